@@ -10,6 +10,9 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
+
+#include <zlib.h>
 
 QByteArray ContainerMagic(qint16 kind)
 {
@@ -233,13 +236,13 @@ qint64 AppendTableBlock(QByteArray &image, const std::vector<TProjektDBTableItem
 }
 
 QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std::vector<TProjektDBTableItem> &table,
-                             std::vector<TProjektDBTableItem> &compactTable)
+                             std::vector<TProjektDBTableItem> &compactTable, bool writeChecksums)
 {
     std::vector<TProjektDBTableItem> live;
     live.reserve(table.size());
     qint64 dataSize = 0;
     for (const TProjektDBTableItem &e : table) {
-        if (e.IsDeleted())
+        if (e.IsDeleted() || (writeChecksums && IsRecordChecksumsEntry(e)))
             continue;
         if (e.Length > 0 && (e.Offset < 0 || qint64(e.Offset) + e.Length > oldImage.size()))
             throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
@@ -247,6 +250,18 @@ QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std:
         live.back().State = 'A';
         if (e.Length > 0)
             dataSize += e.Length;
+    }
+    // The checksum list of what is written, in its place in table order;
+    // its data comes from the list, not the old image (offset -1 below).
+    const QByteArray checksums = writeChecksums ? BuildRecordChecksums(oldImage, live) : QByteArray();
+    if (!checksums.isEmpty()) {
+        TProjektDBTableItem entry{'A', RecordChecksumsType, 0, RecordChecksumsName(), 0, -1, qint32(checksums.size())};
+        const auto at = std::lower_bound(live.begin(), live.end(), entry,
+                                         [](const TProjektDBTableItem &a, const TProjektDBTableItem &b) {
+                                             return CompareKeys(a, b) < 0;
+                                         });
+        live.insert(at, std::move(entry));
+        dataSize += checksums.size();
     }
     const qint64 first = ContainerHeaderSize + TableBlockSize(qint64(live.size()));
     if (first + dataSize > MaxContainerSize)
@@ -270,7 +285,9 @@ QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std:
     image.reserve(first + dataSize);
     AppendTableBlock(image, live);
     for (size_t i = 0; i < live.size(); ++i) {
-        if (live[i].Length > 0)
+        if (live[i].Length > 0 && oldOffsets[i] == -1 && IsRecordChecksumsEntry(live[i]))
+            image.append(checksums);
+        else if (live[i].Length > 0)
             image.append(oldImage.constData() + oldOffsets[i], live[i].Length);
     }
     compactTable = std::move(live);
@@ -346,7 +363,12 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
         if (HasControlCharacters(e.Name))
             found << QStringLiteral("%1 has control characters in its name").arg(entryText(e));
         const bool projectRecord = kinds.Project && (e.Type == 0 || e.Type == 1);
-        if (projectRecord) {
+        if (e.Type == RecordChecksumsType) {
+            // The checksum list stands once, at the top level with
+            // identifier 0, under its own name; nothing else has its type.
+            if (!IsRecordChecksumsEntry(e) || e.ID != 0)
+                found << QStringLiteral("%1 is out of the place of the record checksums").arg(entryText(e));
+        } else if (projectRecord) {
             if (e.GroupID != 0 || e.ID != 0)
                 found << QStringLiteral("%1 is out of its place (group %2)").arg(entryText(e)).arg(e.GroupID);
             ++(e.Type == 0 ? projectData : projectOptions);
@@ -414,4 +436,195 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
                          .arg(next);
     }
     return found;
+}
+
+// ---------------------------------------------------------------------------
+// Record checksums
+
+quint32 Crc32(const char *data, qint64 size)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const uInt chunk = uInt(std::min<qint64>(size, 1 << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(data), chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return quint32(crc);
+}
+
+quint32 NameCrc32(const QString &name)
+{
+    QByteArray units(name.size() * 2, '\0');
+    const auto *u = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        qToLittleEndian<quint16>(u[i], units.data() + 2 * i);
+    return Crc32(units.constData(), units.size());
+}
+
+quint32 RecordCrcCache::Of(const QByteArray &image, qint32 offset, qint32 length)
+{
+    const auto key = std::pair{offset, length};
+    const auto it = m_crcs.find(key);
+    if (it != m_crcs.end())
+        return it->second;
+    const quint32 crc = Crc32(image.constData() + offset, length);
+    m_crcs.emplace(key, crc);
+    return crc;
+}
+
+namespace {
+
+bool EntryInImage(const QByteArray &image, const TProjektDBTableItem &e)
+{
+    return e.Length > 0 && e.Offset >= 0 && qint64(e.Offset) + e.Length <= image.size();
+}
+
+using ChecksumKey = std::tuple<qint16, qint32, qint32, quint32>;
+
+} // namespace
+
+QByteArray BuildRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table,
+                                RecordCrcCache *cache)
+{
+    std::vector<RecordChecksum> list;
+    for (const TProjektDBTableItem &e : table) {
+        if (e.IsDeleted() || IsRecordChecksumsEntry(e) || !EntryInImage(image, e))
+            continue;
+        RecordChecksum c;
+        c.Type = e.Type;
+        c.GroupID = e.GroupID;
+        c.ID = e.ID;
+        c.NameCrc = NameCrc32(e.Name);
+        c.Length = e.Length;
+        c.Crc = cache ? cache->Of(image, e.Offset, e.Length) : Crc32(image.constData() + e.Offset, e.Length);
+        list.push_back(c);
+    }
+    if (list.empty())
+        return QByteArray();
+    QByteArray bytes(2 + 4 + qsizetype(list.size()) * RecordChecksumSize + 4, '\0');
+    char *p = bytes.data();
+    qToLittleEndian<qint16>(RecordChecksumsVersion, p);
+    qToLittleEndian<qint32>(qint32(list.size()), p + 2);
+    p += 6;
+    for (const RecordChecksum &c : list) {
+        qToLittleEndian<qint16>(c.Type, p);
+        qToLittleEndian<qint32>(c.GroupID, p + 2);
+        qToLittleEndian<qint32>(c.ID, p + 6);
+        qToLittleEndian<quint32>(c.NameCrc, p + 10);
+        qToLittleEndian<qint32>(c.Length, p + 14);
+        qToLittleEndian<quint32>(c.Crc, p + 18);
+        p += RecordChecksumSize;
+    }
+    qToLittleEndian<quint32>(Crc32(bytes.constData(), bytes.size() - 4), p);
+    return bytes;
+}
+
+bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &list, bool &known, QString &what)
+{
+    list.clear();
+    known = false;
+    if (bytes.size() < 10) {
+        what = QStringLiteral("the list is %1 bytes long, shorter than its head").arg(bytes.size());
+        return false;
+    }
+    const quint32 stored = qFromLittleEndian<quint32>(bytes.constData() + bytes.size() - 4);
+    if (Crc32(bytes.constData(), bytes.size() - 4) != stored) {
+        what = QStringLiteral("the list's own checksum does not match its bytes");
+        return false;
+    }
+    const qint16 version = qFromLittleEndian<qint16>(bytes.constData());
+    if (version != RecordChecksumsVersion)
+        return true; // a list of another version: whole, but not ours to read
+    const qint32 count = qFromLittleEndian<qint32>(bytes.constData() + 2);
+    if (count < 0 || qint64(count) * RecordChecksumSize + 10 != bytes.size()) {
+        what = QStringLiteral("the list's count %1 does not fill its %2 bytes").arg(count).arg(bytes.size());
+        return false;
+    }
+    list.reserve(size_t(count));
+    const char *p = bytes.constData() + 6;
+    for (qint32 i = 0; i < count; ++i, p += RecordChecksumSize) {
+        RecordChecksum c;
+        c.Type = qFromLittleEndian<qint16>(p);
+        c.GroupID = qFromLittleEndian<qint32>(p + 2);
+        c.ID = qFromLittleEndian<qint32>(p + 6);
+        c.NameCrc = qFromLittleEndian<quint32>(p + 10);
+        c.Length = qFromLittleEndian<qint32>(p + 14);
+        c.Crc = qFromLittleEndian<quint32>(p + 18);
+        list.push_back(c);
+    }
+    known = true;
+    return true;
+}
+
+RecordChecksumFindings CheckRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table)
+{
+    RecordChecksumFindings findings;
+    const TProjektDBTableItem *listEntry = nullptr;
+    for (const TProjektDBTableItem &e : table)
+        if (!e.IsDeleted() && IsRecordChecksumsEntry(e))
+            listEntry = &e;
+    if (!listEntry)
+        return findings;
+    findings.HasList = true;
+    const QByteArray bytes = EntryInImage(image, *listEntry)
+                                 ? QByteArray::fromRawData(image.constData() + listEntry->Offset, listEntry->Length)
+                                 : QByteArray();
+    std::vector<RecordChecksum> list;
+    bool known = false;
+    if (!ReadRecordChecksums(bytes, list, known, findings.ListDamage))
+        return findings;
+    if (!known)
+        return findings;
+    findings.ListUsable = true;
+    // A key the list holds twice tells nothing.
+    std::map<ChecksumKey, std::pair<const RecordChecksum *, bool>> byKey;
+    std::set<ChecksumKey> twice;
+    for (const RecordChecksum &c : list) {
+        const ChecksumKey key{c.Type, c.GroupID, c.ID, c.NameCrc};
+        if (!byKey.emplace(key, std::pair{&c, false}).second)
+            twice.insert(key);
+    }
+    for (const ChecksumKey &key : twice)
+        byKey.erase(key);
+    for (const TProjektDBTableItem &e : table) {
+        if (e.IsDeleted() || IsRecordChecksumsEntry(e))
+            continue;
+        const auto it = byKey.find(ChecksumKey{e.Type, e.GroupID, e.ID, NameCrc32(e.Name)});
+        if (it == byKey.end())
+            continue; // not listed: its own checks alone
+        const RecordChecksum &c = *it->second.first;
+        it->second.second = true;
+        const bool same = e.Length == c.Length
+                          && (e.Length == 0 || (EntryInImage(image, e)
+                                                && Crc32(image.constData() + e.Offset, e.Length) == c.Crc));
+        if (!same)
+            findings.Mismatches.push_back({&e, c.Length});
+    }
+    for (const auto &[key, listed] : byKey)
+        if (!listed.second)
+            findings.Missing.push_back(*listed.first);
+    std::sort(findings.Missing.begin(), findings.Missing.end(),
+              [](const RecordChecksum &a, const RecordChecksum &b) { return std::pair{a.Type, a.ID} < std::pair{b.Type, b.ID}; });
+    return findings;
+}
+
+void PutRecordChecksums(QByteArray &image, std::vector<TProjektDBTableItem> &table, RecordCrcCache *cache)
+{
+    table.erase(std::remove_if(table.begin(), table.end(),
+                               [](const TProjektDBTableItem &e) { return IsRecordChecksumsEntry(e); }),
+                table.end());
+    const QByteArray bytes = BuildRecordChecksums(image, table, cache);
+    if (bytes.isEmpty())
+        return;
+    if (image.size() + bytes.size() > MaxContainerSize)
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+    TProjektDBTableItem entry{'A', RecordChecksumsType, 0, RecordChecksumsName(), 0, qint32(image.size()),
+                              qint32(bytes.size())};
+    image.append(bytes);
+    const auto at = std::lower_bound(table.begin(), table.end(), entry,
+                                     [](const TProjektDBTableItem &a, const TProjektDBTableItem &b) {
+                                         return CompareKeys(a, b) < 0;
+                                     });
+    table.insert(at, std::move(entry));
 }

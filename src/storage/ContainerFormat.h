@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 // The bytes of an item container file: a 20-byte header (the kind's magic and
@@ -99,7 +100,8 @@ struct TableKinds {
 // item without an identifier or a name, an entry of a type no kind may have, a
 // group entry that holds a record, an item in a group that is not there, a
 // name with control characters, a project without its data or options or
-// with them out of place, and, in the compact form every save writes (one
+// with them out of place, an entry of the checksum list's type that is not
+// the list in its place, and, in the compact form every save writes (one
 // block at the header's end), an end mark that came early (bytes after it
 // that belong to no entry) or an entry that is not live. Returns what was
 // found, one line each; empty for a sound table.
@@ -122,15 +124,97 @@ constexpr qint64 TableBlockSize(qint64 n)
 
 // Builds a compact file of the live entries of a table: the header with
 // table offset 20, one block, then the data of each entry in table order.
-// The entries' data is taken from the old image; the returned table holds the
-// new offsets, every state 'A'. Raises when an entry's data lies outside the
-// old image.
+// The entries' data is taken from the old image. With writeChecksums a new
+// checksum list of them takes the place of the old one (none when no entry
+// has data), as every save of a container writes it; without, a list entry
+// is an entry like any other. The returned table holds the new offsets,
+// every state 'A'. Raises when an entry's data lies outside the old image.
 QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std::vector<TProjektDBTableItem> &table,
-                             std::vector<TProjektDBTableItem> &compactTable);
+                             std::vector<TProjektDBTableItem> &compactTable, bool writeChecksums);
 
 // Writes the int32 at a position of the image.
 void PokeInt32(QByteArray &image, qint64 pos, qint32 value);
 qint32 PeekInt32(const QByteArray &image, qint64 pos);
+
+// The record checksums: one entry of its own (type RecordChecksumsType,
+// group 0, identifier 0, name RecordChecksumsName) whose record lists, for
+// every other live entry with data of the table it was written with, the
+// entry's type, group, identifier, a CRC-32 of its name's UTF-16 code units,
+// its length and a CRC-32 of its bytes. Every commit and every save writes
+// it anew, so each table block has the list of its own state. Bytes, all
+// little-endian: int16 version (1), int32 count, count times {int16 type,
+// int32 group, int32 id, uint32 name CRC, int32 length, uint32 CRC}, then a
+// uint32 CRC-32 of all that precedes it. The container gives the type no
+// meaning beyond this; a file without the entry (older files, files of other
+// programs) is read without it.
+constexpr qint16 RecordChecksumsType = 250;
+inline QString RecordChecksumsName()
+{
+    return QStringLiteral("RecordChecksums");
+}
+constexpr qint16 RecordChecksumsVersion = 1;
+constexpr int RecordChecksumSize = 22;
+
+struct RecordChecksum {
+    qint16 Type = 0;
+    qint32 GroupID = 0;
+    qint32 ID = 0;
+    quint32 NameCrc = 0;
+    qint32 Length = 0;
+    quint32 Crc = 0;
+};
+
+// Whether the entry is the checksum list itself.
+inline bool IsRecordChecksumsEntry(const TProjektDBTableItem &e)
+{
+    return e.Type == RecordChecksumsType && e.GroupID == 0 && e.Name == RecordChecksumsName();
+}
+
+quint32 Crc32(const char *data, qint64 size);
+quint32 NameCrc32(const QString &name);
+
+// The CRC-32 of an entry's bytes in the image, remembered by offset and
+// length: the bytes at an offset of an image that only grows never change.
+// Forget() when the image is replaced.
+class RecordCrcCache {
+public:
+    quint32 Of(const QByteArray &image, qint32 offset, qint32 length);
+    void Forget() { m_crcs.clear(); }
+
+private:
+    std::map<std::pair<qint32, qint32>, quint32> m_crcs;
+};
+
+// The list's record for the live entries with data of a table over its
+// image (the list entry itself left out); empty when no such entry exists.
+QByteArray BuildRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table,
+                                RecordCrcCache *cache = nullptr);
+// Reads a list's record. False with what is wrong when the record is damaged
+// (a length the count does not fill, its own CRC wrong). A whole record of a
+// version this program does not know gives true and known false.
+bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &list, bool &known, QString &what);
+
+// What the opening finds comparing the entries with their list.
+struct RecordChecksumFindings {
+    bool HasList = false;    // the table has the list entry
+    bool ListUsable = false; // it is whole and of a known version
+    QString ListDamage;      // what is wrong with the list itself
+    // Entries whose bytes or length differ from what the list holds for
+    // them, with the list's length and the length found.
+    struct Mismatch {
+        const TProjektDBTableItem *Entry = nullptr;
+        qint32 ListedLength = 0;
+    };
+    std::vector<Mismatch> Mismatches;
+    // Entries the list names that the table lacks.
+    std::vector<RecordChecksum> Missing;
+};
+RecordChecksumFindings CheckRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table);
+
+// Puts a new list for the table into it: its record appended to the image,
+// the list entry added, replaced or removed (when no entry has data).
+// Raises when the image would grow beyond MaxContainerSize.
+void PutRecordChecksums(QByteArray &image, std::vector<TProjektDBTableItem> &table, RecordCrcCache *cache = nullptr);
 
 // The largest image the signed 32-bit offsets can address.
 constexpr qint64 MaxContainerSize = 2147483647;

@@ -1,4 +1,5 @@
 #include "DataModuleForm.h"
+#include "RecordCheck.h"
 
 #include "ContainerFileIO.h"
 #include "ContainerHooks.h"
@@ -219,6 +220,7 @@ void TDataModuleForm::Open(bool create)
     }
     m_workingCopy = workingCopy;
     m_image = std::move(bytes);
+    m_crcCache.Forget();
     m_workingCopySynced = m_image.size();
     {
         QString why;
@@ -246,6 +248,14 @@ void TDataModuleForm::Open(bool create)
     m_session.TableOffset = offset;
     if (!m_readOnly || m_readOnlyReason != ReadOnlyReason::Damaged) {
         CheckTable(offset);
+        // A project's records are checked by the opening of the project,
+        // the databases' here: against their checksum list.
+        if (m_kind != ContainerKind::Project)
+            for (const DamagedRecord &record : CheckRecordChecksumsOf(*this)) {
+                MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
+                ShowMessageBox(nullptr, ErrorText("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message,
+                               MB_ICONEXCLAMATION, record.Name);
+            }
     } else if (m_table.empty() && offset != ContainerHeaderSize && m_image.size() > ContainerHeaderSize
                && m_image.at(ContainerHeaderSize) == TableBlockMarker) {
         // The header's offset leads nowhere; a saved file holds its table
@@ -518,7 +528,7 @@ void TDataModuleForm::CreateNewFile()
     };
     m_changed = true;
     std::vector<TProjektDBTableItem> table;
-    QByteArray image = BuildCompactImage(m_kind, m_image, m_table, table);
+    QByteArray image = BuildCompactImage(m_kind, m_image, m_table, table, true);
     AdoptCompact(std::move(image), std::move(table));
     writeFile();
     if (m_kind != ContainerKind::Project)
@@ -532,7 +542,7 @@ void TDataModuleForm::CreateNewFile()
         if (writers.StoreNewProjektOptions)
             writers.StoreNewProjektOptions(*this);
         m_changed = true;
-        image = BuildCompactImage(m_kind, m_image, m_table, table);
+        image = BuildCompactImage(m_kind, m_image, m_table, table, true);
         AdoptCompact(std::move(image), std::move(table));
         writeFile();
     } catch (const Exception &e) {
@@ -627,7 +637,7 @@ void TDataModuleForm::DiscardChanges()
 bool TDataModuleForm::BuildCompact(QByteArray &image, std::vector<TProjektDBTableItem> &table)
 {
     try {
-        image = BuildCompactImage(m_kind, m_image, m_table, table);
+        image = BuildCompactImage(m_kind, m_image, m_table, table, true);
         return true;
     } catch (const Exception &e) {
         ReportSaveFailure(m_fileName, e.Message());
@@ -649,6 +659,7 @@ void TDataModuleForm::AdoptCompact(QByteArray image, std::vector<TProjektDBTable
     const bool hadSaved = saved && !saved->IsDeleted();
 
     m_image = std::move(image);
+    m_crcCache.Forget();
     m_table = std::move(table);
     m_current = hadCurrent ? FindKey(currentKey.Type, currentKey.GroupID, currentKey.Name) : -1;
     m_saved = hadSaved ? FindKey(savedKey.Type, savedKey.GroupID, savedKey.Name) : -1;

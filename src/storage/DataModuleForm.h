@@ -293,6 +293,8 @@ private:
     qint16 m_kind = 0;
     qint32 m_nextID = 1;
     qint32 m_droppedSessions = 0;
+    // The CRC-32s of the image's records, for the checksum list of each commit.
+    RecordCrcCache m_crcCache;
     std::set<QString> m_onceMarks;
 
     bool m_readOnly = false;

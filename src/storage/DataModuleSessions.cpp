@@ -96,6 +96,15 @@ void TDataModuleForm::Commit()
     m_saved = saved;
 
     try {
+        // Every table block carries the checksum list of its own state.
+        const TProjektDBTableItem none;
+        const TProjektDBTableItem currentKey = m_current >= 0 ? m_table[size_t(m_current)] : none;
+        const TProjektDBTableItem savedKey = m_saved >= 0 ? m_table[size_t(m_saved)] : none;
+        PutRecordChecksums(m_image, m_table, &m_crcCache);
+        if (m_current >= 0)
+            m_current = FindKey(currentKey.Type, currentKey.GroupID, currentKey.Name);
+        if (m_saved >= 0)
+            m_saved = FindKey(savedKey.Type, savedKey.GroupID, savedKey.Name);
         if (m_image.capacity() < m_image.size() + TableBlockSize(qint64(m_table.size())))
             m_image.reserve(std::max<qint64>(m_image.size() + TableBlockSize(qint64(m_table.size())),
                                              2 * m_image.capacity()));
@@ -339,6 +348,7 @@ void TDataModuleForm::Pack()
     }
 
     m_image = std::move(packed);
+    m_crcCache.Forget();
     for (qsizetype k = 0; k < m_undo.size(); ++k)
         m_undo[k].TableOffset = undoOffsets[k];
     m_session.TableOffset = currentOffset;

@@ -18,6 +18,7 @@
 #include <QtEndian>
 
 #include <map>
+#include <set>
 #include <memory>
 
 namespace {
@@ -265,9 +266,92 @@ QString CheckProjektOptionsRecord(const QByteArray &bytes)
         [](const TProjektOptions &options) { return options.KeptChunks.isEmpty(); });
 }
 
-std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
+namespace {
+
+// The kind's class name of an entry, or its type code.
+QString EntryKindName(const TDataModuleForm &container, const TProjektDBTableItem &e)
+{
+    const bool project = container.Kind() == ContainerKind::Project;
+    if (project && e.Type == ItemCode::ProjektData)
+        return QStringLiteral("ProjektData");
+    if (project && e.Type == TProjektOptions::ItemType)
+        return QStringLiteral("ProjektOptions");
+    if (IsRecordChecksumsEntry(e))
+        return RecordChecksumsName();
+    if (const DBItemKind *kind = FindKindByItemCode(e.Type))
+        return QString::fromLatin1(kind->ClassName);
+    return QStringLiteral("type %1").arg(e.Type);
+}
+
+DamagedRecord DamagedEntry(const TDataModuleForm &container, const TProjektDBTableItem &e, const QString &kind,
+                           const QString &problem)
+{
+    DamagedRecord record;
+    record.Type = e.Type;
+    record.GroupID = e.GroupID;
+    record.ID = e.ID;
+    record.Name = e.Name;
+    record.Kind = kind;
+    record.Offset = e.Offset;
+    record.Length = e.Length;
+    record.Message = problem + QLatin1Char('\n') + container.GetFileName(false)
+                     + QStringLiteral(", %1 @ %2 (%3 bytes)").arg(kind).arg(e.Offset).arg(e.Length);
+    return record;
+}
+
+} // namespace
+
+std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &container)
 {
     std::vector<DamagedRecord> damaged;
+    const RecordChecksumFindings findings = CheckRecordChecksums(container.Image(), container.Table());
+    if (!findings.HasList)
+        return damaged;
+    const TProjektDBTableItem *listEntry = nullptr;
+    for (const TProjektDBTableItem &e : container.Table())
+        if (!e.IsDeleted() && IsRecordChecksumsEntry(e))
+            listEntry = &e;
+    if (!findings.ListDamage.isEmpty()) {
+        damaged.push_back(DamagedEntry(container, *listEntry, RecordChecksumsName(),
+                                       Problem(Text("IDS_RECORDCHECKSUMSDAMAGED") + findings.ListDamage,
+                                               RecordChecksumsName(), -1)));
+        return damaged;
+    }
+    for (const RecordChecksumFindings::Mismatch &m : findings.Mismatches) {
+        const TProjektDBTableItem &e = *m.Entry;
+        const QString kind = EntryKindName(container, e);
+        const QString what = Text("IDS_RECORDCHECKSUMMISMATCH")
+                             + (m.ListedLength != e.Length
+                                    ? QStringLiteral(" (%1 → %2 bytes)").arg(m.ListedLength).arg(e.Length)
+                                    : QString());
+        damaged.push_back(
+            DamagedEntry(container, e, kind, Problem(what, kind + QStringLiteral(" \"") + e.Name + QLatin1Char('"'), -1)));
+    }
+    if (!findings.Missing.empty()) {
+        QStringList lacking;
+        for (const RecordChecksum &c : findings.Missing)
+            lacking << QStringLiteral("type %1, group %2, id %3 (%4 bytes)").arg(c.Type).arg(c.GroupID).arg(c.ID).arg(c.Length);
+        damaged.push_back(DamagedEntry(container, *listEntry, RecordChecksumsName(),
+                                       Problem(Text("IDS_RECORDCHECKSUMMISSING") + QLatin1Char(' ')
+                                                   + lacking.join(QStringLiteral("; ")),
+                                               RecordChecksumsName(), -1)));
+    }
+    return damaged;
+}
+
+std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
+{
+    std::vector<DamagedRecord> damaged = CheckRecordChecksumsOf(container);
+    // A record its list shows changed is damaged; where its kind's own
+    // check says more of what is wrong (an emptied record, a cut one), that
+    // is told instead.
+    std::map<std::pair<qint16, QString>, size_t> changed;
+    const auto keyOf = [](qint16 type, qint32 group, const QString &name) {
+        return std::pair{type, QString::number(group) + QLatin1Char('/') + name};
+    };
+    for (size_t i = 0; i < damaged.size(); ++i)
+        if (damaged[i].Type != RecordChecksumsType)
+            changed.emplace(keyOf(damaged[i].Type, damaged[i].GroupID, damaged[i].Name), i);
     const OptionsWhileChecking options;
     const QByteArray &image = container.Image();
     const bool project = container.Kind() == ContainerKind::Project;
@@ -288,20 +372,20 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
                                             : CheckItemRecord(kind->FactoryType, e.Name, e.ID, bytes);
         if (problem.isEmpty())
             continue;
-        DamagedRecord record;
-        record.Type = e.Type;
-        record.GroupID = e.GroupID;
-        record.ID = e.ID;
-        record.Name = e.Name;
-        record.Kind = isData ? QStringLiteral("ProjektData")
-                      : isOptions ? QStringLiteral("ProjektOptions")
-                                  : QString::fromLatin1(kind->ClassName);
-        record.Offset = e.Offset;
-        record.Length = e.Length;
-        record.Message = problem + QLatin1Char('\n') + container.GetFileName(false)
-                         + QStringLiteral(", %1 @ %2 (%3 bytes)").arg(record.Kind).arg(e.Offset).arg(e.Length);
-        damaged.push_back(std::move(record));
+        DamagedRecord record = DamagedEntry(container, e,
+                                            isData      ? QStringLiteral("ProjektData")
+                                            : isOptions ? QStringLiteral("ProjektOptions")
+                                                        : QString::fromLatin1(kind->ClassName),
+                                            problem);
+        if (const auto it = changed.find(keyOf(e.Type, e.GroupID, e.Name)); it != changed.end())
+            damaged[it->second] = std::move(record);
+        else
+            damaged.push_back(std::move(record));
     }
+    // In table order.
+    std::stable_sort(damaged.begin(), damaged.end(), [](const DamagedRecord &a, const DamagedRecord &b) {
+        return CompareKeys(a.Type, a.GroupID, a.Name, b.Type, b.GroupID, b.Name) < 0;
+    });
     return damaged;
 }
 

@@ -66,9 +66,19 @@ QString CheckProjektOptionsRecord(const QByteArray &bytes);
 using StoredResultsCheck = std::function<QString(DBItem &item)>;
 void RegisterStoredResultsCheck(qint16 factoryType, StoredResultsCheck check);
 
-// Checks every live record of the container's table whose kind is known
-// (the registered item kinds, the project data and the options): the
-// records that are not whole, in table order. Shows nothing.
+// What the container's checksum list (storage/ContainerFormat.h) shows:
+// each entry whose bytes or length differ from what the list holds for it,
+// and, on the list's own entry, a list that is damaged or names entries the
+// table lacks. Nothing for a table without a list, or with a list of a
+// version this program does not know. Shows nothing.
+std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &container);
+
+// Checks every live record of the container's table: first against the
+// checksum list (CheckRecordChecksumsOf), then each record whose kind is
+// known (the registered item kinds, the project data and the options) by
+// its kind; of a record both refuse, the kind's message is told, which says
+// more of what is wrong. The records that are not whole, in table order.
+// Shows nothing.
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container);
 
 // Checks the container's records and marks those that are not whole as

@@ -3,6 +3,7 @@
 //   0xFFFF  a whole container file (the table read, then checked whole)
 //   0       the project data's record (the project's entry types)
 //   1       the project options' record
+//   250     the checksum list's record
 //   other   the record of the item kind of that entry type
 // Every record goes through the check the opening of a project makes
 // (storage/RecordCheck.h): nothing may crash, hang or trip the sanitizers,
@@ -113,7 +114,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 for (const TProjektDBTableItem &e : table)
                     if (!e.IsDeleted() && e.Length > 0 && qint64(e.Offset) + e.Length > bytes.size())
                         std::abort();
+            // The records against the checksum list: every mismatch is an
+            // entry of the table.
+            const RecordChecksumFindings findings = CheckRecordChecksums(bytes, table);
+            for (const RecordChecksumFindings::Mismatch &m : findings.Mismatches)
+                if (m.Entry < table.data() || m.Entry >= table.data() + table.size())
+                    std::abort();
         }
+        return 0;
+    }
+    if (selector == quint16(RecordChecksumsType)) {
+        std::vector<RecordChecksum> list;
+        bool known = false;
+        QString what;
+        // A list read whole fills its bytes exactly.
+        if (ReadRecordChecksums(bytes, list, known, what) && known
+            && qint64(list.size()) * RecordChecksumSize + 10 != bytes.size())
+            std::abort();
         return 0;
     }
     if (selector == ItemCode::ProjektData) {

@@ -51,16 +51,33 @@ TEST_F(FormatTest, CompactFileLaysOutBlockRecordsAndDataInTableOrder)
         ASSERT_TRUE(c->Save());
     }
     const QByteArray file = ReadAll(Path(QStringLiteral("three.kxm")));
-    // 20 header + 3 * 85 + 6 block + 15 data.
-    ASSERT_EQ(file.size(), 20 + 261 + 15);
+    // 20 header + 4 * 85 + 6 block + 15 data + the checksum list of the
+    // two entries with data, which stands last in table order (type 250).
+    const int list = 10 + 2 * RecordChecksumSize;
+    ASSERT_EQ(file.size(), 20 + 346 + 15 + list);
     EXPECT_EQ(Int32At(file, 16), 20);
     EXPECT_EQ(file.at(20), 'f');
     EXPECT_EQ(Int32At(file, 21), 0);
-    EXPECT_EQ(file.mid(25, 85), RecordBytes('A', 2, 0, QStringLiteral("a"), 2, 281, 10));
+    EXPECT_EQ(file.mid(25, 85), RecordBytes('A', 2, 0, QStringLiteral("a"), 2, 366, 10));
     EXPECT_EQ(file.mid(110, 85), RecordBytes('A', 2, 0, QStringLiteral("b"), 3, 0, 0));
-    EXPECT_EQ(file.mid(195, 85), RecordBytes('A', 2, 0, QStringLiteral("c"), 1, 291, 5));
-    EXPECT_EQ(file.at(280), 'e');
-    EXPECT_EQ(file.mid(281), QByteArray("0123456789fivef"));
+    EXPECT_EQ(file.mid(195, 85), RecordBytes('A', 2, 0, QStringLiteral("c"), 1, 376, 5));
+    EXPECT_EQ(file.mid(280, 85), RecordBytes('A', RecordChecksumsType, 0, RecordChecksumsName(), 0, 381, list));
+    EXPECT_EQ(file.at(365), 'e');
+    EXPECT_EQ(file.mid(366, 15), QByteArray("0123456789fivef"));
+
+    // Without the list, the format alone: the data at 281 and 291.
+    std::vector<TProjektDBTableItem> table{{'A', 2, 0, QStringLiteral("a"), 2, 0, 10},
+                                           {'A', 2, 0, QStringLiteral("b"), 3, 0, 0},
+                                           {'A', 2, 0, QStringLiteral("c"), 1, 10, 5}};
+    std::vector<TProjektDBTableItem> compact;
+    const QByteArray bare = BuildCompactImage(ContainerKind::MaterialDB, QByteArray("0123456789fivef"), table,
+                                              compact, false);
+    ASSERT_EQ(bare.size(), 20 + 261 + 15);
+    EXPECT_EQ(bare.mid(25, 85), RecordBytes('A', 2, 0, QStringLiteral("a"), 2, 281, 10));
+    EXPECT_EQ(bare.mid(110, 85), RecordBytes('A', 2, 0, QStringLiteral("b"), 3, 0, 0));
+    EXPECT_EQ(bare.mid(195, 85), RecordBytes('A', 2, 0, QStringLiteral("c"), 1, 291, 5));
+    EXPECT_EQ(bare.at(280), 'e');
+    EXPECT_EQ(bare.mid(281), QByteArray("0123456789fivef"));
 }
 
 TEST_F(FormatTest, RecordHoldsEveryFieldLittleEndianAndTheNameAsUtf16)
@@ -115,8 +132,11 @@ TEST_F(FormatTest, OldRecordsAreReadAndWrittenBackInTheCurrentLayout)
     c->CreateItem(2, 5, QStringLiteral("z"));
     const QByteArray image = c->Image();
     const qint32 table = Int32At(image, 16);
-    ASSERT_EQ(image.size(), table + 4 * 85 + 6);
+    // Four entries and the checksum list the commit added.
+    ASSERT_EQ(image.size(), table + 5 * 85 + 6);
     EXPECT_EQ(image.mid(table + 5 + 85, 85), RecordBytes('A', 2, 5, QString::fromUtf8("Fő tégla"), 6, data, 5));
+    EXPECT_EQ(image.at(table + 5 + 4 * 85), 'A');
+    EXPECT_EQ(image.mid(table + 5 + 4 * 85 + 7, 30), RecordBytes('A', 0, 0, RecordChecksumsName(), 0, 0, 0).mid(7, 30));
 }
 
 TEST_F(FormatTest, ChainedBlocksApplyTheNewerRecordsOnTopOfTheOlder)

@@ -4,6 +4,8 @@
 
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Stream.h"
 
 #include <QFileInfo>
 
@@ -45,7 +47,11 @@ TEST_F(OperationsTest, NewProjectHoldsItsTwoFixedRecordsWrittenThroughTheHooks)
 
     auto p = Create(QStringLiteral("new.kxp"), ContainerKind::Project);
     EXPECT_EQ(calls, QStringList({QStringLiteral("data:Kalvend 8.1"), QStringLiteral("options:")}));
-    ASSERT_EQ(p->Table().size(), 2u);
+    // The two records and the list of their checksums.
+    ASSERT_EQ(p->Table().size(), 3u);
+    EXPECT_TRUE(IsRecordChecksumsEntry(p->Table()[2]));
+    EXPECT_EQ(p->Table()[2].ID, 0);
+    EXPECT_EQ(p->Table()[2].Length, 10 + 2 * RecordChecksumSize);
     EXPECT_EQ(p->Table()[0].Type, 0);
     EXPECT_EQ(p->Table()[0].Name, QStringLiteral("Kalvend 8.1"));
     EXPECT_EQ(p->Table()[0].ID, 0);
@@ -62,7 +68,40 @@ TEST_F(OperationsTest, NewProjectHoldsItsTwoFixedRecordsWrittenThroughTheHooks)
     // The file on disk is the compact form of the same.
     const QByteArray file = ReadAll(Path(QStringLiteral("new.kxp")));
     EXPECT_EQ(file, p->Image());
-    EXPECT_EQ(file.size(), 20 + 2 * 85 + 6 + 12 + 7);
+    EXPECT_EQ(file.size(), 20 + 3 * 85 + 6 + 12 + 7 + 10 + 2 * RecordChecksumSize);
+}
+
+// A database's save writes the checksum list too: a record whose bytes
+// changed in the file is refused at the opening, which is then read-only,
+// and reading it raises; the others read.
+TEST_F(OperationsTest, ADatabaseRecordThatNoLongerMatchesItsChecksumIsRefusedAtOpening)
+{
+    {
+        auto c = Create(QStringLiteral("m.kxm"));
+        Add(*c, 2, 0, QStringLiteral("a"), QByteArray("alpha"));
+        Add(*c, 2, 0, QStringLiteral("b"), QByteArray("beta"));
+        ASSERT_TRUE(c->Save());
+    }
+    QByteArray file = ReadAll(Path(QStringLiteral("m.kxm")));
+    const qsizetype at = file.indexOf("alpha");
+    ASSERT_GT(at, 0);
+    {
+        auto c = Open(QStringLiteral("m.kxm"));
+        EXPECT_FALSE(c->IsReadOnly());
+        EXPECT_FALSE(c->HasDamagedRecords());
+    }
+    file[at + 1] = 'L';
+    WriteAll(Path(QStringLiteral("m.kxm")), file);
+    auto c = Open(QStringLiteral("m.kxm"));
+    EXPECT_TRUE(c->IsReadOnly());
+    EXPECT_TRUE(c->HasDamagedRecords());
+    ASSERT_TRUE(c->FindItem(2, 0, QStringLiteral("a")));
+    EXPECT_TRUE(c->CurrentRecordDamage().contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMMISMATCH"))))
+        << c->CurrentRecordDamage().toStdString();
+    MyMemoryStream stream;
+    EXPECT_THROW(c->ReadCurrentItem(stream), Exception);
+    ASSERT_TRUE(c->FindItem(2, 0, QStringLiteral("b")));
+    EXPECT_EQ(Read(*c), QByteArray("beta"));
 }
 
 TEST_F(OperationsTest, ProjectWithoutWritersKeepsTheRecordsEmpty)
@@ -282,8 +321,20 @@ TEST_F(OperationsTest, SaveKeepsThePreviousFileAsBakAndCompacts)
     EXPECT_EQ(ReadAll(file + QStringLiteral(".bak")), first);
     const QByteArray now = ReadAll(file);
     EXPECT_EQ(now, c->Image());
-    EXPECT_EQ(now.size(), 20 + 85 + 6 + 3);
-    EXPECT_EQ(now.right(3), QByteArray("two"));
+    // The entry and the checksum list: the data in table order, the list's
+    // (one record listed) last.
+    EXPECT_EQ(now.size(), 20 + 2 * 85 + 6 + 3 + 10 + RecordChecksumSize);
+    EXPECT_EQ(now.mid(20 + 2 * 85 + 6, 3), QByteArray("two"));
+    std::vector<RecordChecksum> list;
+    bool known = false;
+    QString what;
+    ASSERT_TRUE(ReadRecordChecksums(now.right(10 + RecordChecksumSize), list, known, what)) << what.toStdString();
+    ASSERT_TRUE(known);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Type, 2);
+    EXPECT_EQ(list[0].Length, 3);
+    EXPECT_EQ(list[0].Crc, Crc32("two", 3));
+    EXPECT_EQ(list[0].NameCrc, NameCrc32(QStringLiteral("a")));
     EXPECT_EQ(ReadAll(c->WorkingCopyName()), now);
     EXPECT_TRUE(Exists(c->WorkingCopyName() + QStringLiteral(".bak"))); // the journal before the save
     EXPECT_EQ(c->CurrentSession().TableOffset, 20);
@@ -334,7 +385,7 @@ TEST_F(OperationsTest, SaveAsAndCopyTo)
     EXPECT_EQ(c->GetFileName(false), Path(QStringLiteral("other.kxm")));
     EXPECT_FALSE(c->IsModified());
     EXPECT_EQ(ReadAll(Path(QStringLiteral("other.kxm"))), c->Image());
-    EXPECT_EQ(c->Image().size(), 20 + 85 + 6 + 5);
+    EXPECT_EQ(c->Image().size(), 20 + 2 * 85 + 6 + 5 + 10 + RecordChecksumSize);
 }
 
 TEST_F(OperationsTest, BuildingThatHoldsRoomsIsNotDeleted)
@@ -374,7 +425,8 @@ TEST_F(OperationsTest, TableLogListsEveryRecordRead)
     auto c = Open(QStringLiteral("m.kxm"));
     const QByteArray log = ReadAll(Path(QStringLiteral("m.kxm.log")));
     EXPECT_EQ(log, QByteArray("Type\tGroupID\tID\tOffset\tLength\tName\r\n"
-                              "2\t0\t1\t006F\t012C\tF\xf5\r\n"));
+                              "2\t0\t1\t00C4\t012C\tF\xf5\r\n"
+                              "250\t0\t0\t01F0\t0020\tRecordChecksums\r\n"));
 }
 
 } // namespace

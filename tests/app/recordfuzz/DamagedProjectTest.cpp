@@ -141,7 +141,55 @@ protected:
         table[index].Length = qint32(record.size());
         grown += record;
         std::vector<TProjektDBTableItem> compact;
-        return BuildCompactImage(ContainerKind::Project, grown, table, compact);
+        return BuildCompactImage(ContainerKind::Project, grown, table, compact, true);
+    }
+
+    // The sample's file with one record replaced, its checksum list as the
+    // save of the undamaged record wrote it: what damage to the file's bytes
+    // leaves.
+    QByteArray WithRecordKeepingTheList(size_t index, const QByteArray &record) const
+    {
+        QByteArray grown = m_image;
+        std::vector<TProjektDBTableItem> table = m_table;
+        table[index].Offset = record.isEmpty() ? 0 : qint32(grown.size());
+        table[index].Length = qint32(record.size());
+        grown += record;
+        std::vector<TProjektDBTableItem> compact;
+        return BuildCompactImage(ContainerKind::Project, grown, table, compact, false);
+    }
+    // The sample's file as an older program wrote it: without the list.
+    QByteArray WithoutTheList(const QByteArray &image) const
+    {
+        TableReadProblem problem;
+        std::vector<TProjektDBTableItem> table = ReadTable(image, PeekInt32(image, ContainerMagicSize), problem);
+        EXPECT_FALSE(problem.Damaged);
+        std::erase_if(table, [](const TProjektDBTableItem &e) { return IsRecordChecksumsEntry(e); });
+        std::vector<TProjektDBTableItem> compact;
+        return BuildCompactImage(ContainerKind::Project, image, table, compact, false);
+    }
+    // The index of a room whose record holds two chunks of the tag side by
+    // side, and where the first of them stands; the record's index -1 when
+    // there is none.
+    // With two false, the first chunk of the tag.
+    std::pair<size_t, qint64> RoomWithTwo(quint16 tag, bool two = true) const
+    {
+        for (size_t i = 0; i < m_table.size(); ++i) {
+            if (m_table[i].Type != ItemCode::Room || m_table[i].Length == 0)
+                continue;
+            const QByteArray record = RecordOf(i);
+            const auto chunks = DmgChunks(record);
+            for (size_t c = 0; c < chunks.size(); ++c) {
+                if (DmgShort(record, chunks[c].first) != tag)
+                    continue;
+                if (!two)
+                    return {i, chunks[c].first};
+                if (c + 1 < chunks.size() && DmgShort(record, chunks[c + 1].first) == tag
+                    && record.mid(chunks[c].first, chunks[c].second)
+                           != record.mid(chunks[c + 1].first, chunks[c + 1].second))
+                    return {i, chunks[c].first};
+            }
+        }
+        return {size_t(-1), -1};
     }
 
     // Opens the bytes as a project file and checks its records.
@@ -520,4 +568,218 @@ TEST_F(DamagedProjectTest, FloorHeatingCircuitsAndOnePipeRoundsGetTheRangeChecks
     EXPECT_EQ(problem(FactoryType::OneTubeRound, round), QString());
     round.Radiators[0].RoomTemperature = -273;
     EXPECT_TRUE(problem(FactoryType::OneTubeRound, round).startsWith(outOfRange));
+}
+
+// What a room's record cannot show by itself (two boundaries in another
+// order, a radiator lost) the file's checksum list shows: the room is
+// refused with its place, the project opens read-only and is never written
+// over. A file without the list reads such a room as today.
+TEST_F(DamagedProjectTest, ARoomsSwappedBoundariesOrLostRadiatorAreRefusedByTheChecksumList)
+{
+    {
+        const auto [index, at] = RoomWithTwo(2);
+        ASSERT_NE(index, size_t(-1)) << "no room with two boundaries";
+        const QByteArray record = RecordOf(index);
+        const qint64 first = 4 + DmgShort(record, at + 2);
+        const qint64 second = 4 + DmgShort(record, at + first + 2);
+        QByteArray swapped = record;
+        swapped.replace(at, first + second, record.mid(at + first, second) + record.mid(at, first));
+        ASSERT_NE(swapped, record);
+        // Its own checks cannot tell: the room's sums are the same in any order.
+        EXPECT_EQ(CheckRecord(index, swapped), QString());
+        // The bytes of the file swapped in place, the length as it was.
+        QByteArray file = m_image;
+        file.replace(m_table[index].Offset, swapped.size(), swapped);
+        ExpectRefused(index, file, QStringLiteral("boundaries swapped"), "IDS_RECORDCHECKSUMMISMATCH");
+        std::vector<DamagedRecord> damaged;
+        Open(WithoutTheList(file), damaged, QStringLiteral("old.kxp"));
+        EXPECT_TRUE(damaged.empty()) << damaged.front().Message.toStdString();
+    }
+    {
+        const auto [index, at] = RoomWithTwo(8, false);
+        ASSERT_NE(index, size_t(-1)) << "no room with a radiator";
+        const QByteArray record = RecordOf(index);
+        QByteArray removed = record;
+        removed.remove(at, 4 + DmgShort(record, at + 2));
+        EXPECT_EQ(CheckRecord(index, removed), QString());
+        ExpectRefused(index, WithRecordKeepingTheList(index, removed), QStringLiteral("radiator removed"),
+                      "IDS_RECORDCHECKSUMMISMATCH");
+    }
+    // Every kind's record, and the records of the project the container
+    // alone knows (the networks, the systems library): one byte changed.
+    for (qint16 type : {ItemCode::ProjektData, qint16(TProjektOptions::ItemType), ItemCode::Panel, ItemCode::Building,
+                        qint16(60), qint16(200)}) {
+        size_t index = size_t(-1);
+        for (size_t i = 0; i < m_table.size() && index == size_t(-1); ++i)
+            if (m_table[i].Type == type && m_table[i].Length > 8)
+                index = i;
+        if (index == size_t(-1) && (type == 60 || type == 200))
+            continue; // the sample holds none
+        ASSERT_NE(index, size_t(-1)) << type;
+        QByteArray file = m_image;
+        const qint64 at = m_table[index].Offset + m_table[index].Length - 5;
+        file[at] = char(file[at] ^ 0x01);
+        // Refused, by the list or, where they tell it, by the kind's own
+        // checks, which say more.
+        ExpectRefused(index, file, QStringLiteral("one byte of type %1").arg(type));
+        if (HasFailure())
+            return;
+    }
+}
+
+// A file an older program wrote has no list: it opens as before, writable,
+// and its save adds the list; opened again, every record is as it was.
+TEST_F(DamagedProjectTest, AFileWithoutTheChecksumListOpensAsBeforeAndItsSaveAddsTheList)
+{
+    const QByteArray old = WithoutTheList(m_image);
+    ASSERT_LT(old.size(), m_image.size());
+    const auto records = [](const TDataModuleForm &project) {
+        std::map<QString, QByteArray> out;
+        for (const TProjektDBTableItem &e : project.Table())
+            if (!IsRecordChecksumsEntry(e))
+                out[QStringLiteral("%1/%2/%3/%4").arg(e.Type).arg(e.GroupID).arg(e.ID).arg(e.Name)] =
+                    project.Image().mid(e.Offset, e.Length);
+        return out;
+    };
+    std::map<QString, QByteArray> before;
+    {
+        std::vector<DamagedRecord> damaged;
+        std::unique_ptr<TDataModuleForm> project = Open(old, damaged, QStringLiteral("old.kxp"));
+        for (const DamagedRecord &d : damaged)
+            ADD_FAILURE() << d.Message.toStdString();
+        ASSERT_FALSE(project->IsReadOnly());
+        EXPECT_FALSE(project->FindItem(RecordChecksumsType, 0, RecordChecksumsName()));
+        before = records(*project);
+        // A change undone by the next one, and the save.
+        project->CreateItem(ItemCode::Room, 0, QStringLiteral("for a moment"));
+        ASSERT_TRUE(project->DeleteItem(ItemCode::Room, 0, QStringLiteral("for a moment")));
+        ASSERT_TRUE(project->IsModified());
+        ASSERT_TRUE(project->Save());
+    }
+    const QByteArray saved = DmgReadFile(m_sample.Folder.filePath(QStringLiteral("old.kxp")));
+    EXPECT_EQ(saved.size(), m_image.size());
+    std::vector<DamagedRecord> damaged;
+    std::unique_ptr<TDataModuleForm> project = Open(saved, damaged, QStringLiteral("again.kxp"));
+    for (const DamagedRecord &d : damaged)
+        ADD_FAILURE() << d.Message.toStdString();
+    EXPECT_FALSE(project->IsReadOnly());
+    ASSERT_TRUE(project->FindItem(RecordChecksumsType, 0, RecordChecksumsName()));
+    const RecordChecksumFindings findings = CheckRecordChecksums(project->Image(), project->Table());
+    EXPECT_TRUE(findings.ListUsable);
+    EXPECT_TRUE(findings.Mismatches.empty());
+    EXPECT_TRUE(findings.Missing.empty());
+    // It lists every record with data.
+    const size_t withData = size_t(std::count_if(project->Table().begin(), project->Table().end(),
+                                                 [](const TProjektDBTableItem &e) { return e.Length > 0; }));
+    EXPECT_EQ(project->CurrentEntry()->Length, qint32(10 + (withData - 1) * RecordChecksumSize));
+    EXPECT_EQ(records(*project), before);
+}
+
+// A damaged list is told as damage of the file, and the records are checked
+// by their own checks: every one still reads. A list that names a record
+// the table lacks is damage too.
+TEST_F(DamagedProjectTest, ADamagedChecksumListIsToldAndEveryRecordStillReads)
+{
+    size_t list = size_t(-1);
+    for (size_t i = 0; i < m_table.size(); ++i)
+        if (IsRecordChecksumsEntry(m_table[i]))
+            list = i;
+    ASSERT_NE(list, size_t(-1));
+    QByteArray file = m_image;
+    file[m_table[list].Offset + 12] = char(file[m_table[list].Offset + 12] ^ 0x40);
+    m_prompts.Messages.clear();
+    {
+        std::vector<DamagedRecord> damaged;
+        std::unique_ptr<TDataModuleForm> project = Open(file, damaged);
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(damaged[0].Kind, RecordChecksumsName());
+        EXPECT_TRUE(damaged[0].Message.startsWith(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMSDAMAGED"))))
+            << damaged[0].Message.toStdString();
+        EXPECT_TRUE(damaged[0].Message.contains(QStringLiteral("@ %1").arg(m_table[list].Offset)));
+        EXPECT_TRUE(project->IsReadOnly());
+        EXPECT_FALSE(m_prompts.Messages.isEmpty());
+        int read = 0;
+        for (const TProjektDBTableItem &e : m_table) {
+            const DBItemKind *kind = FindKindByItemCode(e.Type);
+            if (!kind || !FindDBItemMaker(kind->FactoryType) || e.Type == ItemCode::ProjektData || e.Type == 1)
+                continue;
+            ASSERT_TRUE(project->FindItem(e.Type, e.GroupID, e.Name));
+            std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+            item->SetNameAndID(e.Name, e.ID);
+            EXPECT_TRUE(item->LoadFromRecord(*project)) << e.Name.toStdString();
+            ++read;
+        }
+        EXPECT_GT(read, 10);
+        EXPECT_FALSE(project->Save(true));
+    }
+    EXPECT_EQ(DmgReadFile(m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))), file);
+
+    // A room gone from the table, the list as it was.
+    const size_t room = EntryOf(ItemCode::Room);
+    std::vector<TProjektDBTableItem> table = m_table;
+    table.erase(table.begin() + std::ptrdiff_t(room));
+    std::vector<TProjektDBTableItem> compact;
+    const QByteArray lacking = BuildCompactImage(ContainerKind::Project, m_image, table, compact, false);
+    std::vector<DamagedRecord> damaged;
+    std::unique_ptr<TDataModuleForm> project = Open(lacking, damaged, QStringLiteral("lacking.kxp"));
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].Kind, RecordChecksumsName());
+    EXPECT_TRUE(damaged[0].Message.startsWith(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMMISSING"))))
+        << damaged[0].Message.toStdString();
+    EXPECT_TRUE(damaged[0].Message.contains(QStringLiteral("id %1").arg(m_table[room].ID)));
+    EXPECT_TRUE(project->IsReadOnly());
+}
+
+// Every commit writes the list of its own table into the journal: after
+// changes the working copy, opened as a project, is whole, and so is the
+// state undo returns to.
+TEST_F(DamagedProjectTest, ACommitInTheJournalKeepsTheChecksumListOfItsTable)
+{
+    std::vector<DamagedRecord> damaged;
+    std::unique_ptr<TDataModuleForm> project = Open(m_image, damaged, QStringLiteral("edited.kxp"));
+    ASSERT_TRUE(damaged.empty());
+    const auto expectWhole = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const RecordChecksumFindings findings = CheckRecordChecksums(project->Image(), project->Table());
+        EXPECT_TRUE(findings.ListUsable);
+        EXPECT_TRUE(findings.Mismatches.empty());
+        EXPECT_TRUE(findings.Missing.empty());
+        ASSERT_TRUE(project->FindItem(RecordChecksumsType, 0, RecordChecksumsName()));
+        const size_t withData = size_t(std::count_if(project->Table().begin(), project->Table().end(),
+                                                     [](const TProjektDBTableItem &e) { return e.Length > 0; }));
+        EXPECT_EQ(project->CurrentEntry()->Length, qint32(10 + (withData - 1) * RecordChecksumSize));
+        // The working copy holds the journal as it stands.
+        const QByteArray copy = DmgReadFile(project->WorkingCopyName());
+        ASSERT_EQ(copy, project->Image());
+        std::vector<DamagedRecord> found;
+        std::unique_ptr<TDataModuleForm> reopened = Open(copy, found, QStringLiteral("copy.kxp"));
+        for (const DamagedRecord &d : found)
+            ADD_FAILURE() << d.Message.toStdString();
+        EXPECT_FALSE(reopened->IsReadOnly());
+        EXPECT_EQ(reopened->Table().size(), project->Table().size());
+    };
+    const size_t room = EntryOf(ItemCode::Room);
+    const QString name = m_table[room].Name;
+    const qint32 group = m_table[room].GroupID;
+    {
+        // A room's record written anew, a room renamed, a panel deleted.
+        SessionScope session(*project, QStringLiteral("edit"));
+        ASSERT_TRUE(project->FindItem(ItemCode::Room, group, name));
+        std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Room));
+        item->SetNameAndID(name, m_table[room].ID);
+        ASSERT_TRUE(item->LoadFromRecord(*project));
+        item->WriteToRecord(*project);
+    }
+    expectWhole("a room written");
+    ASSERT_TRUE(project->RenameItem(ItemCode::Room, group, name, name + QStringLiteral(" 2")));
+    expectWhole("a room renamed");
+    const size_t panel = EntryOf(ItemCode::Panel);
+    ASSERT_TRUE(project->DeleteItem(ItemCode::Panel, m_table[panel].GroupID, m_table[panel].Name));
+    expectWhole("a structure deleted");
+    ASSERT_TRUE(project->Undo());
+    expectWhole("undone");
+    project->Pack();
+    expectWhole("packed");
+    ASSERT_TRUE(project->Save());
+    expectWhole("saved");
 }

@@ -3,18 +3,23 @@
 // length, a chunk removed, repeated, swapped or under another tag of the
 // same record, an end tag that comes early, a tag this version does not
 // know, a length that is off, any two bytes overwritten), and the item
-// table's fields are damaged. A mutant is refused when its kind's reader or
-// the check the opening makes (storage/RecordCheck.h) refuses it; one that is
-// not must show what the original showed: its XML export must equal the
-// original's. One whose export differs is lost, with one exception: "changed
-// in place" counts a mutant laid out exactly as the original (the same
-// length, and the version word, every chunk's tag and length and every end
-// tag as they were) whose values passed their range checks. Two bytes
-// changed inside stored values (one, or two side by side) give other values
-// of their fields' ranges; without a check sum over the record nothing can
-// tell them from values the user typed, and nothing of the item is gone.
-// Every other difference (a list one element shorter or longer, elements
-// swapped, a part under another tag) is lost data unless it is refused.
+// table's fields are damaged.
+//
+// The opening checks a record first against the file's checksum list
+// (storage/ContainerFormat.h, which every save and commit writes), then by
+// its kind (storage/RecordCheck.h). A mutant is refused when either refuses
+// it; one that is not must show what the original showed: its XML export
+// must equal the original's, or it is lost. Lost must be 0, without
+// exception.
+//
+// A file without the list (an older file) has only the records' own checks,
+// and their figures are counted apart: there a mutant they read whole whose
+// export differs is lost, but for two kinds of damage that the record holds
+// nothing to tell by (FuzzOnlyTheListTells) and values changed in place
+// ("changed in place": the same length, and the version word, every chunk's
+// tag and length and every end tag as they were, the values within their
+// ranges). Those the list refuses; every other loss the own checks must
+// refuse themselves.
 //
 // The suite runs a bounded number of random mutants; by hand, more:
 //   KV_RECORDFUZZ_ROUNDS=2000 KV_RECORDFUZZ_SECONDS=600 \
@@ -138,21 +143,31 @@ QByteArray FuzzItemExport(DBItem &item)
 struct FuzzCounts {
     int Records = 0;
     int Mutants = 0;
+    // The opening, with the checksum list.
     int Refused = 0;
+    int RefusedByOwnChecks = 0;
+    int RefusedByTheListAlone = 0;
     int ReadWhole = 0;
+    // Of those read whole, the ones that differ from the original's bytes.
+    int ReadWholeOtherBytes = 0;
+    int Lost = 0;
+    QStringList LostCases;
+    // The records' own checks alone, as for a file without the list.
+    int OwnReadWhole = 0;
     int KeptUnread = 0;
     int RaisedOnUse = 0;
     int ValueChanged = 0;
-    int Lost = 0;
-    // Of those lost, the ones whose record holds nothing to tell the damage
-    // by (see FuzzNothingToCheckBy), by the kind read and the damage done.
-    int LostUncheckable = 0;
-    std::map<QString, int> LostBy;
-    QStringList LostCases;
+    int OwnLost = 0;
+    // Of those, the ones whose record holds nothing to tell the damage by
+    // (see FuzzOnlyTheListTells), by the kind read and the damage done.
+    int OwnLostOnlyTheListTells = 0;
+    std::map<QString, int> OwnLostBy;
+    QStringList OwnLostCases;
 };
 
-// Damage a record of the kind cannot show, because the kind stores nothing
-// that follows from what was damaged:
+// Damage a record of the kind cannot show by itself, because the kind
+// stores nothing that follows from what was damaged; in a file with the
+// checksum list, the list refuses it:
 // - a room's boundaries in another order: what the room stores of them are
 //   sums, the same in any order;
 // - a room's radiator lost or repeated: the room stores nothing summed over
@@ -170,7 +185,7 @@ struct FuzzCounts {
 // "repeated", "swapped", or "two" for two bytes over a chunk's tag or
 // length, which can turn an element into one of another list), tag the
 // chunk's.
-bool FuzzNothingToCheckBy(const QString &kind, const QString &damage, int tag)
+bool FuzzOnlyTheListTells(const QString &kind, const QString &damage, int tag)
 {
     const bool list = damage == QLatin1String("removed") || damage == QLatin1String("repeated") ||
                       damage == QLatin1String("swapped") || (damage == QLatin1String("two") && tag > 0);
@@ -179,6 +194,20 @@ bool FuzzNothingToCheckBy(const QString &kind, const QString &damage, int tag)
     if (kind == QLatin1String("Building"))
         return list && ((tag >= 47 && tag <= 55) || (tag >= 60 && tag <= 65));
     return false;
+}
+
+// Whether the opening's check against the checksum list refuses the record
+// of the entry: the list as the sample's file holds it, and the entry with
+// the mutant as its bytes.
+bool FuzzListRefuses(const QByteArray &listRecord, const TProjektDBTableItem &entry, const QByteArray &mutant)
+{
+    const QByteArray image = listRecord + mutant;
+    std::vector<TProjektDBTableItem> table{
+        {'A', RecordChecksumsType, 0, RecordChecksumsName(), 0, 0, qint32(listRecord.size())}, entry};
+    table[1].Offset = mutant.isEmpty() ? 0 : qint32(listRecord.size());
+    table[1].Length = qint32(mutant.size());
+    SortReadRecords(table);
+    return !CheckRecordChecksums(image, table).Mismatches.empty();
 }
 
 // The bytes of the record in [from, end) that frame its chunks: every
@@ -262,23 +291,33 @@ protected:
         BuildingSystemHooks() = {};
     }
 
-    // Loads one mutant as the opening does; when it is not refused, it must
-    // show what the original showed and survive being written back.
+    // Loads one mutant as the opening does, with the checksum list and
+    // without; what reads whole must show what the original showed and
+    // survive being written back.
     void Try(qint16 factoryType, const QString &name, const QByteArray &mutant, const QByteArray &unknownChunk,
              const QString &what)
     {
         ++m_counts.Mutants;
+        const bool byList = FuzzListRefuses(m_listRecord, m_entry, mutant);
         std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
         item->SetNameAndID(name, 1);
         FuzzRecord record;
         record.Entry = mutant;
         if (!item->LoadFromRecord(record) || !CheckItemRecord(factoryType, name, 1, mutant).isEmpty()) {
             ++m_counts.Refused;
+            ++m_counts.RefusedByOwnChecks;
             return;
         }
-        ++m_counts.ReadWhole;
+        ++m_counts.OwnReadWhole;
+        if (byList) {
+            ++m_counts.Refused;
+            ++m_counts.RefusedByTheListAlone;
+        } else {
+            ++m_counts.ReadWhole;
+            m_counts.ReadWholeOtherBytes += mutant != m_original;
+        }
         try {
-            CheckWhole(factoryType, name, *item, mutant, unknownChunk, what);
+            CheckWhole(factoryType, name, *item, mutant, unknownChunk, what, !byList);
         } catch (const Exception &) {
             // Parts kept as stored and read on use (a building's systems)
             // raise when they are used: said, not lost.
@@ -286,56 +325,75 @@ protected:
         }
     }
 
+    // A loss of the opening with the list: none may be.
     void Lost(const QString &name, const QString &what, const char *why)
     {
         ++m_counts.Lost;
-        const QString damage = what.section(QLatin1Char(' '), 0, 0);
-        const qsizetype tagAt = what.indexOf(QLatin1String("(tag "));
-        const int tag = tagAt >= 0 ? what.mid(tagAt + 5).section(QLatin1Char(')'), 0, 0).toInt() : -1;
-        const QString by = QStringLiteral("%1 %2 tag %3").arg(m_kindName, damage).arg(tag);
-        ++m_counts.LostBy[by];
-        if (FuzzNothingToCheckBy(m_kindName, damage, tag)) {
-            ++m_counts.LostUncheckable;
-            return;
-        }
         if (m_counts.LostCases.size() < 40)
             m_counts.LostCases << QStringLiteral("%1 %2 %3: %4").arg(m_kindName, name, what, QLatin1String(why));
     }
 
-    void CheckWhole(qint16 factoryType, const QString &name, DBItem &item, const QByteArray &mutant,
-                    const QByteArray &unknownChunk, const QString &what)
+    // A loss of the records' own checks alone (a file without the list).
+    void OwnLost(const QString &name, const QString &what, const char *why)
     {
+        ++m_counts.OwnLost;
+        const QString damage = what.section(QLatin1Char(' '), 0, 0);
+        const qsizetype tagAt = what.indexOf(QLatin1String("(tag "));
+        const int tag = tagAt >= 0 ? what.mid(tagAt + 5).section(QLatin1Char(')'), 0, 0).toInt() : -1;
+        ++m_counts.OwnLostBy[QStringLiteral("%1 %2 tag %3").arg(m_kindName, damage).arg(tag)];
+        if (FuzzOnlyTheListTells(m_kindName, damage, tag)) {
+            ++m_counts.OwnLostOnlyTheListTells;
+            return;
+        }
+        if (m_counts.OwnLostCases.size() < 40)
+            m_counts.OwnLostCases << QStringLiteral("%1 %2 %3: %4").arg(m_kindName, name, what, QLatin1String(why));
+    }
+
+    // opened: the opening with the list reads it too.
+    void CheckWhole(qint16 factoryType, const QString &name, DBItem &item, const QByteArray &mutant,
+                    const QByteArray &unknownChunk, const QString &what, bool opened)
+    {
+        const auto lost = [&](const char *why) {
+            if (opened)
+                Lost(name, what, why);
+            OwnLost(name, what, why);
+        };
         // A chunk of a tag the reader does not know (made so on purpose, or
         // by two bytes over a tag) is not shown, but kept and told. Where the
         // item kept nothing, the bytes changed were no chunk's tag (a block
         // that only looks like chunks).
         const bool unknown = !item.KeptChunks().empty();
         if (!unknown && FuzzItemExport(item) != m_originalExport) {
-            // Values changed inside a record laid out as the original: no
-            // check sum tells them from real values.
+            // Values changed inside a record laid out as the original: its
+            // own checks cannot tell them from real values, the list can.
+            if (opened)
+                Lost(name, what, "reads whole, and its export differs from the original's");
             if (FuzzInPlace(m_original, m_originalFraming, mutant))
                 ++m_counts.ValueChanged;
             else
-                return Lost(name, what, "reads whole, and its export differs from the original's");
+                return OwnLost(name, what, "reads whole, and its export differs from the original's");
         }
         FuzzRecord saved;
         item.WriteToRecord(saved);
         if (unknown) {
             if (!unknownChunk.isEmpty() && !saved.Entry.contains(unknownChunk))
-                return Lost(name, what, "the unread chunk is not written back");
+                return lost("the unread chunk is not written back");
             for (const QByteArray &kept : item.KeptChunks())
                 if (!saved.Entry.contains(kept))
-                    return Lost(name, what, "the unread chunk is not written back");
+                    return lost("the unread chunk is not written back");
             ++m_counts.KeptUnread;
         }
         std::unique_ptr<DBItem> again(CreateDBItem(factoryType));
         again->SetNameAndID(name, 1);
         if (!again->LoadFromRecord(saved))
-            return Lost(name, what, "what was written back does not read");
+            return lost("what was written back does not read");
     }
 
-    void FuzzRecordOf(qint16 factoryType, const QString &name, const QByteArray &bytes, int rounds)
+    void FuzzRecordOf(qint16 factoryType, const TProjektDBTableItem &entry, const QByteArray &bytes, int rounds)
     {
+        const QString name = entry.Name;
+        m_entry = entry;
+        ASSERT_FALSE(FuzzListRefuses(m_listRecord, m_entry, bytes)) << name.toStdString();
         std::unique_ptr<DBItem> original(CreateDBItem(factoryType));
         original->SetNameAndID(name, 1);
         FuzzRecord record;
@@ -432,11 +490,13 @@ protected:
 
     // The structural mutants of a record that is no item's: refused by its
     // check, or read with the original's export.
-    void FuzzProjectRecord(const QString &name, const QByteArray &bytes, QString (*check)(const QByteArray &),
+    void FuzzProjectRecord(const QString &name, const TProjektDBTableItem &entry, const QByteArray &bytes,
+                           QString (*check)(const QByteArray &),
                            const std::function<QByteArray(const QByteArray &)> &exportOf)
     {
         ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
         ASSERT_EQ(check(bytes), QString()) << name.toStdString();
+        ASSERT_FALSE(FuzzListRefuses(m_listRecord, entry, bytes)) << name.toStdString();
         const QByteArray original = exportOf(bytes);
         m_kindName = name;
         ++m_counts.Records;
@@ -444,11 +504,23 @@ protected:
             ++m_counts.Mutants;
             if (!check(mutant).isEmpty()) {
                 ++m_counts.Refused;
+                ++m_counts.RefusedByOwnChecks;
                 return;
             }
-            ++m_counts.ReadWhole;
-            if (exportOf(mutant) != original)
-                Lost(name, what, "reads whole, and its export differs from the original's");
+            ++m_counts.OwnReadWhole;
+            const bool byList = FuzzListRefuses(m_listRecord, entry, mutant);
+            if (byList) {
+                ++m_counts.Refused;
+                ++m_counts.RefusedByTheListAlone;
+            } else {
+                ++m_counts.ReadWhole;
+                m_counts.ReadWholeOtherBytes += mutant != bytes;
+            }
+            if (exportOf(mutant) != original) {
+                if (!byList)
+                    Lost(name, what, "reads whole, and its export differs from the original's");
+                OwnLost(name, what, "reads whole, and its export differs from the original's");
+            }
         };
         for (qint64 length = 0; length < bytes.size(); ++length)
             tryOne(bytes.left(length), QStringLiteral("cut to %1").arg(length));
@@ -487,6 +559,9 @@ protected:
     ScopedProgramState m_programState;
     TProjektOptions m_options;
     FuzzCounts m_counts;
+    // The sample's checksum list, and the entry of the record fuzzed.
+    QByteArray m_listRecord;
+    TProjektDBTableItem m_entry;
     QByteArray m_originalExport;
     QByteArray m_original;
     std::vector<qint64> m_originalFraming;
@@ -506,6 +581,14 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
     if (qEnvironmentVariableIsSet("KV_RECORDFUZZ_SECONDS"))
         m_limitMs = qint64(qEnvironmentVariableIntValue("KV_RECORDFUZZ_SECONDS")) * 1000;
     m_clock.start();
+    // The sample's file was written by a save: it holds the checksum list.
+    ASSERT_TRUE(sample.Project->FindItem(RecordChecksumsType, 0, RecordChecksumsName()));
+    {
+        MyMemoryStream stream;
+        sample.Project->ReadCurrentItem(stream);
+        m_listRecord = stream.Data();
+    }
+    ASSERT_FALSE(m_listRecord.isEmpty());
 
     int count = 0;
     const DBItemKind *kinds = DBItemKinds(&count);
@@ -522,18 +605,23 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
             ASSERT_TRUE(sample.Project->FindItem(kind.ItemCode, ref.GroupID, ref.Name));
             MyMemoryStream stream;
             sample.Project->ReadCurrentItem(stream);
-            FuzzRecordOf(kind.FactoryType, ref.Name, stream.Data(), rounds);
+            FuzzRecordOf(kind.FactoryType, *sample.Project->CurrentEntry(), stream.Data(), rounds);
             prompts.Messages.clear();
         }
     }
     // The project's data and options, which are records of their own.
+    TProjektDBTableItem entry;
     const auto recordOf = [&](qint16 type) {
         MyMemoryStream stream;
-        if (sample.Project->FindFirstInGroup(type, 0))
+        entry = TProjektDBTableItem();
+        if (sample.Project->FindFirstInGroup(type, 0)) {
             sample.Project->ReadCurrentItem(stream);
+            entry = *sample.Project->CurrentEntry();
+        }
         return stream.Data();
     };
-    FuzzProjectRecord(QStringLiteral("ProjektData"), recordOf(ItemCode::ProjektData), CheckProjektDataRecord,
+    const QByteArray dataRecord = recordOf(ItemCode::ProjektData);
+    FuzzProjectRecord(QStringLiteral("ProjektData"), entry, dataRecord, CheckProjektDataRecord,
                       [](const QByteArray &b) {
                           TProjektData data;
                           MyMemoryStream stream(b);
@@ -543,7 +631,8 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
                           data.WriteXML(document.DocumentElement());
                           return document.Save();
                       });
-    FuzzProjectRecord(QStringLiteral("ProjektOptions"), recordOf(TProjektOptions::ItemType), CheckProjektOptionsRecord,
+    const QByteArray optionsRecord = recordOf(TProjektOptions::ItemType);
+    FuzzProjectRecord(QStringLiteral("ProjektOptions"), entry, optionsRecord, CheckProjektOptionsRecord,
                       [](const QByteArray &b) {
                           TProjektOptions options;
                           MyMemoryStream stream(b);
@@ -555,19 +644,32 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
                       });
     prompts.Messages.clear();
     std::cout << "records " << m_counts.Records << "\nmutants " << m_counts.Mutants << "\nrefused "
-              << m_counts.Refused << "\nread whole " << m_counts.ReadWhole << " (unread chunks kept and told "
-              << m_counts.KeptUnread << ", raised on use " << m_counts.RaisedOnUse << ")\nchanged in place "
-              << m_counts.ValueChanged << "\nlost " << m_counts.Lost << " (of them with nothing in the record to tell it by "
-              << m_counts.LostUncheckable << ")\n";
-    for (const auto &[by, n] : m_counts.LostBy)
-        std::cout << "  lost, " << by.toStdString() << ": " << n << "\n";
+              << m_counts.Refused << " (by the records' own checks " << m_counts.RefusedByOwnChecks
+              << ", by the checksum list alone " << m_counts.RefusedByTheListAlone << ")\nread whole "
+              << m_counts.ReadWhole << " (of them other bytes than the original's " << m_counts.ReadWholeOtherBytes
+              << ")\nlost " << m_counts.Lost << "\nwithout the checksum list: read whole "
+              << m_counts.OwnReadWhole << " (unread chunks kept and told " << m_counts.KeptUnread
+              << ", raised on use " << m_counts.RaisedOnUse << "), changed in place " << m_counts.ValueChanged
+              << ", lost " << m_counts.OwnLost << " (all of damage only the list tells: "
+              << m_counts.OwnLostOnlyTheListTells << ")\n";
+    for (const auto &[by, n] : m_counts.OwnLostBy)
+        std::cout << "  without the list lost, " << by.toStdString() << ": " << n << "\n";
     std::cout << m_clock.elapsed() << " ms\n";
     // The sample has rooms, structures and its building; the damage is seen.
     EXPECT_GE(m_counts.Records, 10);
-    EXPECT_GT(m_counts.Refused, m_counts.Records * 100);
+    EXPECT_EQ(m_counts.Refused + m_counts.ReadWhole, m_counts.Mutants);
+    // Nothing is lost in a file with the list: every mutant that differs
+    // from its record, values changed in place included, is refused.
+    EXPECT_EQ(m_counts.Lost, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_counts.ReadWholeOtherBytes, 0);
+    EXPECT_GE(m_counts.RefusedByTheListAlone, m_counts.ValueChanged + m_counts.OwnLost);
+    // Without the list, the records' own checks refuse most damage by
+    // themselves, keep and tell the chunks they do not know, and lose
+    // nothing but what the record holds nothing to tell by.
+    EXPECT_GT(m_counts.RefusedByOwnChecks, m_counts.Records * 100);
     EXPECT_GT(m_counts.KeptUnread, 0);
-    // Every loss the record could show is refused.
-    EXPECT_EQ(m_counts.Lost - m_counts.LostUncheckable, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_counts.OwnLost - m_counts.OwnLostOnlyTheListTells, 0)
+        << m_counts.OwnLostCases.join(QLatin1Char('\n')).toStdString();
 }
 
 // A structure stores its U value and masses from its layers, a room the sums

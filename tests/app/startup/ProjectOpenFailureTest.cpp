@@ -119,3 +119,45 @@ TEST_F(ProjectOpenFailureTest, AProjectWithAnEmptiedRecordOpensReadOnlyAndItsSav
     EXPECT_TRUE(m_form->QueryCloseProject());
     EXPECT_EQ(Bytes(file), bytes);
 }
+
+// Values changed inside the room's record, its layout as it was: nothing in
+// the record tells them, the file's checksum list does. The project opens
+// read-only with the room told and listed, and its save writes nothing.
+TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensReadOnly)
+{
+    const QString file = OneRoomProject(QStringLiteral("Más.kxp"));
+    QByteArray bytes = Bytes(file);
+    {
+        TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Más.kxp"), false,
+                                ContainerKind::Project);
+        ASSERT_TRUE(project.FindItem(RecordChecksumsType, 0, RecordChecksumsName()));
+        const auto &table = project.Table();
+        const auto room = std::find_if(table.begin(), table.end(),
+                                       [](const TProjektDBTableItem &e) { return e.Type == ItemCode::Room; });
+        ASSERT_NE(room, table.end());
+        ASSERT_GT(room->Length, 8);
+        // The low byte of a float's mantissa near the record's middle.
+        const qint64 at = room->Offset + room->Length / 2;
+        bytes[at] = char(bytes[at] ^ 0x01);
+        project.DiscardChanges();
+    }
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    m_prompts.Messages.clear();
+    ASSERT_TRUE(m_form->OpenProjectFile(file, false));
+    ASSERT_TRUE(Program().Project);
+    EXPECT_TRUE(Program().Project->IsReadOnly());
+    EXPECT_TRUE(std::any_of(UnreadableRecords().begin(), UnreadableRecords().end(),
+                            [](const UnreadableRecord &r) { return r.Name == QLatin1String("Nappali"); }));
+    EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [](const auto &m) {
+        return m.Text.contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDDAMAGED")))
+               && m.Text.contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMMISMATCH")))
+               && m.Text.contains(QLatin1String("Room @ "));
+    })) << Shown().join(QLatin1Char('|')).toStdString();
+    m_form->SaveProjektExecute();
+    EXPECT_TRUE(m_form->QueryCloseProject());
+    EXPECT_EQ(Bytes(file), bytes);
+}
