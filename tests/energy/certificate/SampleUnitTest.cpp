@@ -251,6 +251,10 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     // 76: "A" (0.9 < r <= 1.0).
     EXPECT_NEAR(need, 47.90f, 0.01f);
     EXPECT_NEAR(e0, 94.94f, 0.01f);
+    EXPECT_NEAR(unit.GetRequirementRatio(0, true), 1.249f, 0.001f);
+    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(2), 25.32f, 0.01f);
+    EXPECT_NEAR(e1, 90.07f, 0.01f);
+    EXPECT_NEAR(e2, 74.98f, 0.01f);
     EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("B"));
     EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A"));
     // The sum table per m2: the season heating need in cell 22.
