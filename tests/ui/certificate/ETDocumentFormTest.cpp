@@ -229,9 +229,12 @@ TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
     EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 47.9, 0.05) << "the heating need per m2";
     EXPECT_EQ(form->SelectedStructures().size(), size_t(marked));
     EXPECT_TRUE(form->CalculationProblems().isEmpty()) << qPrintable(form->CalculationProblems().join('\n'));
-    // The checks page, when shown, never shows a key.
+    // The checks page, when shown, never shows a key. The sample gives it no
+    // structure, room, system or document check: it lists only the
+    // reference systems' missing tables, which no sample can avoid.
     const QString warnings = Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText();
     EXPECT_FALSE(ShowsKey(warnings)) << qPrintable(warnings);
+    EXPECT_EQ(warnings.split(QLatin1Char('\n'), Qt::SkipEmptyParts), UnitReferenceGapLines(*unit)) << qPrintable(warnings);
     if (Page(*form) == Named<QWidget>(*form, "WarningsTabSheet"))
         Click(*form, "Next");
     EXPECT_EQ(Page(*form), Named<QWidget>(*form, "ActionTabSheet"));
