@@ -97,6 +97,7 @@ TEST(InstalledProgramTest, InstalledProgramOpensTheInstalledSampleAndAnswersOver
           QStringLiteral("/share/kalvend32/databases/Kalvend32.kxm"),
           QStringLiteral("/share/kalvend32/databases/Kalvend32Panels.kxm"),
           QStringLiteral("/share/kalvend32/climate/TNM_Met.zip"), QStringLiteral("/share/kalvend32/samples/Minta.kxp"),
+          QStringLiteral("/share/kalvend32/samples/Minta-cimlap.jpg"),
           QStringLiteral("/share/kalvend32/Kalvend32.jpg"), QStringLiteral("/share/applications/") + id + QStringLiteral(".desktop"),
           QStringLiteral("/share/metainfo/") + id + QStringLiteral(".metainfo.xml"),
           QStringLiteral("/share/mime/packages/") + id + QStringLiteral(".xml"),
@@ -172,6 +173,9 @@ TEST(InstalledProgramTest, InstalledProgramOpensTheInstalledSampleAndAnswersOver
     // data folder.
     EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/.local/share/Tervoka/Kalvend rúvel/Kalvend32.kxd")));
     // The new user's own copy of the sample, where a working copy may lie
-    // beside it.
+    // beside it, with the photos its album names.
     EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Documents/Kalvend32/Minta.kxp")));
+    for (const char *photo : {"cimlap", "homlokzat", "radiator", "ablak", "kazan"})
+        EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Documents/Kalvend32/Minta-%1.jpg").arg(QLatin1String(photo))))
+            << photo;
 }

@@ -22,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <map>
 #include <optional>
@@ -104,6 +107,30 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
         return;
     }
     ++result.Items;
+}
+
+// The project's pictures: each "<source name>-*.svg" beside the source is
+// drawn on white and written as "<same name>.jpg" beside the project file.
+void WriteProjectPictures(const QFileInfo &source, const QFileInfo &out, StarterBuildResult &result)
+{
+    const QDir from = source.absoluteDir();
+    const QStringList names =
+        from.entryList({source.completeBaseName() + QStringLiteral("-*.svg")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        QSvgRenderer svg(from.filePath(name));
+        const QString target = out.absoluteDir().filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".jpg"));
+        if (!svg.isValid()) {
+            result.Problems.append(QStringLiteral("not a picture: ") + from.filePath(name));
+            continue;
+        }
+        QImage image(svg.defaultSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        if (!image.save(target, "JPG", 90))
+            result.Problems.append(QStringLiteral("cannot write ") + target);
+    }
 }
 
 } // namespace
@@ -210,6 +237,8 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
     }
     // A fresh file has nothing worth a backup.
     QFile::remove(outFile + QStringLiteral(".bak"));
+    if (kind == ContainerKind::Project)
+        WriteProjectPictures(QFileInfo(sourceFile), out, result);
     result.Ok = result.Problems.isEmpty();
     return result;
 }

@@ -525,12 +525,14 @@ void TMainForm::SetupDatabaseFolder()
         for (const QString &name : copied)
             WriteDebugLog(QStringLiteral("Starter database installed: ") + DatabaseDir + name, StartCategory);
         // Nobody may write beside an installed program's sample (where its
-        // working copy goes): a new user gets it among the documents.
+        // working copy goes): a new user gets it among the documents, with
+        // the photos its album names beside it.
         if (!copied.isEmpty() && RunsInstalled()) {
             const QString samples = ProgramFolder() + QStringLiteral("samples/");
             const QString folder = UserSamplesFolder();
             for (const QString &name : InstallStarterDatabases(
-                     samples, folder, QDir(samples).entryList({QStringLiteral("*.kxp")}, QDir::Files)))
+                     samples, folder,
+                     QDir(samples).entryList({QStringLiteral("*.kxp"), QStringLiteral("*.jpg")}, QDir::Files)))
                 WriteDebugLog(QStringLiteral("Sample project installed: ") + folder + name, StartCategory);
         }
     }

@@ -180,7 +180,10 @@ struct FuzzCounts {
 // - a building's zone record lost, repeated or moved (usage-condition
 //   zones, heat-balance zones, certification units): they link rooms by
 //   building and zone name, and the building stores no count or sum over
-//   them.
+//   them;
+// - a building's renovation document (tag 66) or photo of its album (tag
+//   68) lost, repeated or moved: each is a chunk of its own, and the
+//   building stores no count of them.
 // damage is the first word of the mutant's description ("removed",
 // "repeated", "swapped", or "two" for two bytes over a chunk's tag or
 // length, which can turn an element into one of another list), tag the
@@ -192,7 +195,7 @@ bool FuzzOnlyTheListTells(const QString &kind, const QString &damage, int tag)
     if (kind == QLatin1String("Room"))
         return (tag == 2 && damage == QLatin1String("swapped")) || (tag == 8 && list);
     if (kind == QLatin1String("Building"))
-        return list && ((tag >= 47 && tag <= 55) || (tag >= 60 && tag <= 65));
+        return list && ((tag >= 47 && tag <= 55) || (tag >= 60 && tag <= 66) || tag == 68);
     return false;
 }
 

@@ -285,6 +285,16 @@ TEST_F(StarterFilesTest, WhatCannotBeReadIsReported)
                      .Ok);
 }
 
+// The U of a room's floor on the ground by hand after EN ISO 13370, as the
+// sample's floor has it: ground of 2 W/mK, walls of 0.42 m, the layers' U
+// (with the inner surface) giving dt = 0.42 + 2 / U; B' = 2 A / P.
+double FloorOnGroundU(double layersU, double area, double perimeter)
+{
+    const double lambda = 2, dt = 0.42 + lambda / layersU, b = 2 * area / perimeter;
+    const double pi = 3.14159265358979;
+    return dt < b ? 2 * lambda / (pi * b + dt) * std::log(pi * b / dt + 1) : lambda / (0.457 * b + dt);
+}
+
 } // namespace
 
 TEST_F(StarterFilesTest, TheStarterDeviceDatabaseHoldsTheCatalogue)
@@ -351,7 +361,10 @@ TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
         const std::string name = ref.Name.toStdString();
         for (const Boundary &b : room.Boundaries) {
             ASSERT_TRUE(structureU.count(b.Name)) << name << ": " << b.Name.toStdString();
-            EXPECT_NEAR(b.U, structureU[b.Name], 0.0005) << name << ": " << b.Name.toStdString();
+            if (b.Type.GetType() == 26)
+                EXPECT_NEAR(b.U, FloorOnGroundU(structureU[b.Name], b.A, b.NumOf * b.x), 0.0005) << name;
+            else
+                EXPECT_NEAR(b.U, structureU[b.Name], 0.0005) << name << ": " << b.Name.toStdString();
         }
         // Stored with its results: calculating again changes nothing, nor
         // its radiators' output.
@@ -382,10 +395,12 @@ TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
     EXPECT_LT(total, 9000);
 
     // The north-west bedroom by hand, dT = 35 K: the north and west walls
-    // each 4 x 2.7 - 1.8 = 9 m2, two windows of 1.8 m2, the floor's 8 m of
-    // perimeter, the ceiling of 16 m2 to the attic (b = 0.9), and 0.5 1/h
-    // of 43.2 m3 air: 2 x 75 + 2 x 88 + 238 + 75 = 639 W and 257 W with the
-    // structures' 0.238, 1.39, 0.85 W/(m K) and 0.149.
+    // each 4 x 2.7 - 1.8 = 9 m2, two windows of 1.8 m2, the floor of 16 m2
+    // with its 8 m of edge (B' = 4 m, U = 2 / (0.457 x 4 + 6.75) = 0.233
+    // after EN ISO 13370), the ceiling of 16 m2 to the attic (b = 0.9), and
+    // 0.5 1/h of 43.2 m3 air: 2 x 83 + 2 x 88 + 131 + 83 = 556 W and 257 W
+    // with the structures' 0.262 (0.238 and its thermal-bridge correction of
+    // 10 %), 1.39 and 0.164 (0.149 and its 10 %).
     const Room &bedroom = byName.at(QStringLiteral("Hálószoba"));
     const float wall = structureU.at(QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
     const float window = structureU.at(QStringLiteral("Fa ablak, kétrétegű üvegezés"));
@@ -393,7 +408,11 @@ TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
     const float ceiling = structureU.at(QStringLiteral("Padlásfödém, 25 cm üveggyapot"));
     const auto w = [](double v) { return std::floor(v + 0.5); };
     const double byHand =
-        2 * w(wall * 9 * 35) + 2 * w(window * 1.8 * 35) + w(floor * 8 * 35) + w(ceiling * 16 * 0.9 * 35);
+        2 * w(wall * 9 * 35) + 2 * w(window * 1.8 * 35) + w(FloorOnGroundU(floor, 16, 8) * 16 * 35) +
+        w(ceiling * 16 * 0.9 * 35);
+    EXPECT_NEAR(wall, 0.262, 1e-4);
+    EXPECT_NEAR(ceiling, 0.164, 1e-4);
+    EXPECT_EQ(byHand, 556);
     EXPECT_EQ(bedroom.Heating.TransPower, float(byHand));
     EXPECT_EQ(bedroom.Heating.FiltPower, 257); // 21.6 m3/h x 35 K x 1.224 / 3.6 = 257.0
     EXPECT_EQ(bedroom.Heating.Power, float(byHand) + 257);
@@ -441,17 +460,21 @@ TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
     EXPECT_GT(house.SpecificLoss[0], 0.1f);
     EXPECT_LT(house.SpecificLoss[0], 1.0f);
     EXPECT_GT(house.HeatingEnergy, 0);
-    ASSERT_EQ(house.Systems[0].size(), 1);
+    // The boiler for heating, and the hot water it also makes.
+    ASSERT_EQ(house.Systems[0].size(), 2);
     EXPECT_EQ(house.Systems[0][0].Name(), QStringLiteral("Gázkazán"));
+    EXPECT_EQ(house.Systems[0][1].Name(), QStringLiteral("Használati melegvíz"));
     // The boiler is one of the 2023 rules: its record holds the gas for the
-    // heat need with its performance factor 1.05 and its auxiliary
-    // electricity of 0.4 kWh/m2 (the certificate's figures come from the
-    // certification unit).
+    // heat need with its regulation factor 1.012 and its distribution's
+    // first row (13.7 kWh/m2 at 102 m2) at its performance factor 1.05, and
+    // its pump's and auxiliary electricity of 1.08 + 0.4 kWh/m2 (the
+    // certificate's figures come from the certification unit).
     const TEnergyConsumption &boiler =
         static_cast<const EnergyBuildingSystem &>(house.Systems[0][0]).Item().EnergyConsumptions;
     ASSERT_EQ(boiler.TableItems.size(), 2);
-    EXPECT_NEAR(boiler.TableItems[1].Consumption, house.GetSpecificValue() * house.GetHeatedArea() * 1.05f, 0.5f);
-    EXPECT_NEAR(boiler.TableItems[0].Consumption, 0.4f * house.GetHeatedArea(), 1e-3f);
+    EXPECT_NEAR(boiler.TableItems[1].Consumption,
+                (house.GetSpecificValue() * 1.012f + 13.7f) * house.GetHeatedArea() * 1.05f, 0.5f);
+    EXPECT_NEAR(boiler.TableItems[0].Consumption, 1.48f * house.GetHeatedArea(), 1e-2f);
 
     TProjektOptions before2023(CurrentProjektOptionsDefaults());
     before2023.Energetic.EPBDCalculationNorm = 7;

@@ -3,6 +3,7 @@
 
 #include "energy/certificate/AlterSystems.h"
 #include "energy/certificate/BuildingChecks.h"
+#include "energy/certificate/CertificateChecks.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/zones/ZoneRecords.h"
@@ -22,6 +23,9 @@
 #include "energy/systems/EnergySourceTypes.h"
 #include "core/Stream.h"
 #include "energy/systems/HeatingEnergyItem.h"
+#include "energy/systems/SystemLossFit.h"
+#include "energy/systems/WaterHeatingEnergyItem.h"
+#include "model/buildings/BuildingEnergyView.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingCategory.h"
@@ -37,9 +41,11 @@
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QXmlStreamReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -94,24 +100,28 @@ protected:
 } // namespace
 
 // The sample house is one dwelling of six rooms, 102 m2 on 2.7 m, heated by
-// one gas boiler, in one heavy heat-balance zone, with one unit of the whole
-// building that asks for both renovation levels. By hand from the sample:
+// one gas boiler that also makes its hot water, in one heavy heat-balance
+// zone, with one unit of the whole building that asks for both renovation
+// levels. By hand from the sample:
 // - one heated zone and one of kind 2, each of the six rooms (no room is
 //   cooled, all share the dwelling's use time); area 102 m2, volume
 //   102 x 2.7 = 275.4 m3, 20 C, 5 W/m2 x 102 = 510 W, 280 kJ/m2K (class 3);
-// - external walls 90.6 m2 x 0.238 + ten windows of 1.8 m2 x 1.39 + the
-//   door 2.1 m2 x 1.4 = 49.52 W/K; the floors' 41 m of perimeter x 0.85 =
-//   34.85 W/K; the ceilings' 102 m2 x 0.149 x 0.9 to the attic = 13.68 W/K;
+// - external walls 90.6 m2 x 0.262 (0.238 with its thermal-bridge
+//   correction of 10 %) + ten windows of 1.8 m2 x 1.39 + the door 2.1 m2 x
+//   1.4 = 51.68 W/K; the ceilings' 102 m2 x 0.164 x 0.9 to the attic = 15.05
+//   W/K;
+// - the floors on the ground after EN ISO 13370, each room with its own
+//   floor and edge: 2 W/mK / (0.457 B' + dt), dt = 0.42 m + 2 W/mK / U of
+//   the layers; some 22 W/K together;
 // - air: 0.5/h of 275.4 m3 and 0.06/h infiltration, x 0.35 = 53.98 W/K in
 //   every month (a dwelling is in use all year);
 // - a dwelling's requirement is 95 kWh/m2a and 25 kgCO2/m2a, its ratio
 //   E / (0.8 x 95); the "good" level keeps the fabric and the boiler, so it
 //   takes the proposals' targets where the structure does not meet them
-//   yet: the windows 1.39 -> 1.1 (the door of 1.4 already meets the good
-//   limit), walls, ceilings and door keep theirs; the "excellent" one has
-//   walls 0.16, windows 0.8, door 1.0, ceilings 0.12 and the boiler of
-//   performance factor 1.0 instead of 1.05. The floors on the ground get
-//   no proposal.
+//   yet: the walls 0.262 -> 0.24, the windows 1.39 -> 1.1 (the door of 1.4
+//   already meets the good limit), ceilings and door keep theirs; the
+//   "excellent" one has walls 0.16, windows 0.8, door 1.0, ceilings 0.12 and the boiler of
+//   performance factor 1.0 instead of 1.05 for heating and hot water.
 TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
 {
     ASSERT_TRUE(m_folder.isValid());
@@ -138,22 +148,27 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     ASSERT_TRUE(unit.Calculate(house, inputs, context, &problems));
     EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(unit.Flags & TETZone::ResidentialFlag);
-    // The boiler's reference system, the reference gas boiler, needs loss
-    // tables no published source gives: the boiler keeps its own figures
-    // but gets no base to be graded against, in each variant, and the
-    // unit says which tables are missing.
+    // The reference systems the rules fix, the reference gas boiler and the
+    // reference gas water heater, need loss tables no published source
+    // gives: the house's systems keep their own figures but get no base to
+    // be graded against, in each variant, and the unit says which tables
+    // are missing.
     for (int v = 0; v < 3; ++v) {
         const auto &gaps = unit.Variants[size_t(v)].ReferenceGaps;
-        ASSERT_EQ(gaps.size(), 1u) << v;
+        ASSERT_EQ(gaps.size(), 2u) << v;
         EXPECT_EQ(gaps[0].System, QStringLiteral("Gázkazán"));
         EXPECT_TRUE(gaps[0].Tables.contains(QStringLiteral("3/2"))) << gaps[0].Tables.toStdString();
+        EXPECT_EQ(gaps[1].System, QStringLiteral("Használati melegvíz"));
+        EXPECT_TRUE(gaps[1].Tables.contains(QStringLiteral("7/3"))) << gaps[1].Tables.toStdString();
     }
     for (int v = 0; v < 3; ++v) {
         std::array<float, 6> actual{}, base{};
         unit.SystemsQualification(house, v, actual, base);
-        // The variant's primary energy over 102 m2.
-        EXPECT_NEAR(actual[0], unit.Variants[size_t(v)].Consumption.GetTotal(0) * 102, 1) << v;
+        // The variant's primary energy over 102 m2, by heating and hot water.
+        EXPECT_NEAR(actual[0] + actual[1], unit.Variants[size_t(v)].Consumption.GetTotal(0) * 102, 1) << v;
+        EXPECT_GT(actual[1], 0) << v;
         EXPECT_EQ(base[0], 0.0f) << v << ": not graded against an incomplete reference";
+        EXPECT_EQ(base[1], 0.0f) << v << ": not graded against an incomplete reference";
     }
 
     for (int v = 0; v < 3; ++v) {
@@ -169,19 +184,20 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
         EXPECT_FLOAT_EQ(r.Temp, 20);
         EXPECT_NEAR(r.Qb, 510, 1e-2);
         EXPECT_FLOAT_EQ(r.cmEff, 280);
-        // Walls, windows and door: 90.6 x 0.238 + 18 x 1.1 + 2.1 x 1.4 in
+        // Walls, windows and door: 90.6 x 0.24 + 18 x 1.1 + 2.1 x 1.4 in
         // the good variant, 90.6 x 0.16 + 18 x 0.8 + 2.1 x 1.0 in the
         // excellent one; ceilings 102 x 0.12 x 0.9 there.
-        EXPECT_NEAR(r.HWinter[0], v == 0 ? 49.52 : v == 1 ? 44.30 : 31.0, 0.1) << v;
-        EXPECT_NEAR(r.HWinter[2], 34.85, 0.05) << v;
-        EXPECT_NEAR(r.HWinter[1], v == 2 ? 11.02 : 13.68, 0.05) << v;
+        EXPECT_NEAR(r.HWinter[0], v == 0 ? 51.68 : v == 1 ? 44.48 : 31.0, 0.1) << v;
+        EXPECT_NEAR(r.HWinter[2], 22.4, 0.2) << v;
+        EXPECT_NEAR(r.HWinter[1], v == 2 ? 11.02 : 15.05, 0.05) << v;
         EXPECT_NEAR(r.Month[0].HFilt, 53.98, 0.01) << v;
         // January: the sun gives some gains, the boiler serves the zone.
         EXPECT_GT(r.Month[0].SolarWinning, 0);
         EXPECT_GT(r.Month[0].Q, 0);
         EXPECT_EQ(r.Month[6].Q, 0);
         ASSERT_EQ(zones[0].Systems.size(), 1);
-        EXPECT_EQ(unit.Variants[size_t(v)].SystemIndices, std::vector<qint32>{0});
+        EXPECT_EQ(zones[0].Systems[0].SystemIndex, 0);
+        EXPECT_EQ(unit.Variants[size_t(v)].SystemIndices, (std::vector<qint32>{0, 1}));
     }
 
     // The need of one square metre: a house of this envelope needs some 30
@@ -207,24 +223,40 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     const float need2 = unit.Variants[2].CalcZones[0].Results[0].SeasonQ / 102;
     EXPECT_LT(need1, need);
     EXPECT_LT(need2, need1);
-    EXPECT_NEAR(e1, 0.99f * 1.05f * need1 + 0.92f, 1e-3);
-    // The boiler burns q x Ck of gas per m2 (upper heating value x 0.9,
-    // non-renewable factor 1.1, CO2 0.297 kg/kWh) and 0.4 kWh/m2 of
-    // electricity for its auxiliaries (factors 2.3, renewable 0.3, CO2
-    // 0.455): E = 0.99 Ck q + 0.92, E_ren = 0.12, CO2 = 0.2673 Ck q + 0.182.
-    EXPECT_NEAR(e0, 0.99f * 1.05f * need + 0.92f, 1e-3);
-    EXPECT_NEAR(e2, 0.99f * need2 + 0.92f, 1e-3);
-    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(1), 0.12, 1e-4);
-    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(2), 0.2673f * 1.05f * need + 0.182f, 1e-3);
+    // The boiler burns Ck x (1.012 q + q_f,v) of gas per m2 for heating
+    // (the regulation rows 1.042 + 0.015 + 0.009 - 0.06 + 0.006, the
+    // distribution's first row at 102 m2) and Ck x 25 for the hot water of
+    // a family house (upper heating value x 0.9, non-renewable factor 1.1,
+    // CO2 0.297 kg/kWh), and electricity for its pump (1.08 kWh/m2) and its
+    // auxiliaries (0.4 kWh/m2 for each use; factors 2.3, renewable 0.3, CO2
+    // 0.455): E = 0.99 Ck (1.012 q + q_f,v + 25) + 1.88 x 2.3, E_ren = 1.88
+    // x 0.3, CO2 = 0.2673 Ck (1.012 q + q_f,v + 25) + 1.88 x 0.455.
+    // Family 3, the heating system's distribution, in the 2023 rules' table form.
+    const float qfv = GetSystemLossFit(1, 3, 0, 102);
+    EXPECT_NEAR(qfv, 13.7f, 1e-4f);
+    const auto byHand = [&](float ck, float q) { return 0.99f * ck * (1.012f * q + qfv + 25) + 1.88f * 2.3f; };
+    EXPECT_NEAR(e0, byHand(1.05f, need), 1e-2);
+    EXPECT_NEAR(e1, byHand(1.05f, need1), 1e-2);
+    EXPECT_NEAR(e2, byHand(1.0f, need2), 1e-2);
+    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(1), 1.88f * 0.3f, 1e-3);
+    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(2), 0.2673f * 1.05f * (1.012f * need + qfv + 25) + 1.88f * 0.455f,
+                1e-2);
     for (int v = 0; v < 3; ++v) {
         const float e = unit.Variants[size_t(v)].Consumption.GetTotal(0);
         EXPECT_FLOAT_EQ(unit.GetRequirementRatio(v, true), e / (0.8f * 95)) << v;
     }
-    // With q = 51.0 kWh/m2a (what the climate gives this house): E = 54.0
-    // kWh/m2a, ratio 0.71, "A+" (0.5 < r <= 0.9); the excellent level's
-    // envelope brings q to some 37 and E under 0.5 x 0.8 x 95 = 38, "A++".
-    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("A+"));
-    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A++"));
+    // With q = 47.9 kWh/m2a (what the climate gives this house): E = 94.9
+    // kWh/m2a, ratio 1.25, "B" (1.0 < r <= 1.3); the excellent level's
+    // envelope and boiler bring q to some 32 and E to 75.0, under 0.8 x 95 =
+    // 76: "A" (0.9 < r <= 1.0).
+    EXPECT_NEAR(need, 47.90f, 0.01f);
+    EXPECT_NEAR(e0, 94.94f, 0.01f);
+    EXPECT_NEAR(unit.GetRequirementRatio(0, true), 1.249f, 0.001f);
+    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(2), 25.32f, 0.01f);
+    EXPECT_NEAR(e1, 90.07f, 0.01f);
+    EXPECT_NEAR(e2, 74.98f, 0.01f);
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("B"));
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A"));
     // The sum table per m2: the season heating need in cell 22.
     EXPECT_NEAR(unit.GetResultCell(0, 0, 22), need, 1e-3);
     // The envelope of the whole building: walls 90.6, windows 18, door 2.1,
@@ -299,8 +331,8 @@ TEST_F(SampleUnitTest, TheSampleUnitsUploadFileCarriesItsResults)
         reader.readNext();
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     const QString text = QString::fromUtf8(bytes);
-    EXPECT_TRUE(text.contains(QStringLiteral("<EnergyClassification>A+</EnergyClassification>"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("<Co2Emission>A+</Co2Emission>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<EnergyClassification>B</EnergyClassification>"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("<Co2Emission>B</Co2Emission>")));
     const auto fixed2 = [](float x) { return QString::number(double(x), 'f', 2); };
     EXPECT_TRUE(text.contains(QStringLiteral("<CurrentEnergyConsumption>%1</CurrentEnergyConsumption>")
                                   .arg(fixed2(unit.Variants[0].Consumption.GetTotal(0)))));
@@ -316,9 +348,10 @@ TEST_F(SampleUnitTest, TheSampleUnitsUploadFileCarriesItsResults)
 }
 
 // The sample's unit taken as non-residential: its requirement is the sum of
-// its reference systems, and the reference gas boiler needs loss tables no
-// published source gives. The requirement is therefore not computed: no
-// value, no class, a line that names the missing table, and no upload file.
+// its reference systems, and the reference gas boiler and gas water heater
+// need loss tables no published source gives. The requirement is therefore
+// not computed: no value, no class, a line for each system that names its
+// missing tables, and no upload file.
 TEST_F(SampleUnitTest, ANonResidentialUnitWithoutItsReferenceBoilersTablesHasNoRequirement)
 {
     ASSERT_TRUE(m_folder.isValid());
@@ -351,9 +384,10 @@ TEST_F(SampleUnitTest, ANonResidentialUnitWithoutItsReferenceBoilersTablesHasNoR
     EXPECT_GT(unit.Variants[0].Consumption.GetTotal(0), 0);
     const auto &gaps = unit.Variants[0].RequirementGaps;
     EXPECT_FALSE(unit.Flags & TETZone::ResidentialFlag);
-    ASSERT_EQ(gaps.size(), 1u);
+    ASSERT_EQ(gaps.size(), 2u);
     EXPECT_EQ(gaps[0].System, QStringLiteral("Gázkazán"));
     EXPECT_TRUE(gaps[0].Tables.contains(QStringLiteral("3/2"))) << gaps[0].Tables.toStdString();
+    EXPECT_EQ(gaps[1].System, QStringLiteral("Használati melegvíz"));
     EXPECT_FALSE(unit.HasRequirement());
     EXPECT_EQ(unit.PrimerEnergyLimit, 0.0f);
     EXPECT_EQ(unit.CO2EmissionLimit, 0.0f);
@@ -372,7 +406,7 @@ TEST_F(SampleUnitTest, ANonResidentialUnitWithoutItsReferenceBoilersTablesHasNoR
 
     // What the unit dialog and the certificate say: the system and its table.
     const QStringList lines = UnitRequirementGapLines(unit);
-    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("Gázkazán"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(gaps[0].Tables)) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("requirement"))) << lines[0].toStdString();
@@ -389,7 +423,7 @@ TEST_F(SampleUnitTest, ANonResidentialUnitWithoutItsReferenceBoilersTablesHasNoR
     QString error;
     QStringList warnings;
     EXPECT_FALSE(WriteUnitUploadFile(unit, house, opened.get(), context, UnitUploadInputs{}, file, &error, &warnings));
-    EXPECT_EQ(error, lines[0]);
+    EXPECT_EQ(error, lines.join(QLatin1Char('\n')));
     EXPECT_FALSE(QFileInfo::exists(file));
 
     // As a dwelling the unit has its fixed requirement again.
@@ -431,11 +465,12 @@ TEST_F(SampleUnitTest, TheSampleBuildingsClassFollowsTheThirdLossLimit)
     EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), QStringLiteral("B"));
 }
 
-// The alternative-systems study on the sample house: the gas boiler of
-// performance factor 1.05 (index 0) replaced by one of 1.0 gives, by the
-// figures above, E = 0.99 q + 0.92 instead of 0.99 x 1.05 q + 0.92 with the
-// same need q; every figure of the alternative follows from the unit's
-// calculation with it.
+// The alternative-systems study on the sample house: the heating's gas boiler
+// of performance factor 1.05 (index 0) replaced by one of 1.0 gives, by the
+// figures above, E = 0.99 (1.012 q + q_f,v) + 1.48 x 2.3 for heating instead
+// of 0.99 x 1.05 (...) with the same need q, beside the unchanged hot water's
+// 0.99 x 1.05 x 25 + 0.4 x 2.3; every figure of the alternative follows from
+// the unit's calculation with it.
 TEST_F(SampleUnitTest, AnAlternativeBoilerIsEvaluatedOnACopyOfTheUnit)
 {
     ASSERT_TRUE(m_folder.isValid());
@@ -476,7 +511,8 @@ TEST_F(SampleUnitTest, AnAlternativeBoilerIsEvaluatedOnACopyOfTheUnit)
 
     EXPECT_EQ(item.EnrenRef, 95);
     EXPECT_EQ(item.ECO2Ref, 25);
-    EXPECT_NEAR(item.Enren, 0.99f * need + 0.92f, 1e-3);
+    const float qfv = GetSystemLossFit(1, 3, 0, 102);
+    EXPECT_NEAR(item.Enren, 0.99f * (1.012f * need + qfv) + 1.48f * 2.3f + 0.99f * 1.05f * 25 + 0.4f * 2.3f, 1e-2);
     EXPECT_NEAR(item.EnergySavings, column20 - item.Enren, 1e-4);
     EXPECT_NEAR(column20, e0, 1e-3);
     EXPECT_GT(item.EnergySavings, 0);
@@ -492,7 +528,7 @@ TEST_F(SampleUnitTest, AnAlternativeBoilerIsEvaluatedOnACopyOfTheUnit)
     EXPECT_NEAR(item.PaybackTime, 1200 / item.EnergyPriceSavings, 1e-3);
     // The unit itself and the building's systems are as they were.
     EXPECT_FLOAT_EQ(unit.Variants[0].Consumption.GetTotal(0), e0);
-    EXPECT_EQ(house.GetSystemCount(0), 1);
+    EXPECT_EQ(house.GetSystemCount(0), 2);
 
     // The study goes into the unit's record and back, with the new system.
     TAlterSystems study;
@@ -548,4 +584,87 @@ TEST_F(SampleUnitTest, TheWarningsPageNamesWhatTheBuildingLacks)
     rtf = WriteBuildingWarnings(house, {}, context);
     EXPECT_FALSE(rtf.contains(QStringLiteral("HMV")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Mass 400 <400"))) << rtf.toStdString();
+}
+
+// The bundled sample is a complete example under the 2023 rules: the wizard's
+// checks find nothing to say, the calculation has no problem and no gap in
+// its requirement, the systems' own loss rows all have published tables (or
+// are given), and the only missing tables are those of the reference
+// systems, which the rules fix whatever the house's systems are: the
+// reference gas boiler's and the reference hot-water heater's.
+TEST_F(SampleUnitTest, TheSampleCertifiesCleanUnderThe2023Rules)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    ASSERT_TRUE(options.IsNewEPBDNorm());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    const ProjectContext context{opened.get(), &options, nullptr};
+
+    TUnitCalculationRun run;
+    ASSERT_TRUE(RunUnitCalculation(unit, house, context, run));
+    EXPECT_TRUE(run.Problems.empty());
+    EXPECT_EQ(UnitCalculationProblemLines(unit, house, context, run), QStringList());
+    EXPECT_TRUE(unit.HasRequirement());
+    EXPECT_TRUE(unit.Variants[0].RequirementGaps.empty());
+
+    // The wizard's checks page, with the document's own checks (symbol,
+    // photos, renovation documents): nothing.
+    const QString checks = CheckCertificate(unit, house, true, {opened.get(), &options, nullptr, QDate()});
+    EXPECT_TRUE(checks.isEmpty()) << checks.toStdString();
+    EXPECT_GE(unit.Symbol, 0);
+
+    // Each variant has the heating and the hot-water system; their own rows
+    // are complete and published, and each gap is exactly its reference
+    // system's.
+    const BuildingEnergyView view(house, &options);
+    for (int v = 0; v < 3; ++v) {
+        const TETZoneVariant &variant = unit.Variants[size_t(v)];
+        ASSERT_EQ(variant.SystemIndices.size(), 2u) << v;
+        QStringList names;
+        for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps)
+            names << gap.System;
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Gázkazán"), QStringLiteral("Használati melegvíz")})) << v;
+        for (qsizetype k = 0; k < house.Systems[v].size(); ++k) {
+            const TEnergyItem &system = static_cast<EnergyBuildingSystem &>(house.Systems[v][k]).Item();
+            std::unique_ptr<TEnergyItem> reference = CloneEnergyItem(system, context);
+            reference->SetReferenceSystem(view);
+            QStringList own, referenceTables;
+            if (const auto *heating = dynamic_cast<const THeatingEnergyItem *>(&system)) {
+                own = heating->MissingLossTables();
+                referenceTables = static_cast<THeatingEnergyItem &>(*reference).MissingLossTables();
+                EXPECT_TRUE(heating->qfvType >= 0 && heating->qftType >= 0) << v;
+                EXPECT_TRUE(heating->UserFlags & THeatingEnergyItem::UserEfsz) << v;
+                for (int i = 0; i < THeatingEnergyItem::RegulationPartCount(heating->SystemType); ++i)
+                    EXPECT_GE(heating->RegPartTypes[size_t(i)], 0) << v << ": regulation part " << i;
+            } else if (const auto *water = dynamic_cast<const TWaterHeatingEnergyItem *>(&system)) {
+                own = water->MissingLossTables();
+                referenceTables = static_cast<TWaterHeatingEnergyItem &>(*reference).MissingLossTables();
+                EXPECT_TRUE(water->qfvType >= 0 && water->qftType >= 0 && water->EcType >= 0) << v;
+            } else {
+                ADD_FAILURE() << "a system of another kind: " << system.Name.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(own.isEmpty()) << system.Name.toStdString() << ": " << own.join(u',').toStdString();
+            ASSERT_FALSE(referenceTables.isEmpty());
+            const auto gap = std::find_if(variant.ReferenceGaps.begin(), variant.ReferenceGaps.end(),
+                                          [&](const TETZoneVariant::ReferenceGap &g) { return g.System == system.Name; });
+            ASSERT_NE(gap, variant.ReferenceGaps.end()) << system.Name.toStdString();
+            EXPECT_EQ(gap->Tables, referenceTables.join(QStringLiteral("; "))) << v;
+        }
+    }
+
+    // The album holds the cover, the facade, a heat emitter, an opening and
+    // the heat generator, each a picture beside the project.
+    QList<qint16> categories;
+    for (const TPhotoAlbumItem &photo : std::as_const(house.PhotoAlbum)) {
+        categories << photo.Category;
+        const QString path = ResolveProjectFilePath(photo.FileName, m_folder.path());
+        EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    }
+    EXPECT_EQ(categories, (QList<qint16>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(house.RenoDocs.isEmpty());
 }

@@ -31,8 +31,11 @@ protected:
         m_rows = CollectStructureRows(m_sample.House, m_sample.Project(), &m_sample.Options, m_total);
         m_systems = CollectSystemRows(m_sample.House);
         ASSERT_EQ(m_rows.size(), 5u);
-        ASSERT_EQ(m_systems.size(), 1u);
+        // The heating and the hot water; the variations below are the
+        // heating's.
+        ASSERT_EQ(m_systems.size(), 2u);
         ASSERT_NE(m_systems[0].System, nullptr);
+        ASSERT_EQ(m_systems[0].System->Kind, EnergyKind::Heating);
     }
 
     int RowOf(const QString &name) const
@@ -251,7 +254,7 @@ TEST_F(OptimiserSearchTest, AChosenVariantIsWrittenIntoTheProjectAsOneUndoStep)
     const std::vector<float> before = wallUs();
     ASSERT_FALSE(before.empty());
     for (float u : before)
-        EXPECT_NEAR(u, 0.238, 1e-3);
+        EXPECT_NEAR(u, 0.262, 1e-3); // 0.238 with its thermal-bridge correction of 10 %
     const qsizetype steps = project.UndoList().size();
     QString failure;
     ASSERT_TRUE(ApplyVariationToProject(search.Results[1], m_rows, m_systems, m_sample.House, project,
@@ -317,8 +320,9 @@ TEST(OptimiserSearchEarlierRules, AStructureVariantCorrectsTheBuildingsLoss)
     panel.k = 0.18f;
     wall.AddVariation(panel);
     ApplyStructureVariation(sample.House, sample.Project(), wall, 0, &sample.Options);
-    // 90.6 m2 x (0.238 - 0.18) less.
-    EXPECT_NEAR(wall.Htr - wall.Variations[0].Htr, 90.6 * 0.058, 0.05);
+    // 90.6 m2 x (0.262 - 0.18) less: the sample's wall with its
+    // thermal-bridge correction against the better one.
+    EXPECT_NEAR(wall.Htr - wall.Variations[0].Htr, 90.6 * 0.082, 0.05);
     wall.Variations[0].SetPrice(wall.Htr, total, 100000, PanelVariation::LumpSum, false, {}, wall.Area, wall.Length, {});
     OptimiserSearch search(sample.House, sample.Environment(), rows, systems);
     search.KeepOriginal = true;

@@ -118,8 +118,9 @@ TEST_F(OptimiserProjectRecords, RulesAndLibraryGoIntoTheProjectAndComeBack)
     TDataModuleForm &project = m_sample.Project();
     const std::vector<OptimiserSaveItem> rules{Rule(0, "Fal", "Fal + 10 cm", 15000, "x")};
     SystemsLibrary library;
+    // The sample's heating and hot water; the library takes the heating's copy.
     const std::vector<OptimiserSystemItem> systems = CollectSystemRows(m_sample.House);
-    ASSERT_EQ(systems.size(), 1u);
+    ASSERT_EQ(systems.size(), 2u);
     library.push_back(CloneEnergyItem(*systems[0].System, m_sample.Environment().Context));
     library.back()->Name = QStringLiteral("Kondenzációs kazán");
     library.back()->Description = QStringLiteral("98 %");

@@ -22,10 +22,10 @@ protected:
 
 } // namespace
 
-// The house of 102 m2 and 275.4 m3 (A = 314.7 m2, q = 0.301 W/m3K, a net
-// heating need of 7.015 MWh/a, 68.77 kWh/m2a: H = 73503 hK/a and Z = 4332 h
+// The house of 102 m2 and 275.4 m3 (A = 314.7 m2, q = 0.269 W/m3K, a net
+// heating need of 6.432 MWh/a, 63.06 kWh/m2a: H = 73503 hK/a and Z = 4332 h
 // between the limit table's rows of 12 and 13 C at 20.4 - 8 C, and
-// 73.503 x (275.4 x 0.301 + 0.35 x 137.7) x 0.9 - 4.332 x 382.5 kWh/a)
+// 73.503 x (275.4 x 0.269 + 0.35 x 137.7) x 0.9 - 4.332 x 382.5 kWh/a)
 // through every section of the
 // document. Its boiler is set up for the 2023 rules, so under the older ones
 // it gives no primary energy: the document gives no class made of that 0
@@ -54,14 +54,14 @@ TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
     // The calculation sheets with the house's figures.
     // pdftotext may set a superscript or subscript after a blank: the text
     // before it ends on the last whole point.
-    EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314\\.7 m2")));
+    EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314\\.7 m ?2")));
     EXPECT_TRUE(Line(text, QStringLiteral("V:\\s+275\\.4 m3")));
-    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.301 W/m ?3K")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.269 W/m ?3K")));
     EXPECT_TRUE(text.contains(QStringLiteral("Számítási alapadatok")));
     EXPECT_TRUE(Line(text, QStringLiteral("A ?N:\\s+102\\.00 m ?2")));
     EXPECT_TRUE(Line(text, QStringLiteral("H:\\s+73503 hK/a")));
-    EXPECT_TRUE(Line(text, QStringLiteral("= 7\\.015 MWh/a")));
-    EXPECT_TRUE(Line(text, QStringLiteral("q ?F:\\s+68\\.77 kWh/m ?2a")));
+    EXPECT_TRUE(Line(text, QStringLiteral("= 6\\.432 MWh/a")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q ?F:\\s+63\\.06 kWh/m ?2a")));
     EXPECT_TRUE(text.contains(QStringLiteral("Nyári")));
     // The system's report, the total and the carriers.
     EXPECT_TRUE(text.contains(QStringLiteral("Gázkazán")));
@@ -87,7 +87,7 @@ TEST_F(BuildingCertificateTest, ABuildingWithoutSystemsSaysWhatIsMissing)
     EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
     EXPECT_TRUE(text.contains(QStringLiteral("nincs épületgépészeti rendszere")));
     // The envelope's sheets stand all the same.
-    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.301 W/m ?3K")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.269 W/m ?3K")));
 }
 
 // The RTF document: the scale picture, the closing remarks, no album.

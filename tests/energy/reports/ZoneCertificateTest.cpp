@@ -29,8 +29,8 @@ class ZoneCertificateTest : public CertificateFixture {};
 
 } // namespace
 
-// The sample unit: 51.0 kWh/m2a of heating need, 54.0 kWh/m2a of primary
-// energy against 0.8 x 95 (a ratio of 71 %, class "A+"), the scale of the
+// The sample unit: 47.9 kWh/m2a of heating need, 94.94 kWh/m2a of primary
+// energy against 0.8 x 95 (a ratio of 124.9 %, class "B"), the scale of the
 // twelve classes, the structures' layer tables, the zones and the
 // calculation sheet.
 TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
@@ -40,21 +40,25 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     auto *report = dynamic_cast<TETZoneReport *>(made.get());
     ASSERT_NE(report, nullptr);
     const QString text = PdfText(*report, QStringLiteral("zone.pdf"));
-    // What the page says is missing: only that the boiler's reference
-    // system, a reference gas boiler, needs loss tables no published source
-    // gives, so the boiler is not graded against it.
-    ASSERT_EQ(report->Gaps().size(), 1) << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    // What the page says is missing: only that the systems' reference
+    // systems, which the rules fix (a reference gas boiler and a reference
+    // gas water heater), need loss tables no published source gives, so the
+    // systems are not graded against them.
+    ASSERT_EQ(report->Gaps().size(), 2) << report->Gaps().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report->Gaps()[0].contains(QStringLiteral("\"Gázkazán\""))) << report->Gaps()[0].toStdString();
-    EXPECT_EQ(report->PrimaryClass(), 2);
-    EXPECT_NEAR(report->PrimaryPercent(), 71.1, 0.5);
+    EXPECT_TRUE(report->Gaps()[1].contains(QStringLiteral("\"Használati melegvíz\""))) << report->Gaps()[1].toStdString();
+    EXPECT_TRUE(report->Gaps()[0].contains(QStringLiteral(" 3/2"))) << report->Gaps()[0].toStdString();
+    EXPECT_TRUE(report->Gaps()[1].contains(QStringLiteral(" 7/3"))) << report->Gaps()[1].toStdString();
+    EXPECT_EQ(report->PrimaryClass(), 4);
+    EXPECT_NEAR(report->PrimaryPercent(), 124.9, 0.1);
     if (text.isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
     const auto has = [&](const QString &what) { return text.contains(what); };
     // The head: the unit's figures and class.
     EXPECT_TRUE(has(QStringLiteral("Nem megújuló primer energiafelhasználás"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+53\\.98 kWh/m2a"))))
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+94\\.94 kWh/m2a"))))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+A\\+"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+B\\n"))));
     // The scale's legend: the twelve class names.
     for (const char *name : {"A+++", "A++", "B", "E", "I"})
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*") +
@@ -64,22 +68,22 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     // The structures: their heading and layer tables.
     EXPECT_TRUE(has(QStringLiteral("Határoló szerkezetek:")));
     EXPECT_TRUE(has(QStringLiteral("Vázkerámia 30 + 10 cm EPS")));
-    // The zones, with the heated zone's 51.0 kWh/m2a.
+    // The zones, with the heated zone's 47.9 kWh/m2a.
     EXPECT_TRUE(has(QStringLiteral("Használati zónák:")));
     EXPECT_TRUE(has(QStringLiteral("Hőmérlegzónák:")));
     EXPECT_TRUE(has(QStringLiteral("Számítási zónák:")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("F1 .* 51\\.0"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("F1 .* 47\\.9"))));
     // The calculation sheet of the present state and of the two variants.
     EXPECT_GE(text.count(QStringLiteral("A nem megújuló primer energiafelhasználás")), 3);
     EXPECT_TRUE(has(QStringLiteral("A „jó” felújítási változat")));
     EXPECT_TRUE(has(QStringLiteral("A „kiváló” felújítási változat")));
     EXPECT_TRUE(has(QStringLiteral("Az épületgépészeti rendszerek összesítése:")));
-    // The heating row of the system sums: the boiler's 53.98 kWh/m2a over
-    // 102 m2.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+5505\\.6"))))
+    // The system sums: the boiler's 68.04 kWh/m2a of heating and 26.91
+    // kWh/m2a of hot water over 102 m2. Their references are not given: no
+    // reference figure and no grade is worked out of them.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+6939\\.6\\s+0\\s+-\\s+-"))))
         << text.toStdString();
-    // Its reference is not given: no percentage is worked out of it.
-    EXPECT_FALSE(text.contains(QStringLiteral("3008"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("használati melegvíz-ellátás\\s+2744\\.6\\s+0\\s+-\\s+-"))));
     EXPECT_TRUE(has(QStringLiteral("A referencia épület")));
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bIDS?_[A-Z]"))));
     EXPECT_FALSE(has(QStringLiteral("Hiányzik")));
@@ -109,8 +113,8 @@ TEST_F(ZoneCertificateTest, TheFirstPageShowsWhatTheRatioIsTakenAgainst)
     };
     EXPECT_TRUE(has("A primer energia követelményértéke:\\s+95\\.00")) << first.toStdString();
     EXPECT_TRUE(has("Az arány viszonyítási alapja:\\s+0,8 × E ?P,köv = 76\\.00")) << first.toStdString();
-    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+71\\.0")) << first.toStdString();
-    EXPECT_TRUE(has("primer 71[.,]0 %")) << first.toStdString();
+    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+124\\.9")) << first.toStdString();
+    EXPECT_TRUE(has("primer 124[.,]9 %")) << first.toStdString();
     EXPECT_TRUE(has("Megrendelő:\\s+Kiss Anna")) << first.toStdString();
     EXPECT_TRUE(has("Tanúsító:\\s+Nagy Béla")) << first.toStdString();
     EXPECT_TRUE(has("Épület:\\s+Családi ház")) << first.toStdString();
@@ -293,8 +297,9 @@ TEST_F(ZoneCertificateTest, ANonResidentialUnitWithoutItsRequirementHasNoClass)
     EXPECT_FALSE(unit.Flags & TETZone::ResidentialFlag);
     EXPECT_FALSE(unit.HasRequirement());
     QString requirementGap;
+    // The heating's requirement gap comes first, the hot water's after it.
     for (const QString &gap : report->Gaps())
-        if (gap.contains(QStringLiteral("követelményértéke")))
+        if (gap.contains(QStringLiteral("követelményértéke")) && requirementGap.isEmpty())
             requirementGap = gap;
     ASSERT_FALSE(requirementGap.isEmpty()) << report->Gaps().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(requirementGap.contains(QStringLiteral("\"Gázkazán\""))) << requirementGap.toStdString();

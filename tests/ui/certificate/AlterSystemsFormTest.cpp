@@ -80,10 +80,13 @@ TEST_F(AlterSystemsFormTest, AnAlternativeTypedInIsEvaluatedAndStoredOnOk)
 {
     auto form = Open();
     auto *replaced = Named<QListWidget>(*form, "ReplacedSystemsList");
-    ASSERT_EQ(replaced->count(), 1);
+    // The heating's boiler and the hot water it also makes.
+    ASSERT_EQ(replaced->count(), 2);
     EXPECT_EQ(replaced->item(0)->text(), QStringLiteral("Gázkazán"));
-    ASSERT_EQ(form->ReplaceableSystems().size(), 1u);
-    EXPECT_EQ(form->ReplaceableSystems()[0], (TReplacedSystemItem{5, 0, -1}));
+    EXPECT_EQ(replaced->item(1)->text(), QStringLiteral("Használati melegvíz"));
+    ASSERT_EQ(form->ReplaceableSystems().size(), 2u);
+    EXPECT_EQ(form->ReplaceableSystems()[0], (TReplacedSystemItem{EnergyKind::Heating, 0, -1}));
+    EXPECT_EQ(form->ReplaceableSystems()[1], (TReplacedSystemItem{EnergyKind::WaterHeating, 1, -1}));
     EXPECT_EQ(form->BuildingCopy().GetSystemCount(0), 0);
 
     EXPECT_FALSE(form->AddItemAction->isEnabled());
@@ -207,7 +210,7 @@ TEST_F(AlterSystemsFormTest, AReplacedSystemDroppedOnTheFrameBecomesANewSystem)
     TSystemsFrame::SetForeignDragSource(nullptr, 0, 0);
     ASSERT_EQ(form->BuildingCopy().GetSystemCount(0), 1);
     EXPECT_EQ(form->BuildingCopy().Systems[0][0].Name(), QStringLiteral("Gázkazán"));
-    EXPECT_EQ(house->GetSystemCount(0), 1);
+    EXPECT_EQ(house->GetSystemCount(0), 2); // the heating and the hot water, as they were
 }
 
 // The study's document dialog: the costs switch kept in the printing

@@ -190,8 +190,8 @@ QStringList ChildrenOf(const QByteArray &xml, const QString &parent, QString *fi
 } // namespace
 
 // The first page offers the house and its unit, the structure marks follow
-// the house's envelope, and leaving the page calculates the unit: class A+
-// with 54.0 kWh/m2a (53.98) against 0.8 x 95.
+// the house's envelope, and leaving the page calculates the unit: class B
+// with 94.94 kWh/m2a against 0.8 x 95 (124.9 %).
 TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
 {
     auto form = Open();
@@ -223,15 +223,18 @@ TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->Name, QStringLiteral("Családi ház"));
     const float e = unit->Variants[0].Consumption.GetTotal(0);
-    EXPECT_NEAR(e, 53.98, 0.05);
-    EXPECT_NEAR(e / (0.8f * unit->PrimerEnergyLimit), 0.7102, 0.001);
-    EXPECT_EQ(GetEnergyClassText(unit->GetRequirementRatio(0, true)), QStringLiteral("A+"));
-    EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 51.0, 0.05) << "the heating need per m2";
+    EXPECT_NEAR(e, 94.94, 0.05);
+    EXPECT_NEAR(e / (0.8f * unit->PrimerEnergyLimit), 1.2492, 0.001);
+    EXPECT_EQ(GetEnergyClassText(unit->GetRequirementRatio(0, true)), QStringLiteral("B"));
+    EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 47.9, 0.05) << "the heating need per m2";
     EXPECT_EQ(form->SelectedStructures().size(), size_t(marked));
     EXPECT_TRUE(form->CalculationProblems().isEmpty()) << qPrintable(form->CalculationProblems().join('\n'));
-    // The checks page, when shown, never shows a key.
+    // The checks page, when shown, never shows a key. The sample gives it no
+    // structure, room, system or document check: it lists only the
+    // reference systems' missing tables, which no sample can avoid.
     const QString warnings = Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText();
     EXPECT_FALSE(ShowsKey(warnings)) << qPrintable(warnings);
+    EXPECT_EQ(warnings.split(QLatin1Char('\n'), Qt::SkipEmptyParts), UnitReferenceGapLines(*unit)) << qPrintable(warnings);
     if (Page(*form) == Named<QWidget>(*form, "WarningsTabSheet"))
         Click(*form, "Next");
     EXPECT_EQ(Page(*form), Named<QWidget>(*form, "ActionTabSheet"));
@@ -262,11 +265,11 @@ TEST_F(ETDocumentFormTest, TheLastPageShowsTheClassAndTheFigures)
     ToOutputs(*form);
     const QString text = Named<QTextEdit>(*form, "ResultText")->toPlainText();
     QLocale::setDefault(previous);
-    EXPECT_TRUE(text.contains(QStringLiteral("Meglévő állapot: besorolás A+, E_P = 53,98 kWh/m²a, "
-                                             "0,8 × E_P,köv = 76,00 kWh/m²a, arány 71,0 %")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Meglévő állapot: besorolás B, E_P = 94,94 kWh/m²a, "
+                                             "0,8 × E_P,köv = 76,00 kWh/m²a, arány 124,9 %")))
         << qPrintable(text);
     // The excellent renovation is its own line with its own class.
-    EXPECT_TRUE(text.contains(QStringLiteral("\"Kiváló\" felújítás: besorolás A++"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Kiváló\" felújítás: besorolás A,"))) << qPrintable(text);
     EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
     EXPECT_EQ(documentsMade, 0) << "shown before any output";
 }
@@ -470,7 +473,7 @@ TEST_F(ETDocumentFormTest, TheRegistryUploadFileIsWrittenInTheRegistrysOrder)
     EXPECT_EQ(ChildrenOf(xml, QStringLiteral("BuildingAddress")).mid(0, 5).join(' ').toStdString(),
               "ZipCode SettlementName StreetName StreetType HouseNumber");
     const QString text = QString::fromUtf8(xml);
-    EXPECT_TRUE(text.contains(QStringLiteral("<EnergyClassification>A+</EnergyClassification>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<EnergyClassification>B</EnergyClassification>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<ClientName>Kiss Anna</ClientName>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<CertIssueReason>PurchaseAndSale</CertIssueReason>")));
     QString pdf;
@@ -629,20 +632,23 @@ TEST_F(ETDocumentFormTest, TheOlderRulesPagesOfACertificateBuilding)
     ASSERT_EQ(Page(form), Named<QWidget>(form, "PhotosTabSheet"));
     EXPECT_TRUE(form.WorkBuilding().Documentation.NewCategory.isEmpty());
 
-    // One picture fills the editor, three go into the album at once.
+    // One picture fills the editor, three go into the album at once, after
+    // the sample's own five.
+    const qsizetype own = form.WorkBuilding().PhotoAlbum.size();
+    ASSERT_EQ(own, 5);
     openFiles = {FilePath("homlokzat.jpg")};
     Click(form, "NewPictureLoadButton");
     EXPECT_EQ(Named<QLineEdit>(form, "NewPictureFileName")->text(), QStringLiteral("homlokzat.jpg"));
-    EXPECT_TRUE(form.WorkBuilding().PhotoAlbum.isEmpty());
+    EXPECT_EQ(form.WorkBuilding().PhotoAlbum.size(), own);
     EXPECT_FALSE(Named<QPushButton>(form, "ModifyPhotoAlbumItemButton")->isEnabled());
     openFiles = {FilePath("a.jpg"), FilePath("kepek/b.jpg"), FilePath("c.jpg")};
     Click(form, "NewPictureLoadButton");
-    ASSERT_EQ(form.WorkBuilding().PhotoAlbum.size(), 3);
-    EXPECT_EQ(form.WorkBuilding().PhotoAlbum[1].FileName, QStringLiteral("kepek\\b.jpg"));
+    ASSERT_EQ(form.WorkBuilding().PhotoAlbum.size(), own + 3);
+    EXPECT_EQ(form.WorkBuilding().PhotoAlbum[own + 1].FileName, QStringLiteral("kepek\\b.jpg"));
     QTreeWidget *album = Named<QTreeWidget>(form, "PhotoAlbum");
-    album->setCurrentItem(album->topLevelItem(2));
+    album->setCurrentItem(album->topLevelItem(int(own) + 2));
     Click(form, "DeletePhotoAlbumItemButton");
-    EXPECT_EQ(album->currentIndex().row(), 1) << "the row before the deleted last one";
+    EXPECT_EQ(album->currentIndex().row(), own + 1) << "the row before the deleted last one";
     EXPECT_FALSE(Named<QPushButton>(form, "MoveDownPhotoAlbumItemButton")->isEnabled());
     openFiles = {FilePath("melleklet.pdf")};
     Click(form, "AddPDFButton");

@@ -43,22 +43,22 @@ protected:
 
 } // namespace
 
-// "Számít": class A+ and 54.0 kWh/m2a (0.99 x 1.05 x 51.0 + 0.92 = 53.98)
-// against 0.8 x 95 = 76, ratio 0.71; the heated zone of the six rooms; the
-// boiler; the overview's six rooms.
+// "Számít": class B and 94.94 kWh/m2a (the boiler's heating 68.04 and hot
+// water 26.91) against 0.8 x 95 = 76, ratio 1.249; the heated zone of the
+// six rooms; the two systems; the overview's six rooms.
 TEST_F(ETZoneFormTest, TheCalculationFillsTheResultPages)
 {
     auto form = Open();
     Named<QPushButton>(*form, "CalcButton")->click();
     EXPECT_EQ(form->ComputedVariants, 0x7);
     const float e = unit.Variants[0].Consumption.GetTotal(0);
-    EXPECT_NEAR(e, 53.98, 0.05);
-    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("A+"));
+    EXPECT_NEAR(e, 94.94, 0.05);
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("B"));
 
     const QStringList indicators = Rows(*form, "IndicatorsList");
     ASSERT_EQ(indicators.size(), 4) << "variants 0-2 and the stricter level; no requirement row without a limit type";
     const QString present = indicators[0];
-    EXPECT_TRUE(present.contains(QStringLiteral("A+ ("))) << qPrintable(present);
+    EXPECT_TRUE(present.contains(QStringLiteral("B ("))) << qPrintable(present);
     EXPECT_TRUE(present.contains(QString::number(double(e), 'f', 2).replace(QLatin1Char('.'), QLocale().decimalPoint())))
         << qPrintable(present);
     EXPECT_TRUE(indicators[3].contains(QStringLiteral("76"))) << qPrintable(indicators[3]);
@@ -73,10 +73,12 @@ TEST_F(ETZoneFormTest, TheCalculationFillsTheResultPages)
     EXPECT_EQ(Rows(*form, "CalcZoneMonthList").size(), 12);
 
     const QStringList systems = Rows(*form, "SystemsList");
-    ASSERT_EQ(systems.size(), 1);
-    // The boiler's row carries its primary energy, the unit's only one.
-    EXPECT_TRUE(systems[0].contains(QString::number(double(e), 'f', 2).replace(QLatin1Char('.'), QLocale().decimalPoint())))
-        << qPrintable(systems[0]);
+    ASSERT_EQ(systems.size(), 2);
+    // Each system's row carries its own primary energy: the heating's and
+    // the hot water's.
+    const auto figure = [](const char *text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), QLocale().decimalPoint()); };
+    EXPECT_TRUE(systems[0].contains(figure("68.04"))) << qPrintable(systems[0]);
+    EXPECT_TRUE(systems[1].contains(figure("26.91"))) << qPrintable(systems[1]);
     QTreeWidget *systemList = Named<QTreeWidget>(*form, "SystemsList");
     systemList->setCurrentItem(systemList->topLevelItem(0));
     EXPECT_FALSE(Rows(*form, "ConsumptionsList").isEmpty());
@@ -85,8 +87,9 @@ TEST_F(ETZoneFormTest, TheCalculationFillsTheResultPages)
     EXPECT_EQ(Rows(*form, "EnergyCarriers").size(), 23);
     EXPECT_FALSE(Rows(*form, "TotalConsumptionsList").isEmpty());
     const QStringList grades = Rows(*form, "SystemSumTable");
-    ASSERT_EQ(grades.size(), 1) << "the heating of the house";
+    ASSERT_EQ(grades.size(), 2) << "the heating and the hot water of the house";
     EXPECT_FALSE(ShowsKey(grades[0])) << qPrintable(grades[0]);
+    EXPECT_FALSE(ShowsKey(grades[1])) << qPrintable(grades[1]);
     EXPECT_EQ(Rows(*form, "ZoneStatistic").size(), 6);
     QTreeWidget *overview = Named<QTreeWidget>(*form, "ZoneStatistic");
     overview->setCurrentItem(overview->topLevelItem(0));

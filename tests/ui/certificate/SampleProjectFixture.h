@@ -42,8 +42,8 @@
 // The bundled sample project (one house of six rooms, one certification
 // unit of the whole house) built into a project file in the test's folder,
 // with the program's language files and the built-in climate, under the
-// default rules. Its unit calculates to 51.0 kWh/m2a of heating need, 54.0
-// kWh/m2a of primary energy against 0.8 x 95, class "A+".
+// default rules. Its unit calculates to 47.9 kWh/m2a of heating need, 94.94
+// kWh/m2a of primary energy against 0.8 x 95, class "B".
 class SampleProjectFixture : public ::testing::Test {
 protected:
     // Without the climate the unit's calculation has no solar gains (the

@@ -153,7 +153,8 @@ protected:
 
         Press(form, "NextButton");
         EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::SystemsPage);
-        ASSERT_EQ(Rows(form, "SystemsList"), 1);
+        // The heating and the hot water; the boiler's is the first row.
+        ASSERT_EQ(Rows(form, "SystemsList"), 2);
         SelectRow(form, "SystemsList", 0);
         Press(form, "CopyToLibraryButton");
         EXPECT_EQ(Named<QListWidget>(form, "SystemsGroup")->currentRow(), 0);
@@ -515,7 +516,7 @@ TEST_F(EPBDOptimiserFormTest, AVariantSavedAsANewProjectLeavesTheOpenOneAsItWas)
         return us;
     };
     for (float u : wallUs(project))
-        EXPECT_NEAR(u, 0.238, 1e-3);
+        EXPECT_NEAR(u, 0.262, 1e-3); // 0.238 with its thermal-bridge correction of 10 %
     TDataModuleForm saved(target.path() + QLatin1Char('/'), QStringLiteral("Variáció.kxp"), false,
                           ContainerKind::Project);
     const std::vector<float> us = wallUs(saved);

@@ -1,0 +1,72 @@
+// The sample's energy systems in their own dialogs: each opens with every
+// loss row and the regulation chosen, so OK is enabled and takes it back as
+// it was.
+
+#include "SampleProjectFixture.h"
+
+#include "energy/systems/HeatingEnergyItem.h"
+#include "energy/systems/WaterHeatingEnergyItem.h"
+#include "model/buildings/BuildingEnergyView.h"
+#include "ui/energy/HeatingEnergyForm.h"
+#include "ui/energy/WaterHeatingEnergyForm.h"
+
+namespace {
+
+class SampleSystemsDialogTest : public SampleProjectFixture {
+protected:
+    template <class Kind>
+    Kind *System(int position)
+    {
+        return dynamic_cast<Kind *>(&static_cast<EnergyBuildingSystem &>(house->Systems[0][position]).Item());
+    }
+};
+
+} // namespace
+
+TEST_F(SampleSystemsDialogTest, TheHeatingSystemsDialogCanBeConfirmed)
+{
+    ASSERT_TRUE(OpenSample());
+    ASSERT_TRUE(house->Calculate(Context(), true, true));
+    const THeatingEnergyItem *boiler = System<THeatingEnergyItem>(0);
+    ASSERT_NE(boiler, nullptr);
+    EXPECT_EQ(boiler->Name, QStringLiteral("Gázkazán"));
+    THeatingEnergyItem item = *boiler;
+    const BuildingEnergyView view(*house, &options, project.get());
+    THeatingEnergyForm form(nullptr, view, house->GetHeatedArea(), 50, item, 0, Context());
+    auto *ok = Named<QPushButton>(form, "OKButton");
+    EXPECT_TRUE(ok->isEnabled()) << Named<QLabel>(form, "StatusBar")->text().toStdString();
+    EXPECT_TRUE(Named<QLabel>(form, "StatusBar")->text().isEmpty())
+        << Named<QLabel>(form, "StatusBar")->text().toStdString();
+    ok->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << Named<QLabel>(form, "StatusBar")->text().toStdString();
+    // What the dialog takes back is the system as the sample gives it.
+    EXPECT_EQ(item.qfvType, 0);
+    EXPECT_EQ(item.qftType, 4);
+    EXPECT_TRUE(item.UserFlags & THeatingEnergyItem::UserEfsz);
+    EXPECT_FLOAT_EQ(item.Efsz, 1.08f);
+    EXPECT_EQ(item.SystemType, 0);
+    EXPECT_EQ(item.RegPartTypes, (std::array<qint16, 5>{2, 2, 1, 2, 8}));
+    ASSERT_EQ(item.Stokers.size(), 1);
+    EXPECT_FLOAT_EQ(item.Stokers[0].Ck, 1.05f);
+}
+
+TEST_F(SampleSystemsDialogTest, TheHotWaterSystemsDialogCanBeConfirmed)
+{
+    ASSERT_TRUE(OpenSample());
+    ASSERT_TRUE(house->Calculate(Context(), true, true));
+    const TWaterHeatingEnergyItem *water = System<TWaterHeatingEnergyItem>(1);
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->Name, QStringLiteral("Használati melegvíz"));
+    TWaterHeatingEnergyItem item = *water;
+    const BuildingEnergyView view(*house, &options, project.get());
+    TWaterHeatingEnergyForm form(nullptr, view, house->GetHeatedArea(), 25, item, 1, Context());
+    auto *ok = Named<QPushButton>(form, "OKButton");
+    EXPECT_TRUE(ok->isEnabled()) << Named<QLabel>(form, "StatusBar")->text().toStdString();
+    ok->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << Named<QLabel>(form, "StatusBar")->text().toStdString();
+    EXPECT_EQ(item.qfvType, 4);
+    EXPECT_EQ(item.qftType, 8);
+    EXPECT_EQ(item.EcType, 3);
+    ASSERT_EQ(item.Generators.size(), 1);
+    EXPECT_FLOAT_EQ(item.Generators[0].Ck, 1.05f);
+}
