@@ -46,7 +46,7 @@ TAlterSystemsDocForm::TAlterSystemsDocForm(QWidget *owner, TETZone &unit, Buildi
     connect(m_ui->ExportToPDFFileButton, &QPushButton::clicked, this,
             &TAlterSystemsDocForm::ExportToPDFFileButtonClick);
     connect(m_ui->Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_outputStatus = AddOutputStatusLine(*this);
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonLayout, m_ui->ExportToPDFFileButton);
 }
 
 TAlterSystemsDocForm::~TAlterSystemsDocForm()

@@ -267,7 +267,7 @@ TETDocumentForm::TETDocumentForm(QWidget *owner, const ProjectContext &context, 
     m_resultText->setMinimumHeight(90);
     m_resultText->setMaximumHeight(150);
     m_ui->Layout178->insertWidget(1, m_resultText);
-    m_outputStatus = AddOutputStatusLine(*this, m_ui->Layout173);
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->Layout173);
 
     ShowPage(m_ui->FirstTabSheet);
     m_ui->Prev->hide();

@@ -7,23 +7,23 @@
 
 #include <QBoxLayout>
 #include <QDir>
-#include <QGridLayout>
 #include <QLabel>
 #include <QWidget>
 
-QLabel *AddOutputStatusLine(QWidget &dialog, QBoxLayout *layout)
+QLabel *AddOutputStatusLine(QWidget &dialog, QBoxLayout &layout, QWidget *after)
 {
     auto *label = new QLabel(&dialog);
     label->setObjectName(QStringLiteral("OutputStatus"));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (layout) {
-        layout->addWidget(label);
-    } else if (auto *box = qobject_cast<QBoxLayout *>(dialog.layout())) {
-        box->addWidget(label);
-    } else if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-        grid->addWidget(label, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
-    }
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    const int at = after ? layout.indexOf(after) : -1;
+    if (at >= 0)
+        layout.insertWidget(at + 1, label);
+    else
+        layout.addWidget(label);
     return label;
 }
 

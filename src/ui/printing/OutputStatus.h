@@ -8,10 +8,11 @@ class QWidget;
 
 // The line of a print dialog that says what its last output wrote (the
 // clipboard, a file), so that an output without a window of its own still
-// shows that it did its work. The label is named "OutputStatus"; it is put
-// at the end of the layout given, else at the end of the dialog's own
-// layout, and starts empty.
-QLabel *AddOutputStatusLine(QWidget &dialog, QBoxLayout *layout = nullptr);
+// shows that it did its work. The label is named "OutputStatus", wraps its
+// text within the width the layout gives it (it asks for none of its own,
+// so a column of buttons keeps its width), starts empty and is placed in the
+// layout after the widget given (at its end without one).
+QLabel *AddOutputStatusLine(QWidget &dialog, QBoxLayout &layout, QWidget *after = nullptr);
 
 // "A vágólapra másolva: <document> (RTF, <size> kB)" in the user's
 // language; the size rounded up to whole kilobytes.

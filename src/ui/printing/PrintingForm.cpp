@@ -100,7 +100,7 @@ QString TPrintingForm::OutputDocumentName() const
 
 void TPrintingForm::ConnectButtons()
 {
-    m_outputStatus = AddOutputStatusLine(*this);
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonColumn, m_ui->ExportToPDFFileButton);
     connect(m_ui->OK, &QPushButton::clicked, this, &TPrintingForm::OKClick);
     connect(m_ui->Preview, &QPushButton::clicked, this, &TPrintingForm::PreviewClick);
     connect(m_ui->Cancel, &QPushButton::clicked, this, &TPrintingForm::CancelClick);

@@ -90,7 +90,7 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
     connect(m_ui->ExportButton, &QPushButton::clicked, this, &TUsedMaterialsPrintingForm::ExportButtonClick);
     connect(m_ui->ExportToFileButton, &QPushButton::clicked, this,
             &TUsedMaterialsPrintingForm::ExportToFileButtonClick);
-    m_outputStatus = AddOutputStatusLine(*this);
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonColumn, m_ui->ExportToFileButton);
 
     ChooseFileName = [](QWidget *parent, bool pdf) {
         QFileDialog dialog(parent);
