@@ -5,6 +5,8 @@
 #include "ETZone.h"
 #include "EnergyClass.h"
 
+#include "climate/ClimateContext.h"
+#include "climate/ENISO52010.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Messages.h"
@@ -94,7 +96,11 @@ std::vector<BuildingUnitFigures> ComputeUnitListFigures(const Building &listed, 
     std::vector<BuildingUnitFigures> result;
     TDataModuleForm &project = *context.Project;
     const UnitListFiguresPlace place(project);
-    // Unseen: a list row asks nothing and tells nothing.
+    // The climate is loaded as for any calculation, a failure told (once)
+    // as there; without it there are no figures.
+    if (!ProgramClimate().Sun().LoadError().isEmpty())
+        return result;
+    // Unseen otherwise: a list row asks nothing and tells nothing.
     HeadlessPromptService quiet;
     const ScopedPromptService silence(&quiet);
     try {

@@ -11,6 +11,7 @@
 
 #include "app/starterdb/StarterDatabases.h"
 #include "climate/ClimateContext.h"
+#include "climate/ENISO52010.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
@@ -41,7 +42,7 @@ namespace {
 
 class UnitListFiguresTest : public ::testing::Test {
 protected:
-    UnitListFiguresTest()
+    explicit UnitListFiguresTest(bool withClimate = true)
     {
         RegisterFabricItems();
         RegisterRoomItems();
@@ -52,7 +53,8 @@ protected:
         InstallProjektOptionsWriters();
         InstallBuildingZoneBridge();
         UseProgramClimateForRoomSolarSums();
-        InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+        InstallBuiltinClimate(withClimate ? QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath()
+                                          : m_noClimate.path());
         LoadFromResource(m_layout, QStringLiteral("BuildingItemsTitle"));
     }
     ~UnitListFiguresTest() override
@@ -91,7 +93,9 @@ protected:
     ProjectContext Context() { return {project.get(), &options, nullptr}; }
 
     ScopedProgramState m_state;
+    ScriptedPrompts prompts;
     QTemporaryDir m_folder;
+    QTemporaryDir m_noClimate;
     TListHeaderFormat m_layout;
     TProjektOptions options{CurrentProjektOptionsDefaults()};
     std::unique_ptr<TDataModuleForm> project;
@@ -172,4 +176,22 @@ TEST_F(UnitListFiguresTest, TheFiguresFollowAChangedBuilding)
     ASSERT_EQ(renamed.size(), 1u);
     EXPECT_EQ(renamed[0].Unit, QStringLiteral("Lakás"));
     EXPECT_EQ(renamed[0].PrimaryEnergy, first[0].PrimaryEnergy);
+}
+
+class UnitListFiguresWithoutClimateTest : public UnitListFiguresTest {
+protected:
+    UnitListFiguresWithoutClimateTest() : UnitListFiguresTest(false) {}
+};
+
+// Without climate data the units have no figures: the cells stay empty.
+// The climate's failure is told where the climate is loaded, and the list
+// adds no message of its own.
+TEST_F(UnitListFiguresWithoutClimateTest, TheCellsStayEmpty)
+{
+    ASSERT_TRUE(OpenSample());
+    ASSERT_FALSE(ProgramClimate().Sun().LoadError().isEmpty());
+    const qsizetype told = prompts.Messages.size();
+    for (qint16 id : {15, 16, 43, 17})
+        EXPECT_EQ(house->GetColumnText(Column(id), Context()), QString()) << id;
+    EXPECT_EQ(prompts.Messages.size(), told);
 }
