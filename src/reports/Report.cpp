@@ -832,6 +832,23 @@ void TBReport::LearnCellWidths(const TListHeaderFormat &format, const TListHeade
     need = std::max(need, width);
 }
 
+void TBReport::FitColumnsToRows(const TListHeaderFormat &format, int rows,
+                                const std::function<QString(int, const TListHeaderFormatCol &)> &text,
+                                const std::function<bool(int)> &shown)
+{
+    if (rows <= 0 || !text)
+        return;
+    for (int r = 0; r < rows; ++r) {
+        if (shown && !shown(r))
+            continue;
+        for (int p = 0; p < format.ColumnCount(); ++p)
+            if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+                LearnCellWidths(format, *column, text(r, *column));
+    }
+    // The widths found before knew less.
+    m_fits.clear();
+}
+
 std::unique_ptr<TBReport> TBReport::WithTwin(const std::function<std::unique_ptr<TBReport>()> &make)
 {
     std::unique_ptr<TBReport> report = make ? make() : nullptr;
@@ -1518,12 +1535,13 @@ void TBReport::ExportRTF(TClipboardStream &stream)
     }
 }
 
-void TBReport::CopyToClipboard(QObject *owner)
+qint64 TBReport::CopyToClipboard(QObject *owner)
 {
     PrintingForm = owner;
     TClipboardStream stream;
     ExportRTF(stream);
     stream.Flush(0);
+    return stream.RtfPart.Size();
 }
 
 QByteArray TBReport::RtfDocument(QObject *owner)

@@ -83,7 +83,9 @@ public:
     // The preview pages; the page size is that of the printer when given,
     // else A4.
     void Preview(QObject *owner, QPagedPaintDevice *printer = nullptr);
-    void CopyToClipboard(QObject *owner);
+    // Puts the document on the clipboard as RTF; the size of the RTF
+    // document put there, in bytes.
+    qint64 CopyToClipboard(QObject *owner);
     // False, after telling the user, when the file could not be written.
     bool ExportToFile(QObject *owner, const QString &fileName);
     // The RTF document as it would go into a file.
@@ -156,6 +158,13 @@ public:
     // one the layout's widths stand for them.
     int TableFontSize() const;
     int FitTable(const TListHeaderFormat &format);
+    // A report that knows a table's rows before it prints them tells their
+    // cell texts here, before the table's titles, so that the columns fit
+    // them without a twin; shown, when given, leaves out the rows that
+    // will not be printed.
+    void FitColumnsToRows(const TListHeaderFormat &format, int rows,
+                          const std::function<QString(int row, const TListHeaderFormatCol &)> &text,
+                          const std::function<bool(int row)> &shown = {});
     // The width of each display position of the format at the size FitTable
     // chose (0 for hidden columns), in output units.
     std::vector<int> ColumnWidths(const TListHeaderFormat &format);

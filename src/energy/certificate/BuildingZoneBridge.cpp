@@ -1,4 +1,5 @@
 #include "BuildingZoneBridge.h"
+#include "UnitListFigures.h"
 
 #include "ETZone.h"
 
@@ -89,6 +90,7 @@ void InstallBuildingZoneBridge()
                               const BuildingTree *buildings) -> std::unique_ptr<BuildingZoneInfo> {
         return std::make_unique<ZoneInfoClass>(building, project, buildings);
     };
+    InstallUnitListFigures();
 }
 
 namespace {

@@ -186,7 +186,12 @@ void TETZoneReport::Open()
     m_co2Class = m_unit->HasRequirement() ? GetEnergyClassIndex(co2) : -1;
     m_primaryPercent = primary * 100;
     m_co2Percent = co2 * 100;
+    // The unit's rows carry its structures and areas; the proposals of the
+    // two levels are worked out for them as the building's own list works
+    // them out (a level the structure already meets is not proposed).
     m_proposals = m_unit->RenovationItems;
+    for (PanelRenovationItem &row : m_proposals)
+        row.CalculateProposal(b.RefBuilding2023.WallType, b.RefBuilding2023.CeilType);
     m_variant = 0;
     ComputeSystemSums();
     // The front photo: the album's first cover photo of a certificate.
@@ -487,14 +492,19 @@ QString TETZoneReport::Cell(int step, int row, const TListHeaderFormatCol &colum
             const float renovated = level(l, PanelRenovationItem::RenovatedU);
             return renovated > 0 ? renovated : level(l, PanelRenovationItem::RequiredU);
         };
+        // A value the proposal does not give is shown as not given, never
+        // as a zero.
+        const auto given = [&](float value) {
+            return value > 0 ? FormatColumnValue(column, value) : QStringLiteral("-");
+        };
         switch (column.ID) {
         case 0: return p.Name;
         case 1: return Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(p.Type.GetType()));
         case 2: return FormatColumnValue(column, p.Area);
-        case 3: return (p.Flags & PanelRenovationItem::GoodLevelFlag) ? FormatColumnValue(column, u(0)) : QString();
-        case 4: return (p.Flags & PanelRenovationItem::ExcellentLevelFlag) ? FormatColumnValue(column, u(1)) : QString();
-        case 5: return p.Type.IsGlazed() ? FormatColumnValue(column, level(0, PanelRenovationItem::NewG)) : QString();
-        case 6: return p.Type.IsGlazed() ? FormatColumnValue(column, level(1, PanelRenovationItem::NewG)) : QString();
+        case 3: return (p.Flags & PanelRenovationItem::GoodLevelFlag) ? given(u(0)) : QString();
+        case 4: return (p.Flags & PanelRenovationItem::ExcellentLevelFlag) ? given(u(1)) : QString();
+        case 5: return p.Type.IsGlazed() ? given(level(0, PanelRenovationItem::NewG)) : QString();
+        case 6: return p.Type.IsGlazed() ? given(level(1, PanelRenovationItem::NewG)) : QString();
         default: return {};
         }
     }
@@ -713,6 +723,12 @@ int TETZoneReport::PrintClosing(TRect &rect)
         PrepareClosing();
     const int step = m_closingStep;
     if (IsTitleStep(step)) {
+        // The columns fit the table's own texts (the structures' names,
+        // above all), not only the layout's widths.
+        if (m_row == 0)
+            FitColumnsToRows(*FormatOf(step), RowCount(step),
+                             [&](int row, const TListHeaderFormatCol &c) { return Cell(step + 1, row, c); },
+                             [&](int row) { return RowShown(step + 1, row); });
         if (PrintTableTitle(rect, *FormatOf(step), m_row, KeepRows(step)) == PageFull)
             return PageFull;
         NextClosingStep(true);

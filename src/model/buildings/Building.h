@@ -620,13 +620,31 @@ private:
     std::unique_ptr<Building> LoadTopBuilding(TDataModuleForm &project);
 };
 
+// The figures of one certification unit under the 2023 rules, as the
+// certificate's calculation gives them: the non-renewable primary energy
+// E_P, the unit's requirement E_P,köv, the value the class is taken against
+// (0.8 E_P,köv) and the class with its ratio (in per cent); a unit without
+// a requirement has none of the last three.
+struct BuildingUnitFigures {
+    QString Unit;
+    float PrimaryEnergy = 0; // kWh/m2a
+    bool HasRequirement = false;
+    float Requirement = 0;   // kWh/m2a
+    float ClassReference = 0; // kWh/m2a
+    QString Class;
+    float RatioPercent = 0;
+};
+
 // What the building's list texts take from the energy systems, installed by
-// them: the specific primary energy of a kind (5 heating .. 10 production)
-// and the CO2 emission of the stored consumption (t/a). A column whose
-// service is missing stays empty.
+// them: the specific primary energy of a kind (5 heating .. 10 production),
+// the CO2 emission of the stored consumption (t/a), and under the 2023
+// rules the figures of the building's certification units (in their
+// order; empty when none could be calculated). A column whose service is
+// missing stays empty.
 struct BuildingColumnServices {
     std::function<std::optional<float>(const Building &, qint16 kind, const ProjectContext &)> PrimaryEnergyByKind;
     std::function<std::optional<float>(const Building &, const TProjektOptions *)> CO2EmissionTonnes;
+    std::function<std::vector<BuildingUnitFigures>(const Building &, const ProjectContext &)> UnitFigures;
 };
 BuildingColumnServices &BuildingColumnHooks();
 

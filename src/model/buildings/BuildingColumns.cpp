@@ -110,6 +110,38 @@ TopBuildingValues BuildingTopValues(const Building &b, bool fromTop)
 
 } // namespace
 
+namespace {
+
+// A class with its ratio: "B (90.3%)".
+QString BuildingCategoryText(const QString &category, float ratioPercent)
+{
+    return category + QStringLiteral(" (") + QString::number(double(ratioPercent), 'f', 1) + QStringLiteral("%)");
+}
+
+// The 2023 rules' cell of the primary-energy columns (15 E_P, 16 the
+// requirement, 43 the value the class is taken against, 17 the class) over
+// the building's units, one after the other; "-" for a unit without the
+// value.
+QString BuildingUnitFiguresText(const TListHeaderFormatCol &column, const std::vector<BuildingUnitFigures> &units)
+{
+    QStringList cells;
+    for (const BuildingUnitFigures &unit : units) {
+        switch (column.ID) {
+        case 15: cells << FormatValue(column, unit.PrimaryEnergy); break;
+        case 16: cells << (unit.HasRequirement ? FormatValue(column, unit.Requirement) : QStringLiteral("-")); break;
+        case 43: cells << (unit.HasRequirement ? FormatValue(column, unit.ClassReference) : QStringLiteral("-")); break;
+        case 17:
+            cells << (unit.HasRequirement && !unit.Class.isEmpty() ? BuildingCategoryText(unit.Class, unit.RatioPercent)
+                                                                   : QStringLiteral("-"));
+            break;
+        default: break;
+        }
+    }
+    return cells.join(QStringLiteral(" / "));
+}
+
+} // namespace
+
 BuildingColumnServices &BuildingColumnHooks()
 {
     return Program().Slot<BuildingColumnServices>();
@@ -171,6 +203,11 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
     };
     const auto service = [&](const std::optional<float> &v) { return v ? value(*v) : QString(); };
     const BuildingColumnServices &hooks = BuildingColumnHooks();
+    // Under the 2023 rules the primary energy, its limits and the class are
+    // those of the building's certification units.
+    const bool unitColumn = column.ID == 15 || column.ID == 16 || column.ID == 43 || column.ID == 17;
+    if (unitColumn && !oldNorm)
+        return hooks.UnitFigures ? BuildingUnitFiguresText(column, hooks.UnitFigures(*this, context)) : QString();
     switch (column.ID) {
     case 0: return TranslateFreeText(GetName());
     case 1: return value(HeatingPower);
@@ -206,14 +243,12 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
         return oldValue(ruleSet >= 1 && ruleSet <= 3 ? PrimerEnergy[size_t(ruleSet)] : 0.0f);
     }
     case 17: {
-        if (!oldNorm)
-            return {};
         float ratio = 0;
         const int category = GetEnergyCategory(options, context.Project, ratio);
         if (category < 0)
             return QStringLiteral("-");
-        return Tr(GetETCategoryIDPrefix(options.Energetic.EPBDCalculationNorm) + QString::number(category)) +
-               QStringLiteral(" (") + QString::number(double(ratio), 'f', 1) + QStringLiteral("%)");
+        return BuildingCategoryText(Tr(GetETCategoryIDPrefix(options.Energetic.EPBDCalculationNorm) + QString::number(category)),
+                            ratio);
     }
     case 42:
         return oldNorm && hooks.CO2EmissionTonnes ? service(hooks.CO2EmissionTonnes(*this, &options)) : QString();

@@ -196,6 +196,21 @@ BuildingZoneDialogs &BuildingZoneDialogHooks()
 }
 
 namespace {
+
+// Makes a label high enough that its text, drawn centred in it, keeps the
+// parts of its glyphs that reach above the font's ascent or below its
+// descent (the accents of capitals): each overflow on both sides.
+void FitBuildingLabelToGlyphs(QLabel &label)
+{
+    const QFontMetrics metrics = label.fontMetrics();
+    const QRect glyphs = metrics.tightBoundingRect(label.text());
+    const int above = std::max(0, -glyphs.top() - metrics.ascent());
+    const int below = std::max(0, glyphs.bottom() + 1 - metrics.descent());
+    const int overflow = std::max(above, below);
+    if (overflow > 0)
+        label.setMinimumHeight(std::max(label.minimumHeight(), metrics.height() + 2 * overflow));
+}
+
 struct BuildingOptimiserSlot {
     BuildingOptimiserDialog Dialog;
 };
@@ -304,6 +319,9 @@ void TBuildingModifyForm::Build()
     m_ui->setupUi(this);
     SetUpControls();
     FinishForm();
+    // "Összesen" heads its column with the accent on a capital, which
+    // stands above the font's ascent: its label is as high as its text.
+    FitBuildingLabelToGlyphs(*m_ui->TotalCaption);
     // The renovation of structures, the photo album and the further PDF
     // files stand in their pages' places.
     const auto place = [](QLabel *label, QWidget *page) {

@@ -12,9 +12,11 @@
 #include "core/TextHelpers.h"
 #include "energy/reports/AlterZoneReport.h"
 #include "reports/PrintingOptions.h"
+#include "ui/printing/OutputStatus.h"
 #include "ui/printing/PrintPreviewForm.h"
 #include "storage/ProgramOptions.h"
 
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -26,7 +28,7 @@ TAlterSystemsDocForm::TAlterSystemsDocForm(QWidget *owner, TETZone &unit, Buildi
 {
     m_ui->setupUi(this);
     FinishForm();
-    m_ui->PrinterName->setText(CurrentPrinter().printerName());
+    m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
     m_ui->Title->setText(Languages().TextOrKey(QStringLiteral("ID_ALTERSYSTEMS0")));
     const TPrintingOptions &o = PrintingOptions();
     m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
@@ -44,6 +46,7 @@ TAlterSystemsDocForm::TAlterSystemsDocForm(QWidget *owner, TETZone &unit, Buildi
     connect(m_ui->ExportToPDFFileButton, &QPushButton::clicked, this,
             &TAlterSystemsDocForm::ExportToPDFFileButtonClick);
     connect(m_ui->Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonLayout, m_ui->ExportToPDFFileButton);
 }
 
 TAlterSystemsDocForm::~TAlterSystemsDocForm()
@@ -86,7 +89,7 @@ void TAlterSystemsDocForm::SetupClick()
 {
     QPrintDialog dialog(&CurrentPrinter(), this);
     if (dialog.exec() == QDialog::Accepted)
-        m_ui->PrinterName->setText(CurrentPrinter().printerName());
+        m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
 }
 
 void TAlterSystemsDocForm::PrintClick()
@@ -126,8 +129,12 @@ void TAlterSystemsDocForm::ExportButtonClick()
         ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_MUSTINTNUMBER")), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
-    DocumentOutputScope documentLanguage;
-    MakeReport()->CopyToClipboard(this);
+    qint64 copied = 0;
+    {
+        DocumentOutputScope documentLanguage;
+        copied = MakeReport()->CopyToClipboard(this);
+    }
+    m_outputStatus->setText(ClipboardCopiedText(m_ui->Title->text(), copied));
 }
 
 void TAlterSystemsDocForm::ExportToFileButtonClick()
@@ -140,8 +147,13 @@ void TAlterSystemsDocForm::ExportToFileButtonClick()
         this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
-    DocumentOutputScope documentLanguage;
-    MakeReport()->ExportToFile(this, name);
+    bool written = false;
+    {
+        DocumentOutputScope documentLanguage;
+        written = MakeReport()->ExportToFile(this, name);
+    }
+    if (written)
+        m_outputStatus->setText(FileWrittenText(name));
 }
 
 void TAlterSystemsDocForm::ExportToPDFFileButtonClick()
@@ -167,4 +179,6 @@ void TAlterSystemsDocForm::ExportToPDFFileButtonClick()
                        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCFILEWRITEERROR")),
                                   {name, file.errorString()}),
                        MB_ICONEXCLAMATION | MB_OK);
+    else
+        m_outputStatus->setText(FileWrittenText(name));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class Building;
+class QLabel;
 class TAlterZoneReport;
 class TETZone;
 namespace Ui {
@@ -41,4 +42,6 @@ private:
     TETZone &m_unit;
     Building &m_building;
     ProjectContext m_context;
+    // What the last output wrote (the clipboard, a file).
+    QLabel *m_outputStatus = nullptr;
 };

@@ -42,6 +42,7 @@
 #include "reports/PrintingOptions.h"
 #include "reports/Report.h"
 #include "reports/RtfHtml.h"
+#include "ui/printing/OutputStatus.h"
 #include "ui/printing/PrintPreviewForm.h"
 #include "widgets/listview/ChangeHeaderForm.h"
 #include "storage/DataModuleForm.h"
@@ -64,6 +65,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -71,6 +74,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -117,6 +121,31 @@ QString WizardFileNameOnly(const QString &stored)
     QString name = stored;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QFileInfo(name).fileName();
+}
+
+// Places the widgets of the grid that are not hidden one after the other,
+// columns to a row, in their order; hidden ones leave the grid and no gap.
+void CloseUpGridOfButtons(QGridLayout &grid, int columns)
+{
+    std::vector<std::pair<std::pair<int, int>, QWidget *>> placed;
+    for (int i = 0; i < grid.count(); ++i) {
+        int row = 0, column = 0, rows = 0, spans = 0;
+        grid.getItemPosition(i, &row, &column, &rows, &spans);
+        if (QWidget *w = grid.itemAt(i)->widget())
+            placed.push_back({{row, column}, w});
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &entry : placed)
+        grid.removeWidget(entry.second);
+    int at = 0;
+    for (const auto &entry : placed) {
+        QWidget *w = entry.second;
+        // A hidden one (the rules in force have no such table) stays out.
+        if (w->isHidden())
+            continue;
+        grid.addWidget(w, at / columns, at % columns);
+        ++at;
+    }
 }
 
 QString WizardFolderOf(const QString &stored)
@@ -210,7 +239,11 @@ TETDocumentForm::TETDocumentForm(QWidget *owner, const ProjectContext &context, 
         FillItemsFromTexts(m_ui->HeritageProtection, QStringLiteral("IDS_HERITAGEOFPROTECTION+"));
         FillItemsFromTexts(m_ui->ConnectionType, QStringLiteral("IDS_CONNECTIONTYPE+"));
     }
-    m_ui->PrinterName->setText(CurrentPrinter().printerName());
+    // The groups keep their own height beside the structure-type list, and
+    // the table buttons the rules offer close up without gaps.
+    m_ui->Layout159->addStretch(1);
+    CloseUpGridOfButtons(*m_ui->Grid161, 3);
+    m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
     m_ui->UseFullPath->setChecked(context.ProgramOptions && context.ProgramOptions->ReadUseFullPath());
     m_ui->PhotoAlbum->setColumnWidth(0, 100);
     m_ui->PhotoAlbum->setColumnWidth(1, 100);
@@ -234,6 +267,7 @@ TETDocumentForm::TETDocumentForm(QWidget *owner, const ProjectContext &context, 
     m_resultText->setMinimumHeight(90);
     m_resultText->setMaximumHeight(150);
     m_ui->Layout178->insertWidget(1, m_resultText);
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->Layout173);
 
     ShowPage(m_ui->FirstTabSheet);
     m_ui->Prev->hide();
@@ -891,7 +925,7 @@ void TETDocumentForm::SetupClick()
 {
     QPrintDialog dialog(&CurrentPrinter(), this);
     if (dialog.exec() == QDialog::Accepted)
-        m_ui->PrinterName->setText(CurrentPrinter().printerName());
+        m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
 }
 
 void TETDocumentForm::PrintClick()
@@ -927,13 +961,27 @@ void TETDocumentForm::PreviewClick()
     }
 }
 
+QString TETDocumentForm::OutputDocumentName()
+{
+    const TETZone *unit = m_rules2023 ? CurrentUnit() : nullptr;
+    const QString name = unit ? unit->Name : m_building ? m_building->GetName() : QString();
+    const QString title = WizardText(QStringLiteral("IDS_ETDOCTITLE"));
+    return name.isEmpty() ? title : title + QStringLiteral(": ") + name;
+}
+
 void TETDocumentForm::ExportButtonClick()
 {
     if (!StoreDocumentSettings() || !ConfirmCalculation())
         return;
-    DocumentOutputScope documentLanguage;
-    if (std::unique_ptr<TBReport> report = CreateDocument())
-        report->CopyToClipboard(this);
+    std::optional<qint64> copied;
+    {
+        DocumentOutputScope documentLanguage;
+        if (std::unique_ptr<TBReport> report = CreateDocument())
+            copied = report->CopyToClipboard(this);
+    }
+    // Said in the user's language, once the document's is left.
+    if (copied)
+        m_outputStatus->setText(ClipboardCopiedText(OutputDocumentName(), *copied));
 }
 
 void TETDocumentForm::ExportToFileButtonClick()
@@ -944,9 +992,14 @@ void TETDocumentForm::ExportToFileButtonClick()
         this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
-    DocumentOutputScope documentLanguage;
-    if (std::unique_ptr<TBReport> report = CreateDocument())
-        report->ExportToFile(this, name);
+    bool written = false;
+    {
+        DocumentOutputScope documentLanguage;
+        if (std::unique_ptr<TBReport> report = CreateDocument())
+            written = report->ExportToFile(this, name);
+    }
+    if (written)
+        m_outputStatus->setText(FileWrittenText(name));
 }
 
 QByteArray TETDocumentForm::CertificatePdf()
@@ -979,6 +1032,8 @@ void TETDocumentForm::ExportToPDFFileButtonClick()
         ShowMessageBox(this,
                        SafeFormat(WizardText(QStringLiteral("IDS_ETDOCFILEWRITEERROR")), {name, file.errorString()}),
                        MB_ICONEXCLAMATION | MB_OK);
+    else
+        m_outputStatus->setText(FileWrittenText(name));
 }
 
 void TETDocumentForm::VATIExportButtonClick()

@@ -13,6 +13,7 @@ class Building;
 class BuildingsTable;
 struct CertificateReportRequest;
 class QPushButton;
+class QLabel;
 class QTextEdit;
 class QTreeWidgetItem;
 class TBReport;
@@ -164,6 +165,11 @@ private:
     QString m_previousCurrentDir;
     QPushButton *m_close = nullptr;
     QTextEdit *m_resultText = nullptr;
+    // What the last output wrote (the clipboard, a file).
+    QLabel *m_outputStatus = nullptr;
+    // The document's name in what the outputs say: the certificate of the
+    // unit (of the building under the older rules).
+    QString OutputDocumentName();
     QString m_openingSettings;
     // Whether the settings are stored when the wizard goes: not after the
     // user discarded them.

@@ -8,10 +8,12 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPicture>
@@ -33,6 +35,20 @@ struct PrinterHolder {
 QPrinter &CurrentPrinter()
 {
     return Program().Slot<PrinterHolder>().Printer;
+}
+
+QString PrinterDisplayText(const QPrinter &printer)
+{
+    const QString name = printer.printerName().trimmed();
+    if (!name.isEmpty())
+        return name;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer.outputFileName().trimmed();
+        return file.isEmpty() ? Languages().TextOrKey(QStringLiteral("IDS_PRINTERPDF"))
+                              : SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_PRINTERPDFFILE")),
+                                           {QDir::toNativeSeparators(file)});
+    }
+    return Languages().TextOrKey(QStringLiteral("IDS_PRINTERNONE"));
 }
 
 int &PreviewZoom()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -15,6 +16,10 @@ class TGotoPageForm;
 // The printer the print dialogs and the preview print on: the system's
 // default printer until the user chooses another in the printer setup.
 QPrinter &CurrentPrinter();
+// What the print dialogs show beside "Nyomtató:": the printer's name, or
+// for a printer that writes a PDF file that file, in the user's language;
+// never empty.
+QString PrinterDisplayText(const QPrinter &printer);
 
 // The zoom of the preview in percent, kept for the whole run.
 int &PreviewZoom();

@@ -1,6 +1,7 @@
 #include "PrintingForm.h"
 #include "platform/FileFilter.h"
 
+#include "OutputStatus.h"
 #include "PrintPreviewForm.h"
 #include "ui_PrintingForm.h"
 
@@ -64,7 +65,7 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
         m_groupType = m_kind->GroupType;
         m_itemType = m_kind->ItemType;
     }
-    m_ui->PrinterName->setText(CurrentPrinter().printerName());
+    m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
     FillTree();
     m_ui->AllButton->setChecked(true);
     m_ui->GroupNameCheckBox->setChecked(CurrentPrintSettings().WithGroupNames);
@@ -91,8 +92,15 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
     m_documentOutput = std::make_unique<DocumentOutputScope>();
 }
 
+QString TPrintingForm::OutputDocumentName() const
+{
+    const QString title = m_ui->Title->text().trimmed();
+    return title.isEmpty() ? windowTitle() : title;
+}
+
 void TPrintingForm::ConnectButtons()
 {
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonColumn, m_ui->ExportToPDFFileButton);
     connect(m_ui->OK, &QPushButton::clicked, this, &TPrintingForm::OKClick);
     connect(m_ui->Preview, &QPushButton::clicked, this, &TPrintingForm::PreviewClick);
     connect(m_ui->Cancel, &QPushButton::clicked, this, &TPrintingForm::CancelClick);
@@ -143,7 +151,7 @@ TPrintingForm::TPrintingForm(QWidget *owner, TNetworkPrintRequest request)
     settings.PrintCategory = 0;
     settings.NetworkReportKind = m_network.Kind;
     settings.PrintedNetwork = m_network.Network;
-    m_ui->PrinterName->setText(CurrentPrinter().printerName());
+    m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
 
     // The window's rows under one root entry, all unchecked.
     QTreeWidget *tree = m_ui->ItemView;
@@ -593,13 +601,15 @@ void TPrintingForm::SetupClick()
 {
     QPrintDialog dialog(&CurrentPrinter(), this);
     if (dialog.exec() == QDialog::Accepted)
-        m_ui->PrinterName->setText(CurrentPrinter().printerName());
+        m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
 }
 
 void TPrintingForm::ExportButtonClick()
 {
+    qint64 copied = 0;
     if (auto report = CreateReport())
-        ShownOnError(this, [&] { report->CopyToClipboard(this); });
+        if (ShownOnError(this, [&] { copied = report->CopyToClipboard(this); }))
+            m_outputStatus->setText(ClipboardCopiedText(OutputDocumentName(), copied));
 }
 
 void TPrintingForm::ExportToFileButtonClick()
@@ -607,8 +617,10 @@ void TPrintingForm::ExportToFileButtonClick()
     const QString name = ChooseFileName ? ChooseFileName(this, false) : QString();
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
+    bool written = false;
     if (auto report = CreateReport())
-        ShownOnError(this, [&] { report->ExportToFile(this, name); });
+        if (ShownOnError(this, [&] { written = report->ExportToFile(this, name); }) && written)
+            m_outputStatus->setText(FileWrittenText(name));
 }
 
 void TPrintingForm::ExportToPDFFileButtonClick()
@@ -617,7 +629,8 @@ void TPrintingForm::ExportToPDFFileButtonClick()
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     if (auto report = CreateReport())
-        report->ExportPDFToFile(this, name);
+        if (report->ExportPDFToFile(this, name))
+            m_outputStatus->setText(FileWrittenText(name));
 }
 
 void TPrintingForm::ColumnsButtonClick(const TPrintKindControl &control)

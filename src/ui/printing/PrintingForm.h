@@ -14,6 +14,7 @@
 
 class DocumentOutputScope;
 class QAbstractButton;
+class QLabel;
 class QCheckBox;
 class QComboBox;
 class QListWidget;
@@ -94,6 +95,8 @@ public:
 private:
     TPrintingForm(QWidget *owner, TNetworkPrintRequest request);
     void ConnectButtons();
+    // The document's name in what the outputs say: the report's title.
+    QString OutputDocumentName() const;
     void FillTree();
     void BuildListFormControls();
     QAbstractButton *ControlOfCaption(int caption) const;
@@ -104,6 +107,8 @@ private:
 
     std::unique_ptr<Ui::TPrintingForm> m_ui;
     const TPrintKind *m_kind = nullptr;
+    // What the last output wrote (the clipboard, a file).
+    QLabel *m_outputStatus = nullptr;
     qint16 m_groupType = 0;
     qint16 m_itemType = 0;
     bool m_controlsBuilt = false;

@@ -120,6 +120,38 @@ TEST_F(ZoneCertificateTest, TheFirstPageShowsWhatTheRatioIsTakenAgainst)
     EXPECT_TRUE(has("Épület:\\s+Családi ház")) << first.toStdString();
 }
 
+// The renovation proposals' table shows each structure's name whole in
+// its column (the sample's "Fa ablak, kétrétegű üvegezés" no longer loses
+// its end), and a level's U value that a proposal does not give shows as
+// not given, never as a zero.
+TEST_F(ZoneCertificateTest, TheRenovationProposalsShowWholeNamesAndNoZeroForAValueNotGiven)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(true));
+    auto *report = dynamic_cast<TETZoneReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("proposals.pdf"));
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const qsizetype start = text.indexOf(QStringLiteral("Felújítási javaslatok:"));
+    ASSERT_GE(start, 0) << text.toStdString();
+    const QString table = text.mid(start, text.indexOf(QStringLiteral("____"), start) - start);
+    // The windows: the good level's 1.1 and the excellent level's 0.8
+    // W/m2K beside the whole name, and no g value proposed.
+    EXPECT_TRUE(table.contains(QRegularExpression(
+        QStringLiteral("Fa ablak, kétrétegű üvegezés\\s+Külső ablak\\s+18\\s+1[.,]1\\s+0[.,]8\\s+-\\s+-"))))
+        << table.toStdString();
+    // The walls and the ceiling already meet the good level: only the
+    // excellent one is proposed.
+    EXPECT_TRUE(table.contains(QRegularExpression(QStringLiteral("Vázkerámia 30 \\+ 10 cm EPS\\s+Külső fal\\s+90[.,]6\\s+0[.,]16"))))
+        << table.toStdString();
+    EXPECT_TRUE(table.contains(QStringLiteral("Padlásfödém, 25 cm üveggyapot"))) << table.toStdString();
+    // No cell of the table is a bare zero.
+    for (const QString &line : table.split(QLatin1Char('\n')))
+        for (const QString &cell : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_FALSE(cell.contains(QRegularExpression(QStringLiteral("^0([.,]0+)?$")))) << line.toStdString();
+}
+
 // Each class name stands in its own band of the scale on the PDF page: the
 // middle of its text line lies in the middle half of its bar.
 TEST_F(ZoneCertificateTest, TheClassNamesSitInTheirBands)

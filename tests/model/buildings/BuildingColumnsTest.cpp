@@ -8,6 +8,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
+#include "reports/columns/CellFormat.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/Measurements.h"
 #include "storage/DataModuleForm.h"
@@ -15,6 +16,7 @@
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,7 +117,24 @@ Building ListedBuilding()
     return b;
 }
 
-const QList<qint16> OldNormIDs{5, 8, 9, 10, 40, 41, 11, 12, 13, 45, 14, 15, 16, 43, 17, 42, 46, 47, 48, 49, 50, 51};
+const QList<qint16> OldNormIDs{5, 8, 9, 10, 40, 41, 11, 12, 13, 45, 14, 42, 46, 47, 48, 49, 50, 51};
+// Under the 2023 rules: the certification units' figures.
+const QList<qint16> UnitFigureIDs{15, 16, 43, 17};
+
+// A unit of the 2023 rules with a requirement: 53.98 kWh/m2a against 95,
+// its class taken against 0.8 x 95.
+BuildingUnitFigures CertifiedUnit()
+{
+    BuildingUnitFigures unit;
+    unit.Unit = QStringLiteral("Lakás");
+    unit.PrimaryEnergy = 53.98f;
+    unit.HasRequirement = true;
+    unit.Requirement = 95;
+    unit.ClassReference = 76;
+    unit.Class = QStringLiteral("A+");
+    unit.RatioPercent = 71.03f;
+    return unit;
+}
 
 } // namespace
 
@@ -231,6 +250,62 @@ TEST_F(BuildingColumnsTest, TheNewRulesEmptyTheOldNormColumns)
         EXPECT_EQ(b.GetColumnText(Column(id), Context()), QString()) << id;
     EXPECT_EQ(b.GetColumnText(Column(1), Context()), QStringLiteral("5432"));
     EXPECT_EQ(b.GetColumnText(Column(44), Context()), QStringLiteral("410"));
+    // The building's own primary energy and limits are not those of the
+    // 2023 rules: without the units' figures the columns stay empty.
+    for (qint16 id : UnitFigureIDs)
+        EXPECT_EQ(b.GetColumnText(Column(id), Context()), QString()) << id;
+}
+
+// Under the 2023 rules E_P, E_Pmax, E_Pref and the class are the
+// certification units' figures: the primary energy, the requirement, the
+// value the class is taken against (0.8 times the requirement) and the
+// class with its ratio; several units are shown one after the other, a unit
+// without a requirement with "-" for what it lacks.
+TEST_F(BuildingColumnsTest, TheNewRulesShowTheUnitsFigures)
+{
+    std::vector<BuildingUnitFigures> units{CertifiedUnit()};
+    BuildingColumnHooks().UnitFigures = [&units](const Building &, const ProjectContext &) { return units; };
+    const Building b = ListedBuilding();
+    options.Energetic.EPBDCalculationNorm = 8;
+    struct Case {
+        qint16 id;
+        const char *one;
+        const char *two;
+    };
+    for (const Case &c : {Case{15, "53.98", "53.98 / 120.40"}, Case{16, "95.00", "95.00 / -"},
+                          Case{43, "76.00", "76.00 / -"}, Case{17, "A+ (71.0%)", "A+ (71.0%) / -"}}) {
+        units = {CertifiedUnit()};
+        EXPECT_EQ(b.GetColumnText(Column(c.id), Context()), QString::fromUtf8(c.one)) << c.id;
+        BuildingUnitFigures office;
+        office.Unit = QStringLiteral("Iroda");
+        office.PrimaryEnergy = 120.4f;
+        units.push_back(office);
+        EXPECT_EQ(b.GetColumnText(Column(c.id), Context()), QString::fromUtf8(c.two)) << c.id;
+    }
+    // Under the older rules the building's own values stand.
+    options.Energetic.EPBDCalculationNorm = 4;
+    EXPECT_EQ(b.GetColumnText(Column(15), Context()), QStringLiteral("180.50"));
+    EXPECT_EQ(b.GetColumnText(Column(17), Context()), QStringLiteral("B (90.3%)"));
+}
+
+// Each column's caption, as the list's header shows it (its symbol, up to
+// the explanation), is its own: the winter average of the solar gains in W
+// and their yield over the heating season in kWh/a no longer both read
+// "Qsd".
+TEST_F(BuildingColumnsTest, EveryColumnHasACaptionOfItsOwn)
+{
+    QMap<QString, qint16> seen;
+    for (int p = 0; p < m_layout.ColumnCount(); ++p) {
+        const TListHeaderFormatCol &column = *m_layout.GetColumn(p);
+        QString tagged;
+        const QString caption = GetTitleText(column, 0, tagged);
+        EXPECT_FALSE(seen.contains(caption)) << column.ID << " and " << seen.value(caption) << ": "
+                                             << caption.toStdString();
+        seen.insert(caption, column.ID);
+    }
+    QString tagged;
+    EXPECT_EQ(GetTitleText(Column(33), 0, tagged), QStringLiteral("Qsd"));
+    EXPECT_EQ(GetTitleText(Column(34), 0, tagged), QStringLiteral("Qsd,F"));
 }
 
 TEST_F(BuildingColumnsTest, EdgeCellsOfTheLoadsAndTheClass)

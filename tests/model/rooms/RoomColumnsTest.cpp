@@ -4,6 +4,7 @@
 #include "RoomTestSupport.h"
 
 #include "core/ListHeaderFormat.h"
+#include "reports/columns/CellFormat.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/Measurements.h"
 
@@ -69,6 +70,18 @@ TEST_F(RoomColumnsTest, TheRoomListLayoutHoldsEveryColumnInItsOrder)
         for (const TListHeaderFormatColLine &line : column.Lines)
             if (!line.MeasurementID.isEmpty())
                 EXPECT_GE(line.DefaultUnit, 0) << column.ID;
+}
+
+// The solar gains' averages in W and their season yields in kWh/a read
+// apart in the header (its symbols, up to the explanations).
+TEST_F(RoomColumnsTest, TheSolarGainColumnsHaveCaptionsOfTheirOwn)
+{
+    QString tagged;
+    QStringList captions;
+    for (qint16 id : {33, 34, 35, 36, 37})
+        captions << GetTitleText(Column(id), 0, tagged);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Qsd"), QStringLiteral("Qsd,F"), QStringLiteral("Qsdnyár"),
+                                     QStringLiteral("Qsdmin"), QStringLiteral("Qsdmin,F")}));
 }
 
 TEST_F(RoomColumnsTest, ColumnTextsByIdWithTheirUnits)

@@ -30,6 +30,7 @@
 #include "ui/buildings/BuildingModifyForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -859,4 +860,34 @@ TEST_F(BuildingDocumentPagesTest, TheRenovationPageEditsTheProposalRows)
     // Back on the wall, the level stays off.
     list->setCurrentRow(0);
     EXPECT_FALSE(excellent->isChecked());
+}
+
+// The heat-loss page's column "Összesen": the resource text has its accent,
+// and the label is high enough that the accent of its capital, which
+// stands above the font's ascent, is drawn whole (it read "Osszesen").
+TEST_F(BuildingModifyFormTest, TheTotalColumnsCaptionShowsItsAccentWhole)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    QString text;
+    int height = 0, top = 0, bottom = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        dialog.show();
+        Named<QTabWidget>(dialog, "PageControl")->setCurrentWidget(Named<QWidget>(dialog, "Heating"));
+        QApplication::processEvents();
+        QLabel *total = Named<QLabel>(dialog, "TotalCaption");
+        text = total->text();
+        height = total->height();
+        // Drawn centred: the font's line box in the middle of the label.
+        const QFontMetrics metrics = total->fontMetrics();
+        const int baseline = (height - metrics.height()) / 2 + metrics.ascent();
+        const QRect glyphs = metrics.tightBoundingRect(text);
+        top = baseline + glyphs.top();
+        bottom = baseline + glyphs.bottom();
+        return int(QDialog::Rejected);
+    });
+    b.Modify(nullptr);
+    EXPECT_EQ(text, QStringLiteral("Összesen"));
+    EXPECT_GE(top, 0) << "the accent is cut off above";
+    EXPECT_LT(bottom, height) << "the text is cut off below";
 }

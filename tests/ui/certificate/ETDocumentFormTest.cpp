@@ -7,7 +7,9 @@
 #include "SampleProjectFixture.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
+#include "core/StringResources.h"
 #include "core/PrintfStringStream.h"
 #include "energy/certificate/CertificateRun.h"
 #include "energy/certificate/ETZone.h"
@@ -22,6 +24,8 @@
 #include "ui/certificate/VATIAdminForm.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QPrinter>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
@@ -415,6 +419,92 @@ TEST_F(ETDocumentFormTest, TheOutputsCarryTheCertificateDocument)
     saveAs = FilePath("projekt.kxp.pdf");
     Click(*form, "ExportToPDFFileButton");
     EXPECT_TRUE(QFile::exists(saveAs));
+}
+
+// "Export a vágólapra" puts the certificate on the clipboard and says so
+// on the page, naming the document; the files say what they wrote too.
+TEST_F(ETDocumentFormTest, TheOutputsSayWhatTheyWrote)
+{
+    MemoryClipboard clipboard;
+    const ScopedClipboardSink sink(&clipboard);
+    auto form = Open();
+    ToOutputs(*form);
+    QLabel *status = Named<QLabel>(*form, "OutputStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().isEmpty());
+    Click(*form, "ExportButton");
+    EXPECT_EQ(documentsMade, 1);
+    const std::optional<QByteArray> rtf = clipboard.Content.Get(StringResource(480));
+    ASSERT_TRUE(rtf.has_value()) << "the document is on the clipboard as RTF";
+    EXPECT_TRUE(rtf->contains("Csal")) << "the document's text";
+    const QString said = status->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("A vágólapra másolva: "))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(form->CurrentUnit()->Name)) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("RTF, %1 kB").arg((rtf->size() - 1 + 1023) / 1024))) << qPrintable(said);
+    EXPECT_FALSE(ShowsKey(said)) << qPrintable(said);
+    EXPECT_TRUE(status->isVisibleTo(form.get()));
+
+    saveAs = FilePath("tanusitvany.pdf");
+    Click(*form, "ExportToPDFFileButton");
+    ASSERT_TRUE(QFile::exists(saveAs));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("A fájl elkészült: "))) << qPrintable(status->text());
+    EXPECT_TRUE(status->text().contains(QStringLiteral("tanusitvany.pdf"))) << qPrintable(status->text());
+}
+
+// "Nyomtató:" names the printer the outputs print on: a printer by its
+// name, a PDF printer by its file, never left empty.
+TEST_F(ETDocumentFormTest, ThePrinterLineNamesTheChosenPrinter)
+{
+    QPrinter &printer = CurrentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(FilePath("nyomtatas.pdf"));
+    auto form = Open();
+    const QString shown = Named<QLabel>(*form, "PrinterName")->text();
+    EXPECT_EQ(shown, PrinterDisplayText(printer));
+    EXPECT_TRUE(shown.contains(QStringLiteral("nyomtatas.pdf"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("PDF fájlba: "))) << qPrintable(shown);
+
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_FALSE(PrinterDisplayText(printer).isEmpty());
+    EXPECT_FALSE(ShowsKey(PrinterDisplayText(printer))) << qPrintable(PrinterDisplayText(printer));
+}
+
+// The last page at its default size: the renovation grouping's three
+// choices stand together at the group's own height beside the structure
+// types, and the table buttons the 2023 rules offer fill the grid's cells
+// in order, without an empty one.
+TEST_F(ETDocumentFormTest, TheDocumentSettingsAreLaidOutCompactly)
+{
+    auto form = Open();
+    ToOutputs(*form);
+    form->show();
+    QApplication::processEvents();
+    QGroupBox *compact = Named<QGroupBox>(*form, "CompactPanelReno");
+    ASSERT_TRUE(compact->isVisible());
+    EXPECT_LE(compact->height(), compact->sizeHint().height() + 4)
+        << compact->height() << " for " << compact->sizeHint().height();
+
+    auto *grid = qobject_cast<QGridLayout *>(Named<QGroupBox>(*form, "LayoutsGroup")->layout());
+    ASSERT_NE(grid, nullptr);
+    std::vector<int> cells;
+    int columns = 0;
+    for (int i = 0; i < grid->count(); ++i) {
+        QWidget *w = grid->itemAt(i)->widget();
+        if (!w || w->isHidden())
+            continue;
+        int row = 0, column = 0, rows = 0, spans = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &spans);
+        columns = std::max(columns, column + 1);
+        cells.push_back(row * 3 + column);
+    }
+    EXPECT_EQ(columns, 3);
+    std::sort(cells.begin(), cells.end());
+    ASSERT_FALSE(cells.empty());
+    for (size_t k = 0; k < cells.size(); ++k)
+        EXPECT_EQ(cells[k], int(k)) << "an empty cell before the " << k + 1 << ". button";
+    EXPECT_TRUE(Named<QPushButton>(*form, "ETInputsButton")->isHidden()) << "no such table under the 2023 rules";
+    EXPECT_FALSE(Named<QPushButton>(*form, "PanelRenoButton")->isHidden());
 }
 
 // Without a certificate document the outputs say so and write nothing.

@@ -9,7 +9,9 @@
 #include "model/fabric/reports/PanelReport.h"
 #include "reports/columns/ColumnFormat.h"
 
+#include "core/ClipboardFormats.h"
 #include "core/ItemKinds.h"
+#include "core/StringResources.h"
 #include "core/Languages.h"
 #include "platform/Registry.h"
 #include "model/fabric/FabricRegistration.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -191,6 +194,40 @@ TEST_F(PrintingFormTest, PdfExportOfTheCheckedStructureAndTheMaterialsFlag)
         EXPECT_FALSE(Find<QCheckBox>(materials, "ProjektNameCheckBox")->isEnabled());
     }
     EXPECT_TRUE(PrintingOptions().PrintingFlagsNoProjekt);
+}
+
+// The clipboard and file exports say on the dialog what they wrote: the
+// report's title and the size of the RTF document, or the file's name.
+TEST_F(PrintingFormTest, TheExportsSayWhatTheyWrote)
+{
+    TKVLanguages files;
+    files.RestrictPlainFiles = false;
+    files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().ClearLanguages();
+    for (const TLanguage &language : files.LanguageList())
+        Languages().AddLanguage(language);
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
+    MemoryClipboard clipboard;
+    const ScopedClipboardSink sink(&clipboard);
+    TPrintingForm form(nullptr, store.get(), 2);
+    QLabel *status = Find<QLabel>(form, "OutputStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().isEmpty());
+    Find<QPushButton>(form, "ExportButton")->click();
+    const std::optional<QByteArray> rtf = clipboard.Content.Get(StringResource(480));
+    ASSERT_TRUE(rtf.has_value());
+    const QString title = Find<QLineEdit>(form, "Title")->text();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(status->text(), QStringLiteral("A vágólapra másolva: %1 (RTF, %2 kB)")
+                                  .arg(title)
+                                  .arg((rtf->size() - 1 + 1023) / 1024));
+
+    const QString file = dir.filePath(QStringLiteral("szerkezetek.rtf"));
+    form.ChooseFileName = [&](QWidget *, bool) { return file; };
+    Find<QPushButton>(form, "ExportToFileButton")->click();
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(status->text(), QStringLiteral("A fájl elkészült: ") + QDir::toNativeSeparators(file));
 }
 
 TEST_F(PrintingFormTest, AnIncompleteStructureStopsTheOutputWithItsName)

@@ -8,6 +8,7 @@
 
 #include "reports/PrintingOptions.h"
 #include "reports/Report.h"
+#include "ui/printing/OutputStatus.h"
 #include "ui/printing/PrintPreviewForm.h"
 #include "widgets/listview/ChangeHeaderForm.h"
 
@@ -24,6 +25,7 @@
 #include "storage/ProgramOptions.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -62,7 +64,7 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     TranslateForm(Languages(), this);
     SetFormHelpContext(this, HelpContext);
-    m_ui->PrinterName->setText(CurrentPrinter().printerName());
+    m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
     Chooser = new TUsedMaterialChooser(this, m_ui->ItemView, m_ui->SelectedButton, m_ui->ReverseSelectionItem);
     FillUsedMaterialTree(m_bill, m_ui->ItemView);
     m_ui->AllButton->setChecked(true);
@@ -88,6 +90,7 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
     connect(m_ui->ExportButton, &QPushButton::clicked, this, &TUsedMaterialsPrintingForm::ExportButtonClick);
     connect(m_ui->ExportToFileButton, &QPushButton::clicked, this,
             &TUsedMaterialsPrintingForm::ExportToFileButtonClick);
+    m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonColumn, m_ui->ExportToFileButton);
 
     ChooseFileName = [](QWidget *parent, bool pdf) {
         QFileDialog dialog(parent);
@@ -188,7 +191,7 @@ void TUsedMaterialsPrintingForm::SetupClick()
 {
     QPrintDialog dialog(&CurrentPrinter(), this);
     if (dialog.exec() == QDialog::Accepted)
-        m_ui->PrinterName->setText(CurrentPrinter().printerName());
+        m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
 }
 
 void TUsedMaterialsPrintingForm::HelpClick()
@@ -202,13 +205,17 @@ void TUsedMaterialsPrintingForm::PDFExportButtonClick()
     const QString name = ChooseFileName ? ChooseFileName(this, true) : QString();
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
-    CreateReport()->ExportPDFToFile(this, name);
+    if (CreateReport()->ExportPDFToFile(this, name))
+        m_outputStatus->setText(FileWrittenText(name));
 }
 
 void TUsedMaterialsPrintingForm::ExportButtonClick()
 {
     ApplySettings();
-    UsedMaterialOutput(this, [&] { CreateReport()->CopyToClipboard(this); });
+    qint64 copied = -1;
+    UsedMaterialOutput(this, [&] { copied = CreateReport()->CopyToClipboard(this); });
+    if (copied >= 0)
+        m_outputStatus->setText(ClipboardCopiedText(m_ui->Title->text(), copied));
 }
 
 void TUsedMaterialsPrintingForm::ExportToFileButtonClick()
@@ -217,7 +224,10 @@ void TUsedMaterialsPrintingForm::ExportToFileButtonClick()
     const QString name = ChooseFileName ? ChooseFileName(this, false) : QString();
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
-    UsedMaterialOutput(this, [&] { CreateReport()->ExportToFile(this, name); });
+    bool written = false;
+    UsedMaterialOutput(this, [&] { written = CreateReport()->ExportToFile(this, name); });
+    if (written)
+        m_outputStatus->setText(FileWrittenText(name));
 }
 
 void PrintUsedMaterials(QWidget *owner, TUsedMaterial &bill, const std::function<int(QDialog &)> &run)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class TBReport;
 class TListHeaderFormat;
 class TUsedMaterial;
@@ -57,6 +58,8 @@ private:
     qint32 m_previousReportKind = 0;
     // The page header the dialog offers when the project keeps none.
     QString m_defaultTitle;
+    // What the last output wrote (the clipboard, a file).
+    QLabel *m_outputStatus = nullptr;
 };
 
 // TUsedMaterial::Print: the print dialog for the bill, modal, with its
