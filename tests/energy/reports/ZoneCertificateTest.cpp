@@ -141,11 +141,14 @@ TEST_F(ZoneCertificateTest, TheRenovationProposalsShowWholeNamesAndNoZeroForAVal
     EXPECT_TRUE(table.contains(QRegularExpression(
         QStringLiteral("Fa ablak, kétrétegű üvegezés\\s+Külső ablak\\s+18\\s+1[.,]1\\s+0[.,]8\\s+-\\s+-"))))
         << table.toStdString();
-    // The walls and the ceiling already meet the good level: only the
-    // excellent one is proposed.
-    EXPECT_TRUE(table.contains(QRegularExpression(QStringLiteral("Vázkerámia 30 \\+ 10 cm EPS\\s+Külső fal\\s+90[.,]6\\s+0[.,]16"))))
+    // The walls (0.262 W/m2K with their thermal-bridge correction) miss the
+    // good level's 0.24 and get both targets; the ceiling already meets the
+    // good level: only the excellent one is proposed.
+    EXPECT_TRUE(table.contains(QRegularExpression(
+        QStringLiteral("Vázkerámia 30 \\+ 10 cm EPS\\s+Külső fal\\s+90[.,]6\\s+0[.,]24\\s+0[.,]16"))))
         << table.toStdString();
-    EXPECT_TRUE(table.contains(QStringLiteral("Padlásfödém, 25 cm üveggyapot"))) << table.toStdString();
+    EXPECT_TRUE(table.contains(QRegularExpression(QStringLiteral("Padlásfödém, 25 cm üveggyapot\\s+Padlásfödém\\s+102\\s+0[.,]12"))))
+        << table.toStdString();
     // No cell of the table is a bare zero.
     for (const QString &line : table.split(QLatin1Char('\n')))
         for (const QString &cell : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
