@@ -34,6 +34,7 @@
 #include "core/TextHelpers.h"
 #include "core/SafeFormat.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/LabelRoom.h"
 #include "widgets/Help.h"
 #include "platform/SafeFile.h"
 #include "platform/Registry.h"
@@ -417,6 +418,8 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
     if (!TheProgramOptions->ThemeName.isEmpty())
         ApplyTheme(*TheProgramOptions, TheProgramOptions->ThemeName);
+    // Every label leaves room for the accents of capitals above its text.
+    InstallAccentRoomForLabels();
     InstallHooks();
 
     // The system's TLS comes with Qt's network layer; the option only asks

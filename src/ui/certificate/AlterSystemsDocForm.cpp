@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <algorithm>
 
 TAlterSystemsDocForm::TAlterSystemsDocForm(QWidget *owner, TETZone &unit, Building &building,
                                            const ProjectContext &context)
@@ -30,6 +31,10 @@ TAlterSystemsDocForm::TAlterSystemsDocForm(QWidget *owner, TETZone &unit, Buildi
     FinishForm();
     m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
     m_ui->Title->setText(Languages().TextOrKey(QStringLiteral("ID_ALTERSYSTEMS0")));
+    // The header shows its whole text where the screen allows.
+    const QFontMetrics metrics = m_ui->Title->fontMetrics();
+    m_ui->Title->setMinimumWidth(
+        std::clamp(metrics.horizontalAdvance(m_ui->Title->text()) + 4 * metrics.averageCharWidth(), 400, 640));
     const TPrintingOptions &o = PrintingOptions();
     m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);

@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
+#include "widgets/LabelRoom.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -205,6 +206,7 @@ void ShowMissingRecord(QLabel *note, int mode, const QList<int> &families, int r
 {
     if (!note)
         return;
+    KeepWrappedLines(*note);
     QStringList missing;
     if (row >= 0)
         for (int family : families)

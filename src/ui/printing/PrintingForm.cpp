@@ -31,6 +31,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -83,6 +85,7 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
         m_ui->ProjektNameCheckBox->setEnabled(false);
     }
     BuildListFormControls();
+    FitListFormControls();
 
     ConnectButtons();
 
@@ -182,14 +185,14 @@ TPrintingForm::TPrintingForm(QWidget *owner, TNetworkPrintRequest request)
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
     m_ui->GroupNameCheckBox->hide();
 
-    auto *layout = m_ui->ListFormGroup->layout();
+    QBoxLayout *layout = m_ui->ListFormLayout;
     if (m_network.Kind == 2) {
         // The data mode printed under the graph's lines.
-        auto *label = new QLabel(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+27")), m_ui->ListFormGroup);
+        auto *label = new QLabel(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+27")), m_ui->ListFormGroupContent);
         label->setObjectName(QStringLiteral("NetworkGrafDataLabel"));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(label);
-        m_networkGrafData = new QComboBox(m_ui->ListFormGroup);
+        m_networkGrafData = new QComboBox(m_ui->ListFormGroupContent);
         m_networkGrafData->setObjectName(QStringLiteral("NetworkGrafData"));
         for (int i = 0; i < 10; ++i)
             m_networkGrafData->addItem(Languages().TextOrKey(QStringLiteral("IDS_NETWORKGRAFDATAS+%1").arg(i)));
@@ -202,14 +205,29 @@ TPrintingForm::TPrintingForm(QWidget *owner, TNetworkPrintRequest request)
         m_networkColumns.Title = m_network.ColumnTitle;
         m_networkColumns.LayoutName = m_network.ColumnLayout;
         m_networkColumns.NeedsDetail = false;
-        auto *push = new QPushButton(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+2")), m_ui->ListFormGroup);
+        auto *push = new QPushButton(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+2")), m_ui->ListFormGroupContent);
         push->setObjectName(QStringLiteral("ColumnButton2"));
         layout->addWidget(push);
         connect(push, &QPushButton::clicked, this, [this] { ColumnsButtonClick(m_networkColumns); });
         m_controls.emplace_back(&m_networkColumns, push);
     }
+    FitListFormControls();
     ConnectButtons();
     m_controlsBuilt = true;
+}
+
+void TPrintingForm::FitListFormControls()
+{
+    // The header shows its whole text where the screen allows.
+    const QFontMetrics metrics = m_ui->Title->fontMetrics();
+    m_ui->Title->setMinimumWidth(std::clamp(metrics.horizontalAdvance(m_ui->Title->text()) + 4 * metrics.averageCharWidth(),
+                                            340, 640));
+    // A long list of choices scrolls inside its group; the group is as wide
+    // as its widest choice, so that none is cut.
+    QScrollArea *scroll = m_ui->ListFormGroupScroll;
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(m_ui->ListFormGroupContent->minimumSizeHint().width()
+                            + scroll->verticalScrollBar()->sizeHint().width());
 }
 
 std::unique_ptr<TPrintingForm> TPrintingForm::CreateForReport(QWidget *owner, TNetworkPrintRequest request)
@@ -328,13 +346,13 @@ void TPrintingForm::BuildListFormControls()
 {
     if (!m_kind)
         return;
-    auto *layout = m_ui->ListFormGroup->layout();
+    QBoxLayout *layout = m_ui->ListFormLayout;
     for (const TPrintKindControl &control : m_kind->Controls) {
         QAbstractButton *button = nullptr;
         switch (control.Kind) {
         case TPrintKindControl::TableRadio:
         case TPrintKindControl::DetailRadio: {
-            auto *radio = new QRadioButton(ControlCaption(control.Caption), m_ui->ListFormGroup);
+            auto *radio = new QRadioButton(ControlCaption(control.Caption), m_ui->ListFormGroupContent);
             radio->setObjectName(control.Kind == TPrintKindControl::TableRadio ? QStringLiteral("TableRadio")
                                                                                : QStringLiteral("DetailRadio"));
             (control.Kind == TPrintKindControl::TableRadio ? m_tableRadio : m_detailRadio) = radio;
@@ -342,7 +360,7 @@ void TPrintingForm::BuildListFormControls()
             break;
         }
         case TPrintKindControl::ModeRadio: {
-            auto *radio = new QRadioButton(ControlCaption(control.Caption), m_ui->ListFormGroup);
+            auto *radio = new QRadioButton(ControlCaption(control.Caption), m_ui->ListFormGroupContent);
             radio->setObjectName(QStringLiteral("ModeRadio%1").arg(control.Mode));
             m_modeRadios.emplace_back(control.Mode, radio);
             button = radio;
@@ -350,7 +368,7 @@ void TPrintingForm::BuildListFormControls()
         }
         case TPrintKindControl::ColumnButton: {
             auto *push = new QPushButton(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+%1").arg(control.Caption)),
-                                         m_ui->ListFormGroup);
+                                         m_ui->ListFormGroupContent);
             push->setObjectName(QStringLiteral("ColumnButton%1").arg(control.Caption));
             layout->addWidget(push);
             connect(push, &QPushButton::clicked, this, [this, &control] { ColumnsButtonClick(control); });
@@ -358,7 +376,7 @@ void TPrintingForm::BuildListFormControls()
             continue;
         }
         case TPrintKindControl::PartBox: {
-            auto *box = new QCheckBox(ControlCaption(control.Caption), m_ui->ListFormGroup);
+            auto *box = new QCheckBox(ControlCaption(control.Caption), m_ui->ListFormGroupContent);
             box->setObjectName(QStringLiteral("PartBox%1").arg(control.Caption));
             if (control.Field)
                 box->setChecked(PrintingOptions().*control.Field);
@@ -366,10 +384,10 @@ void TPrintingForm::BuildListFormControls()
             break;
         }
         case TPrintKindControl::PanelTypesList: {
-            auto *label = new QLabel(Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPESSTATIC")), m_ui->ListFormGroup);
+            auto *label = new QLabel(Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPESSTATIC")), m_ui->ListFormGroupContent);
             label->setObjectName(QStringLiteral("PanelTypesLabel"));
             layout->addWidget(label);
-            m_panelTypes = new QListWidget(m_ui->ListFormGroup);
+            m_panelTypes = new QListWidget(m_ui->ListFormGroupContent);
             m_panelTypes->setObjectName(QStringLiteral("PanelTypesList"));
             for (int code : PrintedPanelTypeCodes()) {
                 auto *row = new QListWidgetItem(Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(code)),

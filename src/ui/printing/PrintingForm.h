@@ -99,6 +99,8 @@ private:
     QString OutputDocumentName() const;
     void FillTree();
     void BuildListFormControls();
+    // The list-format group and the header sized to what they hold.
+    void FitListFormControls();
     QAbstractButton *ControlOfCaption(int caption) const;
     static int State(const QTreeWidgetItem *node);
     static void SetState(QTreeWidgetItem *node, int state);

@@ -74,6 +74,9 @@ QString CensusControlName(const QWidget &form, const QWidget &widget)
 
 // A line edit's own margin between its frame and its text.
 constexpr int CensusLineEditMargin = 2;
+// The Hungarian capitals whose accents reach highest: a label must show
+// their tops whatever text it is given.
+const QString CensusAccentedCapitals = QStringLiteral("ÖÜŐŰÁ");
 // An empty number field is held against a value of the size it takes.
 const QString CensusRepresentativeNumber = QStringLiteral("1234,56");
 
@@ -98,20 +101,20 @@ void FormCensus::NewPass(const QString &language, bool base)
     m_openings.clear();
 }
 
-void FormCensus::Add(const QString &formName, const QString &control, const QString &what)
+void FormCensus::Add(const QString &formName, const QString &control, const QString &what, const QString &check)
 {
     const QString id = formName + QLatin1Char('\n') + control + QLatin1Char('\n') + what;
     if (m_reported.contains(id))
         return;
     m_reported.insert(id);
-    Findings.push_back({Language, formName, control, what});
+    Findings.push_back({Language, formName, control, what, check});
 }
 
 void FormCensus::CheckText(const QString &formName, const QString &control, const QString &text, bool caption)
 {
     Texts.insert(formName + QLatin1Char('/') + control);
     if (CensusHoldsKey(text))
-        Add(formName, control, QStringLiteral("shows a key: \"%1\"").arg(text));
+        Add(formName, control, QStringLiteral("shows a key: \"%1\"").arg(text), QStringLiteral("key"));
     // The nth opening of a form is held against the nth of the base pass:
     // one form may open on different items.
     const QString id = formName + QLatin1Char('#') + QString::number(m_openings.value(formName)) + QLatin1Char('/') + control;
@@ -119,7 +122,8 @@ void FormCensus::CheckText(const QString &formName, const QString &control, cons
         if (!text.trimmed().isEmpty())
             m_baseTexts.insert(id, text);
     } else if (caption && text.trimmed().isEmpty() && m_baseTexts.contains(id)) {
-        Add(formName, control, QStringLiteral("is empty, the base language shows \"%1\"").arg(m_baseTexts.value(id)));
+        Add(formName, control, QStringLiteral("is empty, the base language shows \"%1\"").arg(m_baseTexts.value(id)),
+            QStringLiteral("caption"));
     }
 }
 
@@ -138,10 +142,12 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
         const QSize frame = form.frameGeometry().size();
         const int titleBar = frame.height() > form.height() ? 0 : CensusTitleBar;
         const QSize outer(frame.width(), frame.height() + titleBar);
+        Sizes[formName] = Sizes.value(formName).expandedTo(outer);
         if (outer.width() > CensusWorkArea.width() || outer.height() > CensusWorkArea.height())
             Add(formName, QStringLiteral("(size)"),
                 QStringLiteral("does not fit the %1 x %2 work area: %3 x %4 with its title bar")
-                    .arg(CensusWorkArea.width()).arg(CensusWorkArea.height()).arg(outer.width()).arg(outer.height()));
+                    .arg(CensusWorkArea.width()).arg(CensusWorkArea.height()).arg(outer.width()).arg(outer.height()),
+                QStringLiteral("size"));
     }
     Inspect(form, formName);
     // Each page of each tab widget, as the user would click through them.
@@ -165,12 +171,33 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
         form.hide();
 }
 
+void FormCensus::CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label)
+{
+    // Where the label draws its first line (as its paint does: inside its
+    // contents and margin, placed by its alignment); the accents of the
+    // capitals stand at the probe's top above the line's baseline, and
+    // drawing stops at the label's own top edge.
+    const QFontMetrics metrics = label.fontMetrics();
+    const QRect inside = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
+    int flags = int(label.alignment());
+    if (label.wordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect block = metrics.boundingRect(inside, flags, CensusDrawnText(label.text()));
+    const int accents = metrics.tightBoundingRect(CensusAccentedCapitals).top();
+    const int top = block.top() + metrics.ascent() + accents;
+    if (top < 0)
+        Add(formName, control,
+            QStringLiteral("cuts the accents of capitals (\"%1\"): their tops stand %2 px above the label, %3 px tall")
+                .arg(CensusAccentedCapitals).arg(-top).arg(label.height()),
+            QStringLiteral("accent"));
+}
+
 void FormCensus::Inspect(QWidget &form, const QString &formName)
 {
     CheckText(formName, QStringLiteral("(caption)"), form.windowTitle());
     // A dialog's title bar is never blank.
     if (form.isWindow() && form.windowTitle().trimmed().isEmpty())
-        Add(formName, QStringLiteral("(caption)"), QStringLiteral("is empty"));
+        Add(formName, QStringLiteral("(caption)"), QStringLiteral("is empty"), QStringLiteral("caption"));
     for (QAction *action : form.findChildren<QAction *>()) {
         if (action->isSeparator() || !action->isVisible() || action->objectName().isEmpty())
             continue;
@@ -192,12 +219,15 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
                 continue;
             }
             CheckText(formName, name, text, false);
-            if (text.isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            if (text.isEmpty() || !label->pixmap().isNull())
+                continue;
+            CheckAccentRoom(formName, name, *label);
+            if (label->wordWrap())
                 continue;
             const int needed = CensusTextWidth(*label, text) + 2 * label->margin() + std::max(0, label->indent());
             const int has = label->contentsRect().width();
             if (has < needed)
-                Add(formName, name, CensusFitText(needed, has) + QStringLiteral(" for \"%1\"").arg(text));
+                Add(formName, name, CensusFitText(needed, has) + QStringLiteral(" for \"%1\"").arg(text), QStringLiteral("label"));
         } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
             // The text it holds, or for an empty number field a value of the
             // size such fields take, inside the frame and the text margins.
@@ -219,15 +249,15 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             const int has = edit->contentsRect().width() - 2 * frame - 2 * CensusLineEditMargin - margins.left() - margins.right();
             const int needed = edit->fontMetrics().horizontalAdvance(text);
             if (has < needed)
-                Add(formName, name, CensusFitText(needed, has) + QStringLiteral(" for \"%1\"").arg(text));
+                Add(formName, name, CensusFitText(needed, has) + QStringLiteral(" for \"%1\"").arg(text), QStringLiteral("field"));
         } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
             CheckText(formName, name, check->text());
             if (!check->text().isEmpty() && check->width() < check->sizeHint().width())
-                Add(formName, name, CensusFitText(check->sizeHint().width(), check->width()) + QStringLiteral(" for \"%1\"").arg(check->text()));
+                Add(formName, name, CensusFitText(check->sizeHint().width(), check->width()) + QStringLiteral(" for \"%1\"").arg(check->text()), QStringLiteral("choice"));
         } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
             CheckText(formName, name, radio->text());
             if (!radio->text().isEmpty() && radio->width() < radio->sizeHint().width())
-                Add(formName, name, CensusFitText(radio->sizeHint().width(), radio->width()) + QStringLiteral(" for \"%1\"").arg(radio->text()));
+                Add(formName, name, CensusFitText(radio->sizeHint().width(), radio->width()) + QStringLiteral(" for \"%1\"").arg(radio->text()), QStringLiteral("choice"));
         } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
             CheckText(formName, name, button->text());
             if (button->text().isEmpty())
@@ -241,7 +271,7 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             if (button->menu())
                 needed += style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
             if (button->width() < needed)
-                Add(formName, name, CensusFitText(needed, button->width()) + QStringLiteral(" for \"%1\"").arg(button->text()));
+                Add(formName, name, CensusFitText(needed, button->width()) + QStringLiteral(" for \"%1\"").arg(button->text()), QStringLiteral("button"));
         } else if (auto *tool = qobject_cast<QToolButton *>(widget)) {
             if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull())
                 CheckText(formName, name, tool->text());
@@ -253,7 +283,7 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             if (group->isCheckable())
                 needed += group->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, group) + 4;
             if (group->width() < needed)
-                Add(formName, name, CensusFitText(needed, group->width()) + QStringLiteral(" for \"%1\"").arg(group->title()));
+                Add(formName, name, CensusFitText(needed, group->width()) + QStringLiteral(" for \"%1\"").arg(group->title()), QStringLiteral("group"));
         } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabVisible(i))
@@ -280,7 +310,8 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
                 const int needed = CensusTextWidth(*header, text)
                                    + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
                 if (header->sectionSize(i) < needed)
-                    Add(formName, column, CensusFitText(needed, header->sectionSize(i)) + QStringLiteral(" for \"%1\"").arg(text));
+                    Add(formName, column, CensusFitText(needed, header->sectionSize(i)) + QStringLiteral(" for \"%1\"").arg(text),
+                        QStringLiteral("header"));
             }
         } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
             for (int i = 0; i < std::min(tree->topLevelItemCount(), 200); ++i)

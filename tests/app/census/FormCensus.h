@@ -4,8 +4,9 @@
 // opened once per language and read control by control. What a user would
 // trip over is collected by form and control name: a key on screen, a text
 // that is empty where the base language has one, a label, header, button or
-// line edit whose text does not fit at the form's default size, and a window
-// larger than a laptop's work area.
+// line edit whose text does not fit at the form's default size, a label too
+// low for the accents of capitals, and a window larger than a laptop's work
+// area.
 
 #include <QHash>
 #include <QList>
@@ -20,6 +21,7 @@
 #include <vector>
 
 class QDialog;
+class QLabel;
 class QWidget;
 
 struct CensusFinding {
@@ -27,6 +29,11 @@ struct CensusFinding {
     QString Form;
     QString Control;
     QString What;
+    // Which check found it: "key", "caption", "size", "field" (a line edit
+    // narrower than its value), "label" (a label narrower than its text),
+    // "accent" (a label that cuts the accents of capitals), "button",
+    // "choice", "group", "header".
+    QString Check;
 };
 
 // What a form would open in the desktop's browser or file manager (a web
@@ -66,6 +73,8 @@ public:
 
     std::vector<CensusFinding> Findings;
     QSet<QString> Forms;
+    // The largest default size each window showed, its title bar included.
+    QHash<QString, QSize> Sizes;
     // The widgets read, and the texts (a list's rows, a header's columns).
     QSet<QString> Controls;
     QSet<QString> Texts;
@@ -75,7 +84,9 @@ private:
     // A caption (a form's, a button's, a group's, a tab's, a column's) is
     // also held against the base pass; a label or a list cell may be data.
     void CheckText(const QString &formName, const QString &control, const QString &text, bool caption = true);
-    void Add(const QString &formName, const QString &control, const QString &what);
+    // A label's first line keeps the accents of capitals inside its top.
+    void CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label);
+    void Add(const QString &formName, const QString &control, const QString &what, const QString &check);
 
     QHash<QString, QString> m_baseTexts;
     QSet<QString> m_reported;

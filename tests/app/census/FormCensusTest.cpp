@@ -11,10 +11,11 @@
 // is then cancelled (a chooser is answered OK, so that the dialog it chooses
 // for follows). The census fails on a key on screen, a caption that is empty
 // (or empty where the Hungarian pass shows one), a label, header, button or
-// line edit whose text does not fit, a window beyond a 1366 x 768 laptop's
-// work area (except the forms still named as too large), and a key of the
+// line edit whose text does not fit, a label that cuts the accents of
+// capitals, a window beyond a 1366 x 768 laptop's work area, and a key of the
 // Hungarian language file that the English one lacks; it prints each by
-// language, form and control.
+// language, form and control. A second run with the text a quarter larger
+// holds the fields and labels to the same.
 
 #include "FormCensus.h"
 
@@ -72,6 +73,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -303,21 +305,6 @@ public:
 
 private:
     static constexpr const char *Schemes[] = {"http", "https", "file", "mailto"};
-};
-
-// The forms whose default size is still beyond the work area of a
-// 1366 x 768 laptop (their pages do not scroll yet).
-const char *const CensusFormsStillTooLarge[] = {
-    "TAiringEnergyForm",
-    "TCoolingEnergyForm",
-    "TETDocumentForm",
-    "THeatingEnergyForm",
-    "TLightingEnergyForm",
-    "TPVGISForm",
-    "TPrintPreviewForm",
-    "TPrintingForm",
-    "TSolarEnergyForm",
-    "TWaterHeatingEnergyForm",
 };
 
 // The language files the program ships.
@@ -722,6 +709,49 @@ protected:
         });
     }
 
+    // The census in both languages on the sample project, with its counts
+    // printed; the findings stay in m_census.Findings.
+    void RunCensus()
+    {
+        InstallProgramHooks();
+        CensusDesktop desktop;
+        const QString databases = PrepareDatabases();
+        ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), m_sample));
+        // Whatever a form would fetch from the web goes to a closed local port.
+        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("NeedProxy"), 1);
+        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyServerName"), QStringLiteral("127.0.0.1"));
+        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyPortNumber"), 9);
+        // Printing goes to a PDF file: the test machine has no printer.
+        CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        CurrentPrinter().setOutputFileName(DataPath(QStringLiteral("Census.pdf")));
+        InstallDrivers();
+        QElapsedTimer clock;
+        clock.start();
+        RunPass(QStringLiteral("Magyar"));
+        if (HasFatalFailure())
+            return;
+        RunPass(QStringLiteral("English"));
+        if (HasFatalFailure())
+            return;
+        // What the message boxes said on the way.
+        for (const ScriptedPrompts::Shown &shown : m_prompts.Messages)
+            if (QRegularExpression(QStringLiteral("(^|[^A-Za-z0-9_])IDS?_[A-Z0-9_]{2,}")).match(shown.Text).hasMatch())
+                m_census.Findings.push_back({QString(), QStringLiteral("(message box)"), shown.Caption, shown.Text, QStringLiteral("key")});
+
+        std::printf("form census: %d commands, %d item dialogs, %lld forms, %lld controls, %lld texts, %lld findings, %lld ms\n",
+                    m_commands, m_itemDialogs, qint64(m_census.Forms.size()), qint64(m_census.Controls.size()),
+                    qint64(m_census.Texts.size()), qint64(m_census.Findings.size()), qint64(clock.elapsed()));
+        QStringList forms(m_census.Forms.begin(), m_census.Forms.end());
+        forms.sort();
+        std::printf("forms visited: %s\n", qPrintable(forms.join(QStringLiteral(", "))));
+        QStringList sizes;
+        for (const QString &form : forms)
+            if (m_census.Sizes.contains(form))
+                sizes << QStringLiteral("%1 %2 x %3").arg(form).arg(m_census.Sizes[form].width()).arg(m_census.Sizes[form].height());
+        std::printf("window sizes with the title bar: %s\n", qPrintable(sizes.join(QStringLiteral(", "))));
+        EXPECT_GT(m_census.Forms.size(), 10) << "the census reached the program's forms";
+    }
+
     FormCensus m_census;
     std::unique_ptr<CensusDialogGuard> m_guard = std::make_unique<CensusDialogGuard>(m_census);
     std::unique_ptr<TMainForm> m_form;
@@ -734,63 +764,42 @@ protected:
 
 TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
 {
-    InstallProgramHooks();
-    CensusDesktop desktop;
-    const QString databases = PrepareDatabases();
-    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), m_sample));
-    // Whatever a form would fetch from the web goes to a closed local port.
-    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("NeedProxy"), 1);
-    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyServerName"), QStringLiteral("127.0.0.1"));
-    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyPortNumber"), 9);
-    // Printing goes to a PDF file: the test machine has no printer.
-    CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
-    CurrentPrinter().setOutputFileName(DataPath(QStringLiteral("Census.pdf")));
-    InstallDrivers();
-    QElapsedTimer clock;
-    clock.start();
-    RunPass(QStringLiteral("Magyar"));
+    RunCensus();
     if (HasFatalFailure())
         return;
-    RunPass(QStringLiteral("English"));
-    if (HasFatalFailure())
-        return;
-    // What the message boxes said on the way.
-    for (const ScriptedPrompts::Shown &shown : m_prompts.Messages)
-        if (QRegularExpression(QStringLiteral("(^|[^A-Za-z0-9_])IDS?_[A-Z0-9_]{2,}")).match(shown.Text).hasMatch())
-            m_census.Findings.push_back({QString(), QStringLiteral("(message box)"), shown.Caption, shown.Text});
-
-    // The windows still larger than a laptop's work area are named here
-    // until their pages scroll; each one that fits must leave the list.
-    QSet<QString> stillLarge(std::begin(CensusFormsStillTooLarge), std::end(CensusFormsStillTooLarge));
-    QSet<QString> foundLarge;
-    std::vector<CensusFinding> open;
-    for (auto it = m_census.Findings.begin(); it != m_census.Findings.end();) {
-        if (it->Control == QStringLiteral("(size)") && stillLarge.contains(it->Form)) {
-            foundLarge.insert(it->Form);
-            open.push_back(*it);
-            it = m_census.Findings.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const CensusFinding &f : open)
-        std::printf("still too large: %s | %s | %s\n", qPrintable(f.Language), qPrintable(f.Form), qPrintable(f.What));
-    for (const QString &form : stillLarge)
-        if (!foundLarge.contains(form))
-            m_census.Findings.push_back({QString(), form, QStringLiteral("(size)"),
-                                         QStringLiteral("fits the work area now: take it off the list of forms still too large")});
-
     QString report;
     for (const CensusFinding &f : m_census.Findings)
         report += QStringLiteral("%1 | %2 | %3 | %4\n").arg(f.Language, f.Form, f.Control, f.What);
-    std::printf("form census: %d commands, %d item dialogs, %lld forms, %lld controls, %lld texts, %lld findings, %lld ms\n",
-                m_commands, m_itemDialogs, qint64(m_census.Forms.size()), qint64(m_census.Controls.size()),
-                qint64(m_census.Texts.size()), qint64(m_census.Findings.size()), qint64(clock.elapsed()));
-    QStringList forms(m_census.Forms.begin(), m_census.Forms.end());
-    forms.sort();
-    std::printf("forms visited: %s\n", qPrintable(forms.join(QStringLiteral(", "))));
-    EXPECT_GT(m_census.Forms.size(), 10) << "the census reached the program's forms";
     EXPECT_TRUE(m_census.Findings.empty()) << report.toStdString();
+}
+
+// A desktop at 125 % (GNOME's text scaling, a font DPI of 120 under KDE)
+// draws the program's text a quarter larger while the pixel sizes the forms
+// fix stay: every field still shows its value, every label its text and the
+// accents of capitals. (Qt's own scale factor would enlarge the pixels with
+// the text and change nothing of the layout.) The windows grow with their
+// text; those that then pass the work area are printed, not failed: the
+// work area is the default size's measure.
+TEST_F(FormCensusTest, EveryFieldShowsItsValueAtLargerText)
+{
+    const QFont normal = QApplication::font();
+    QFont larger = normal;
+    larger.setPointSizeF(normal.pointSizeF() * 1.25);
+    QApplication::setFont(larger);
+    RunCensus();
+    QApplication::setFont(normal);
+    if (HasFatalFailure())
+        return;
+    static const QSet<QString> readability{QStringLiteral("field"), QStringLiteral("label"), QStringLiteral("accent")};
+    QString report;
+    for (const CensusFinding &f : m_census.Findings) {
+        if (readability.contains(f.Check))
+            report += QStringLiteral("%1 | %2 | %3 | %4\n").arg(f.Language, f.Form, f.Control, f.What);
+        else
+            std::printf("at 125 %%: %s | %s | %s | %s\n", qPrintable(f.Language), qPrintable(f.Form), qPrintable(f.Control),
+                        qPrintable(f.What));
+    }
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
 }
 
 TEST(FormCensusLanguageFiles, EnglishHoldsEveryHungarianKey)
