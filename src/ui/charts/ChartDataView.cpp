@@ -266,6 +266,8 @@ QImage ChartDataImage(const ChartData &data, const QSize &size)
     image.fill(Qt::white);
     QGraphicsScene scene;
     auto *chart = new QChart;
+    // Axis labels in the language's number form.
+    chart->setLocalizeNumbers(true);
     scene.addItem(chart);
     chart->setBackgroundBrush(Qt::white);
     chart->setAnimationOptions(QChart::NoAnimation);

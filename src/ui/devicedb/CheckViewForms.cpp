@@ -491,6 +491,8 @@ TOverflowValveDBItemViewForm::TOverflowValveDBItemViewForm(QWidget *owner, const
     // The silver area of the lowest line covers the green one of the
     // highest, so that the band between them shows the operating range.
     auto *chart = new QChart;
+    // Axis labels in the language's number form.
+    chart->setLocalizeNumbers(true);
     Series1 = new QLineSeries(chart);
     Series2 = new QLineSeries(chart);
     Series3 = new QLineSeries;

@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
+#include "core/DisplayNumber.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -27,7 +28,7 @@
 
 QString EnergyNumber(double value, int digits)
 {
-    return QString::number(value, 'g', digits);
+    return ScreenGeneral(value, digits);
 }
 
 QString EnergyTotalText(double p)

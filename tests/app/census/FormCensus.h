@@ -4,8 +4,9 @@
 // opened once per language and read control by control. What a user would
 // trip over is collected by form and control name: a key on screen, a text
 // that is empty where the base language has one, a label, header, button or
-// line edit whose text does not fit at the form's default size, and a window
-// larger than a laptop's work area.
+// line edit whose text does not fit at the form's default size, a window
+// larger than a laptop's work area, and a number shown with a decimal
+// separator other than the language's.
 
 #include <QHash>
 #include <QList>
@@ -51,6 +52,11 @@ public:
     // later passes are held against.
     QString Language;
     bool BasePass = true;
+    // The decimal separator every number on screen is written with in this
+    // pass: a number with the other one (",": "12,5" in English, ".": "12.5"
+    // in Hungarian) is a finding. Versions, dates and addresses, with more
+    // than one point, are no numbers.
+    QChar DecimalSeparator = QLatin1Char('.');
 
     void NewPass(const QString &language, bool base);
     // The forms read in this pass.
@@ -76,6 +82,9 @@ private:
     // also held against the base pass; a label or a list cell may be data.
     void CheckText(const QString &formName, const QString &control, const QString &text, bool caption = true);
     void Add(const QString &formName, const QString &control, const QString &what);
+    // A shown text (a label, a field, a cell, a status line, a tip) whose
+    // numbers must carry the pass's decimal separator.
+    void CheckNumbers(const QString &formName, const QString &control, const QString &text);
 
     QHash<QString, QString> m_baseTexts;
     QSet<QString> m_reported;

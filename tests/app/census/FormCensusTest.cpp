@@ -12,7 +12,9 @@
 // for follows). The census fails on a key on screen, a caption that is empty
 // (or empty where the Hungarian pass shows one), a label, header, button or
 // line edit whose text does not fit, a window beyond a 1366 x 768 laptop's
-// work area (except the forms still named as too large), and a key of the
+// work area (except the forms still named as too large), a number in a
+// label, field, cell, list, choice, status line or tip written with a decimal
+// point in Hungarian or a decimal comma in English, and a key of the
 // Hungarian language file that the English one lacks; it prints each by
 // language, form and control.
 
@@ -608,6 +610,8 @@ protected:
     {
         UseShippedLanguage(language);
         m_census.NewPass(language, m_passes++ == 0);
+        // Hungarian numbers carry a decimal comma, English ones a point.
+        m_census.DecimalSeparator = language == QStringLiteral("Magyar") ? QLatin1Char(',') : QLatin1Char('.');
         m_guard->NewPass();
         StartMainWindow();
         EnsureProject();
