@@ -88,6 +88,33 @@ QRegularExpression CensusNumberWith(QChar separator)
     return QRegularExpression(QStringLiteral("(?<![\\w.,])\\d+%1\\d+(?!\\d|[.,]\\d)").arg(s));
 }
 
+// Texts whose figures are no numbers of the program's: the program's
+// version, the room numbers of an imported drawing ("1.01"), and item names
+// the catalogue's makers give in Hungarian whatever the language.
+bool CensusShowsNoNumber(const QString &formName, const QString &control, const QString &text)
+{
+    static const struct {
+        const char *Form;
+        const char *Control; // a pattern of the whole control name
+        const char *Text;    // a pattern the text holds
+    } exempt[] = {
+        {"TAboutForm", "Version", ""},
+        {"TArchLineReadForm", "RoomTree\\[\\d+,0\\]", ""},
+        {"", ".*", "^Csőhéj GEG szerinti vastagság, 0,035 W/mK$"},
+    };
+    for (const auto &e : exempt) {
+        if (*e.Form && formName != QLatin1String(e.Form))
+            continue;
+        const QRegularExpression name(QRegularExpression::anchoredPattern(QString::fromUtf8(e.Control)));
+        if (!name.match(control).hasMatch())
+            continue;
+        if (*e.Text && !QRegularExpression(QString::fromUtf8(e.Text)).match(text).hasMatch())
+            continue;
+        return true;
+    }
+    return false;
+}
+
 // The rows a census reads of one list at most.
 constexpr int CensusRowsRead = 2000;
 
@@ -142,7 +169,7 @@ void FormCensus::CheckNumbers(const QString &formName, const QString &control, c
     if (text.isEmpty())
         return;
     const QChar wrong = DecimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    if (!text.contains(wrong))
+    if (!text.contains(wrong) || CensusShowsNoNumber(formName, control, text))
         return;
     static const QRegularExpression point = CensusNumberWith(QLatin1Char('.'));
     static const QRegularExpression comma = CensusNumberWith(QLatin1Char(','));

@@ -67,6 +67,12 @@ public:
     void Visit(QWidget &form, const QString &formName = QString());
     // Reads a shown form again as it stands, after a click changed it.
     void Reread(QWidget &form) { Inspect(form, FormName(form)); }
+    // A text a form put elsewhere (its clipboard copy), held to the pass's
+    // decimal separator as its shown texts are.
+    void CheckShownNumbers(const QString &formName, const QString &control, const QString &text)
+    {
+        CheckNumbers(formName, control, text);
+    }
     // The name a form is reported under: its object name, or its class.
     static QString FormName(const QWidget &form);
 

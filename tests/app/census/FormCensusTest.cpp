@@ -27,6 +27,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/MainCommands.h"
 #include "app/startup/MainForm.h"
+#include "core/ClipboardFormats.h"
 #include "core/DBItem.h"
 #include "core/ProductConstants.h"
 #include "core/ItemKinds.h"
@@ -95,6 +96,7 @@
 #include <functional>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -384,6 +386,24 @@ protected:
         }
         // A network table opens the circuit table of a consumer's row on a
         // double click: the first such row, and the window it opened.
+        // A network table's clipboard copy gives its numbers as the window
+        // shows them.
+        if (content->inherits("TNetworkTableViewForm") || content->inherits("TNetworkRoundTableViewForm"))
+            if (auto *exportAction = content->findChild<QAction *>(QStringLiteral("Export"))) {
+                MemoryClipboard clipboard;
+                ScopedClipboardSink sink(&clipboard);
+                exportAction->trigger();
+                const std::optional<QByteArray> unicode = clipboard.Content.Get(ClipboardFormatName(CF_UNICODETEXT));
+                EXPECT_TRUE(unicode.has_value()) << qPrintable(FormCensus::FormName(*content));
+                if (unicode) {
+                    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(unicode->constData()),
+                                                      unicode->size() / 2);
+                    text.remove(QChar(0));
+                    ++m_copies;
+                    for (const QString &line : text.split(QStringLiteral("\r\n")))
+                        m_census.CheckShownNumbers(FormCensus::FormName(*content), QStringLiteral("(clipboard copy)"), line);
+                }
+            }
         if (auto *rows = content->findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
             rows && content->inherits("TNetworkTableViewForm")) {
             const QList<QMdiSubWindow *> before = m_form->MDIClient->subWindowList();
@@ -734,6 +754,8 @@ protected:
     int m_passes = 0;
     int m_commands = 0;
     int m_itemDialogs = 0;
+    // The network tables' clipboard copies read.
+    int m_copies = 0;
 };
 
 TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
@@ -794,6 +816,7 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
     forms.sort();
     std::printf("forms visited: %s\n", qPrintable(forms.join(QStringLiteral(", "))));
     EXPECT_GT(m_census.Forms.size(), 10) << "the census reached the program's forms";
+    EXPECT_GE(m_copies, 2) << "the census copied the calculated network's table in both languages";
     EXPECT_TRUE(m_census.Findings.empty()) << report.toStdString();
 }
 
