@@ -267,7 +267,7 @@ TStokerEditor::TStokerEditor(const TStokerEditorControls &controls, QList<TStoke
     m_c.Source->setCurrentIndex(-1);
     FillTreeFromTexts(m_c.Tree, treeKey, -1);
     m_c.FromTable->setChecked(true);
-    m_c.Share->setText(QStringLiteral("1."));
+    m_c.Share->setText(QStringLiteral("1"));
     if (m_c.Efficiency)
         m_c.Efficiency->setText(QStringLiteral("0"));
 }
