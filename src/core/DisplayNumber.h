@@ -16,3 +16,7 @@ QString ScreenFixed(double value, int decimals);
 // dropped ("0,0911" for 0.0910551 at three digits); the exponent form only
 // beyond that many digits before the separator or under 0.0001.
 QString ScreenGeneral(double value, int significant);
+// A number as a table of the program's texts writes it, with "." ("0.30"),
+// in the screen's form ("0,30" in Hungarian), its digits kept; a text that
+// is not one plain number stays as it is.
+QString ScreenNumberText(const QString &dotted);

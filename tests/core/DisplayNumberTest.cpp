@@ -47,4 +47,17 @@ TEST(DisplayNumberTest, ScreenNumbersTakeTheLanguagesSeparator)
     }
 }
 
+// A table's own figure keeps its digits and takes the language's separator;
+// other texts stay as they are.
+TEST(DisplayNumberTest, ATableFigureTakesTheLanguagesSeparator)
+{
+    const HungarianLocale hungarian;
+    const std::pair<const char *, const char *> cases[] = {
+        {"0.30", "0,30"}, {"-2.5", "-2,5"}, {"12", "12"},          {"0.2 ; megjegyzés", "0.2 ; megjegyzés"},
+        {"1.2.3", "1.2.3"}, {"", ""},       {"Fa spaletta", "Fa spaletta"},
+    };
+    for (const auto &[dotted, shown] : cases)
+        EXPECT_EQ(ScreenNumberText(QString::fromUtf8(dotted)), QString::fromUtf8(shown)) << dotted;
+}
+
 } // namespace

@@ -137,6 +137,7 @@ void FormCensus::NewPass(const QString &language, bool base)
     Language = language;
     BasePass = base;
     m_openings.clear();
+    NumbersShown.clear();
 }
 
 void FormCensus::Add(const QString &formName, const QString &control, const QString &what)
@@ -169,10 +170,12 @@ void FormCensus::CheckNumbers(const QString &formName, const QString &control, c
     if (text.isEmpty())
         return;
     const QChar wrong = DecimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    if (!text.contains(wrong) || CensusShowsNoNumber(formName, control, text))
-        return;
     static const QRegularExpression point = CensusNumberWith(QLatin1Char('.'));
     static const QRegularExpression comma = CensusNumberWith(QLatin1Char(','));
+    if (text.contains(DecimalSeparator) && (DecimalSeparator == QLatin1Char('.') ? point : comma).match(text).hasMatch())
+        ++NumbersShown[formName];
+    if (!text.contains(wrong) || CensusShowsNoNumber(formName, control, text))
+        return;
     const QRegularExpressionMatch m = (wrong == QLatin1Char('.') ? point : comma).match(text);
     if (m.hasMatch())
         Add(formName, control, QStringLiteral("shows \"%1\" with \"%2\" as its decimal separator, not \"%3\": \"%4\"")

@@ -81,6 +81,9 @@ public:
     // The widgets read, and the texts (a list's rows, a header's columns).
     QSet<QString> Controls;
     QSet<QString> Texts;
+    // The texts of this pass, by form, that hold a number with a fraction
+    // written with the pass's separator.
+    QHash<QString, int> NumbersShown;
 
 private:
     void Inspect(QWidget &form, const QString &formName);

@@ -193,6 +193,7 @@ private:
     static bool CensusClosesTheForm(const QAbstractButton &button)
     {
         static const QStringList closing{QStringLiteral("ok"),    QStringLiteral("mégsem"), QStringLiteral("mégse"),
+                                         QStringLiteral("elvet"), QStringLiteral("discard"),
                                          QStringLiteral("súgó"),  QStringLiteral("cancel"), QStringLiteral("help"),
                                          QStringLiteral("bezár"), QStringLiteral("close"),  QStringLiteral("igen"),
                                          QStringLiteral("nem"),   QStringLiteral("yes"),    QStringLiteral("no")};
@@ -672,6 +673,24 @@ protected:
         RunHelp();
         RunImports();
         RunCalculatedNetwork();
+        // The numbers read, by form: the dialogs the lists open on the
+        // sample's items show theirs.
+        int numbers = 0;
+        QStringList shown;
+        for (auto it = m_census.NumbersShown.cbegin(); it != m_census.NumbersShown.cend(); ++it) {
+            numbers += it.value();
+            shown << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        }
+        shown.sort();
+        std::printf("%s numbers with a fraction: %d in %lld forms: %s\n", qPrintable(language), numbers,
+                    qint64(shown.size()), qPrintable(shown.join(QStringLiteral(", "))));
+        // The list windows, and the room, structure, building, unit and
+        // network table windows the census opens on the sample, show their
+        // figures, so that their separator is held to the language.
+        for (const char *form : {"TChildWinForm", "RoomModifyForm", "TPanelModifyForm", "TBuildingModifyForm",
+                                 "TETZoneForm", "TNetworkTableViewForm", "TNetworkRoundTableViewForm"})
+            EXPECT_GT(m_census.NumbersShown.value(QString::fromLatin1(form)), 0)
+                << qPrintable(language) << ": " << form << " showed no number with a fraction";
         // Not a fault the census fails on, but what the language's file
         // has still to give: the forms that show their Hungarian design.
         if (const TLanguage *current = Languages().Current(); current && !current->Default) {
