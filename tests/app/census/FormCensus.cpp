@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -243,6 +245,12 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
         CheckNumbers(formName, name + QStringLiteral(".toolTip"), widget->toolTip());
         if (auto *status = qobject_cast<QStatusBar *>(widget))
             CheckNumbers(formName, name, status->currentMessage());
+        // A chart writes its axes' numbers in the language's form.
+        if (auto *chartView = qobject_cast<QChartView *>(widget); chartView && chartView->chart()) {
+            ++ChartsRead;
+            if (!chartView->chart()->localizeNumbers())
+                Add(formName, name, QStringLiteral("writes its axes' numbers with \".\" whatever the language"));
+        }
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             const QString text = label->text();
             const bool rich = label->textFormat() == Qt::RichText

@@ -84,6 +84,8 @@ public:
     // The texts of this pass, by form, that hold a number with a fraction
     // written with the pass's separator.
     QHash<QString, int> NumbersShown;
+    // The charts read (every pass).
+    int ChartsRead = 0;
 
 private:
     void Inspect(QWidget &form, const QString &formName);

@@ -836,6 +836,7 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
     std::printf("forms visited: %s\n", qPrintable(forms.join(QStringLiteral(", "))));
     EXPECT_GT(m_census.Forms.size(), 10) << "the census reached the program's forms";
     EXPECT_GE(m_copies, 2) << "the census copied the calculated network's table in both languages";
+    EXPECT_GT(m_census.ChartsRead, 0) << "the census read the forms' charts";
     EXPECT_TRUE(m_census.Findings.empty()) << report.toStdString();
 }
 
