@@ -6,6 +6,7 @@
 #include "PVGIS.h"
 
 #include "core/Languages.h"
+#include "core/DisplayNumber.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ ChartData PVGISChargeStateChart(const TPVGIS &r)
         ChartPointData p;
         p.X = k;
         p.Y = row[2];
-        p.Label = QString::number(row[0], 'g', 3) + QLatin1Char('-') + QString::number(row[1], 'g', 3);
+        p.Label = ScreenGeneral(row[0], 3) + QLatin1Char('-') + ScreenGeneral(row[1], 3);
         p.Color = colors[k];
         pie.Points.push_back(p);
     }

@@ -6,7 +6,10 @@
 #include "FloatFormat.h"
 #include "XmlNodeHelpers.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -128,6 +131,25 @@ void TClipboardStream::AddExcelNumber(float value)
     ++Column;
 }
 
+void TClipboardStream::AddExcelShownNumber(float value, const QString &shown)
+{
+    QString dotted = shown.trimmed();
+    const QChar separator = UserDecimalSeparator();
+    if (separator != QLatin1Char('.'))
+        dotted.replace(separator, QLatin1Char('.'));
+    bool number = false;
+    const double rounded = QLocale::c().toDouble(dotted, &number);
+    if (!number || !std::isfinite(rounded)) {
+        if (shown.isEmpty())
+            AddExcelNumber(value);
+        else
+            AddExcelText(shown);
+        return;
+    }
+    Cells.push_back({Row, Column, 1, dotted, shown});
+    ++Column;
+}
+
 void TClipboardStream::AddExcelNumberOrSkip(bool flag, float value)
 {
     if (flag)
@@ -176,6 +198,7 @@ void TClipboardStream::RenderExcelCells(ClipboardData &data)
     });
 
     QByteArray text;
+    const QChar separator = UserDecimalSeparator();
     ::XmlDocument document;
     document.Create(QStringLiteral("Workbook"));
     XmlNode workbook = document.DocumentElement();
@@ -216,7 +239,13 @@ void TClipboardStream::RenderExcelCells(ClipboardData &data)
             XmlNode value = AddXmlTextChild(cellElement, QStringLiteral("Data"), XmlSafeText(cell.Text), true);
             value.SetAttribute(QStringLiteral("ss:Type"),
                                cell.IsNumber ? QStringLiteral("Number") : QStringLiteral("String"));
-            AppendUtf16(text, cell.Text);
+            // A number reads in the text part as the user's language writes it.
+            if (!cell.Shown.isEmpty())
+                AppendUtf16(text, cell.Shown);
+            else if (cell.IsNumber && separator != QLatin1Char('.'))
+                AppendUtf16(text, QString(cell.Text).replace(QLatin1Char('.'), separator));
+            else
+                AppendUtf16(text, cell.Text);
             AppendUtf16(text, u"\t");
             ++c;
             ++i;

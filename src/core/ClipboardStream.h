@@ -23,6 +23,9 @@ struct TClipboardExcelCell {
     qint16 IsNumber = 0;
     // For a numeric cell the number already formatted, with ".".
     QString Text;
+    // The text part's form of a numeric cell, as a window shows it (the
+    // language's separator, the window's rounding); empty: Text.
+    QString Shown;
 };
 
 // Collects what one copy, cut or export command puts on the clipboard, in all
@@ -111,6 +114,10 @@ public:
     void AddExcelText(const QString &text);
     void AddExcelTextOrSkip(bool flag, const QString &text);
     void AddExcelNumber(float value);
+    // A number as a window shows it ("36,5"): the text part takes the shown
+    // text, the workbook the same rounded number with ".". A shown text that
+    // is no number (a "-") goes as that text.
+    void AddExcelShownNumber(float value, const QString &shown);
     void AddExcelNumberOrSkip(bool flag, float value);
     void NextExcelRow();
     void NextExcelColumn();
@@ -118,7 +125,9 @@ public:
     void SetExcelColumn(qint16 column);
     void AppendExcelCells(TClipboardStream &other);
     // The CF_UNICODETEXT and "XML Spreadsheet" parts of the cells, with the
-    // zero byte the clipboard adds; nothing when there are no cells.
+    // zero byte the clipboard adds; nothing when there are no cells. The
+    // text part writes numbers with the user's decimal separator (a cell's
+    // shown text where it has one), the workbook with ".".
     void RenderExcelCells(ClipboardData &data);
 
 private:

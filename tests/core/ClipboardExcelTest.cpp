@@ -108,6 +108,30 @@ TEST(ClipboardExcelTest, NumbersWithPointWhateverTheLocale)
     EXPECT_EQ(Render(clip).xml, Workbook("<Row><Cell><Data ss:Type=\"Number\">1234.5</Data></Cell></Row>"));
 }
 
+// The text part is what a text editor or a Hungarian spreadsheet pastes: its
+// numbers carry the language's separator, a shown number the window's own
+// rounding; the workbook keeps the point.
+TEST(ClipboardExcelTest, TheTextPartWritesNumbersAsTheLanguageDoes)
+{
+    {
+        HungarianLocale hungarian;
+        TClipboardStream clip;
+        clip.AddExcelNumber(1234.5f);
+        clip.AddExcelShownNumber(36.454f, QStringLiteral("36,5"));
+        clip.AddExcelShownNumber(0.0f, QStringLiteral("-"));
+        const Parts parts = Render(clip);
+        EXPECT_EQ(parts.text, TextPart(QStringLiteral("1234,5\t36,5\t-\t")));
+        EXPECT_EQ(parts.xml, Workbook("<Row><Cell><Data ss:Type=\"Number\">1234.5</Data></Cell>"
+                                      "<Cell><Data ss:Type=\"Number\">36.5</Data></Cell>"
+                                      "<Cell><Data ss:Type=\"String\">-</Data></Cell></Row>"));
+    }
+    TClipboardStream clip;
+    clip.AddExcelShownNumber(0.0910551f, QStringLiteral("0.0911"));
+    const Parts parts = Render(clip);
+    EXPECT_EQ(parts.text, TextPart(QStringLiteral("0.0911\t")));
+    EXPECT_EQ(parts.xml, Workbook("<Row><Cell><Data ss:Type=\"Number\">0.0911</Data></Cell></Row>"));
+}
+
 TEST(ClipboardExcelTest, OnlyBalancedSubAndSupBecomeMarkup)
 {
     struct Case {

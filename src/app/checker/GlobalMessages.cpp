@@ -9,6 +9,8 @@
 #include "core/ProgramState.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,8 +118,8 @@ QString CheckerNumberText(float value)
     double rounded = std::round(double(value) * 10.0) / 10.0;
     if (rounded == 0)
         rounded = 0; // never "-0"
-    QString text = QString::number(rounded, 'f', 1);
-    if (text.endsWith(QLatin1String(".0")))
+    QString text = ScreenFixed(rounded, 1);
+    if (text.endsWith(QString(UserDecimalSeparator()) + QLatin1Char('0')))
         text.chop(2);
     return text;
 }

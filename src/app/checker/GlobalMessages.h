@@ -257,6 +257,6 @@ private:
 // The program's one checker.
 TGlobalMessages &GlobalMessages();
 
-// A number as the cross-check writes it: at most one decimal, "." as the
-// separator ("0.#").
+// A number as the cross-check writes it: at most one decimal ("0.#"), with
+// the language's decimal separator.
 QString CheckerNumberText(float value);

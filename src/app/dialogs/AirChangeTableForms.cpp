@@ -9,6 +9,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/DisplayNumber.h"
 
 #include <QHeaderView>
 
@@ -181,6 +182,6 @@ bool RunTnSummerTable(QWidget *owner, qint16 norm, QString &airChange)
     TnSummerTableForm form(owner, norm);
     if (form.RunPlaced() != IDOK)
         return false;
-    airChange = FloatToStrF(double(form.AirChange), ffGeneral, 3, 0);
+    airChange = ScreenGeneral(double(form.AirChange), 3);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "storage/DataModuleForm.h"
 #include "storage/GroupPathDictionary.h"
+#include "core/DisplayNumber.h"
 
 #include <algorithm>
 #include <limits>
@@ -1226,7 +1227,7 @@ bool TNetworkGraf::DistributePressure(HydraulicCalcContext &context, double conn
             const auto *limiter = entry ? dynamic_cast<const TPressureLimiter *>(entry->Item) : nullptr;
             if (limiter && limiter->IsOpen(mode))
                 context.Checker().AddError(GraphItemMessage(
-                    context, MsgLimiterOpens, c.Ref, QString::number(a * 0.001, 'g', 5) + QStringLiteral(" kPa")));
+                    context, MsgLimiterOpens, c.Ref, ScreenGeneral(a * 0.001, 5) + QStringLiteral(" kPa")));
         } else {
             CalculatePressureLoss(*h, StepSettings, context);
         }

@@ -3,6 +3,7 @@
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "storage/ProjektOptions.h"
+#include "core/DisplayNumber.h"
 
 #include <QStringList>
 
@@ -26,7 +27,7 @@ QString TransCoefficientsText(const std::array<float, 4> &coefficients)
         if (c == 0)
             parts << QStringLiteral("0");
         else if (c < 1000)
-            parts << QString::number(c, 'g', 4);
+            parts << ScreenGeneral(c, 4);
         else
             parts << QString::number(c, 'f', 0);
     }

@@ -650,11 +650,7 @@ void TBuildingModifyForm::FillInputs()
     const QStringList mass{QStringLiteral("gyengén"), QStringLiteral("közepesen"), QStringLiteral("erősen")};
     FillCombo(m_ui->RefBuildingWall, mass, b.RefBuilding2023.WallType);
     FillCombo(m_ui->RefBuildingCeil, mass, b.RefBuilding2023.CeilType);
-    FillCombo(m_ui->RefnFilt,
-              {QStringLiteral("0,06 (nyílászárók több homlokzaton, vagy szellőzőkürtő)"),
-               QStringLiteral("0,03 (nyílászárók egy homlokzaton)"),
-               QStringLiteral("0 (kiváló légzárás nyílászárók)")},
-              b.RefBuilding2023.nFiltType);
+    FillCombo(m_ui->RefnFilt, KeyListTexts(QStringLiteral("IDS_WINDOWLEAKINGCAT+")), b.RefBuilding2023.nFiltType);
     FillCombo(m_ui->CoolingRefSEER, KeyListTexts(QStringLiteral("IDS_COOLINGREFSEER+")), b.RefBuilding2023.CoolingSEERType);
 
     QString massHint;

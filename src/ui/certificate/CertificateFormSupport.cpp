@@ -8,6 +8,7 @@
 #include "storage/PostalCodes.h"
 #include "storage/WebServices.h"
 #include "ui/projekt/AddressFromZipCodeForm.h"
+#include "core/DisplayNumber.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -93,7 +94,7 @@ bool ReadWholeNumber(const QString &text, int &value)
 
 QString CertificateFixedText(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return ScreenFixed(value, decimals);
 }
 
 QTreeWidgetItem *AddListRow(TListViewWithHeader *list, const TListItem &item)

@@ -225,6 +225,8 @@ QChartView *CreateChartDataView(QWidget *panel, const char *name)
 {
     auto *view = new QChartView(panel);
     view->setObjectName(QString::fromLatin1(name));
+    // Axis labels in the language's number form.
+    view->chart()->setLocalizeNumbers(true);
     view->setRenderHint(QPainter::Antialiasing);
     // Room for the axis titles and labels of a small chart.
     view->setMinimumSize(320, 260);

@@ -50,6 +50,8 @@ HourlyLoadChart::HourlyLoadChart(const HourlyLoadChartLook &look, QWidget *panel
     : QObject(panel), m_look(look)
 {
     m_chart = new QChart();
+    // Axis labels in the language's number form.
+    m_chart->setLocalizeNumbers(true);
     m_chart->setBackgroundBrush(Qt::white);
     auto *bars = new QStackedBarSeries(m_chart);
     bars->setObjectName(QStringLiteral("CoolingBars"));

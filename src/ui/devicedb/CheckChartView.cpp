@@ -11,6 +11,8 @@
 TCheckChartView::TCheckChartView(QWidget *parent) : QChartView(parent)
 {
     auto *chart = new QChart;
+    // Axis labels in the language's number form.
+    chart->setLocalizeNumbers(true);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
     m_bottom = new QLogValueAxis;

@@ -25,6 +25,7 @@
 #include "devicedb/items/PointResistDBItem.h"
 #include "devicedb/items/TubeDBItem.h"
 #include "devicedb/items/ValveDBItem.h"
+#include "core/DisplayNumber.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -130,6 +131,9 @@ TTubeDBItemViewForm::TTubeDBItemViewForm(QWidget *owner, const TubeDBItem &item)
     StatusBar = m_ui->StatusBar;
     TranslateForm(Languages(), this);
 
+    // The medium's figures the chart starts from, in the language's form.
+    Nu->setText(ScreenGeneral(double(ParseValue(Nu->text(), PV_PLAINNUMBER, true)), 3));
+    Ro->setText(ScreenGeneral(double(ParseValue(Ro->text(), PV_PLAINNUMBER, true)), 5));
     NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     ShowCatalogueAddress(Catalog, item.GetHomePage());
     // No pipe conducts no heat at all: a 0 is a value no source gave.
@@ -491,6 +495,8 @@ TOverflowValveDBItemViewForm::TOverflowValveDBItemViewForm(QWidget *owner, const
     // The silver area of the lowest line covers the green one of the
     // highest, so that the band between them shows the operating range.
     auto *chart = new QChart;
+    // Axis labels in the language's number form.
+    chart->setLocalizeNumbers(true);
     Series1 = new QLineSeries(chart);
     Series2 = new QLineSeries(chart);
     Series3 = new QLineSeries;

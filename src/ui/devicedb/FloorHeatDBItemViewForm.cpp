@@ -10,6 +10,7 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
+#include "core/DisplayNumber.h"
 
 #include <QChart>
 #include <QChartView>
@@ -117,6 +118,10 @@ TFloorHeatDBItemViewForm::TFloorHeatDBItemViewForm(QWidget *owner, const FloorHe
     Help = m_ui->Help;
 
     auto *chart = new QChart;
+
+    // Axis labels in the language's number form.
+
+    chart->setLocalizeNumbers(true);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
     m_bottom = new QValueAxis;
@@ -267,9 +272,9 @@ void TFloorHeatDBItemViewForm::ShowReadout(double x, double y)
         StatusBar->clear();
         return;
     }
-    StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_MEDIUMTEMP")) + QString::number(x, 'f', 1) +
+    StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_MEDIUMTEMP")) + ScreenFixed(x, 1) +
                        QStringLiteral(" [°C]  ") + Languages().TextOrKey(QStringLiteral("IDS_SPECIFICPOWER")) +
-                       QString::number(y, 'f', 1) + QStringLiteral(" [W/m2]"));
+                       ScreenFixed(y, 1) + QStringLiteral(" [W/m2]"));
 }
 
 bool TFloorHeatDBItemViewForm::eventFilter(QObject *watched, QEvent *event)

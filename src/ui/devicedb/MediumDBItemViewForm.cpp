@@ -40,6 +40,10 @@ TMediumDBItemViewForm::TMediumDBItemViewForm(QWidget *owner, const MediumDBItem 
     StatusBar = m_ui->StatusBar;
 
     auto *chart = new QChart;
+
+    // Axis labels in the language's number form.
+
+    chart->setLocalizeNumbers(true);
     chart->legend()->setVisible(false);
     Series1 = new QLineSeries;
     Series1->setObjectName(QStringLiteral("Series1"));

@@ -9,6 +9,7 @@
 #include "core/ParseValue.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "ui/charts/ChartDataView.h"
+#include "core/DisplayNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,7 @@ namespace {
 
 QString BivalenceFixed1(double v)
 {
-    return QString::number(v, 'f', 1);
+    return ScreenFixed(v, 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 #include "widgets/LabelRoom.h"
+#include "core/DisplayNumber.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -28,7 +29,7 @@
 
 QString EnergyNumber(double value, int digits)
 {
-    return QString::number(value, 'g', digits);
+    return ScreenGeneral(value, digits);
 }
 
 QString EnergyTotalText(double p)
@@ -268,7 +269,7 @@ TStokerEditor::TStokerEditor(const TStokerEditorControls &controls, QList<TStoke
     m_c.Source->setCurrentIndex(-1);
     FillTreeFromTexts(m_c.Tree, treeKey, -1);
     m_c.FromTable->setChecked(true);
-    m_c.Share->setText(QStringLiteral("1."));
+    m_c.Share->setText(QStringLiteral("1"));
     if (m_c.Efficiency)
         m_c.Efficiency->setText(QStringLiteral("0"));
 }

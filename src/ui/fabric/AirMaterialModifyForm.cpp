@@ -65,6 +65,8 @@ TAirMaterialModifyForm::TAirMaterialModifyForm(QWidget *owner, Material &item, b
 
     // The chart: resistance against thickness, a blue line with square marks.
     auto *chart = new QChart;
+    // Axis labels in the language's number form.
+    chart->setLocalizeNumbers(true);
     chart->legend()->hide();
     DataSeries = new QLineSeries(chart);
     DataSeries->setObjectName(QStringLiteral("DataSeries"));

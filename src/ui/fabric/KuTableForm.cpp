@@ -6,6 +6,7 @@
 #include "core/Languages.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
+#include "core/DisplayNumber.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +30,8 @@ QString KuTablePart(const QTreeWidget *list, int part)
     const QTreeWidgetItem *item = list->currentItem();
     if (!item)
         return QString();
-    return KuTableParts(item->data(0, Qt::UserRole).toString()).value(part);
+    // The field it fills shows the number in the screen's form.
+    return ScreenNumberText(KuTableParts(item->data(0, Qt::UserRole).toString()).value(part));
 }
 
 }  // namespace
@@ -55,7 +57,9 @@ TkuTableForm::TkuTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TkuTab
     }
     for (const QString &text : FabricTextList(QStringLiteral("IDS_ISOKUTYPES+"))) {
         const QStringList parts = KuTableParts(text);
-        auto *item = new QTreeWidgetItem(ISOItemList, {parts.value(0), parts.value(1), parts.value(2), parts.value(3)});
+        // The resistances in the screen's number form.
+        auto *item = new QTreeWidgetItem(ISOItemList, {parts.value(0), ScreenNumberText(parts.value(1)),
+                                                       ScreenNumberText(parts.value(2)), ScreenNumberText(parts.value(3))});
         item->setData(0, Qt::UserRole, text);
     }
     QStringList missing;

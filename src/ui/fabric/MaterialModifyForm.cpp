@@ -81,6 +81,8 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
 
     // The chart: an area under the isotherm, moisture against relative humidity.
     auto *chart = new QChart;
+    // Axis labels in the language's number form.
+    chart->setLocalizeNumbers(true);
     chart->legend()->hide();
     m_upper = new QLineSeries(chart);
     DataSeries = new QAreaSeries(m_upper);

@@ -87,6 +87,8 @@ QString AxisTitle(const char *key, const char *base)
 QChart *BuildPanelDiagramChart(const PanelDiagramData &data, bool colour)
 {
     auto *chart = new QChart;
+    // Axis labels in the language's number form.
+    chart->setLocalizeNumbers(true);
     chart->setBackgroundBrush(Qt::white);
     chart->setTitle(QString());
     chart->legend()->setAlignment(Qt::AlignBottom);

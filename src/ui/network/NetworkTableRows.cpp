@@ -206,23 +206,41 @@ QStringList NetworkRowTexts(const NetworkTableRow &row, const TListHeaderFormat 
     return texts;
 }
 
-int WriteNetworkTableExport(TClipboardStream &stream, const std::vector<NetworkTableRow> &rows, bool namedLayout,
-                            int mode)
+QString NetworkScreenNumber(const TListHeaderFormat &screen, qint16 column, float value)
 {
+    for (int p = 0; p < screen.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *c = screen.GetColumn(p);
+        // A floating-point column of that quantity.
+        if (!c || c->ID != column || c->Kind != 2)
+            continue;
+        if (!c->ShowZero && value == 0.0f)
+            return QStringLiteral("-");
+        return FormatUserFloat(double(value), c->FloatFormat, c->Precision, c->Digits);
+    }
+    return QString();
+}
+
+int WriteNetworkTableExport(TClipboardStream &stream, const std::vector<NetworkTableRow> &rows, bool namedLayout,
+                            int mode, const TListHeaderFormat *screen)
+{
+    NetworkExportNumberText shown;
+    if (screen)
+        shown = [screen](qint16 column, float value) { return NetworkScreenNumber(*screen, column, value); };
     int written = 0;
     for (const NetworkTableRow &row : rows) {
         if (row.RowKind == NetworkTableRow::Separator || !row.Hydraulic)
             continue;
-        ExportNetworkTables(*row.Hydraulic, stream, namedLayout, row.Caption, mode);
+        ExportNetworkTables(*row.Hydraulic, stream, namedLayout, row.Caption, mode, shown);
         ++written;
     }
     return written;
 }
 
-void ExportNetworkTableRows(const std::vector<NetworkTableRow> &rows, bool namedLayout, int mode)
+void ExportNetworkTableRows(const std::vector<NetworkTableRow> &rows, bool namedLayout, int mode,
+                            const TListHeaderFormat *screen)
 {
     // An export of its own: no native parts.
     TClipboardStream stream(true);
-    if (WriteNetworkTableExport(stream, rows, namedLayout, mode) > 0)
+    if (WriteNetworkTableExport(stream, rows, namedLayout, mode, screen) > 0)
         stream.Flush(0);
 }

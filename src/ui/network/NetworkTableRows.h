@@ -76,9 +76,16 @@ QStringList NetworkRowTexts(const NetworkTableRow &row, const TListHeaderFormat 
 
 // The rows with hydraulic data in the network tables' export (the named
 // layout with each row's caption, or the section layout), in the mode given;
-// the number of rows written.
+// the number of rows written. Each number is written as the window's columns
+// (`screen`) show its quantity: their form, digits and decimals, with the
+// language's separator; a quantity the columns lack, and every number
+// without `screen`, in its general form.
 int WriteNetworkTableExport(TClipboardStream &stream, const std::vector<NetworkTableRow> &rows, bool namedLayout,
-                            int mode);
+                            int mode, const TListHeaderFormat *screen = nullptr);
 // The same on the clipboard, in one go once every row is written; nothing
 // when no row has hydraulic data.
-void ExportNetworkTableRows(const std::vector<NetworkTableRow> &rows, bool namedLayout, int mode);
+void ExportNetworkTableRows(const std::vector<NetworkTableRow> &rows, bool namedLayout, int mode,
+                            const TListHeaderFormat *screen = nullptr);
+// The text of a value of a hydraulic list column (its ID) as the columns
+// show it; empty when none of them is that column's number.
+QString NetworkScreenNumber(const TListHeaderFormat &screen, qint16 column, float value);

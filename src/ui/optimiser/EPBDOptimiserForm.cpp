@@ -48,6 +48,7 @@
 #include "ui/certificate/CertificateDialogs.h"
 #include "ui/certificate/SelectStoredRulesForm.h"
 #include "ui/certificate/VariationPriceForm.h"
+#include "core/DisplayNumber.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,7 +118,7 @@ void SetRow(TListViewWithHeader *list, QTreeWidgetItem *row,
 
 QString NumberText(double value)
 {
-    return QString::number(value, 'g', 6);
+    return ScreenGeneral(value, 6);
 }
 
 // The status window of a running search, created when it starts.
@@ -250,6 +251,8 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
         rates->setItem(1, y, new QTableWidgetItem(cells[size_t(y - 1)]));
     }
     m_rateChart = new QChart();
+    // Axis labels in the language's number form.
+    m_rateChart->setLocalizeNumbers(true);
     m_rateChart->legend()->hide();
     auto *rateView = new QChartView(m_rateChart, m_ui->Chart2Panel);
     rateView->setObjectName(QStringLiteral("Chart2"));
@@ -270,6 +273,8 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
         m_ui->VariationsSort->addItem(Languages().TextOrKey(QStringLiteral("IDS_OPTIMISERSORT+%1").arg(i)));
     m_ui->VariationsSort->setCurrentIndex(std::clamp(settings.SortKey, 0, 5));
     m_chart = new QChart();
+    // Axis labels in the language's number form.
+    m_chart->setLocalizeNumbers(true);
     auto *view = new QChartView(m_chart, m_ui->Chart1Panel);
     view->setObjectName(QStringLiteral("Chart1"));
     auto *chartLayout = new QVBoxLayout(m_ui->Chart1Panel);

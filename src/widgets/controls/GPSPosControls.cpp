@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "widgets/ReadControlValue.h"
+#include "core/DisplayNumber.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ void ShowInControls(const TGPSPosComponent &component, QComboBox *type, QLineEdi
     type->setCurrentIndex(component.Type);
     degree->setText(QString::number(component.Degree));
     minute->setText(QString::number(component.Minute));
-    second->setText(QLocale().toString(double(component.Second), 'f', 2));
+    second->setText(ScreenFixed(double(component.Second), 2));
 }
 
 void ReadFromControls(TGPSPosComponent &component, QComboBox *type, QLineEdit *degree, QLineEdit *minute,

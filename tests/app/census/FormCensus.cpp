@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,6 +29,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -80,6 +84,45 @@ const QString CensusAccentedCapitals = QStringLiteral("ÖÜŐŰÁ");
 // An empty number field is held against a value of the size it takes.
 const QString CensusRepresentativeNumber = QStringLiteral("1234,56");
 
+// A number written with the separator given: digits, the separator, digits,
+// standing alone (not a part of a version "1.2.3", a date "2026.12.30.", an
+// address "127.0.0.1", a list "1,2,3" or a name "v1.5").
+QRegularExpression CensusNumberWith(QChar separator)
+{
+    const QString s = QRegularExpression::escape(QString(separator));
+    return QRegularExpression(QStringLiteral("(?<![\\w.,])\\d+%1\\d+(?!\\d|[.,]\\d)").arg(s));
+}
+
+// Texts whose figures are no numbers of the program's: the program's
+// version, the room numbers of an imported drawing ("1.01"), and item names
+// the catalogue's makers give in Hungarian whatever the language.
+bool CensusShowsNoNumber(const QString &formName, const QString &control, const QString &text)
+{
+    static const struct {
+        const char *Form;
+        const char *Control; // a pattern of the whole control name
+        const char *Text;    // a pattern the text holds
+    } exempt[] = {
+        {"TAboutForm", "Version", ""},
+        {"TArchLineReadForm", "RoomTree\\[\\d+,0\\]", ""},
+        {"", ".*", "^Csőhéj GEG szerinti vastagság, 0,035 W/mK$"},
+    };
+    for (const auto &e : exempt) {
+        if (*e.Form && formName != QLatin1String(e.Form))
+            continue;
+        const QRegularExpression name(QRegularExpression::anchoredPattern(QString::fromUtf8(e.Control)));
+        if (!name.match(control).hasMatch())
+            continue;
+        if (*e.Text && !QRegularExpression(QString::fromUtf8(e.Text)).match(text).hasMatch())
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The rows a census reads of one list at most.
+constexpr int CensusRowsRead = 2000;
+
 QString CensusFitText(int needed, int has)
 {
     return QStringLiteral("does not fit: needs %1 px, has %2 px").arg(needed).arg(has);
@@ -99,6 +142,7 @@ void FormCensus::NewPass(const QString &language, bool base)
     Language = language;
     BasePass = base;
     m_openings.clear();
+    NumbersShown.clear();
 }
 
 void FormCensus::Add(const QString &formName, const QString &control, const QString &what, const QString &check)
@@ -125,6 +169,23 @@ void FormCensus::CheckText(const QString &formName, const QString &control, cons
         Add(formName, control, QStringLiteral("is empty, the base language shows \"%1\"").arg(m_baseTexts.value(id)),
             QStringLiteral("caption"));
     }
+}
+
+void FormCensus::CheckNumbers(const QString &formName, const QString &control, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QChar wrong = DecimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    static const QRegularExpression point = CensusNumberWith(QLatin1Char('.'));
+    static const QRegularExpression comma = CensusNumberWith(QLatin1Char(','));
+    if (text.contains(DecimalSeparator) && (DecimalSeparator == QLatin1Char('.') ? point : comma).match(text).hasMatch())
+        ++NumbersShown[formName];
+    if (!text.contains(wrong) || CensusShowsNoNumber(formName, control, text))
+        return;
+    const QRegularExpressionMatch m = (wrong == QLatin1Char('.') ? point : comma).match(text);
+    if (m.hasMatch())
+        Add(formName, control, QStringLiteral("shows \"%1\" with \"%2\" as its decimal separator, not \"%3\": \"%4\"")
+                                   .arg(m.captured(0), QString(wrong), QString(DecimalSeparator), text.left(200)));
 }
 
 void FormCensus::Visit(QWidget &form, const QString &givenName)
@@ -208,6 +269,15 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             continue;
         const QString name = CensusControlName(form, *widget);
         Controls.insert(formName + QLatin1Char('/') + name);
+        CheckNumbers(formName, name + QStringLiteral(".toolTip"), widget->toolTip());
+        if (auto *status = qobject_cast<QStatusBar *>(widget))
+            CheckNumbers(formName, name, status->currentMessage());
+        // A chart writes its axes' numbers in the language's form.
+        if (auto *chartView = qobject_cast<QChartView *>(widget); chartView && chartView->chart()) {
+            ++ChartsRead;
+            if (!chartView->chart()->localizeNumbers())
+                Add(formName, name, QStringLiteral("writes its axes' numbers with \".\" whatever the language"));
+        }
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             const QString text = label->text();
             const bool rich = label->textFormat() == Qt::RichText
@@ -216,9 +286,11 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
                 QTextDocument document;
                 document.setHtml(text);
                 CheckText(formName, name, document.toPlainText(), false);
+                CheckNumbers(formName, name, document.toPlainText());
                 continue;
             }
             CheckText(formName, name, text, false);
+            CheckNumbers(formName, name, text);
             if (text.isEmpty() || !label->pixmap().isNull())
                 continue;
             CheckAccentRoom(formName, name, *label);
@@ -233,6 +305,8 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             // size such fields take, inside the frame and the text margins.
             // The editors of spin boxes, combo boxes and list cells are
             // sized by their owners.
+            if (edit->echoMode() == QLineEdit::Normal)
+                CheckNumbers(formName, name, edit->text());
             if (edit->echoMode() != QLineEdit::Normal || !edit->objectName().size()
                 || edit->objectName().startsWith(QLatin1String("qt_"))
                 || (edit->parentWidget() && qobject_cast<QAbstractItemView *>(edit->parentWidget()->parentWidget())))
@@ -289,8 +363,12 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
                 if (tabs->isTabVisible(i))
                     CheckText(formName, name + QStringLiteral(".tab[%1]").arg(i), tabs->tabText(i));
         } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-            for (int i = 0; i < std::min(combo->count(), 200); ++i)
+            for (int i = 0; i < std::min(combo->count(), 200); ++i) {
                 CheckText(formName, name + QStringLiteral("[%1]").arg(i), combo->itemText(i), false);
+                CheckNumbers(formName, name + QStringLiteral("[%1]").arg(i), combo->itemText(i));
+            }
+            if (combo->isEditable())
+                CheckNumbers(formName, name, combo->currentText());
         } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
             QAbstractItemModel *model = header->model();
             if (!model)
@@ -317,14 +395,33 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             for (int i = 0; i < std::min(tree->topLevelItemCount(), 200); ++i)
                 for (int c = 0; c < tree->columnCount(); ++c)
                     CheckText(formName, name + QStringLiteral("[%1,%2]").arg(i).arg(c), tree->topLevelItem(i)->text(c), false);
+            // Every row's numbers, those of the subgroups too.
+            int read = 0;
+            for (QTreeWidgetItemIterator it(tree); *it && read < CensusRowsRead; ++it, ++read)
+                for (int c = 0; c < tree->columnCount(); ++c) {
+                    CheckNumbers(formName, name + QStringLiteral("[%1,%2]").arg(read).arg(c), (*it)->text(c));
+                    CheckNumbers(formName, name + QStringLiteral("[%1,%2].toolTip").arg(read).arg(c), (*it)->toolTip(c));
+                }
         } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
             for (int i = 0; i < std::min(list->count(), 200); ++i)
+            {
                 CheckText(formName, name + QStringLiteral("[%1]").arg(i), list->item(i)->text(), false);
+                CheckNumbers(formName, name + QStringLiteral("[%1]").arg(i), list->item(i)->text());
+            }
         } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
             for (int r = 0; r < std::min(table->rowCount(), 200); ++r)
                 for (int c = 0; c < table->columnCount(); ++c)
-                    if (QTableWidgetItem *item = table->item(r, c))
+                    if (QTableWidgetItem *item = table->item(r, c)) {
                         CheckText(formName, name + QStringLiteral("[%1,%2]").arg(r).arg(c), item->text(), false);
+                        CheckNumbers(formName, name + QStringLiteral("[%1,%2]").arg(r).arg(c), item->text());
+                    }
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && view->model()) {
+            // A view on a model of its own: the numbers of its first level.
+            const QAbstractItemModel *model = view->model();
+            for (int r = 0; r < std::min(model->rowCount(), CensusRowsRead); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    CheckNumbers(formName, name + QStringLiteral("[%1,%2]").arg(r).arg(c),
+                                 model->index(r, c).data(Qt::DisplayRole).toString());
         }
     }
 }

@@ -5,8 +5,9 @@
 // trip over is collected by form and control name: a key on screen, a text
 // that is empty where the base language has one, a label, header, button or
 // line edit whose text does not fit at the form's default size, a label too
-// low for the accents of capitals, and a window larger than a laptop's work
-// area.
+// low for the accents of capitals, a window larger than a laptop's work
+// area, and a number shown with a decimal separator other than the
+// language's.
 
 #include <QHash>
 #include <QList>
@@ -58,6 +59,11 @@ public:
     // later passes are held against.
     QString Language;
     bool BasePass = true;
+    // The decimal separator every number on screen is written with in this
+    // pass: a number with the other one (",": "12,5" in English, ".": "12.5"
+    // in Hungarian) is a finding. Versions, dates and addresses, with more
+    // than one point, are no numbers.
+    QChar DecimalSeparator = QLatin1Char('.');
 
     void NewPass(const QString &language, bool base);
     // The forms read in this pass.
@@ -68,6 +74,12 @@ public:
     void Visit(QWidget &form, const QString &formName = QString());
     // Reads a shown form again as it stands, after a click changed it.
     void Reread(QWidget &form) { Inspect(form, FormName(form)); }
+    // A text a form put elsewhere (its clipboard copy), held to the pass's
+    // decimal separator as its shown texts are.
+    void CheckShownNumbers(const QString &formName, const QString &control, const QString &text)
+    {
+        CheckNumbers(formName, control, text);
+    }
     // The name a form is reported under: its object name, or its class.
     static QString FormName(const QWidget &form);
 
@@ -78,6 +90,11 @@ public:
     // The widgets read, and the texts (a list's rows, a header's columns).
     QSet<QString> Controls;
     QSet<QString> Texts;
+    // The texts of this pass, by form, that hold a number with a fraction
+    // written with the pass's separator.
+    QHash<QString, int> NumbersShown;
+    // The charts read (every pass).
+    int ChartsRead = 0;
 
 private:
     void Inspect(QWidget &form, const QString &formName);
@@ -86,7 +103,11 @@ private:
     void CheckText(const QString &formName, const QString &control, const QString &text, bool caption = true);
     // A label's first line keeps the accents of capitals inside its top.
     void CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label);
-    void Add(const QString &formName, const QString &control, const QString &what, const QString &check);
+    void Add(const QString &formName, const QString &control, const QString &what,
+             const QString &check = QStringLiteral("number"));
+    // A shown text (a label, a field, a cell, a status line, a tip) whose
+    // numbers must carry the pass's decimal separator.
+    void CheckNumbers(const QString &formName, const QString &control, const QString &text);
 
     QHash<QString, QString> m_baseTexts;
     QSet<QString> m_reported;

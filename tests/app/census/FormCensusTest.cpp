@@ -12,7 +12,9 @@
 // for follows). The census fails on a key on screen, a caption that is empty
 // (or empty where the Hungarian pass shows one), a label, header, button or
 // line edit whose text does not fit, a label that cuts the accents of
-// capitals, a window beyond a 1366 x 768 laptop's work area, and a key of the
+// capitals, a window beyond a 1366 x 768 laptop's work area, a number in a
+// label, field, cell, list, choice, status line or tip written with a decimal
+// point in Hungarian or a decimal comma in English, and a key of the
 // Hungarian language file that the English one lacks; it prints each by
 // language, form and control. A second run with the text a quarter larger
 // holds the fields and labels to the same.
@@ -26,6 +28,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/MainCommands.h"
 #include "app/startup/MainForm.h"
+#include "core/ClipboardFormats.h"
 #include "core/DBItem.h"
 #include "core/ProductConstants.h"
 #include "core/ItemKinds.h"
@@ -95,6 +98,7 @@
 #include <functional>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -191,6 +195,7 @@ private:
     static bool CensusClosesTheForm(const QAbstractButton &button)
     {
         static const QStringList closing{QStringLiteral("ok"),    QStringLiteral("mégsem"), QStringLiteral("mégse"),
+                                         QStringLiteral("elvet"), QStringLiteral("discard"),
                                          QStringLiteral("súgó"),  QStringLiteral("cancel"), QStringLiteral("help"),
                                          QStringLiteral("bezár"), QStringLiteral("close"),  QStringLiteral("igen"),
                                          QStringLiteral("nem"),   QStringLiteral("yes"),    QStringLiteral("no")};
@@ -369,6 +374,24 @@ protected:
         }
         // A network table opens the circuit table of a consumer's row on a
         // double click: the first such row, and the window it opened.
+        // A network table's clipboard copy gives its numbers as the window
+        // shows them.
+        if (content->inherits("TNetworkTableViewForm") || content->inherits("TNetworkRoundTableViewForm"))
+            if (auto *exportAction = content->findChild<QAction *>(QStringLiteral("Export"))) {
+                MemoryClipboard clipboard;
+                ScopedClipboardSink sink(&clipboard);
+                exportAction->trigger();
+                const std::optional<QByteArray> unicode = clipboard.Content.Get(ClipboardFormatName(CF_UNICODETEXT));
+                EXPECT_TRUE(unicode.has_value()) << qPrintable(FormCensus::FormName(*content));
+                if (unicode) {
+                    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(unicode->constData()),
+                                                      unicode->size() / 2);
+                    text.remove(QChar(0));
+                    ++m_copies;
+                    for (const QString &line : text.split(QStringLiteral("\r\n")))
+                        m_census.CheckShownNumbers(FormCensus::FormName(*content), QStringLiteral("(clipboard copy)"), line);
+                }
+            }
         if (auto *rows = content->findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
             rows && content->inherits("TNetworkTableViewForm")) {
             const QList<QMdiSubWindow *> before = m_form->MDIClient->subWindowList();
@@ -595,6 +618,8 @@ protected:
     {
         UseShippedLanguage(language);
         m_census.NewPass(language, m_passes++ == 0);
+        // Hungarian numbers carry a decimal comma, English ones a point.
+        m_census.DecimalSeparator = language == QStringLiteral("Magyar") ? QLatin1Char(',') : QLatin1Char('.');
         m_guard->NewPass();
         StartMainWindow();
         EnsureProject();
@@ -635,6 +660,24 @@ protected:
         RunHelp();
         RunImports();
         RunCalculatedNetwork();
+        // The numbers read, by form: the dialogs the lists open on the
+        // sample's items show theirs.
+        int numbers = 0;
+        QStringList shown;
+        for (auto it = m_census.NumbersShown.cbegin(); it != m_census.NumbersShown.cend(); ++it) {
+            numbers += it.value();
+            shown << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        }
+        shown.sort();
+        std::printf("%s numbers with a fraction: %d in %lld forms: %s\n", qPrintable(language), numbers,
+                    qint64(shown.size()), qPrintable(shown.join(QStringLiteral(", "))));
+        // The list windows, and the room, structure, building, unit and
+        // network table windows the census opens on the sample, show their
+        // figures, so that their separator is held to the language.
+        for (const char *form : {"TChildWinForm", "RoomModifyForm", "TPanelModifyForm", "TBuildingModifyForm",
+                                 "TETZoneForm", "TNetworkTableViewForm", "TNetworkRoundTableViewForm"})
+            EXPECT_GT(m_census.NumbersShown.value(QString::fromLatin1(form)), 0)
+                << qPrintable(language) << ": " << form << " showed no number with a fraction";
         // Not a fault the census fails on, but what the language's file
         // has still to give: the forms that show their Hungarian design.
         if (const TLanguage *current = Languages().Current(); current && !current->Default) {
@@ -760,6 +803,8 @@ protected:
     int m_passes = 0;
     int m_commands = 0;
     int m_itemDialogs = 0;
+    // The network tables' clipboard copies read.
+    int m_copies = 0;
 };
 
 TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
@@ -770,6 +815,8 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
     QString report;
     for (const CensusFinding &f : m_census.Findings)
         report += QStringLiteral("%1 | %2 | %3 | %4\n").arg(f.Language, f.Form, f.Control, f.What);
+    EXPECT_GE(m_copies, 2) << "the census copied the calculated network's table in both languages";
+    EXPECT_GT(m_census.ChartsRead, 0) << "the census read the forms' charts";
     EXPECT_TRUE(m_census.Findings.empty()) << report.toStdString();
 }
 

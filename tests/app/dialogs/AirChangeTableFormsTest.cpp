@@ -4,6 +4,7 @@
 
 #include "app/dialogs/AirChangeTableForms.h"
 #include "app/dialogs/ModalRunner.h"
+#include "core/HungarianLocale.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "platform/Registry.h"
@@ -139,8 +140,10 @@ TEST_F(AirChangeTableTest, OKTakesTheLastColumnAsANumberAndRemembersTheRow)
         form.OKClick();
         return form.result();
     });
+    // The field it fills shows the number in the language's form.
+    const HungarianLocale hungarian;
     ASSERT_TRUE(RunTnSummerTable(nullptr, 7, text));
-    EXPECT_EQ(text, QStringLiteral("1.5"));
+    EXPECT_EQ(text, QStringLiteral("1,5"));
 }
 
 TEST(SummerRowValue, ReadsTheNumberAtTheStartOfTheLastColumn)

@@ -2,6 +2,7 @@
 #include "model/rooms/sun/SunPower.h"
 
 #include "core/DebugFlags.h"
+#include "core/HungarianLocale.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "climate/SolarGeometry.h"
@@ -109,6 +110,11 @@ TEST_F(RoomLoadTest, HandComputedCornerRoom)
 TEST_F(RoomLoadTest, CoefficientAndInfiltrationTexts)
 {
     EXPECT_EQ(TransCoefficientsText({1234.6f, 0, 999.94f, -2.5f}), QStringLiteral("1235+0+999.9+-2.5"));
+    {
+        // The room dialog shows them in the language's form.
+        const HungarianLocale hungarian;
+        EXPECT_EQ(TransCoefficientsText({1234.6f, 0, 999.94f, -2.5f}), QStringLiteral("1235+0+999,9+-2,5"));
+    }
     RoomLoadData room;
     RoomLoadResults r;
     r.n50Power = 77;

@@ -8,6 +8,7 @@
 #include "ui/fabric/KuTableForm.h"
 
 #include "storage/ProjektOptions.h"
+#include "core/HungarianLocale.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -173,6 +174,8 @@ TEST_F(GlassTablesTest, TheDecreesPageUnderTheNewRulesAndItsResults)
 TEST_F(GlassTablesTest, TheAssociatedStructureTableGivesTheResistanceByPermeability)
 {
     Texts(FullTables);
+    // The table's figures and the picked one in the screen's number form.
+    const HungarianLocale hungarian;
     TkuTableForm form(nullptr);
     EXPECT_EQ(form.objectName(), QStringLiteral("TkuTableForm"));
     EXPECT_EQ(form.ItemList->topLevelItemCount(), 0);
@@ -180,35 +183,36 @@ TEST_F(GlassTablesTest, TheAssociatedStructureTableGivesTheResistanceByPermeabil
     ASSERT_EQ(form.ISOItemList->topLevelItemCount(), 2);
     const QTreeWidgetItem *wood = form.ISOItemList->topLevelItem(1);
     EXPECT_EQ(wood->text(0), QStringLiteral("Fa spaletta"));
-    EXPECT_EQ(wood->text(3), QStringLiteral("0.30"));
+    EXPECT_EQ(wood->text(3), QStringLiteral("0,30"));
     EXPECT_TRUE(form.HighRadioButton->isChecked());
     form.AverageRadioButton->setChecked(true);
     Choose(form.ISOItemList, 1);
     form.ISOItemListDblClick();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(form.Result, QStringLiteral("0.22"));
+    EXPECT_EQ(form.Result, QStringLiteral("0,22"));
 
     TkuTableForm high(nullptr);
     Choose(high.ISOItemList, 0);
     high.ISOItemListDblClick();
-    EXPECT_EQ(high.Result, QStringLiteral("0.09"));
+    EXPECT_EQ(high.Result, QStringLiteral("0,09"));
     TkuTableForm low(nullptr);
     low.LowRadioButton->setChecked(true);
     Choose(low.ISOItemList, 0);
     low.ISOItemListDblClick();
-    EXPECT_EQ(low.Result, QStringLiteral("0.15"));
+    EXPECT_EQ(low.Result, QStringLiteral("0,15"));
 }
 
 TEST_F(GlassTablesTest, TheStandardsListGivesItsSecondPart)
 {
     Texts({{"IDS_KUTYPES+0", "Redőny; 0.2 ; megjegyzés"}});
+    const HungarianLocale hungarian;
     TkuTableForm form(nullptr);
     ASSERT_EQ(form.ItemList->topLevelItemCount(), 1);
     EXPECT_EQ(form.ItemList->topLevelItem(0)->text(1), QStringLiteral("0.2 ; megjegyzés"));
     EXPECT_FALSE(form.TableMissing->isHidden()) << "the ISO list has no rows";
     Choose(form.ItemList, 0);
     form.ItemListDblClick();
-    EXPECT_EQ(form.Result, QStringLiteral("0.2"));
+    EXPECT_EQ(form.Result, QStringLiteral("0,2"));
 }
 
 TEST_F(GlassTablesTest, TheFirstColumnIsHiddenWhenNoRowHasAFirstPart)

@@ -19,6 +19,8 @@
 #include "model/fabric/UValue.h"
 
 #include "core/ClipboardStream.h"
+#include "core/DisplayNumber.h"
+#include "core/HungarianLocale.h"
 #include "core/PrintfStringStream.h"
 #include "model/fabric/reports/PanelReport.h"
 #include "reports/PrintingOptions.h"
@@ -34,6 +36,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QValueAxis>
+
+#include <optional>
 
 namespace {
 
@@ -95,9 +99,13 @@ TEST_F(PanelDiagramFormTest, ChartOnTheTemperatureAxis)
     EXPECT_EQ(form.Data().SaturatedPressureValues.Points.size(),
               CalcDiagram(Wall, false).SaturatedPressureValues.Points.size());
 
-    // The read-outs at 10 °C and 800 Pa, and the layer there.
+    // The read-outs at 10 °C and 800 Pa, and the layer there, in the
+    // language's number form.
+    std::optional<HungarianLocale> hungarian;
+    hungarian.emplace();
     form.ShowValuesAt(10, 800, true);
-    EXPECT_EQ(form.Temperature->text(), QStringLiteral("10.0 °C"));
+    EXPECT_EQ(form.Temperature->text(), QStringLiteral("10,0 °C"));
+    hungarian.reset();
     const double ps = CalcSaturationPressure(10);
     EXPECT_EQ(form.SaturatedPressure->text(), QString::asprintf("%.0f Pa", ps));
     EXPECT_EQ(form.PartialPressure->text(), QStringLiteral("800 Pa"));
@@ -126,7 +134,7 @@ TEST_F(PanelDiagramFormTest, ChartThroughTheLayers)
     EXPECT_TRUE(temperatureOnTheRight);
     // A distance on the axis reads out its temperature.
     form.ShowValuesAt(20, 500, true);
-    EXPECT_EQ(form.Temperature->text(), QString::asprintf("%.1f °C", double(GetDiagramTemperature(Wall, 20))));
+    EXPECT_EQ(form.Temperature->text(), ScreenFixed(double(GetDiagramTemperature(Wall, 20)), 1) + QStringLiteral(" °C"));
 }
 
 TEST_F(PanelDiagramFormTest, PicturesForReportsAndTheClipboard)

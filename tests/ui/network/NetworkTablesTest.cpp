@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -353,6 +354,57 @@ TEST_F(NetworkTablesTest, ExportPutsTheRowsInThreeFormatsWithoutMarksOrSeparator
     const std::optional<QByteArray> circuitRtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
     ASSERT_TRUE(circuitRtf.has_value());
     EXPECT_TRUE(circuitRtf->contains("\\cellx8071"));
+}
+
+// The export copies the numbers as the window shows them: the text part and
+// the RTF table with the language's separator and the columns' rounding, the
+// workbook the same rounded numbers with ".".
+TEST_F(NetworkTablesTest, TheExportCopiesTheNumbersAsTheWindowShowsThem)
+{
+    Calculate();
+    const HungarianLocale hungarian;
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    TNetworkTableViewForm window(host, network);
+    auto *rows = window.findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
+    const int power = ColumnOf(rows, 1), flow = ColumnOf(rows, 2);
+    ASSERT_GE(power, 0);
+    ASSERT_GE(flow, 0);
+    QTreeWidgetItem *k1 = nullptr;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        if (rows->topLevelItem(i)->text(0).endsWith(QStringLiteral("K1")))
+            k1 = rows->topLevelItem(i);
+    ASSERT_NE(k1, nullptr);
+    const QString shownPower = k1->text(power), shownFlow = k1->text(flow);
+    // The mass flow column has one decimal: a comma in Hungarian.
+    ASSERT_TRUE(shownFlow.contains(QLatin1Char(','))) << qPrintable(shownFlow);
+    window.findChild<QAction *>(QStringLiteral("Export"))->trigger();
+
+    const std::optional<QByteArray> unicode = clipboard.Content.Get(ClipboardFormatName(CF_UNICODETEXT));
+    ASSERT_TRUE(unicode.has_value());
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(unicode->constData()), unicode->size() / 2);
+    text.remove(QChar(0));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d")))) << qPrintable(text);
+    QStringList cells;
+    for (const QString &line : text.split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("K1\t")))
+            cells = line.split(QLatin1Char('\t'));
+    ASSERT_GE(cells.size(), 4) << qPrintable(text);
+    // Name, connection points, power, mass flow.
+    EXPECT_EQ(cells[2], shownPower);
+    EXPECT_EQ(cells[3], shownFlow);
+
+    const std::optional<QByteArray> rtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+    ASSERT_TRUE(rtf.has_value());
+    EXPECT_TRUE(rtf->contains((shownFlow + QStringLiteral("\\cell ")).toLatin1())) << rtf->toStdString();
+
+    const std::optional<QByteArray> xml = clipboard.Content.Get(QStringLiteral("XML Spreadsheet"));
+    ASSERT_TRUE(xml.has_value());
+    const QString dotted = QString(shownFlow).replace(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_TRUE(xml->contains((QStringLiteral("ss:Type=\"Number\">") + dotted + QStringLiteral("</Data>")).toLatin1()) ||
+                xml->contains((QStringLiteral(">") + dotted + QStringLiteral("</Data>")).toLatin1()))
+        << xml->toStdString();
+    EXPECT_FALSE(xml->contains((QString(shownFlow) + QStringLiteral("</Data>")).toUtf8())) << xml->toStdString();
 }
 
 TEST_F(NetworkTablesTest, AnExportWithoutElementRowsLeavesTheClipboardAlone)

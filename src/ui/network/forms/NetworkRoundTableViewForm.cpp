@@ -112,7 +112,7 @@ void TNetworkRoundTableViewForm::ListHeader1Click()
 void TNetworkRoundTableViewForm::ExportClick()
 {
     // The circuit's elements in the section layout.
-    ExportNetworkTableRows(m_rows, false, m_network.StreamIndex);
+    ExportNetworkTableRows(m_rows, false, m_network.StreamIndex, &m_ui->ItemsView->Header()->Format);
 }
 
 TNetworkPrintRequest TNetworkRoundTableViewForm::PrintRequest()

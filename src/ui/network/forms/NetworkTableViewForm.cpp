@@ -152,7 +152,7 @@ void TNetworkTableViewForm::ExportClick()
 {
     // Consumers and valve sections with their captions, without the
     // separator or the critical mark.
-    ExportNetworkTableRows(m_rows, true, m_network.StreamIndex);
+    ExportNetworkTableRows(m_rows, true, m_network.StreamIndex, &m_ui->ItemsView->Header()->Format);
 }
 
 TNetworkPrintRequest TNetworkTableViewForm::PrintRequest()

@@ -11,6 +11,7 @@
 #include "widgets/ReadControlValue.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/HydraulicCalc.h"
+#include "core/DisplayNumber.h"
 
 #include <QChart>
 #include <QChartView>
@@ -78,6 +79,10 @@ TTemperaturePressurelossDiagramForm::TTemperaturePressurelossDiagramForm(QWidget
     FoundReturnTemperature = m_circuit.Hydraulic.Modes[size_t(m_mode)].Medium.BackwardTemperature;
 
     auto *chart = new QChart;
+
+    // Axis labels in the language's number form.
+
+    chart->setLocalizeNumbers(true);
     chart->legend()->hide();
     Series1 = new QLineSeries;
     Series1->setName(Languages().TextOrKey(QStringLiteral("IDS_CIRCUITCHARTLOSS")));
@@ -175,7 +180,7 @@ void TTemperaturePressurelossDiagramForm::DrawDiagram()
     } else {
         QString text = Languages().TextOrKey(QStringLiteral("IDS_SURFACETEMPERRORBYTEMP"));
         text.replace(QRegularExpression(QStringLiteral("%[-0-9.]*[fgs]")),
-                     FloatToStrF(m_sweep.LastGood, ffGeneral, 3, 0));
+                     ScreenGeneral(m_sweep.LastGood, 3));
         SurfaceTempErrorLabel->setText(text);
         SurfaceTempErrorLabel->show();
     }

@@ -25,6 +25,7 @@
 #include "widgets/Help.h"
 #include "widgets/ReadControlValue.h"
 #include "storage/ProgramOptions.h"
+#include "core/DisplayNumber.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,7 +50,7 @@ QString Number(float value, int digits)
 
 QString Fixed1(float value)
 {
-    return QString::number(double(value), 'f', 1);
+    return ScreenFixed(double(value), 1);
 }
 
 void Enable(std::initializer_list<QWidget *> widgets, bool on)

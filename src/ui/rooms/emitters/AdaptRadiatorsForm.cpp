@@ -221,6 +221,8 @@ TAdaptRadiatorsForm::TAdaptRadiatorsForm(QWidget *owner)
 
     for (QChartView *view : {Chart1, Chart2}) {
         view->setChart(new QChart());
+        // Axis labels in the language's number form.
+        view->chart()->setLocalizeNumbers(true);
         view->setRenderHint(QPainter::Antialiasing);
     }
     Chart2->viewport()->installEventFilter(this);

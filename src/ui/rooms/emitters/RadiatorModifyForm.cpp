@@ -82,6 +82,10 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
         PageControl1->setCurrentIndex(RememberedPage());
 
     auto *chart = new QChart;
+
+    // Axis labels in the language's number form.
+
+    chart->setLocalizeNumbers(true);
     PowerSeries = new QLineSeries;
     PowerSeries->setName(QStringLiteral("PowerSeries"));
     BackwardTemperatureSeries = new QLineSeries;

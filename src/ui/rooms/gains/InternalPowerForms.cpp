@@ -162,7 +162,7 @@ void TLightingPowerForm::TypeChange()
     LightingPower &gain = Item(CurrentGroup());
     gain.Type = Type->currentIndex();
     if (gain.Type == 2 && v2->text().isEmpty())
-        v2->setText(QStringLiteral("1."));
+        v2->setText(QStringLiteral("1"));
     EnableFactor(gain.Type == 2);
     ItemList->viewport()->update();
 }

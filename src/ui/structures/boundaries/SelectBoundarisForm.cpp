@@ -29,6 +29,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 #include "widgets/controls/TreeWidgetView.h"
+#include "core/DisplayNumber.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -671,9 +672,9 @@ void TSelectBoundarisForm::ShadowRecalc()
         std::array<float, 4> sums{};
         if (!cache || !cache->Sums(def, false, sums))
             return;
-        QTotal->setText(QString::number(sums[1] / 1000, 'f', 1));
-        IWinter->setText(QString::number(sums[0] / 24, 'f', 1));
-        ISummer->setText(QString::number(sums[2] / 24, 'f', 1));
+        QTotal->setText(ScreenFixed(sums[1] / 1000, 1));
+        IWinter->setText(ScreenFixed(sums[0] / 24, 1));
+        ISummer->setText(ScreenFixed(sums[2] / 24, 1));
         SunIntensity->setVisible(true);
     } catch (const Exception &) {
         SunIntensity->setVisible(false);

@@ -253,7 +253,7 @@ TEST_F(InternalPowerFormsTest, LightingFactorBelongsToTheVentilatedLuminaireOnly
     EXPECT_EQ(form.ColumnTexts(0).value(2), QStringLiteral("-"));
 
     form.Type->setCurrentIndex(2);
-    EXPECT_EQ(form.v2->text(), QStringLiteral("1."));
+    EXPECT_EQ(form.v2->text(), QStringLiteral("1"));
     EXPECT_TRUE(form.v2->isEnabled());
     EXPECT_TRUE(form.MSZ->isEnabled());
 
