@@ -106,6 +106,9 @@ bool CensusShowsNoNumber(const QString &formName, const QString &control, const 
         {"TAboutForm", "Version", ""},
         {"TArchLineReadForm", "RoomTree\\[\\d+,0\\]", ""},
         {"", ".*", "^Csőhéj GEG szerinti vastagság, 0,035 W/mK$"},
+        // The renovation documents' texts are the auditor's own words, in
+        // the language they were written in.
+        {"TRenoDocForm", "DocItemList\\[\\d+\\]", ""},
     };
     for (const auto &e : exempt) {
         if (*e.Form && formName != QLatin1String(e.Form))
