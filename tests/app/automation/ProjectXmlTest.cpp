@@ -1063,22 +1063,6 @@ QString TextXmlCannotHold()
     return text;
 }
 
-// The first item name in the document that the bad texts were given to.
-QString XmlItemNameForTest(XmlDocument &document)
-{
-    QString found;
-    std::function<void(XmlNode)> walk = [&](XmlNode node) {
-        for (XmlNode c = node.FirstChildElement(); c && found.isEmpty(); c = c.NextSiblingElement()) {
-            if (c.Name() == QLatin1String("ItemName") && c.Text().contains(QString::fromUtf8("Név")))
-                found = c.Text();
-            else
-                walk(c);
-        }
-    };
-    walk(document.DocumentElement());
-    return found;
-}
-
 // What a second parser says of a document: empty when it reads to its end.
 std::string QtParserError(const QByteArray &document)
 {
@@ -1101,19 +1085,28 @@ TEST_F(ProjectXmlTest, TextsWithCharactersXmlCannotHoldStillGiveWellFormedDocume
     m_host.ProjektOptions()->UUIDString = bad;
     int count = 0;
     const ProjectItemKind *kinds = ProjectItemKinds(&count);
-    int renamed = 0;
+    // Every item of every stored kind gets a name with such characters; a
+    // name holds at most 32 characters, so the suffix is a short one.
+    const QString badSuffix = QChar(char16_t(0x01)) + QString(QChar(char16_t(0xFFFF))) + QStringLiteral("<&>");
+    QStringList renamedNames;
+    int kindsWithSamples = 0;
     for (int k = 0; k < count; ++k) {
         const auto sample = Samples().find(kinds[k].ItemType);
         if (sample == Samples().end())
             continue;
+        ++kindsWithSamples;
         sample->second(source);
         QList<Reference> list;
         source.ListItems(kinds[k].ItemType, list);
-        for (const Reference &ref : list)
-            if (source.RenameItem(kinds[k].ItemType, ref.GroupID, ref.Name, ref.Name + bad))
-                ++renamed;
+        ASSERT_FALSE(list.isEmpty()) << "kind " << kinds[k].ItemType;
+        for (const Reference &ref : list) {
+            const QString name = ref.Name.left(32 - badSuffix.size()) + badSuffix;
+            ASSERT_TRUE(source.RenameItem(kinds[k].ItemType, ref.GroupID, ref.Name, name))
+                << "kind " << kinds[k].ItemType << ": " << ref.Name.toStdString();
+            renamedNames << ref.Name.left(32 - badSuffix.size());
+        }
     }
-    ASSERT_GT(renamed, 0);
+    ASSERT_GT(kindsWithSamples, 5);
 
     XmlDocument tree;
     WriteProjectXML(Target(m_host), tree);
@@ -1159,15 +1152,23 @@ TEST_F(ProjectXmlTest, TextsWithCharactersXmlCannotHoldStillGiveWellFormedDocume
         if (std::string(name) != "element writer")
             EXPECT_TRUE(text.contains(QString::fromUtf8("Név ") + replacement)) << name << ": " << bytes.left(400).toStdString();
         EXPECT_FALSE(text.contains(QChar(char16_t(0xFFFF))));
+        // Each renamed item reaches the project documents with its
+        // characters replaced.
+        if (std::string(name) == "tree" || std::string(name) == "stream" || std::string(name) == "file")
+            for (const QString &base : renamedNames)
+                EXPECT_TRUE(text.contains(base.toHtmlEscaped() + replacement + replacement + QStringLiteral("&lt;&amp;&gt;")))
+                    << name << ": " << base.toStdString();
     }
-    // The name reads back with only the characters that could not stand replaced.
-    XmlDocument again;
-    ASSERT_TRUE(again.Parse(tree.Save("UTF-8", true)));
-    const QString kept = XmlItemNameForTest(again);
-    EXPECT_TRUE(kept.endsWith(QString::fromUtf8("Név ") + QString(4, QChar(char16_t(0xFFFD))) + QChar(char16_t(0x7F)) +
-                              QString(3, QChar(char16_t(0xFFFD))) + QLatin1Char('x') +
-                              replacement + QStringLiteral("\t]]> <&> \"1\"")))
-        << kept.toStdString();
+    // The long text of the project data reads back with only the characters
+    // that could not stand replaced.
+    QXmlStreamReader reader(tree.Save("UTF-8", true));
+    QString city;
+    while (!reader.atEnd() && city.isEmpty())
+        if (reader.readNext() == QXmlStreamReader::Characters && reader.text().startsWith(QString::fromUtf8("Név ")))
+            city = reader.text().toString();
+    EXPECT_EQ(city, QString::fromUtf8("Név ") + QString(4, QChar(char16_t(0xFFFD))) + QChar(char16_t(0x7F)) +
+                        QString(3, QChar(char16_t(0xFFFD))) + QLatin1Char('x') + replacement +
+                        QStringLiteral("\t]]> <&> \"1\""));
 }
 
 // A value outside the range table that a reader cannot take ends the
