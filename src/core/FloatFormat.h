@@ -20,13 +20,55 @@ enum TFloatFormat : int {
 // precision falls back to the general form.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 
-// The decimal separator of the user's locale (the default QLocale), "." when
-// the locale names none.
+// ---- Numbers shown and printed ----------------------------------------------
+//
+// Every number a user reads, on screen or on paper (dialogs, lists, reports,
+// PDF, RTF, print preview, the certificate, the clipboard's text and RTF),
+// is written through these functions, never through QString::number,
+// QLocale::toString or FloatToStrF. One form per language:
+// - the decimal separator is the language's: "," in Hungarian, "." in
+//   English;
+// - no thousands separator ("12345,6");
+// - a power of ten is written "1,5×10⁻⁶" on screen (DisplayNumber) and with
+//   an RTF superscript in printed documents (DisplayNumberRtf), never
+//   "1.5E-06" or "*10-6";
+// - digits and rounding are those of the plain forms they replace
+//   (QString::number's for DisplayFixed and DisplayNumber, FloatToStrF's for
+//   UserFloatToStrF); only the separator and the exponent change.
+// Stored, XML and exchange texts (data files, the registry upload, the
+// spreadsheet cells of the clipboard, scripts for other programs) keep
+// FloatToStrF's point.
+//
+// Which language: while a document is produced (Languages().DocumentOutput(),
+// the print dialog, the report frame and the clipboard writers), the
+// document language's; otherwise the default QLocale, which the program sets
+// from the user-interface language. A language that names no known locale
+// falls back to the default QLocale.
+
+// The decimal separator of shown and printed numbers, as above; "." when the
+// locale names none.
 QChar UserDecimalSeparator();
 // The text of FloatToStrF with the user's decimal separator in place of the
 // point: the form of a number shown on screen or printed. Stored, XML and
 // exchange texts keep FloatToStrF's point.
 QString UserFloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// The number with exactly `decimals` decimals (QString::number(value, 'f',
+// decimals) in the display form): DisplayFixed(0.2384, 3) is "0,238" in
+// Hungarian.
+QString DisplayFixed(double value, int decimals);
+// The number with at most `precision` significant digits, trailing zeros
+// dropped (QString::number(value, 'g', precision) in the display form); a
+// number that form writes with an exponent is written "1,5×10⁻⁶", the
+// exponent in Unicode superscripts.
+QString DisplayNumber(double value, int precision = 6);
+// DisplayNumber for an RTF document (the report pages, the clipboard's RTF):
+// the exponent as "×10{\super \u8722?6}" (the minus sign U+2212), since
+// the printed font has no superscript digits of its own.
+QString DisplayNumberRtf(double value, int precision = 6);
+// A number text already made with "." (a plain form) in the display form:
+// its decimal point replaced by the separator. For texts assembled from
+// point forms that only the display may change.
+QString DisplayDecimal(const QString &pointText);
 
 // The same text written into a character buffer of at least
 // FloatTextCapacity bytes, without a terminating zero; returns its length.

@@ -78,7 +78,8 @@ void TPrintfStringStream::WriteTemplate(int n, const QList<FormatArg> &args)
         WriteText(MissingTemplateNote(n, PlainText));
         return;
     }
-    WriteText(SafeFormat(Languages().GetResourceText(n), args));
+    const QString text = Languages().GetResourceText(n);
+    WriteText(ExchangeNumbers ? SafeFormat(text, args) : DisplayFormat(text, args));
 }
 
 void TPrintfStringStream::WriteResource(int n)
@@ -132,8 +133,10 @@ void TPrintfStringStream::WriteLanguageText(const QString &key, bool flag)
 
 void TPrintfStringStream::WriteLanguageFloat(const QString &key, bool flag, float value)
 {
-    if (flag)
-        WriteText(SafeFormat(Languages().GetLanguageText(key), {double(value)}));
+    if (!flag)
+        return;
+    const QString text = Languages().GetLanguageText(key);
+    WriteText(ExchangeNumbers ? SafeFormat(text, {double(value)}) : DisplayFormat(text, {double(value)}));
 }
 
 void TPrintfStringStream::WriteTextIf(bool flag, const QString &text)

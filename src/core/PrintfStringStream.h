@@ -11,7 +11,8 @@ class TMultiLanguageStringItem;
 // The text stream every report, clipboard copy and quoted text export writes
 // into: a growable byte buffer of single-byte text in the ANSI code page
 // (windows-1250, RTF language 1038). Templates come from the string table and
-// the language files, are filled through SafeFormat and appended.
+// the language files, are filled through DisplayFormat (SafeFormat with the
+// language's decimal separator) and appended.
 //
 // An RTF stream writes characters the code page lacks as RTF \u escapes, so
 // nothing is lost; a plain-text stream (PlainText set: the clipboard's text
@@ -24,6 +25,12 @@ public:
     // Backslashes before quotes and backslashes in quoted fields.
     bool QuoteEscaping = false;
     bool PlainText = false;
+    // The numbers of the templates (%f, %e, %g) are written in the display
+    // form, with the language's decimal separator (core/FloatFormat.h):
+    // the stream is a document a user reads. A stream that writes a file for
+    // another program (the catalogue's text export) sets this and keeps the
+    // point.
+    bool ExchangeNumbers = false;
     // A template the string table lacks writes a line naming it in place of
     // its text (the documents a user signs must not lose a line silently).
     bool NoteMissingTemplates = false;

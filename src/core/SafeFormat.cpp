@@ -1,5 +1,7 @@
 #include "SafeFormat.h"
 
+#include "FloatFormat.h"
+
 #include <cmath>
 #include <limits>
 
@@ -82,7 +84,7 @@ QString FixExponent(const QString &s)
     return s.left(e + 1) + signText + digits;
 }
 
-QString FormatFloat(double v, QChar conv, const Spec &spec)
+QString FormatFloat(double v, QChar conv, const Spec &spec, QChar separator)
 {
     const bool upper = conv.isUpper();
     if (!std::isfinite(v))
@@ -107,6 +109,8 @@ QString FormatFloat(double v, QChar conv, const Spec &spec)
     }
     if (upper)
         body = body.toUpper();
+    if (separator != QLatin1Char('.'))
+        body.replace(QLatin1Char('.'), separator);
     return body;
 }
 
@@ -132,9 +136,7 @@ QString Pad(QString body, const Spec &spec, bool numeric)
     return QString(fill, QLatin1Char(' ')) + body;
 }
 
-} // namespace
-
-QString SafeFormat(const QString &format, const QList<FormatArg> &args)
+QString SafeFormatFill(const QString &format, const QList<FormatArg> &args, QChar separator)
 {
     QString out;
     out.reserve(format.size() + 16);
@@ -206,6 +208,8 @@ QString SafeFormat(const QString &format, const QList<FormatArg> &args)
         switch (conv.unicode()) {
         case 's': {
             QString text = arg.Text();
+            if (arg.IsFloat() && separator != QLatin1Char('.'))
+                text.replace(QLatin1Char('.'), separator);
             if (spec.precision >= 0)
                 text.truncate(spec.precision);
             out += Pad(text, spec, false);
@@ -230,9 +234,21 @@ QString SafeFormat(const QString &format, const QList<FormatArg> &args)
             break;
         }
         default:
-            out += Pad(FormatFloat(arg.Float(), conv, spec), spec, true);
+            out += Pad(FormatFloat(arg.Float(), conv, spec, separator), spec, true);
             break;
         }
     }
     return out;
+}
+
+} // namespace
+
+QString SafeFormat(const QString &format, const QList<FormatArg> &args)
+{
+    return SafeFormatFill(format, args, QLatin1Char('.'));
+}
+
+QString DisplayFormat(const QString &format, const QList<FormatArg> &args)
+{
+    return SafeFormatFill(format, args, UserDecimalSeparator());
 }

@@ -38,3 +38,7 @@ private:
 };
 
 QString SafeFormat(const QString &format, const QList<FormatArg> &args);
+// SafeFormat for a text a user reads (a report line, a message): %f, %e and
+// %g write the display form's decimal separator (UserDecimalSeparator,
+// core/FloatFormat.h); digits and rounding as SafeFormat's.
+QString DisplayFormat(const QString &format, const QList<FormatArg> &args);
