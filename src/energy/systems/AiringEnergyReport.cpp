@@ -192,19 +192,19 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
         const double v = AiringRounded(AirVolumeLTBase, 1);
         if (heating && AirHeatingUsingRate > 0) {
             const QString f = AiringNum(AirHeatingUsingRate, 6);
-            stream.WriteResourceText(4507, QStringLiteral("0,35 * ") + AiringNum(v, 6) + QStringLiteral(" * (") +
+            stream.WriteResourceText(4507, DisplayFixed(0.35, 2) + QStringLiteral(" * ") + AiringNum(v, 6) + QStringLiteral(" * (") +
                                                AiringNum(AiringRounded(HeatedAirTemp, 1), 6) + QStringLiteral(" - ") +
                                                AiringNum(AiringRounded(ti, 1), 6) + QStringLiteral(") * ") + f +
                                                QStringLiteral(" = ") +
                                                AiringNum(std::floor(0.5 - double(SupplyAirRoomLoad)), 6));
             const QString hours = AiringNum(double(Z) * 0.001, 6);
             if (recovery)
-                stream.WriteResourceText(4501, QStringLiteral("0,35 * ") + AiringNum(v, 6) + QStringLiteral(" * (1 - ") +
+                stream.WriteResourceText(4501, DisplayFixed(0.35, 2) + QStringLiteral(" * ") + AiringNum(v, 6) + QStringLiteral(" * (1 - ") +
                                                    AiringNum(RecoveryEfficiency(), 6) + QStringLiteral(") * (") +
                                                    AiringNum(HeatedAirTemp, 6) + QStringLiteral(" - 4) * ") + f +
                                                    QStringLiteral(" * ") + hours);
             else
-                stream.WriteResourceText(4500, QStringLiteral("0,35 * ") + AiringNum(v, 6) + QStringLiteral(" * (") +
+                stream.WriteResourceText(4500, DisplayFixed(0.35, 2) + QStringLiteral(" * ") + AiringNum(v, 6) + QStringLiteral(" * (") +
                                                    AiringNum(HeatedAirTemp, 6) + QStringLiteral(" - 4) * ") + f +
                                                    QStringLiteral(" * ") + hours);
             stream.WriteResourceText(4502, AiringNum(double(AirHeatingLoad) * Z * 0.000001, 4));

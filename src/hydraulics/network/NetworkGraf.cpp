@@ -1,6 +1,7 @@
 #include "NetworkGraf.h"
 
 #include "HeatChanger.h"
+#include "core/FloatFormat.h"
 #include "HydraulicValves.h"
 #include "Network.h"
 #include "NormalPoint.h"
@@ -1226,7 +1227,7 @@ bool TNetworkGraf::DistributePressure(HydraulicCalcContext &context, double conn
             const auto *limiter = entry ? dynamic_cast<const TPressureLimiter *>(entry->Item) : nullptr;
             if (limiter && limiter->IsOpen(mode))
                 context.Checker().AddError(GraphItemMessage(
-                    context, MsgLimiterOpens, c.Ref, QString::number(a * 0.001, 'g', 5) + QStringLiteral(" kPa")));
+                    context, MsgLimiterOpens, c.Ref, DisplayNumber(a * 0.001, 5) + QStringLiteral(" kPa")));
         } else {
             CalculatePressureLoss(*h, StepSettings, context);
         }

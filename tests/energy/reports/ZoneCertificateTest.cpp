@@ -4,6 +4,8 @@
 
 #include "CertificateFixture.h"
 
+#include "support/PrintedNumbers.h"
+
 #include "energy/reports/BuildingPrintKinds.h"
 #include "energy/reports/CategoryScaleDrawing.h"
 #include "energy/reports/ETZoneReport.h"
@@ -52,7 +54,7 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     const auto has = [&](const QString &what) { return text.contains(what); };
     // The head: the unit's figures and class.
     EXPECT_TRUE(has(QStringLiteral("Nem megújuló primer energiafelhasználás"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+53\\.98 kWh/m2a"))))
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+53,98 kWh/m2a"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+A\\+"))));
     // The scale's legend: the twelve class names.
@@ -68,7 +70,7 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     EXPECT_TRUE(has(QStringLiteral("Használati zónák:")));
     EXPECT_TRUE(has(QStringLiteral("Hőmérlegzónák:")));
     EXPECT_TRUE(has(QStringLiteral("Számítási zónák:")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("F1 .* 51\\.0"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("F1 .* 51,0"))));
     // The calculation sheet of the present state and of the two variants.
     EXPECT_GE(text.count(QStringLiteral("A nem megújuló primer energiafelhasználás")), 3);
     EXPECT_TRUE(has(QStringLiteral("A „jó” felújítási változat")));
@@ -76,7 +78,7 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     EXPECT_TRUE(has(QStringLiteral("Az épületgépészeti rendszerek összesítése:")));
     // The heating row of the system sums: the boiler's 53.98 kWh/m2a over
     // 102 m2.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+5505\\.6"))))
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+5505,6"))))
         << text.toStdString();
     // Its reference is not given: no percentage is worked out of it.
     EXPECT_FALSE(text.contains(QStringLiteral("3008"))) << text.toStdString();
@@ -107,13 +109,41 @@ TEST_F(ZoneCertificateTest, TheFirstPageShowsWhatTheRatioIsTakenAgainst)
     const auto has = [&](const char *pattern) {
         return first.contains(QRegularExpression(QString::fromUtf8(pattern)));
     };
-    EXPECT_TRUE(has("A primer energia követelményértéke:\\s+95\\.00")) << first.toStdString();
-    EXPECT_TRUE(has("Az arány viszonyítási alapja:\\s+0,8 × E ?P,köv = 76\\.00")) << first.toStdString();
-    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+71\\.0")) << first.toStdString();
-    EXPECT_TRUE(has("primer 71[.,]0 %")) << first.toStdString();
+    EXPECT_TRUE(has("A primer energia követelményértéke:\\s+95,00")) << first.toStdString();
+    EXPECT_TRUE(has("Az arány viszonyítási alapja:\\s+0,8 × E ?P,köv = 76,00")) << first.toStdString();
+    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+71,0")) << first.toStdString();
+    EXPECT_TRUE(has("primer 71,0 %")) << first.toStdString();
     EXPECT_TRUE(has("Megrendelő:\\s+Kiss Anna")) << first.toStdString();
     EXPECT_TRUE(has("Tanúsító:\\s+Nagy Béla")) << first.toStdString();
     EXPECT_TRUE(has("Épület:\\s+Családi ház")) << first.toStdString();
+}
+
+// One decimal separator per language on every page of the certificate:
+// the text lines of the first page, the tables, the zones, the systems and
+// the calculation sheets. In Hungarian no number has a decimal point, in
+// English none a decimal comma; the figures are the same.
+TEST_F(ZoneCertificateTest, EveryNumberOfTheCertificateHasTheLanguagesSeparator)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> hungarian = MakeCertificateReport(Request(true));
+    ASSERT_NE(hungarian, nullptr);
+    const QString magyar = PdfText(*hungarian, QStringLiteral("magyar.pdf"));
+    if (magyar.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_EQ(PointDecimalNumbers(magyar).join(QStringLiteral(" | ")).toStdString(), "") << magyar.toStdString();
+    // The figures of the first page, the table of the system sums and the
+    // zones' table carry the comma.
+    for (const char *figure : {"53,98", "76,00", "95,00", "71,0", "5505,6", "51,0"})
+        EXPECT_TRUE(magyar.contains(QString::fromLatin1(figure))) << figure;
+
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    Languages().SelectSecondLanguage(QStringLiteral("English"));
+    std::unique_ptr<TBReport> english = MakeCertificateReport(Request(true));
+    ASSERT_NE(english, nullptr);
+    const QString text = PdfText(*english, QStringLiteral("english.pdf"));
+    EXPECT_EQ(CommaDecimalNumbers(text).join(QStringLiteral(" | ")).toStdString(), "") << text.toStdString();
+    for (const char *figure : {"53.98", "76.00", "95.00", "71.0", "5505.6"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure;
 }
 
 // Each class name stands in its own band of the scale on the PDF page: the

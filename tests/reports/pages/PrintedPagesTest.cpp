@@ -5,6 +5,7 @@
 // item's name stands whole on one line (a cut or wrapped cell would break
 // it).
 
+#include "support/PrintedNumbers.h"
 #include "support/SampleFiles.h"
 #include "app/startup/SampleWindowTest.h"
 
@@ -12,6 +13,7 @@
 #include "storage/DataModuleForm.h"
 #include "core/ItemKinds.h"
 #include "core/ProductConstants.h"
+#include "core/ProgramVersionNumber.h"
 #include "main/ProgramHooks.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/thermalbridge/GridModel.h"
@@ -476,11 +478,25 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
             }
         }
         const QString text = lines.join(QLatin1Char('\n'));
+        // The pages are Hungarian: every number has the decimal comma, in
+        // the tables, the detail blocks, the summaries and the charts.
+        int points = 0;
+        for (const QString &line : lines) {
+            // The footer's program line names the program's version.
+            QString numbers = line;
+            if (numbers.contains(QChar(0x00A9)))
+                numbers.replace(ProgramVersionNumber(), QStringLiteral("version"));
+            const QStringList found = PointDecimalNumbers(numbers);
+            if (!found.isEmpty() && points++ < 10)
+                ADD_FAILURE() << "a decimal point in \"" << line.toStdString() << "\": "
+                              << found.join(QStringLiteral(", ")).toStdString();
+        }
+        EXPECT_EQ(points, 0) << "lines with a decimal point";
         if (row.GridModel) {
             // The picture's legend, one material a row, stands below the
             // structure's data; the picture is drawn, not embedded.
             for (const char *entry : {"EPS hőszigetelés, 0.04 W/mK", "Falazat, 0.5 W/mK", "Vasbeton födém, 1.55 W/mK"})
-                EXPECT_TRUE(text.contains(QString::fromUtf8(entry).replace(QLatin1Char('.'), QLocale().decimalPoint())))
+                EXPECT_TRUE(text.contains(QString::fromUtf8(entry).replace(QLatin1Char('.'), QLatin1Char(','))))
                     << entry << "\n"
                     << text.toStdString();
             EXPECT_FALSE(bytes.contains("/Subtype /Image"));

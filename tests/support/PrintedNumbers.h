@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The numbers of a printed text whose decimal separator is not the
+// language's. A number is a run of digits, a separator and digits that is
+// not part of a longer run of such groups: a date ("2026.12.30."), a
+// section or list number ("1.2.3"), a grouping of digits ("1,2,3") never
+// counts.
+
+// Numbers written with a decimal point ("0.238"): none may stand in a
+// Hungarian text.
+QStringList PointDecimalNumbers(const QString &text);
+// Numbers written with a decimal comma ("0,238"): none may stand in an
+// English text.
+QStringList CommaDecimalNumbers(const QString &text);
