@@ -61,7 +61,7 @@ std::optional<std::array<float, 12>> SoilOutdoorMeans(const ENISO52010 &climate,
 
 QString SoilOneDecimal(double value)
 {
-    return FloatToStrF(value, ffFixed, 15, 1);
+    return UserFloatToStrF(value, ffFixed, 15, 1);
 }
 
 // The month element's temperatures at its index; an index outside 0 to 11 is

@@ -75,7 +75,7 @@ TEST_F(BuildingReportTest, TheSampleHousePrintsItsDataRoomsAndEnvelope)
         EXPECT_TRUE(text.contains(QString::fromUtf8(room))) << room;
     // The six rooms' loads (357 + 637 + 829 + 896 + 1342 + 1399 W) are the
     // building's 5.5 kW; the living room's row shows its own.
-    EXPECT_TRUE(text.contains(QStringLiteral("5.5 kW")));
+    EXPECT_TRUE(text.contains(QStringLiteral("5,5 kW")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nappali .* 1399 "))));
     // The envelope rows, names as far as their cells hold them.
     for (const char *structure : {"Vázkerámia 30 + 10 cm", "Fa ablak", "Padlásfödém", "Hőszigetelt bejárati ajtó"})
