@@ -334,18 +334,6 @@ std::optional<QChar> FloatFormatDocumentSeparator()
     return lastSeparator;
 }
 
-// The superscript form of a power of ten's exponent, e.g. "⁻⁶".
-QString FloatFormatSuperscript(int exponent)
-{
-    static const char16_t digits[] = u"\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079";
-    QString out;
-    if (exponent < 0)
-        out += QChar(char16_t(0x207b));
-    for (const QChar c : QString::number(std::abs(exponent)))
-        out += QChar(digits[c.digitValue()]);
-    return out;
-}
-
 // QString::number(value, 'g', precision) split into its mantissa (with the
 // display separator) and its exponent, when it has one.
 QString FloatFormatMantissa(double value, int precision, std::optional<int> &exponent)
@@ -389,21 +377,37 @@ QString DisplayFixed(double value, int decimals)
     return DisplayDecimal(QString::number(value, 'f', qBound(0, decimals, 99)));
 }
 
+QString DisplayPowerOfTen(int exponent, TExponentStyle style)
+{
+    const QString digits = QString::number(std::abs(exponent));
+    switch (style) {
+    case TExponentStyle::Rtf:
+        return QStringLiteral("\\u215?10{\\super ") + (exponent < 0 ? QStringLiteral("\\u8722?") : QString()) + digits +
+               QLatin1Char('}');
+    case TExponentStyle::Caret:
+        return QStringLiteral("\u00d710^") + (exponent < 0 ? QStringLiteral("-") : QString()) + digits;
+    case TExponentStyle::Superscript:
+        break;
+    }
+    static const char16_t superscripts[] = u"\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079";
+    QString out = QStringLiteral("\u00d710");
+    if (exponent < 0)
+        out += QChar(char16_t(0x207b));
+    for (const QChar c : digits)
+        out += QChar(superscripts[c.digitValue()]);
+    return out;
+}
+
 QString DisplayNumber(double value, int precision)
 {
     std::optional<int> exponent;
     const QString mantissa = FloatFormatMantissa(value, precision, exponent);
-    if (!exponent)
-        return mantissa;
-    return mantissa + QStringLiteral("\u00d710") + FloatFormatSuperscript(*exponent);
+    return exponent ? mantissa + DisplayPowerOfTen(*exponent, TExponentStyle::Superscript) : mantissa;
 }
 
 QString DisplayNumberRtf(double value, int precision)
 {
     std::optional<int> exponent;
     const QString mantissa = FloatFormatMantissa(value, precision, exponent);
-    if (!exponent)
-        return mantissa;
-    return mantissa + QStringLiteral("\\u215?10{\\super ") + (*exponent < 0 ? QStringLiteral("\\u8722?") : QString()) +
-           QString::number(std::abs(*exponent)) + QLatin1Char('}');
+    return exponent ? mantissa + DisplayPowerOfTen(*exponent, TExponentStyle::Rtf) : mantissa;
 }

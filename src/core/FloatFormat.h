@@ -65,6 +65,13 @@ QString DisplayNumber(double value, int precision = 6);
 // the exponent as "×10{\super \u8722?6}" (the minus sign U+2212), since
 // the printed font has no superscript digits of its own.
 QString DisplayNumberRtf(double value, int precision = 6);
+// How a power of ten is written: in Unicode superscripts ("×10⁻⁶", for the
+// screen), as an RTF superscript group ("×10{\\super −6}", for the printed
+// documents, whose font lacks most superscript digits), or with a caret
+// ("×10^-6", for a plain text in the single-byte code page).
+enum class TExponentStyle { Superscript, Rtf, Caret };
+// "×10" and the exponent in that style.
+QString DisplayPowerOfTen(int exponent, TExponentStyle style);
 // A number text already made with "." (a plain form) in the display form:
 // its decimal point replaced by the separator. For texts assembled from
 // point forms that only the display may change.

@@ -72,6 +72,11 @@ QString MissingTemplateNote(int n, bool plainText)
     return QStringLiteral("\\par\\pard\\plain \\f4\\fs20 ") + RtfUserText(text) + QStringLiteral("\\par\r\n");
 }
 
+TExponentStyle TPrintfStringStream::DisplayExponents() const
+{
+    return PlainText ? TExponentStyle::Caret : TExponentStyle::Rtf;
+}
+
 void TPrintfStringStream::WriteTemplate(int n, const QList<FormatArg> &args)
 {
     if (NoteMissingTemplates && StringResource(n).isEmpty()) {
@@ -79,7 +84,7 @@ void TPrintfStringStream::WriteTemplate(int n, const QList<FormatArg> &args)
         return;
     }
     const QString text = Languages().GetResourceText(n);
-    WriteText(ExchangeNumbers ? SafeFormat(text, args) : DisplayFormat(text, args));
+    WriteText(ExchangeNumbers ? SafeFormat(text, args) : DisplayFormat(text, args, DisplayExponents()));
 }
 
 void TPrintfStringStream::WriteResource(int n)
@@ -136,7 +141,7 @@ void TPrintfStringStream::WriteLanguageFloat(const QString &key, bool flag, floa
     if (!flag)
         return;
     const QString text = Languages().GetLanguageText(key);
-    WriteText(ExchangeNumbers ? SafeFormat(text, {double(value)}) : DisplayFormat(text, {double(value)}));
+    WriteText(ExchangeNumbers ? SafeFormat(text, {double(value)}) : DisplayFormat(text, {double(value)}, DisplayExponents()));
 }
 
 void TPrintfStringStream::WriteTextIf(bool flag, const QString &text)

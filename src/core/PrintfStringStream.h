@@ -29,7 +29,8 @@ public:
     // form, with the language's decimal separator (core/FloatFormat.h):
     // the stream is a document a user reads. A stream that writes a file for
     // another program (the catalogue's text export) sets this and keeps the
-    // point.
+    // point. A power of ten is an RTF superscript ("×10" and a raised
+    // exponent), on a plain stream "×10^-6".
     bool ExchangeNumbers = false;
     // A template the string table lacks writes a line naming it in place of
     // its text (the documents a user signs must not lose a line silently).
@@ -67,6 +68,9 @@ public:
 
 private:
     void WriteTemplate(int n, const QList<FormatArg> &args);
+    // A template's power of ten: an RTF superscript, or "×10^-6" on a plain
+    // stream (its code page has no superscript digits).
+    TExponentStyle DisplayExponents() const;
 };
 
 // The line that stands for a missing template: "IDS_TEMPLATEMISSING" with the

@@ -134,8 +134,20 @@ TEST_F(DisplayNumberTest, ReportTemplatesWriteTheDocumentsSeparator)
     TPrintfStringStream report;
     report.WriteResourceFloat2(ResFigures, true, 0.2384f, 8.0f);
     EXPECT_EQ(report.Text(), QStringLiteral("U = 0,238 W/m2K, A = 8,0 m2\\par "));
+    // A power of ten: raised in RTF, with a caret in plain text, as printf
+    // writes it in an exchange stream.
+    RegisterStringResource(ResFigures + 1, QStringLiteral("D = %g m2/s\\par "));
+    TPrintfStringStream rtf;
+    rtf.WriteResourceFloat(ResFigures + 1, true, 1.5e-6f);
+    EXPECT_EQ(rtf.Text(), QStringLiteral("D = 1,5\\u215?10{\\super \\u8722?6} m2/s\\par "));
+    TPrintfStringStream plain;
+    plain.PlainText = true;
+    plain.WriteResourceFloat(ResFigures + 1, true, 1.5e-6f);
+    EXPECT_EQ(plain.Text(), QStringLiteral("D = 1,5×10^-6 m2/s\\par "));
+    EXPECT_EQ(DisplayFormat(QStringLiteral("%.2e"), {0.000123}), QStringLiteral("1,23×10⁻⁴"));
     TPrintfStringStream exchange;
     exchange.ExchangeNumbers = true;
     exchange.WriteResourceFloat2(ResFigures, true, 0.2384f, 8.0f);
-    EXPECT_EQ(exchange.Text(), QStringLiteral("U = 0.238 W/m2K, A = 8.0 m2\\par "));
+    exchange.WriteResourceFloat(ResFigures + 1, true, 1.5e-6f);
+    EXPECT_EQ(exchange.Text(), QStringLiteral("U = 0.238 W/m2K, A = 8.0 m2\\par D = 1.5e-06 m2/s\\par "));
 }

@@ -110,7 +110,7 @@ void RegisterMediumReportTexts()
         QStringLiteral("#ID_MEDIUM1#: %.1f °C") + crlf,
         QStringLiteral("#ID_MEDIUM2#: %s") + crlf,
         QStringLiteral("#ID_MEDIUM3#: %.1f kg/m3") + crlf,
-        QStringLiteral("#ID_MEDIUM4#: %.3f*10-6 m2/s") + crlf,
+        QStringLiteral("#ID_MEDIUM4#: %.3f×10^-6 m2/s") + crlf,
         QStringLiteral("#ID_MEDIUM5#: %.0f J/kgK") + crlf,
     };
     const QString tabbed[6] = {

@@ -58,7 +58,7 @@ TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
     // before it ends on the last whole point.
     EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314,7 m2")));
     EXPECT_TRUE(Line(text, QStringLiteral("V:\\s+275,4 m3")));
-    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,301 W/m ?3K")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,301 W/m ?3K"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Számítási alapadatok")));
     EXPECT_TRUE(Line(text, QStringLiteral("A ?N:\\s+102,00 m ?2")));
     EXPECT_TRUE(Line(text, QStringLiteral("H:\\s+73503 hK/a")));
