@@ -13,7 +13,6 @@
 #include "storage/DataModuleForm.h"
 #include "core/ItemKinds.h"
 #include "core/ProductConstants.h"
-#include "core/ProgramVersionNumber.h"
 #include "main/ProgramHooks.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/thermalbridge/GridModel.h"
@@ -482,11 +481,7 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
         // the tables, the detail blocks, the summaries and the charts.
         int points = 0;
         for (const QString &line : lines) {
-            // The footer's program line names the program's version.
-            QString numbers = line;
-            if (numbers.contains(QChar(0x00A9)))
-                numbers.replace(ProgramVersionNumber(), QStringLiteral("version"));
-            const QStringList found = PointDecimalNumbers(numbers);
+            const QStringList found = PointDecimalNumbers(line);
             if (!found.isEmpty() && points++ < 10)
                 ADD_FAILURE() << "a decimal point in \"" << line.toStdString() << "\": "
                               << found.join(QStringLiteral(", ")).toStdString();

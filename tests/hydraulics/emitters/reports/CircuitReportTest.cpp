@@ -5,6 +5,7 @@
 // round's radiator table in its clipboard copy.
 
 #include "hydraulics/emitters/EmitterTestSupport.h"
+#include "support/PrintedNumbers.h"
 #include "hydraulics/emitters/FloorHeatingTestRooms.h"
 #include "hydraulics/network/NetworkTestProject.h"
 #include "support/ReportTestSupport.h"
@@ -190,7 +191,9 @@ protected:
         EXPECT_EQ(code, 0) << out.constData();
         if (!RunReportTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &out))
             return {};
-        return QString::fromUtf8(out);
+        const QString text = QString::fromUtf8(out);
+        ExpectTheDocumentLanguagesSeparator(text);
+        return text;
     }
     static QString Rtf(TBReport &report) { return CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr)); }
     static void ExpectNoKeys(const QString &text)

@@ -5,6 +5,7 @@
 // makes them.
 
 #include "support/ReportTestSupport.h"
+#include "support/PrintedNumbers.h"
 #include "hydraulics/network/ElementTestSupport.h"
 
 #include "hydraulics/network/reports/NetworkElementReport.h"
@@ -227,7 +228,9 @@ protected:
         if (!RunReportTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &out, &code))
             return {};
         EXPECT_EQ(code, 0) << out.constData();
-        return PdfText(file);
+        const QString text = PdfText(file);
+        ExpectTheDocumentLanguagesSeparator(text);
+        return text;
     }
     static QString Rtf(TBReport &report) { return CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr)); }
     // The first section as its own calculation leaves it.
