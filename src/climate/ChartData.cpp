@@ -1,6 +1,7 @@
 #include "ChartData.h"
 
 #include "Bivalence.h"
+#include "core/FloatFormat.h"
 #include "Collector.h"
 #include "HMVUsingProfile.h"
 #include "PVGIS.h"
@@ -120,7 +121,7 @@ ChartData PVGISChargeStateChart(const TPVGIS &r)
         ChartPointData p;
         p.X = k;
         p.Y = row[2];
-        p.Label = QString::number(row[0], 'g', 3) + QLatin1Char('-') + QString::number(row[1], 'g', 3);
+        p.Label = DisplayNumber(row[0], 3) + QLatin1Char('-') + DisplayNumber(row[1], 3);
         p.Color = colors[k];
         pie.Points.push_back(p);
     }

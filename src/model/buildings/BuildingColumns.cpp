@@ -3,6 +3,7 @@
 
 #include "Building.h"
 #include "BuildingCategory.h"
+#include "core/FloatFormat.h"
 
 #include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
@@ -213,7 +214,7 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
         if (category < 0)
             return QStringLiteral("-");
         return Tr(GetETCategoryIDPrefix(options.Energetic.EPBDCalculationNorm) + QString::number(category)) +
-               QStringLiteral(" (") + QString::number(double(ratio), 'f', 1) + QStringLiteral("%)");
+               QStringLiteral(" (") + DisplayFixed(double(ratio), 1) + QStringLiteral("%)");
     }
     case 42:
         return oldNorm && hooks.CO2EmissionTonnes ? service(hooks.CO2EmissionTonnes(*this, &options)) : QString();
