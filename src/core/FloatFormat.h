@@ -61,12 +61,11 @@ QString DisplayFixed(double value, int decimals);
 // number that form writes with an exponent is written "1,5×10⁻⁶", the
 // exponent in Unicode superscripts.
 QString DisplayNumber(double value, int precision = 6);
-// DisplayNumber for an RTF document (the report pages, the clipboard's RTF):
-// the exponent as "×10{\super \u8722?6}" (the minus sign U+2212), since
-// the printed font has no superscript digits of its own.
+// DisplayNumber for an RTF document (the report pages, the clipboard's RTF),
+// its power of ten in the Rtf style below: ready RTF, never to be escaped.
 QString DisplayNumberRtf(double value, int precision = 6);
 // How a power of ten is written: in Unicode superscripts ("×10⁻⁶", for the
-// screen), as an RTF superscript group ("×10{\\super −6}", for the printed
+// screen), as an RTF superscript group ("×10{\super −6}", for the printed
 // documents, whose font lacks most superscript digits), or with a caret
 // ("×10^-6", for a plain text in the single-byte code page).
 enum class TExponentStyle { Superscript, Rtf, Caret };
@@ -77,7 +76,7 @@ QString DisplayPowerOfTen(int exponent, TExponentStyle style);
 // point forms that only the display may change.
 QString DisplayDecimal(const QString &pointText);
 
-// The same text written into a character buffer of at least
+// FloatToStrF's text written into a character buffer of at least
 // FloatTextCapacity bytes, without a terminating zero; returns its length.
 // The text is ASCII, so it is also its UTF-8 form.
 inline constexpr int FloatTextCapacity = 64;
