@@ -112,6 +112,22 @@ void TPrintfStringStream::WriteResourceText(int n, const QString &text)
     WriteTemplate(n, {PlainText ? text : RtfUserText(text)});
 }
 
+void TPrintfStringStream::WriteResourceFormats(int n, const QStringList &texts)
+{
+    QList<FormatArg> args;
+    for (const QString &text : texts)
+        args << FormatArg(text);
+    WriteTemplate(n, args);
+}
+
+void TPrintfStringStream::WriteResourceTexts(int n, const QStringList &texts)
+{
+    QList<FormatArg> args;
+    for (const QString &text : texts)
+        args << FormatArg(PlainText ? text : RtfUserText(text));
+    WriteTemplate(n, args);
+}
+
 void TPrintfStringStream::WriteResourceShort(int n, bool flag, qint16 value)
 {
     if (flag)

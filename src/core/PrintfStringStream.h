@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TMultiLanguageStringItem;
 
@@ -51,6 +52,11 @@ public:
     // Template n filled with a value text: on an RTF stream its backslashes
     // and braces are escaped and it is RTF-encoded.
     void WriteResourceText(int n, const QString &text);
+    // Template n filled with several texts, one a directive in order:
+    // ready RTF (as WriteResourceFormat), or value texts escaped and encoded
+    // (as WriteResourceText).
+    void WriteResourceFormats(int n, const QStringList &texts);
+    void WriteResourceTexts(int n, const QStringList &texts);
     void WriteResourceShort(int n, bool flag, qint16 value);
     void WriteResourceFloat(int n, bool flag, float value);
     void WriteResourceFloat2(int n, bool flag, float value1, float value2);

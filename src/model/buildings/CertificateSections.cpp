@@ -279,7 +279,7 @@ void HeatingAndSummer(const Building &b, TPrintfStringStream &s, const Certifica
                            QStringLiteral(" + ") + G(gains, 6) + QStringLiteral(") / (") +
                            G(RoundHalfUp(b.EnergeticPower, 1), 6) + (QStringLiteral(" + ") + DisplayFixed(0.35, 2) + QStringLiteral(" * ")) +
                            G(b.dtFiltrationVolumeSum, 6) + QStringLiteral(") + 2");
-        s.WriteResourceFormat(sel.Norm < 5 ? 4472 : 4465, dt);
+        s.WriteResourceFormats(sel.Norm < 5 ? 4472 : 4465, {DisplayFixed(0.35, 2), dt});
         s.WriteResourceFloat(4466, true, b.dTWinter);
         s.WriteResourceFloat(4467, true, b.tAverage);
         s.WriteResourceFloat(4468, true, b.TempGrad);
@@ -289,7 +289,7 @@ void HeatingAndSummer(const Building &b, TPrintfStringStream &s, const Certifica
                               G(RoundHalfUp(b.FiltrationVolumeSum, 1), 5) + QStringLiteral(") * ") + G(b.ReduceFactor, 6) +
                               QStringLiteral(" - ") + G(RoundHalfUp(-double(b.AirHeatingEnergySum), 0), 5) +
                               QStringLiteral(" * ") + G(double(b.HeatingHours) * 0.001, 6);
-        s.WriteResourceFormat(sel.Norm < 5 ? 4474 : 4481, first);
+        s.WriteResourceFormats(sel.Norm < 5 ? 4474 : 4481, {DisplayFixed(0.35, 2), first});
         s.WriteResourceFormat(4480, QStringLiteral(" - ") + G(double(b.HeatingHours) * 0.001, 6) + QStringLiteral(" * ") +
                                         G(gains, 6));
         s.WriteResourceFormat(4470, G(double(b.HeatingEnergy) * 0.001, 4));
@@ -302,7 +302,7 @@ void HeatingAndSummer(const Building &b, TPrintfStringStream &s, const Certifica
     const QString summer = QStringLiteral("(") + G(RoundHalfUp(double(b.ISRGSummer) / 24, 0), 6) + QStringLiteral(" + ") +
                            G(b.Qb, 6) + QStringLiteral(") / (") + G(RoundHalfUp(b.EnergeticPower, 1), 6) +
                            (QStringLiteral(" + ") + DisplayFixed(0.35, 2) + QStringLiteral(" * ")) + G(b.AirVolumeSummer, 6) + QStringLiteral(")");
-    s.WriteResourceFormat(4485, summer);
+    s.WriteResourceFormats(4485, {DisplayFixed(0.35, 2), summer});
     s.WriteResourceFloat(4486, true, b.dTSummer);
     s.WriteResourceFloat(4487, true, sel.SummerLimit);
     if (b.CoolingDays > 0) {
