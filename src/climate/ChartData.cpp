@@ -1,12 +1,12 @@
 #include "ChartData.h"
 
 #include "Bivalence.h"
+#include "core/FloatFormat.h"
 #include "Collector.h"
 #include "HMVUsingProfile.h"
 #include "PVGIS.h"
 
 #include "core/Languages.h"
-#include "core/DisplayNumber.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ ChartData PVGISChargeStateChart(const TPVGIS &r)
         ChartPointData p;
         p.X = k;
         p.Y = row[2];
-        p.Label = ScreenGeneral(row[0], 3) + QLatin1Char('-') + ScreenGeneral(row[1], 3);
+        p.Label = DisplayNumber(row[0], 3) + QLatin1Char('-') + DisplayNumber(row[1], 3);
         p.Color = colors[k];
         pie.Points.push_back(p);
     }

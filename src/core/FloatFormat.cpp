@@ -1,12 +1,16 @@
 #include "FloatFormat.h"
 
+#include "Languages.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -302,17 +306,115 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     return QString::fromLatin1(buf, FormatFloat(buf, value, format, precision, digits));
 }
 
+namespace {
+
+QChar FloatFormatLocaleSeparator(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+// The separator of the document language while a document is produced;
+// nothing outside one or for a language without a locale.
+std::optional<QChar> FloatFormatDocumentSeparator()
+{
+    const TKVLanguages &languages = Languages();
+    if (!languages.DocumentOutput())
+        return std::nullopt;
+    const TLanguage *language = languages.Second();
+    if (!language)
+        return std::nullopt;
+    // One lookup of the locale per language number and thread.
+    thread_local QString lastNumber;
+    thread_local std::optional<QChar> lastSeparator;
+    if (language->Number != lastNumber || lastNumber.isEmpty()) {
+        lastNumber = language->Number;
+        const QString name = LanguageLocaleName(language->Number);
+        lastSeparator = name.isEmpty() ? std::nullopt : std::optional<QChar>(FloatFormatLocaleSeparator(QLocale(name)));
+    }
+    return lastSeparator;
+}
+
+// QString::number(value, 'g', precision) split into its mantissa (with the
+// display separator) and its exponent, when it has one.
+QString FloatFormatMantissa(double value, int precision, std::optional<int> &exponent)
+{
+    QString text = QString::number(value, 'g', qBound(1, precision, 17));
+    exponent.reset();
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        exponent = text.mid(e + 1).toInt();
+        text.truncate(e);
+    }
+    return DisplayDecimal(text);
+}
+
+} // namespace
+
 QChar UserDecimalSeparator()
 {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+    if (const std::optional<QChar> separator = FloatFormatDocumentSeparator())
+        return *separator;
+    return FloatFormatLocaleSeparator(QLocale());
 }
 
 QString UserFloatToStrF(double value, TFloatFormat format, int precision, int digits)
 {
-    QString text = FloatToStrF(value, format, precision, digits);
+    return DisplayDecimal(FloatToStrF(value, format, precision, digits));
+}
+
+QString DisplayDecimal(const QString &pointText)
+{
     const QChar separator = UserDecimalSeparator();
-    if (separator != QLatin1Char('.'))
-        text.replace(QLatin1Char('.'), separator);
+    if (separator == QLatin1Char('.'))
+        return pointText;
+    QString text = pointText;
+    text.replace(QLatin1Char('.'), separator);
     return text;
+}
+
+QString DisplayNumberText(const QString &dotted)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\s*[-+]?\\d+(\\.\\d+)?\\s*$"));
+    return plain.match(dotted).hasMatch() ? DisplayDecimal(dotted) : dotted;
+}
+
+QString DisplayFixed(double value, int decimals)
+{
+    return DisplayDecimal(QString::number(value, 'f', qBound(0, decimals, 99)));
+}
+
+QString DisplayPowerOfTen(int exponent, TExponentStyle style)
+{
+    const QString digits = QString::number(std::abs(exponent));
+    switch (style) {
+    case TExponentStyle::Rtf:
+        return QStringLiteral("\\u215?10{\\super ") + (exponent < 0 ? QStringLiteral("\\u8722?") : QString()) + digits +
+               QLatin1Char('}');
+    case TExponentStyle::Caret:
+        return QStringLiteral("\u00d710^") + (exponent < 0 ? QStringLiteral("-") : QString()) + digits;
+    case TExponentStyle::Superscript:
+        break;
+    }
+    static const char16_t superscripts[] = u"\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079";
+    QString out = QStringLiteral("\u00d710");
+    if (exponent < 0)
+        out += QChar(char16_t(0x207b));
+    for (const QChar c : digits)
+        out += QChar(superscripts[c.digitValue()]);
+    return out;
+}
+
+QString DisplayNumber(double value, int precision)
+{
+    std::optional<int> exponent;
+    const QString mantissa = FloatFormatMantissa(value, precision, exponent);
+    return exponent ? mantissa + DisplayPowerOfTen(*exponent, TExponentStyle::Superscript) : mantissa;
+}
+
+QString DisplayNumberRtf(double value, int precision)
+{
+    std::optional<int> exponent;
+    const QString mantissa = FloatFormatMantissa(value, precision, exponent);
+    return exponent ? mantissa + DisplayPowerOfTen(*exponent, TExponentStyle::Rtf) : mantissa;
 }

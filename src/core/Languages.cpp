@@ -40,6 +40,17 @@ QString TLanguage::TranslateMarkers(const QString &text) const
     return result;
 }
 
+QString LanguageLocaleName(const QString &languageNumber)
+{
+    if (languageNumber == QLatin1String("1038"))
+        return QStringLiteral("hu_HU");
+    // Engineering documents in English follow British spelling of dates (day
+    // before month) and the metric conventions.
+    if (languageNumber == QLatin1String("1033") || languageNumber == QLatin1String("2057"))
+        return QStringLiteral("en_GB");
+    return {};
+}
+
 TKVLanguages::TKVLanguages() = default;
 TKVLanguages::~TKVLanguages() = default;
 

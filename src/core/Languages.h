@@ -159,6 +159,11 @@ private:
 // The program's language service (core/ProgramState.h).
 TKVLanguages &Languages();
 
+// The locale of a language by its Windows language number ("1038" Hungarian,
+// "1033" and "2057" English, written with British dates); empty for a number
+// the program has no locale for.
+QString LanguageLocaleName(const QString &languageNumber);
+
 // Marks the lifetime of one document producer.
 class DocumentOutputScope {
 public:

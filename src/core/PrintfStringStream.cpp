@@ -72,13 +72,19 @@ QString MissingTemplateNote(int n, bool plainText)
     return QStringLiteral("\\par\\pard\\plain \\f4\\fs20 ") + RtfUserText(text) + QStringLiteral("\\par\r\n");
 }
 
+TExponentStyle TPrintfStringStream::DisplayExponents() const
+{
+    return PlainText ? TExponentStyle::Caret : TExponentStyle::Rtf;
+}
+
 void TPrintfStringStream::WriteTemplate(int n, const QList<FormatArg> &args)
 {
     if (NoteMissingTemplates && StringResource(n).isEmpty()) {
         WriteText(MissingTemplateNote(n, PlainText));
         return;
     }
-    WriteText(SafeFormat(Languages().GetResourceText(n), args));
+    const QString text = Languages().GetResourceText(n);
+    WriteText(ExchangeNumbers ? SafeFormat(text, args) : DisplayFormat(text, args, DisplayExponents()));
 }
 
 void TPrintfStringStream::WriteResource(int n)
@@ -104,6 +110,22 @@ void TPrintfStringStream::WriteResourceFormat(int n, const QString &text)
 void TPrintfStringStream::WriteResourceText(int n, const QString &text)
 {
     WriteTemplate(n, {PlainText ? text : RtfUserText(text)});
+}
+
+void TPrintfStringStream::WriteResourceFormats(int n, const QStringList &texts)
+{
+    QList<FormatArg> args;
+    for (const QString &text : texts)
+        args << FormatArg(text);
+    WriteTemplate(n, args);
+}
+
+void TPrintfStringStream::WriteResourceTexts(int n, const QStringList &texts)
+{
+    QList<FormatArg> args;
+    for (const QString &text : texts)
+        args << FormatArg(PlainText ? text : RtfUserText(text));
+    WriteTemplate(n, args);
 }
 
 void TPrintfStringStream::WriteResourceShort(int n, bool flag, qint16 value)
@@ -132,8 +154,10 @@ void TPrintfStringStream::WriteLanguageText(const QString &key, bool flag)
 
 void TPrintfStringStream::WriteLanguageFloat(const QString &key, bool flag, float value)
 {
-    if (flag)
-        WriteText(SafeFormat(Languages().GetLanguageText(key), {double(value)}));
+    if (!flag)
+        return;
+    const QString text = Languages().GetLanguageText(key);
+    WriteText(ExchangeNumbers ? SafeFormat(text, {double(value)}) : DisplayFormat(text, {double(value)}, DisplayExponents()));
 }
 
 void TPrintfStringStream::WriteTextIf(bool flag, const QString &text)

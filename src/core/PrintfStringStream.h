@@ -5,13 +5,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TMultiLanguageStringItem;
 
 // The text stream every report, clipboard copy and quoted text export writes
 // into: a growable byte buffer of single-byte text in the ANSI code page
 // (windows-1250, RTF language 1038). Templates come from the string table and
-// the language files, are filled through SafeFormat and appended.
+// the language files, are filled through DisplayFormat (SafeFormat with the
+// language's decimal separator) and appended.
 //
 // An RTF stream writes characters the code page lacks as RTF \u escapes, so
 // nothing is lost; a plain-text stream (PlainText set: the clipboard's text
@@ -24,6 +26,13 @@ public:
     // Backslashes before quotes and backslashes in quoted fields.
     bool QuoteEscaping = false;
     bool PlainText = false;
+    // The numbers of the templates (%f, %e, %g) are written in the display
+    // form, with the language's decimal separator (core/FloatFormat.h):
+    // the stream is a document a user reads. A stream that writes a file for
+    // another program (the catalogue's text export) sets this and keeps the
+    // point. A power of ten is an RTF superscript ("×10" and a raised
+    // exponent), on a plain stream "×10^-6".
+    bool ExchangeNumbers = false;
     // A template the string table lacks writes a line naming it in place of
     // its text (the documents a user signs must not lose a line silently).
     bool NoteMissingTemplates = false;
@@ -43,6 +52,11 @@ public:
     // Template n filled with a value text: on an RTF stream its backslashes
     // and braces are escaped and it is RTF-encoded.
     void WriteResourceText(int n, const QString &text);
+    // Template n filled with several texts, one a directive in order:
+    // ready RTF (as WriteResourceFormat), or value texts escaped and encoded
+    // (as WriteResourceText).
+    void WriteResourceFormats(int n, const QStringList &texts);
+    void WriteResourceTexts(int n, const QStringList &texts);
     void WriteResourceShort(int n, bool flag, qint16 value);
     void WriteResourceFloat(int n, bool flag, float value);
     void WriteResourceFloat2(int n, bool flag, float value1, float value2);
@@ -60,6 +74,9 @@ public:
 
 private:
     void WriteTemplate(int n, const QList<FormatArg> &args);
+    // A template's power of ten: an RTF superscript, or "×10^-6" on a plain
+    // stream (its code page has no superscript digits).
+    TExponentStyle DisplayExponents() const;
 };
 
 // The line that stands for a missing template: "IDS_TEMPLATEMISSING" with the

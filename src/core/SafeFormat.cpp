@@ -1,6 +1,9 @@
 #include "SafeFormat.h"
 
+#include "FloatFormat.h"
+
 #include <cmath>
+#include <optional>
 #include <limits>
 
 QString FormatArg::Text() const
@@ -82,7 +85,22 @@ QString FixExponent(const QString &s)
     return s.left(e + 1) + signText + digits;
 }
 
-QString FormatFloat(double v, QChar conv, const Spec &spec)
+// A display form's exponent: the mantissa with the separator and the power
+// of ten in the style; the printf form ("1.5e-06") when there is no style.
+QString SafeFormatExponent(const QString &body, QChar separator, std::optional<TExponentStyle> style)
+{
+    const qsizetype e = body.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    QString mantissa = e < 0 ? body : body.left(e);
+    if (separator != QLatin1Char('.'))
+        mantissa.replace(QLatin1Char('.'), separator);
+    if (e < 0)
+        return mantissa;
+    if (!style)
+        return mantissa + body.mid(e);
+    return mantissa + DisplayPowerOfTen(body.mid(e + 1).toInt(), *style);
+}
+
+QString FormatFloat(double v, QChar conv, const Spec &spec, QChar separator, std::optional<TExponentStyle> style)
 {
     const bool upper = conv.isUpper();
     if (!std::isfinite(v))
@@ -107,7 +125,7 @@ QString FormatFloat(double v, QChar conv, const Spec &spec)
     }
     if (upper)
         body = body.toUpper();
-    return body;
+    return SafeFormatExponent(body, separator, style);
 }
 
 QString Pad(QString body, const Spec &spec, bool numeric)
@@ -132,9 +150,8 @@ QString Pad(QString body, const Spec &spec, bool numeric)
     return QString(fill, QLatin1Char(' ')) + body;
 }
 
-} // namespace
-
-QString SafeFormat(const QString &format, const QList<FormatArg> &args)
+QString SafeFormatFill(const QString &format, const QList<FormatArg> &args, QChar separator,
+                       std::optional<TExponentStyle> style)
 {
     QString out;
     out.reserve(format.size() + 16);
@@ -206,6 +223,8 @@ QString SafeFormat(const QString &format, const QList<FormatArg> &args)
         switch (conv.unicode()) {
         case 's': {
             QString text = arg.Text();
+            if (arg.IsFloat())
+                text = SafeFormatExponent(text, separator, style);
             if (spec.precision >= 0)
                 text.truncate(spec.precision);
             out += Pad(text, spec, false);
@@ -230,9 +249,21 @@ QString SafeFormat(const QString &format, const QList<FormatArg> &args)
             break;
         }
         default:
-            out += Pad(FormatFloat(arg.Float(), conv, spec), spec, true);
+            out += Pad(FormatFloat(arg.Float(), conv, spec, separator, style), spec, true);
             break;
         }
     }
     return out;
+}
+
+} // namespace
+
+QString SafeFormat(const QString &format, const QList<FormatArg> &args)
+{
+    return SafeFormatFill(format, args, QLatin1Char('.'), std::nullopt);
+}
+
+QString DisplayFormat(const QString &format, const QList<FormatArg> &args, TExponentStyle exponents)
+{
+    return SafeFormatFill(format, args, UserDecimalSeparator(), exponents);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FloatFormat.h"
+
 #include <QList>
 #include <QString>
 
@@ -38,3 +40,9 @@ private:
 };
 
 QString SafeFormat(const QString &format, const QList<FormatArg> &args);
+// SafeFormat for a text a user reads (a report line, a message): %f, %e and
+// %g write the display form's decimal separator (UserDecimalSeparator,
+// core/FloatFormat.h) and a power of ten in the given style ("1,5×10⁻⁶"
+// rather than "1.5e-06"); digits and rounding as SafeFormat's.
+QString DisplayFormat(const QString &format, const QList<FormatArg> &args,
+                      TExponentStyle exponents = TExponentStyle::Superscript);

@@ -1,6 +1,7 @@
 #include "ReportChart.h"
 
 #include "ReportPage.h"
+#include "core/FloatFormat.h"
 
 #include <QLocale>
 #include <QPolygon>
@@ -24,7 +25,7 @@ namespace {
 QString AxisNumber(double value, double step)
 {
     const int decimals = step >= 1 ? 0 : std::min(3, int(std::ceil(-std::log10(step))));
-    return QLocale().toString(value, 'f', decimals);
+    return DisplayFixed(value, decimals);
 }
 
 } // namespace

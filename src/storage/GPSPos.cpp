@@ -1,6 +1,7 @@
 #include "GPSPos.h"
 
 #include "ProgramOptions.h"
+#include "core/FloatFormat.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
@@ -78,7 +79,7 @@ QString TGPSPosComponent::DisplayText(int axis) const
 QString TGPSPosComponent::DmsText() const
 {
     return QString::number(Degree) + DegreeSign + QString::number(Minute) + QLatin1Char('\'')
-           + QLocale().toString(double(Second), 'f', 2) + QLatin1String("''");
+           + DisplayFixed(double(Second), 2) + QLatin1String("''");
 }
 
 QString TGPSPosComponent::DmsFileText() const

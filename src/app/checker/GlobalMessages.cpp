@@ -9,7 +9,7 @@
 #include "core/ProgramState.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 #include "core/FloatFormat.h"
 
 #include <algorithm>
@@ -118,7 +118,7 @@ QString CheckerNumberText(float value)
     double rounded = std::round(double(value) * 10.0) / 10.0;
     if (rounded == 0)
         rounded = 0; // never "-0"
-    QString text = ScreenFixed(rounded, 1);
+    QString text = DisplayFixed(rounded, 1);
     if (text.endsWith(QString(UserDecimalSeparator()) + QLatin1Char('0')))
         text.chop(2);
     return text;

@@ -9,7 +9,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QHeaderView>
 
@@ -182,6 +182,6 @@ bool RunTnSummerTable(QWidget *owner, qint16 norm, QString &airChange)
     TnSummerTableForm form(owner, norm);
     if (form.RunPlaced() != IDOK)
         return false;
-    airChange = ScreenGeneral(double(form.AirChange), 3);
+    airChange = DisplayNumber(double(form.AirChange), 3);
     return true;
 }

@@ -36,13 +36,7 @@ struct ToolkitLanguageSlot {
 
 QString ToolkitLocaleName(const QString &languageNumber)
 {
-    if (languageNumber == QLatin1String("1038"))
-        return QStringLiteral("hu_HU");
-    // Engineering documents in English follow British spelling of dates (day
-    // before month) and the metric conventions.
-    if (languageNumber == QLatin1String("1033") || languageNumber == QLatin1String("2057"))
-        return QStringLiteral("en_GB");
-    return {};
+    return LanguageLocaleName(languageNumber);
 }
 
 bool ApplyToolkitLanguage(const TLanguage *language)

@@ -343,6 +343,7 @@ void ExportCatalogue(TDeviceDataModuleForm &store, DeviceDBSet &set, const QStri
     TPrintfStringStream text;
     text.QuoteEscaping = true;
     text.PlainText = true;
+    text.ExchangeNumbers = true;
     if (xml)
         writer = std::make_unique<TXMLWriter>(QString(), QStringLiteral("KalvendDB"), QString(), false);
     int type = 0;

@@ -104,7 +104,7 @@ QString RadiatorSubType::PowerCellText(double ratio, double required, double fac
     QString second;
     if (required > 0 && std::fabs(o - required) > 0.2 * required)
         second = QStringLiteral("r:");
-    second += FloatToStrF(o, ffFixed, 15, 0) + QStringLiteral(" W");
+    second += UserFloatToStrF(o, ffFixed, 15, 0) + QStringLiteral(" W");
     return (Current ? QStringLiteral("g:") : QStringLiteral("r:")) + Name.GetText() + QLatin1Char('\n') + second +
            QLatin1Char('\n') + QString::number(Length) + QLatin1Char('x') + QString::number(Height) +
            QLatin1Char('x') + QString::number(Width);

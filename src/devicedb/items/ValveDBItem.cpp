@@ -196,8 +196,8 @@ QString ValveSubType::FormatPositionText(double V) const
 {
     const double figure = V * VolumeConstant;
     if (!PositionMasterString.isEmpty() && IsSingleNumberFormat(PositionMasterString))
-        return SafeFormat(PositionMasterString, {FormatArg(figure)});
-    return FloatToStrF(figure, ffFixed, 5, 1);
+        return DisplayFormat(PositionMasterString, {FormatArg(figure)});
+    return UserFloatToStrF(figure, ffFixed, 5, 1);
 }
 
 QString ValveSubType::FindPresettingForPressure(double required, int resistMode, double V, double rho, double &loss,

@@ -40,7 +40,7 @@ QString BuildingChecksNorm(const TProjektOptions &options, QDate day)
 {
     if (CurrentEPBDLimitIndex(day) == options.Energetic.EPBDCalculationNorm)
         return QString();
-    return SafeFormat(BuildingChecksText(QStringLiteral("IDS_ETNORMWARNING")),
+    return DisplayFormat(BuildingChecksText(QStringLiteral("IDS_ETNORMWARNING")),
                       {BuildingChecksText(ListEntryKey(QStringLiteral("IDS_EPBDCALCNORMS+"),
                                                        options.Energetic.EPBDCalculationNorm))});
 }
@@ -49,7 +49,7 @@ QString BuildingChecksLimit(const TProjektOptions &options, QDate day)
 {
     if (options.IsCurrentEPBDLimit(day))
         return QString();
-    return SafeFormat(BuildingChecksText(QStringLiteral("IDS_ETNORMLIMITWARNING")),
+    return DisplayFormat(BuildingChecksText(QStringLiteral("IDS_ETNORMLIMITWARNING")),
                       {BuildingChecksText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS+"),
                                                        options.Energetic.EPBDCalculationLimit))});
 }
@@ -66,7 +66,7 @@ QString BuildingChecksWallMass(const Building &building, bool registry)
         return QString();
     const QString classText = registry ? (heavy ? QStringLiteral(">400") : QStringLiteral("<=400"))
                                        : (heavy ? QStringLiteral(">=400") : QStringLiteral("<400"));
-    return SafeFormat(BuildingChecksText(QStringLiteral("IDS_WALLMASSWARNING")), {double(mass), classText});
+    return DisplayFormat(BuildingChecksText(QStringLiteral("IDS_WALLMASSWARNING")), {double(mass), classText});
 }
 
 // The group path of a structure: each group's name from the root down
@@ -217,7 +217,7 @@ QString WriteBuildingWarnings(Building &building, const QList<Reference> &select
             if (!headed)
                 write(BuildingChecksText(QStringLiteral("IDS_PANELUDIFFERSWARNING")));
             headed = true;
-            write(BuildingChecksLine(SafeFormat(BuildingChecksText(QStringLiteral("IDS_PANELUDIFFERSITEMWARNING")),
+            write(BuildingChecksLine(DisplayFormat(BuildingChecksText(QStringLiteral("IDS_PANELUDIFFERSITEMWARNING")),
                                                 {RtfUserText(panel->GetPath() + panel->GetName()), double(panel->k),
                                                  double(row.U)})));
             first = false;
@@ -257,7 +257,7 @@ QString WriteBuildingWarnings(Building &building, const QList<Reference> &select
         if (covered)
             continue;
         const float required = building.GetRequiredSystemArea(kind, &project);
-        write(SafeFormat(BuildingChecksText(QStringLiteral("IDS_SYSTEMSUMWARNING+%1").arg(kind)),
+        write(DisplayFormat(BuildingChecksText(QStringLiteral("IDS_SYSTEMSUMWARNING+%1").arg(kind)),
                          {double(coveredArea), double(required)}));
         for (const QString &line : explanation.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             write(BuildingChecksLine(RtfUserText(line)));

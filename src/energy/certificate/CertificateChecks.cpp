@@ -273,13 +273,13 @@ QString CheckCertificate(TETZone &unit, Building &building, bool forDocument, co
     const TProjektOptions &options = context.ProjektOptions ? *context.ProjektOptions : defaults;
     // The language texts are patterns: filled through the checked formatter.
     if (CurrentEPBDNormIndex(context.Day) != options.Energetic.EPBDCalculationNorm) {
-        rtf.WriteRtfTextAlways(SafeFormat(
+        rtf.WriteRtfTextAlways(DisplayFormat(
             Tr(QStringLiteral("IDS_ETNORMWARNING")),
             {Tr(ListEntryKey(QStringLiteral("IDS_EPBDCALCNORMS+"), options.Energetic.EPBDCalculationNorm))}));
         any = true;
     }
     if (!options.IsCurrentEPBDLimit(context.Day)) {
-        rtf.WriteRtfTextAlways(SafeFormat(
+        rtf.WriteRtfTextAlways(DisplayFormat(
             Tr(QStringLiteral("IDS_ETNORMLIMITWARNING")),
             {Tr(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS+"), options.Energetic.EPBDCalculationLimit))}));
         any = true;

@@ -50,7 +50,7 @@ QStringList UnitReferenceGapLines(const TETZone &unit)
     QStringList lines;
     for (const TETZoneVariant &variant : unit.Variants)
         for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps)
-            lines << SafeFormat(RunText("IDS_REFERENCETABLEMISSING"), {gap.System, gap.Tables});
+            lines << DisplayFormat(RunText("IDS_REFERENCETABLEMISSING"), {gap.System, gap.Tables});
     lines.removeDuplicates();
     return lines;
 }
@@ -59,7 +59,7 @@ QStringList UnitRequirementGapLines(const TETZone &unit)
 {
     QStringList lines;
     for (const TETZoneVariant::ReferenceGap &gap : unit.Variants[0].RequirementGaps)
-        lines << SafeFormat(RunText("IDS_REQUIREMENTTABLEMISSING"), {gap.System, gap.Tables});
+        lines << DisplayFormat(RunText("IDS_REQUIREMENTTABLEMISSING"), {gap.System, gap.Tables});
     lines.removeDuplicates();
     return lines;
 }
@@ -69,17 +69,17 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
 {
     QStringList lines;
     if (!run.HasRooms)
-        lines << SafeFormat(RunText("IDS_ETZONENOROOMS"), {unit.Name});
+        lines << DisplayFormat(RunText("IDS_ETZONENOROOMS"), {unit.Name});
     else if (!run.HasCalcZones)
-        lines << SafeFormat(RunText("IDS_ETZONENOCALCZONE"), {unit.Name});
+        lines << DisplayFormat(RunText("IDS_ETZONENOCALCZONE"), {unit.Name});
     for (const TUnitCalcProblem &p : run.Problems) {
         switch (p.Why) {
         case TUnitCalcProblem::MissingClimate: lines << RunText("IDS_ETZONECLIMATEMISSING"); break;
         case TUnitCalcProblem::NoHeatBalanceZone:
-            lines << SafeFormat(RunText("IDS_CALCZONENOTERMICZONE"), {p.Zone, p.Variant});
+            lines << DisplayFormat(RunText("IDS_CALCZONENOTERMICZONE"), {p.Zone, p.Variant});
             break;
         case TUnitCalcProblem::MissingRoomData:
-            lines << SafeFormat(RunText("IDS_CALCZONEMISSINGDATA"), {p.Zone, p.Variant});
+            lines << DisplayFormat(RunText("IDS_CALCZONEMISSINGDATA"), {p.Zone, p.Variant});
             break;
         }
     }
@@ -92,14 +92,14 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
         const_cast<TETZone &>(unit).CollectRooms(unitRooms, *info, id);
         for (qint32 room : std::as_const(unitRooms))
             if (const EPBD2023RoomItem *item = building.FindEPBD2023RoomItem(room); item && item->ZoneIndex < 0)
-                lines << SafeFormat(RunText("IDS_ROOMNOZONETYPE"), {item->ReferenceName});
+                lines << DisplayFormat(RunText("IDS_ROOMNOZONETYPE"), {item->ReferenceName});
         if (unit.Flags & TETZone::TotalBuilding)
             for (size_t sector = 0; sector < building.GlassRate.Cells.size(); ++sector)
                 for (size_t tilt = 0; tilt < building.GlassRate.Cells[sector].size(); ++tilt) {
                     const EPBD2023GlassRate::Cell &cell = building.GlassRate.Cells[sector][tilt];
                     const float limit = EPBD2023GlassRate::Limit(tilt);
                     if (cell.Total > 0 && cell.Glazed / cell.Total > limit)
-                        lines << SafeFormat(RunText("IDS_GLAZINGOVERLIMIT"),
+                        lines << DisplayFormat(RunText("IDS_GLAZINGOVERLIMIT"),
                                             {int(sector) * 45, int(tilt) * 15, double(cell.Glazed / cell.Total * 100),
                                              double(limit * 100)});
                 }
@@ -107,13 +107,13 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
             if (TZoneType *zone = ZoneTypeAt(building, i)) {
                 RoomSet rooms;
                 if (zone->CollectRooms(rooms, *info, id) == 0)
-                    lines << SafeFormat(RunText("IDS_ZONETYPENOROOMS"), {zone->GetDisplayName()});
+                    lines << DisplayFormat(RunText("IDS_ZONETYPENOROOMS"), {zone->GetDisplayName()});
             }
         for (qsizetype i = 2; i < building.ThermicZones.size(); ++i)
             if (TTermicZone *zone = ThermicZoneAt(building, i)) {
                 RoomSet rooms;
                 if (zone->CollectRooms(rooms, *info, id) == 0)
-                    lines << SafeFormat(RunText("IDS_TERMICZONENOROOMS"), {zone->Name});
+                    lines << DisplayFormat(RunText("IDS_TERMICZONENOROOMS"), {zone->Name});
             }
     }
     return lines;
@@ -130,11 +130,11 @@ QStringList UnitResultLines(const TETZone &unit)
         const QString name = Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(v));
         const QString ep = number(variant.Consumption.GetTotal(0));
         if (!unit.HasRequirement() || unit.PrimerEnergyLimit <= 0) {
-            lines << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")), {name, ep});
+            lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")), {name, ep});
             continue;
         }
         const float ratio = unit.GetRequirementRatio(v, true);
-        lines << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTLINE")),
+        lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTLINE")),
                             {name, GetEnergyClassText(ratio), ep, number(RequirementLevelFactor * unit.PrimerEnergyLimit),
                              UserFloatToStrF(ratio * 100.0, ffFixed, 15, 1)});
     }
@@ -165,7 +165,7 @@ TFrontPageData UnitFrontPageData(const TETZoneDoc &doc, const TProjektData *proj
 QString FrontPageSourceText(const TFrontPageData &data)
 {
     if (!data.FromProject.isEmpty())
-        return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCFROMPROJECT")),
+        return DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCFROMPROJECT")),
                           {data.FromProject.join(QStringLiteral(", "))});
     if (data.Building.trimmed().isEmpty() && data.Client.trimmed().isEmpty() && data.Certifier.trimmed().isEmpty())
         return QString();

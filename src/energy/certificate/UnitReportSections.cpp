@@ -3,6 +3,7 @@
 
 #include "ETZone.h"
 #include "CertificateRun.h"
+#include "core/FloatFormat.h"
 
 #include "EnergyClass.h"
 #include "core/KeyedTexts.h"
@@ -77,7 +78,7 @@ QString ClientText(const TUnitReportSettings &settings)
 QString FormulaNumber(float value)
 {
     const double rounded = std::floor(double(value) * 100 + 0.5) / 100;
-    return QString::number(rounded, 'g', 6);
+    return DisplayNumber(rounded, 6);
 }
 
 } // namespace
@@ -158,7 +159,7 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         // The ratio's reference beside it, so the page can be checked by
         // hand: the requirement line above is the unit's own figure.
         if (required && PrimerEnergyLimit > 0)
-            rtf.WriteResourceFloat(6545, true, RequirementLevelFactor * PrimerEnergyLimit);
+            rtf.WriteResourceFloat2(6545, true, RequirementLevelFactor, RequirementLevelFactor * PrimerEnergyLimit);
         writeClass(0, false);
         rtf.WriteText(QStringLiteral("\\par \r\n"));
         return true;
@@ -215,7 +216,7 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
             writeClass(v, true);
         } else {
             rtf.WriteResourceFloat(6533, !(Flags & LimitLevel1) && HasRequirement(), GetShownLimit(true));
-            rtf.WriteResourceFloat(6534, HasRequirement(), 0.8f * PrimerEnergyLimit);
+            rtf.WriteResourceFloat2(6534, HasRequirement(), 0.8f, 0.8f * PrimerEnergyLimit);
         }
         rtf.WriteResource(6535);
         rtf.WriteResourceText(6536, formula(21));
@@ -223,7 +224,7 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         if (v != 0) {
             writeClass(v, false);
         } else {
-            rtf.WriteResourceFloat(6539, HasRequirement(), 0.8f * CO2EmissionLimit);
+            rtf.WriteResourceFloat2(6539, HasRequirement(), 0.8f, 0.8f * CO2EmissionLimit);
         }
         return true;
     }

@@ -145,7 +145,7 @@ bool TETZone::CheckStructures(Building &building, TDataModuleForm &project, TPri
           [&](size_t k, const Panel &panel) {
               // The language text is a pattern: filled through the checked
               // formatter, with the name escaped for the document.
-              return SafeFormat(Tr(QStringLiteral("IDS_PANELUDIFFERSITEMWARNING")),
+              return DisplayFormat(Tr(QStringLiteral("IDS_PANELUDIFFERSITEMWARNING")),
                                 {RtfUserText(panel.GetPath() + panel.GetName()), double(panel.k), double(table[k].U)});
           });
 

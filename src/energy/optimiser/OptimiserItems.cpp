@@ -4,6 +4,7 @@
 #include "OptimiserItems.h"
 
 #include "energy/certificate/BuildingZoneBridge.h"
+#include "core/FloatFormat.h"
 #include "energy/certificate/CategoryScale.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
@@ -499,7 +500,7 @@ QString SourceText(int type)
 
 QString UniqueItemText(const TUniqueConsumptionItem &item)
 {
-    return SourceText(item.ID) + QStringLiteral(" e=") + QString::number(double(item.EnergySourceFactor), 'g', 4);
+    return SourceText(item.ID) + QStringLiteral(" e=") + DisplayNumber(double(item.EnergySourceFactor), 4);
 }
 
 QString BiffTitle(int n)

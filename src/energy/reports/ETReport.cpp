@@ -119,7 +119,7 @@ void TETReport::Open()
     else if (m_class < 0 && b.CalcMode == 1 && noClass.isEmpty())
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+5")));
     for (const QString &message : std::as_const(b.CalcMessages))
-        AddGap(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+6")), {message}));
+        AddGap(DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+6")), {message}));
     m_consumptionRows = 0;
 }
 

@@ -148,7 +148,7 @@ void TETZoneReport::Open()
         if (problem.Why == TUnitCalcProblem::MissingClimate)
             gap = Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+2"));
         else
-            gap = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+3")), {problem.Zone});
+            gap = DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+3")), {problem.Zone});
         if (!shown.contains(gap)) {
             shown << gap;
             AddGap(gap);
@@ -156,7 +156,7 @@ void TETZoneReport::Open()
     }
     for (const TETZoneVariant::ReferenceGap &gap : m_unit->Variants[0].RequirementGaps) {
         const QString text =
-            SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")), {gap.System, gap.Tables});
+            DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")), {gap.System, gap.Tables});
         if (!shown.contains(text)) {
             shown << text;
             AddGap(text);
@@ -165,7 +165,7 @@ void TETZoneReport::Open()
     for (const TETZoneVariant &variant : m_unit->Variants)
         for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps) {
             const QString text =
-                SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REFERENCETABLEMISSING")), {gap.System, gap.Tables});
+                DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_REFERENCETABLEMISSING")), {gap.System, gap.Tables});
             if (!shown.contains(text)) {
                 shown << text;
                 AddGap(text);
@@ -244,7 +244,7 @@ namespace {
 // the requirement.
 QString MarkerLabel(const char *key, float percent)
 {
-    return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)),
+    return DisplayFormat(Languages().TextOrKey(QString::fromLatin1(key)),
                       {UserFloatToStrF(std::max(0.0f, percent), ffFixed, 15, 1)});
 }
 

@@ -47,7 +47,7 @@ double AirCanalCoefficient(double alpha)
 
 QString AirCanalFixedText(float value)
 {
-    return FloatToStrF(double(value), ffFixed, 15, 0);
+    return UserFloatToStrF(double(value), ffFixed, 15, 0);
 }
 
 const QString AirCanalElement = QStringLiteral("AirCanalItem");

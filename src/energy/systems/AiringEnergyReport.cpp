@@ -131,14 +131,16 @@ void RegisterAiringReportTemplates()
         narrow(4458, "Z{\\sub LTr}/Z{\\sub F}", "%.3f", "", "ID_ETDOC45");
         narrow(4459, "t{\\sub bef}", "%.1f", "°C", "ID_ETDOC46");
         narrow(4460, "Z{\\sub LTbef}/Z{\\sub F}", "%.3f", "", "ID_ETDOC47");
-        reg(4500, AiringLine + QStringLiteral("Q{\\sub LT,h} = 0,35 V{\\sub LT} (t{\\sub bef} - 4) Z{\\sub LTbef}/Z{\\sub F}"
+        reg(4500, AiringLine + QStringLiteral("Q{\\sub LT,h} = %s V{\\sub LT} (t{\\sub bef} - 4) "
+                                              "Z{\\sub LTbef}/Z{\\sub F}"
                                               "·Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
-        reg(4501, AiringLine + QStringLiteral("Q{\\sub LT,h} = 0,35 V{\\sub LT} (1 - {\\f1 h}{\\sub r}) (t{\\sub bef} - 4) "
+        reg(4501, AiringLine + QStringLiteral("Q{\\sub LT,h} = %s V{\\sub LT} (1 - {\\f1 h}{\\sub r}) "
+                                              "(t{\\sub bef} - 4) "
                                               "Z{\\sub LTbef}/Z{\\sub F}·Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
         reg(4502, QStringLiteral(" = %s MWh/a") + AiringPar);
         reg(4503, AiringValueLine(AiringTabbedNarrow, "{\\b q{\\sub LT,h}}", "{\\b %.2f}", "kWh/m{\\super 2}a",
                                   "ID_ETDOC57"));
-        reg(4507, AiringLine + QStringLiteral("P{\\sub LT} = 0,35 V{\\sub LT} (t{\\sub bef} - t{\\sub i}) "
+        reg(4507, AiringLine + QStringLiteral("P{\\sub LT} = %s V{\\sub LT} (t{\\sub bef} - t{\\sub i}) "
                                               "Z{\\sub LTbef}/Z{\\sub F}\\line P{\\sub LT} = %s W") +
                       AiringPar);
         return true;
@@ -192,21 +194,26 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
         const double v = AiringRounded(AirVolumeLTBase, 1);
         if (heating && AirHeatingUsingRate > 0) {
             const QString f = AiringNum(AirHeatingUsingRate, 6);
-            stream.WriteResourceText(4507, QStringLiteral("0,35 * ") + AiringNum(v, 6) + QStringLiteral(" * (") +
+            // The air's heat capacity, 0.35 Wh/m3K, in the formula and in its trail.
+            const QString air = DisplayFixed(0.35, 2);
+            stream.WriteResourceTexts(4507, {air, air + QStringLiteral(" * ") + AiringNum(v, 6) +
+                                               QStringLiteral(" * (") +
                                                AiringNum(AiringRounded(HeatedAirTemp, 1), 6) + QStringLiteral(" - ") +
                                                AiringNum(AiringRounded(ti, 1), 6) + QStringLiteral(") * ") + f +
                                                QStringLiteral(" = ") +
-                                               AiringNum(std::floor(0.5 - double(SupplyAirRoomLoad)), 6));
+                                               AiringNum(std::floor(0.5 - double(SupplyAirRoomLoad)), 6)});
             const QString hours = AiringNum(double(Z) * 0.001, 6);
             if (recovery)
-                stream.WriteResourceText(4501, QStringLiteral("0,35 * ") + AiringNum(v, 6) + QStringLiteral(" * (1 - ") +
+                stream.WriteResourceTexts(4501, {air, air + QStringLiteral(" * ") + AiringNum(v, 6) +
+                                                   QStringLiteral(" * (1 - ") +
                                                    AiringNum(RecoveryEfficiency(), 6) + QStringLiteral(") * (") +
                                                    AiringNum(HeatedAirTemp, 6) + QStringLiteral(" - 4) * ") + f +
-                                                   QStringLiteral(" * ") + hours);
+                                                   QStringLiteral(" * ") + hours});
             else
-                stream.WriteResourceText(4500, QStringLiteral("0,35 * ") + AiringNum(v, 6) + QStringLiteral(" * (") +
+                stream.WriteResourceTexts(4500, {air, air + QStringLiteral(" * ") + AiringNum(v, 6) +
+                                                   QStringLiteral(" * (") +
                                                    AiringNum(HeatedAirTemp, 6) + QStringLiteral(" - 4) * ") + f +
-                                                   QStringLiteral(" * ") + hours);
+                                                   QStringLiteral(" * ") + hours});
             stream.WriteResourceText(4502, AiringNum(double(AirHeatingLoad) * Z * 0.000001, 4));
             if (Area > 0) {
                 q = double(AirHeatingLoad) * Z / 1000 / Area;

@@ -1,6 +1,7 @@
 // The RTF report of a heating system and the report lines of its generators.
 #include "EnergySourceTypes.h"
 #include "HeatingEnergyItem.h"
+#include "core/FloatFormat.h"
 #include "StokerItem.h"
 
 #include "core/KeyedTexts.h"
@@ -41,7 +42,7 @@ QString Sub(const QString &symbol, const QString &index)
 
 QString HeatingNumber(double v, int digits)
 {
-    return QString::number(v, 'g', digits);
+    return DisplayNumber(v, digits);
 }
 
 // The text of a loss row: the user's description or the printed list text.

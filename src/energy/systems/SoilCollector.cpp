@@ -1,6 +1,6 @@
 #include "SoilCollector.h"
 
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
@@ -63,7 +63,7 @@ std::optional<std::array<float, 12>> SoilOutdoorMeans(const ENISO52010 &climate,
 // A temperature of the result list as the window shows it.
 QString SoilOneDecimal(double value)
 {
-    return ScreenFixed(value, 1);
+    return DisplayFixed(value, 1);
 }
 
 // The month element's temperatures at its index; an index outside 0 to 11 is

@@ -1,6 +1,7 @@
 // The RTF report of an energy-production item.
 #include "EnergySourceTypes.h"
 #include "SolarEnergyItem.h"
+#include "core/FloatFormat.h"
 #include "StokerItem.h"
 
 #include "core/KeyedTexts.h"
@@ -19,7 +20,7 @@ const QString SolarPerSqMA = QStringLiteral("kWh/m{\\super 2}a");
 
 QString SolarNumber(double v, int digits)
 {
-    return QString::number(v, 'g', digits);
+    return DisplayNumber(v, digits);
 }
 
 QString Pm(const QString &symbol, const QString &extra = QString())

@@ -1,6 +1,7 @@
 // The RTF block of a hot-water system.
 #include "EnergySourceTypes.h"
 #include "WaterHeatingEnergyItem.h"
+#include "core/FloatFormat.h"
 
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -33,7 +34,7 @@ QString WaterValueLine(const QString &symbol, const char *format, const QString 
 
 QString WaterNumber(double v, int digits)
 {
-    return QString::number(v, 'g', digits);
+    return DisplayNumber(v, digits);
 }
 
 QString WaterLossText(bool user, const QString &description, const char *key, int type)

@@ -1,6 +1,7 @@
 #include "FloorHeatingRound.h"
 
 #include "FloorHeatingRooms.h"
+#include "core/FloatFormat.h"
 
 #include "model/rooms/EmitterRecords.h"
 
@@ -441,12 +442,12 @@ bool FloorHeatingRound::CopyToClipboard(TClipboardStream &clip, QObject *owner)
                 stream.WriteText(QStringLiteral("\\qr\\fs20 "));
                 clip.WriteCell(QString::number(f.FieldID + 1));
                 clip.WriteCell(QString::number(roomField.Distance));
-                clip.WriteCell(QString::number(double(f.Area), 'g', 5));
-                clip.WriteCell(QString::number(std::floor(double(f.HeatingPower) + 0.5), 'g', 5));
-                clip.WriteCell(QString::number(double(roomField.Heating.ForwardTemperature), 'g', 3));
-                clip.WriteCell(QString::number(double(roomField.Heating.BackwardTemperature), 'g', 3));
-                clip.WriteCell(QString::number(double(f.ForwardTemperatureInRound[0]), 'g', 3));
-                clip.WriteCell(QString::number(double(f.BackwardTemperatureInRound[0]), 'f', 0));
+                clip.WriteCell(DisplayNumber(double(f.Area), 5));
+                clip.WriteCell(DisplayNumber(std::floor(double(f.HeatingPower) + 0.5), 5));
+                clip.WriteCell(DisplayNumber(double(roomField.Heating.ForwardTemperature), 3));
+                clip.WriteCell(DisplayNumber(double(roomField.Heating.BackwardTemperature), 3));
+                clip.WriteCell(DisplayNumber(double(f.ForwardTemperatureInRound[0]), 3));
+                clip.WriteCell(DisplayFixed(double(f.BackwardTemperatureInRound[0]), 0));
                 clip.EndRow();
             }
         }

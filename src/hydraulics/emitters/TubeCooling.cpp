@@ -55,7 +55,7 @@ QString LengthSum(const QList<TTubeCoolingSection> &sections)
         text.chop(2);
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
-    return text;
+    return DisplayDecimal(text);
 }
 
 QString BypassLengthText(float length)
@@ -63,7 +63,7 @@ QString BypassLengthText(float length)
     QString text = QString::number(std::round(double(length) * 10) / 10, 'f', 1);
     if (text.endsWith(QLatin1String(".0")))
         text.chop(2);
-    return text;
+    return DisplayDecimal(text);
 }
 
 } // namespace
@@ -165,7 +165,7 @@ QString TTubeCooling::GetLengthText() const
         return QStringLiteral("-");
     QString text = LengthSum(PrevSections) + QStringLiteral(" m / ");
     if (BypassLength > 0)
-        text += BypassLengthText(BypassLength) + QStringLiteral(" m ") + BypassSize + QStringLiteral(" / ");
+        text += BypassLengthText(BypassLength) + QStringLiteral(" m ") + DisplayDecimal(BypassSize) + QStringLiteral(" / ");
     else
         text += QStringLiteral(" - / ");
     return text + LengthSum(NextSections) + QStringLiteral(" m");

@@ -1,6 +1,7 @@
 #include "NetworkGraf.h"
 
 #include "HeatChanger.h"
+#include "core/FloatFormat.h"
 #include "HydraulicValves.h"
 #include "Network.h"
 #include "NormalPoint.h"
@@ -12,7 +13,6 @@
 #include "core/TextHelpers.h"
 #include "storage/DataModuleForm.h"
 #include "storage/GroupPathDictionary.h"
-#include "core/DisplayNumber.h"
 
 #include <algorithm>
 #include <limits>
@@ -1227,7 +1227,7 @@ bool TNetworkGraf::DistributePressure(HydraulicCalcContext &context, double conn
             const auto *limiter = entry ? dynamic_cast<const TPressureLimiter *>(entry->Item) : nullptr;
             if (limiter && limiter->IsOpen(mode))
                 context.Checker().AddError(GraphItemMessage(
-                    context, MsgLimiterOpens, c.Ref, ScreenGeneral(a * 0.001, 5) + QStringLiteral(" kPa")));
+                    context, MsgLimiterOpens, c.Ref, DisplayNumber(a * 0.001, 5) + QStringLiteral(" kPa")));
         } else {
             CalculatePressureLoss(*h, StepSettings, context);
         }

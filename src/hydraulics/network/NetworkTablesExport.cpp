@@ -4,7 +4,7 @@
 #include "HydraulicColumns.h"
 
 #include "core/ClipboardStream.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "devicedb/items/ValveDBItem.h"
 
@@ -23,7 +23,7 @@ struct ExportNumbers {
     QString Text(qint16 column, float value, int digits) const
     {
         const QString shown = Shown ? Shown(column, value) : QString();
-        return shown.isEmpty() ? ScreenGeneral(double(value), digits) : shown;
+        return shown.isEmpty() ? DisplayNumber(double(value), digits) : shown;
     }
     // A spreadsheet cell: the number as the window shows it, or, copied from
     // no window, the full number.

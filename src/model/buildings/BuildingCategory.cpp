@@ -1,6 +1,7 @@
 #include "BuildingCategory.h"
 
 #include "BuildingTypeDefaults.h"
+#include "core/FloatFormat.h"
 
 #include "core/Languages.h"
 
@@ -32,7 +33,7 @@ bool AboveSpecificLossLimit(const EnergyCategoryInput &in)
 
 QString PlainNumber(float v)
 {
-    return QString::number(double(v), 'g', 10);
+    return DisplayNumber(double(v), 10);
 }
 
 } // namespace
@@ -218,7 +219,7 @@ bool CheckSystemLimit(qint16 norm, qint16 buildingType, float inUse, float outOf
     const std::optional<BuildingTypeDefaultsRow> row = GetBuildingTypeDefaults(buildingType, norm);
     if (!row)
         return true;
-    const auto g = [](float v) { return QString::number(double(v), 'g', 5); };
+    const auto g = [](float v) { return DisplayNumber(double(v), 5); };
     if (inUse + 0.001f < (*row)[MinAirChangeInUse])
         text += g(inUse) + QStringLiteral(" < ") + g((*row)[MinAirChangeInUse]);
     if (outOfUse + 0.001f < (*row)[MinAirChangeOutOfUse]) {

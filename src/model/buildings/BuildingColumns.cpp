@@ -3,6 +3,7 @@
 
 #include "Building.h"
 #include "BuildingCategory.h"
+#include "core/FloatFormat.h"
 
 #include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
@@ -115,7 +116,7 @@ namespace {
 // A class with its ratio: "B (90.3%)".
 QString BuildingCategoryText(const QString &category, float ratioPercent)
 {
-    return category + QStringLiteral(" (") + QString::number(double(ratioPercent), 'f', 1) + QStringLiteral("%)");
+    return category + QStringLiteral(" (") + DisplayFixed(double(ratioPercent), 1) + QStringLiteral("%)");
 }
 
 // The 2023 rules' cell of the primary-energy columns (15 E_P, 16 the

@@ -109,7 +109,7 @@ float GetHotWaterDemand(float a, float b, qint16 norm, qint16 buildingType, floa
         return float((double(a) - double(b) / 2) * double(waterHeatingPower) / double(a));
     if (warn)
         ShowMessageBox(nullptr,
-                       SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_TOBIGREDUCEDHMVAREA")), {a, b}),
+                       DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_TOBIGREDUCEDHMVAREA")), {a, b}),
                        MB_ICONEXCLAMATION | MB_OK, QString());
     return waterHeatingPower / 2;
 }

@@ -263,8 +263,7 @@ QString CoolingEnergyText(double energy)
 
 QString LocaleFixed2(double value)
 {
-    QString text = QString::number(value, 'f', 2);
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return DisplayFixed(value, 2);
 }
 
 void HeatingAndSummer(const Building &b, TPrintfStringStream &s, const CertificateSelectors &sel,
@@ -278,19 +277,19 @@ void HeatingAndSummer(const Building &b, TPrintfStringStream &s, const Certifica
     } else {
         const QString dt = QStringLiteral("(") + G(RoundHalfUp(eps * (double(b.ISRG) / 24 + double(b.QSID) * 1000), 0), 6) +
                            QStringLiteral(" + ") + G(gains, 6) + QStringLiteral(") / (") +
-                           G(RoundHalfUp(b.EnergeticPower, 1), 6) + QStringLiteral(" + 0,35 * ") +
+                           G(RoundHalfUp(b.EnergeticPower, 1), 6) + (QStringLiteral(" + ") + DisplayFixed(0.35, 2) + QStringLiteral(" * ")) +
                            G(b.dtFiltrationVolumeSum, 6) + QStringLiteral(") + 2");
-        s.WriteResourceFormat(sel.Norm < 5 ? 4472 : 4465, dt);
+        s.WriteResourceFormats(sel.Norm < 5 ? 4472 : 4465, {DisplayFixed(0.35, 2), dt});
         s.WriteResourceFloat(4466, true, b.dTWinter);
         s.WriteResourceFloat(4467, true, b.tAverage);
         s.WriteResourceFloat(4468, true, b.TempGrad);
         s.WriteResourceFloat(4469, true, b.HeatingHours);
         const QString first = G(double(b.TempGrad) * 0.001, 6) + QStringLiteral(" * (") + G(b.TotalVolume(), 6) +
-                              QStringLiteral(" * ") + G(b.SpecificLoss[0], 4) + QStringLiteral(" + 0,35 * ") +
+                              QStringLiteral(" * ") + G(b.SpecificLoss[0], 4) + (QStringLiteral(" + ") + DisplayFixed(0.35, 2) + QStringLiteral(" * ")) +
                               G(RoundHalfUp(b.FiltrationVolumeSum, 1), 5) + QStringLiteral(") * ") + G(b.ReduceFactor, 6) +
                               QStringLiteral(" - ") + G(RoundHalfUp(-double(b.AirHeatingEnergySum), 0), 5) +
                               QStringLiteral(" * ") + G(double(b.HeatingHours) * 0.001, 6);
-        s.WriteResourceFormat(sel.Norm < 5 ? 4474 : 4481, first);
+        s.WriteResourceFormats(sel.Norm < 5 ? 4474 : 4481, {DisplayFixed(0.35, 2), first});
         s.WriteResourceFormat(4480, QStringLiteral(" - ") + G(double(b.HeatingHours) * 0.001, 6) + QStringLiteral(" * ") +
                                         G(gains, 6));
         s.WriteResourceFormat(4470, G(double(b.HeatingEnergy) * 0.001, 4));
@@ -302,8 +301,8 @@ void HeatingAndSummer(const Building &b, TPrintfStringStream &s, const Certifica
     }
     const QString summer = QStringLiteral("(") + G(RoundHalfUp(double(b.ISRGSummer) / 24, 0), 6) + QStringLiteral(" + ") +
                            G(b.Qb, 6) + QStringLiteral(") / (") + G(RoundHalfUp(b.EnergeticPower, 1), 6) +
-                           QStringLiteral(" + 0,35 * ") + G(b.AirVolumeSummer, 6) + QStringLiteral(")");
-    s.WriteResourceFormat(4485, summer);
+                           (QStringLiteral(" + ") + DisplayFixed(0.35, 2) + QStringLiteral(" * ")) + G(b.AirVolumeSummer, 6) + QStringLiteral(")");
+    s.WriteResourceFormats(4485, {DisplayFixed(0.35, 2), summer});
     s.WriteResourceFloat(4486, true, b.dTSummer);
     s.WriteResourceFloat(4487, true, sel.SummerLimit);
     if (b.CoolingDays > 0) {
@@ -458,7 +457,7 @@ QString CertificateNumber(double value, int significant)
         // The exponent form the program writes everywhere ("1.5E6").
         text = FloatToStrF(value, ffGeneral, significant, 0);
     }
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return DisplayDecimal(text);
 }
 
 double RoundHalfUp(double value, int decimals)

@@ -115,7 +115,7 @@ void RegisterMaterialRows()
 
 QString CellNumber(float value)
 {
-    return FloatToStrF(double(value), ffGeneral, 4, 0);
+    return UserFloatToStrF(double(value), ffGeneral, 4, 0);
 }
 
 bool HasSorptionTable(const Material &m)

@@ -71,7 +71,7 @@ void RegisterPanelLines()
             {27, "#ID_PANEL27#: %.2f W/m^2K", "#ID_PANEL27#:\\tab %.3f\\tab W/m{\\super 2}K", 'A', false},
             {28, "#ID_PANEL28#:", "#ID_PANEL28#:\\tab ", 'A', true},
             {29, "%.1f °C   %.0f %%", "%.1f\\tab °C\\tab %0.f\\tab %%", 0, false},
-            {30, "#ID_PANEL30#: %.1f * 10^-4", "#ID_PANEL30#:\\tab %.1f\\tab *10{\\super -4}", 'A', false},
+            {30, "#ID_PANEL30#: %.1f×10^-4", "#ID_PANEL30#:\\tab %.1f\\u215?10{\\super \\u8722?4}", 'A', false},
             {31, "#ID_PANEL31#: %.1f m", "#ID_PANEL31#:\\tab %.1f\\tab m", 'A', false},
             {42, "#ID_PANEL42#: %.3f ", "#ID_PANEL42#:\\tab %3g\\tab ", 'A', true},
             {43, "#ID_PANEL43#: %.2f W/mK", "#ID_PANEL43#:\\tab %.3f\\tab W/mK", 'A', false},
@@ -167,9 +167,9 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief, 
     }
     text(1, KeyText("IDS_PANELTYPES+", kind));
     if (x > 0)
-        text(2, FloatToStrF(double(x), ffGeneral, 5, 0));
+        text(2, UserFloatToStrF(double(x), ffGeneral, 5, 0));
     if (y > 0)
-        text(3, FloatToStrF(double(y), ffGeneral, 5, 0));
+        text(3, UserFloatToStrF(double(y), ffGeneral, 5, 0));
     if (layered && LayeredkModifier != 0) {
         line(42, true, LayeredkModifier);
         unit(LayeredkModifierMode);

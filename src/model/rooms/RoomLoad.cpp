@@ -1,9 +1,9 @@
 #include "RoomLoad.h"
 
 #include "core/DebugFlags.h"
+#include "core/FloatFormat.h"
 #include "core/Exception.h"
 #include "storage/ProjektOptions.h"
-#include "core/DisplayNumber.h"
 
 #include <QStringList>
 
@@ -27,16 +27,16 @@ QString TransCoefficientsText(const std::array<float, 4> &coefficients)
         if (c == 0)
             parts << QStringLiteral("0");
         else if (c < 1000)
-            parts << ScreenGeneral(c, 4);
+            parts << DisplayNumber(c, 4);
         else
-            parts << QString::number(c, 'f', 0);
+            parts << DisplayFixed(c, 0);
     }
     return parts.join(QLatin1Char('+'));
 }
 
 QString InfiltrationText(const RoomLoadData &room, const RoomLoadResults &results)
 {
-    const auto fixed = [](float v) { return QString::number(v, 'f', 0); };
+    const auto fixed = [](float v) { return DisplayFixed(v, 0); };
     QString text = room.Isn50 == 0 ? QStringLiteral("0; ") : fixed(results.n50Power) + QStringLiteral("; ");
     if (FiltrationMode(room.Mode) == FiltrationMode::AirFlow)
         text += QStringLiteral("0; ") + fixed(results.FiltBasePower);

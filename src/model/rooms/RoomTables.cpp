@@ -169,7 +169,7 @@ bool Room::WriteSummaryRTF(TPrintfStringStream &stream, int mode, bool headingWr
                 wrote = true;
             }
             stream.WriteText(QStringLiteral("\\pard\\tx600\\tab ") +
-                             SafeFormat(RoomTablesText("IDS_ROOMSUMAWARNINGBYDIRECTION"),
+                             DisplayFormat(RoomTablesText("IDS_ROOMSUMAWARNINGBYDIRECTION"),
                                         {RoomTablesDirectionText(sum.Compass), RoomTablesDirectionText(sum.Gradient),
                                          double(sum.Sum)}) +
                              QStringLiteral("\\par "));

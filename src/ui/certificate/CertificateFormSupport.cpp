@@ -8,7 +8,7 @@
 #include "storage/PostalCodes.h"
 #include "storage/WebServices.h"
 #include "ui/projekt/AddressFromZipCodeForm.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -94,7 +94,7 @@ bool ReadWholeNumber(const QString &text, int &value)
 
 QString CertificateFixedText(double value, int decimals)
 {
-    return ScreenFixed(value, decimals);
+    return DisplayFixed(value, decimals);
 }
 
 QTreeWidgetItem *AddListRow(TListViewWithHeader *list, const TListItem &item)

@@ -25,7 +25,7 @@
 #include "devicedb/items/PointResistDBItem.h"
 #include "devicedb/items/TubeDBItem.h"
 #include "devicedb/items/ValveDBItem.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -132,8 +132,9 @@ TTubeDBItemViewForm::TTubeDBItemViewForm(QWidget *owner, const TubeDBItem &item)
     TranslateForm(Languages(), this);
 
     // The medium's figures the chart starts from, in the language's form.
-    Nu->setText(ScreenGeneral(double(ParseValue(Nu->text(), PV_PLAINNUMBER, true)), 3));
-    Ro->setText(ScreenGeneral(double(ParseValue(Ro->text(), PV_PLAINNUMBER, true)), 5));
+    // Fields read back: the general form, whose exponent ParseValue reads.
+    Nu->setText(UserFloatToStrF(double(ParseValue(Nu->text(), PV_PLAINNUMBER, true)), ffGeneral, 3, 0));
+    Ro->setText(UserFloatToStrF(double(ParseValue(Ro->text(), PV_PLAINNUMBER, true)), ffGeneral, 5, 0));
     NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     ShowCatalogueAddress(Catalog, item.GetHomePage());
     // No pipe conducts no heat at all: a 0 is a value no source gave.

@@ -10,7 +10,7 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QChart>
 #include <QChartView>
@@ -272,9 +272,9 @@ void TFloorHeatDBItemViewForm::ShowReadout(double x, double y)
         StatusBar->clear();
         return;
     }
-    StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_MEDIUMTEMP")) + ScreenFixed(x, 1) +
+    StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_MEDIUMTEMP")) + DisplayFixed(x, 1) +
                        QStringLiteral(" [°C]  ") + Languages().TextOrKey(QStringLiteral("IDS_SPECIFICPOWER")) +
-                       ScreenFixed(y, 1) + QStringLiteral(" [W/m2]"));
+                       DisplayFixed(y, 1) + QStringLiteral(" [W/m2]"));
 }
 
 bool TFloorHeatDBItemViewForm::eventFilter(QObject *watched, QEvent *event)

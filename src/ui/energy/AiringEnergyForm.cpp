@@ -13,7 +13,7 @@
 #include "model/buildings/EnergyBuilding.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -654,8 +654,8 @@ void TAiringEnergyForm::UpdateResults()
         const float power = a.GetFanPower();
         m_ui->VentPower->setText(power >= 1000 ? EnergyNumber(power / 1000, 4) + QStringLiteral(" kW")
                                                : EnergyNumber(power, 3) + QStringLiteral(" W"));
-        m_ui->VentEnergy->setText(ScreenFixed(a.VentEnergy, 3));
-        m_ui->AirCanalHeatingLosses->setText(ScreenFixed(a.AirCanalHeatingLosses, 3));
+        m_ui->VentEnergy->setText(DisplayFixed(a.VentEnergy, 3));
+        m_ui->AirCanalHeatingLosses->setText(DisplayFixed(a.AirCanalHeatingLosses, 3));
         if (sun) {
             std::vector<TListItem> rows;
             a.SoilCollector.FillResultList(rows, *sun, m_context.ProjektOptions);

@@ -9,7 +9,7 @@
 #include "core/ParseValue.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "ui/charts/ChartDataView.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,7 @@ namespace {
 
 QString BivalenceFixed1(double v)
 {
-    return ScreenFixed(v, 1);
+    return DisplayFixed(v, 1);
 }
 
 } // namespace

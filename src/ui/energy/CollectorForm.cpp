@@ -16,7 +16,7 @@
 #include "storage/WebServices.h"
 #include "ui/charts/ChartDataView.h"
 #include "ui/projekt/ProjektDataForm.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ namespace {
 
 QString CollectorNumber(double v, int digits)
 {
-    return ScreenGeneral(v, digits);
+    return DisplayNumber(v, digits);
 }
 
 bool CollectorInputError(QWidget *owner, int index)
@@ -398,7 +398,7 @@ void TCollectorForm::ShowResults()
     m_ui->UnsatisfiedRequests->setText(CollectorNumber(c.System.UnsatisfiedRequests, 5) + QStringLiteral(" kWh"));
     m_ui->Irradiation->setText(CollectorNumber(c.IrradiationSum / 1000, 5) + QStringLiteral(" kWh/m2a"));
     m_ui->EnergyProduction->setText(CollectorNumber(c.EnergyProduction, 5) + QStringLiteral(" kWh"));
-    m_ui->CoverRatio->setText(ScreenFixed(c.CoverRatio * 100, 1) + QStringLiteral(" %"));
+    m_ui->CoverRatio->setText(DisplayFixed(c.CoverRatio * 100, 1) + QStringLiteral(" %"));
     m_ui->ElectricRequest->setText(CollectorNumber(c.ElectricRequest, 3) + QStringLiteral(" kWh"));
     if (c.EnergyProduction > 0)
         ShowChartData(m_coverChart->chart(), CollectorCoverChart(c));

@@ -12,7 +12,7 @@
 #include "model/buildings/EnergyBuilding.h"
 #include "storage/ProgramOptions.h"
 #include "widgets/listview/ListHeader.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -35,7 +35,7 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     SetUpEnergyList(m_ui->AirCanalsList, "ListHeader2", "AirCanalTitle", "AirCanalTitle");
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader3", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     m_ui->CalculatedNettoEnergy->setText(EnergyTotalText(nettoEnergy) +
-                                         (coolingDays > 0 ? QStringLiteral(" (") + ScreenFixed(coolingDays, 2) +
+                                         (coolingDays > 0 ? QStringLiteral(" (") + DisplayFixed(coolingDays, 2) +
                                                                 QLatin1Char(' ') + Tr(QStringLiteral("IDS_COOLINGDAYSUNIT")) +
                                                                 QLatin1Char(')')
                                                           : QString()));
@@ -390,8 +390,8 @@ void TCoolingEnergyForm::UpdateResults()
         m_ui->SpecificPrimerEnergy->setText(EnergyNumber(m_item.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
         m_ui->Sus->setText(EnergyNumber(m_item.Sus) + QStringLiteral(" kWh/m2a"));
         m_ui->PrimerEnergy->setText(EnergyNumber(m_item.GetAreaScaledValue(m_defaultArea), 6) + QStringLiteral(" kWh/a"));
-        m_ui->VentEnergy->setText(ScreenFixed(m_item.VentEnergy, 3));
-        m_ui->AirCanalHeatingLosses->setText(ScreenFixed(m_item.AirCanalHeatingLosses, 3));
+        m_ui->VentEnergy->setText(DisplayFixed(m_item.VentEnergy, 3));
+        m_ui->AirCanalHeatingLosses->setText(DisplayFixed(m_item.AirCanalHeatingLosses, 3));
     } else {
         for (QLabel *l : {m_ui->SpecificPrimerEnergy, m_ui->Sus, m_ui->PrimerEnergy, m_ui->VentEnergy,
                           m_ui->AirCanalHeatingLosses})

@@ -13,7 +13,7 @@
 #include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 #include "widgets/LabelRoom.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -29,7 +29,7 @@
 
 QString EnergyNumber(double value, int digits)
 {
-    return ScreenGeneral(value, digits);
+    return DisplayNumber(value, digits);
 }
 
 QString EnergyTotalText(double p)

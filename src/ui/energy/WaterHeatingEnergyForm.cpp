@@ -20,7 +20,7 @@
 #include "model/buildings/EnergyBuilding.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -414,12 +414,12 @@ void TWaterHeatingEnergyForm::ShowResults()
     if (m_item.UserFlags & W::SimpleCollector) {
         const TSimpleHMVCollector &s = m_item.SimpleHMVCollector;
         m_ui->CollectorEnergyProduction->setText(EnergyNumber(s.EnergyProduction));
-        m_ui->CollectorCoverRate->setText(ScreenFixed(s.CoverRatio * 100, 1));
+        m_ui->CollectorCoverRate->setText(DisplayFixed(s.CoverRatio * 100, 1));
         m_ui->CollectorElectricRequest->setText(EnergyNumber(m_item.Area > 0 ? s.ElectricRequest / m_item.Area : 0, 3));
     } else {
         const TCollector &col = m_item.Collector;
         m_ui->CollectorEnergyProduction->setText(EnergyNumber(col.EnergyProduction));
-        m_ui->CollectorCoverRate->setText(ScreenFixed(col.CoverRatio * 100, 1));
+        m_ui->CollectorCoverRate->setText(DisplayFixed(col.CoverRatio * 100, 1));
         m_ui->CollectorElectricRequest->setText(EnergyNumber(m_item.Area > 0 ? col.ElectricRequest / m_item.Area : 0, 3));
         m_ui->CollectorWarning->setVisible(col.System.UnsatisfiedRequests > 0);
     }

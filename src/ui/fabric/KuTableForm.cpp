@@ -6,7 +6,7 @@
 #include "core/Languages.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +31,7 @@ QString KuTablePart(const QTreeWidget *list, int part)
     if (!item)
         return QString();
     // The field it fills shows the number in the screen's form.
-    return ScreenNumberText(KuTableParts(item->data(0, Qt::UserRole).toString()).value(part));
+    return DisplayNumberText(KuTableParts(item->data(0, Qt::UserRole).toString()).value(part));
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ TkuTableForm::TkuTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TkuTab
     for (const QString &text : FabricTextList(QStringLiteral("IDS_ISOKUTYPES+"))) {
         const QStringList parts = KuTableParts(text);
         // The resistances in the screen's number form.
-        auto *item = new QTreeWidgetItem(ISOItemList, {parts.value(0), ScreenNumberText(parts.value(1)),
-                                                       ScreenNumberText(parts.value(2)), ScreenNumberText(parts.value(3))});
+        auto *item = new QTreeWidgetItem(ISOItemList, {parts.value(0), DisplayNumberText(parts.value(1)),
+                                                       DisplayNumberText(parts.value(2)), DisplayNumberText(parts.value(3))});
         item->setData(0, Qt::UserRole, text);
     }
     QStringList missing;

@@ -18,7 +18,7 @@
 #include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -127,7 +127,7 @@ void TPanelDiagramForm::ShowValuesAt(double x, double pressure, bool inside)
     }
     const float t = m_data.XIsDistance ? GetDiagramTemperature(m_panel, float(x)) : float(x);
     const float ps = CalcSaturationPressure(t);
-    Temperature->setText(ScreenFixed(double(t), 1) + QStringLiteral(" °C"));
+    Temperature->setText(DisplayFixed(double(t), 1) + QStringLiteral(" °C"));
     SaturatedPressure->setText(QString::asprintf("%.0f Pa", double(ps)));
     PartialPressure->setText(QString::asprintf("%.0f Pa", pressure));
     RelHumidity->setText(QString::asprintf("%.0f %%", ps > 0 ? std::min(100.0, pressure / ps * 100) : 100.0));

@@ -48,7 +48,7 @@
 #include "ui/certificate/CertificateDialogs.h"
 #include "ui/certificate/SelectStoredRulesForm.h"
 #include "ui/certificate/VariationPriceForm.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,7 +118,7 @@ void SetRow(TListViewWithHeader *list, QTreeWidgetItem *row,
 
 QString NumberText(double value)
 {
-    return ScreenGeneral(value, 6);
+    return DisplayNumber(value, 6);
 }
 
 // The status window of a running search, created when it starts.

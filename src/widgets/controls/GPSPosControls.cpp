@@ -3,7 +3,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "widgets/ReadControlValue.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,7 +29,7 @@ void ShowInControls(const TGPSPosComponent &component, QComboBox *type, QLineEdi
     type->setCurrentIndex(component.Type);
     degree->setText(QString::number(component.Degree));
     minute->setText(QString::number(component.Minute));
-    second->setText(ScreenFixed(double(component.Second), 2));
+    second->setText(DisplayFixed(double(component.Second), 2));
 }
 
 void ReadFromControls(TGPSPosComponent &component, QComboBox *type, QLineEdit *degree, QLineEdit *minute,

@@ -15,7 +15,7 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 #include "widgets/ReadControlValue.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -224,8 +224,8 @@ void TChangeHeaderForm::ShowColumn()
 
     m_ui->UserDefined->setChecked(column->UserDefined);
     // A plain column: the shown value is the value itself.
-    m_ui->Factor->setText(ScreenGeneral(1.0, 5));
-    m_ui->Offset->setText(ScreenGeneral(0.0, 5));
+    m_ui->Factor->setText(DisplayNumber(1.0, 5));
+    m_ui->Offset->setText(DisplayNumber(0.0, 5));
     if (column->UserDefined) {
         m_ui->FirstLine->setText(column->FirstLine);
         m_ui->SecondLine->setText(column->SecondLine);

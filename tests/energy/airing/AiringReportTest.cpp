@@ -113,9 +113,9 @@ TEST_F(AiringReportTest, OlderRulesWithAirHeating)
     EXPECT_TRUE(text.contains(QStringLiteral("Els\\u337?")));
     EXPECT_FALSE(text.contains(QStringLiteral("megjegyz")));
     // Heating load and the heater's lines.
-    EXPECT_TRUE(text.contains(QStringLiteral("Q{\\sub LT,h} = 0,35 * 150 * (1 - 0.7) * (20 - 4) * 0.5 * 4.4")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Q{\\sub LT,h} = 0.35 * 150 * (1 - 0.7) * (20 - 4) * 0.5 * 4.4")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("P{\\sub LT} = 0,35 * 150 * (20 - 20) * 0.5 = 0 W")));
+    EXPECT_TRUE(text.contains(QStringLiteral("P{\\sub LT} = 0.35 * 150 * (20 - 20) * 0.5 = 0 W")));
     EXPECT_TRUE(text.contains(QStringLiteral(" = 0.5544 MWh/a")));
     EXPECT_TRUE(text.contains(QStringLiteral("G\\u225?zkaz\\u225?n")));
     EXPECT_TRUE(text.contains(QStringLiteral("1.100")));
@@ -140,14 +140,15 @@ TEST_F(AiringReportTest, OlderRulesWithAirHeating)
     EXPECT_TRUE(renewable.contains(QStringLiteral(" (\\u201?p\\u252?let A)\\par")));
 }
 
-TEST_F(AiringReportTest, TrailsTakeTheUsersSeparatorAndTheTemplatesFormatsKeepThePoint)
+// The trails, their constants and the templates' figures alike.
+TEST_F(AiringReportTest, TrailsAndTemplateFiguresTakeTheUsersSeparator)
 {
     const TAiringEnergyItem a = Calculated(true);
     const HungarianLocale hungarian;
     const QString text = Report(a);
     for (const char *expected : {"Q{\\sub LT,h} = 0,35 * 150 * (1 - 0,7) * (20 - 4) * 0,5 * 4,4",
                                  "P{\\sub LT} = 0,35 * 150 * (20 - 20) * 0,5 = 0 W", "E{\\sub LT} = (5,54 * (1 + 0,05)",
-                                 "1.100"})
+                                 "1,100"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }
 

@@ -25,7 +25,9 @@ namespace {
 
 // Templates with a float, with a text, and without an argument.
 constexpr int FloatTemplates[] = {6500, 6501, 6504, 6505, 6506, 6507, 6509, 6511, 6512,
-                                  6516, 6517, 6518, 6532, 6533, 6534, 6537, 6539, 6545};
+                                  6516, 6517, 6518, 6532, 6533, 6537};
+// Templates with the requirement's factor and the value it makes.
+constexpr int FactorTemplates[] = {6534, 6539, 6545};
 constexpr int TextTemplates[] = {4400, 4401, 4402, 4404, 4405, 4412, 4712, 4722, 6502, 6503,
                                  6508, 6510, 6515, 6531, 6536, 4717, 4718, 4719, 4721};
 constexpr int PlainTemplates[] = {6513, 6514, 6519, 6530, 6535, 4715, 4716, 4540, 4542, 4543,
@@ -47,6 +49,8 @@ protected:
         m_languages.Install();
         for (int id : FloatTemplates)
             RegisterStringResource(id, QStringLiteral("[%1:%.2f]").arg(id));
+        for (int id : FactorTemplates)
+            RegisterStringResource(id, QStringLiteral("[%1:%g × %.2f]").arg(id));
         for (int id : TextTemplates)
             RegisterStringResource(id, QStringLiteral("[%1:%s]").arg(id));
         for (int id : PlainTemplates)
@@ -55,7 +59,8 @@ protected:
     ~UnitReportSectionsTest() override
     {
         // The program's own templates answer again for the tests after.
-        for (const auto &ids : {std::span<const int>(FloatTemplates), std::span<const int>(TextTemplates),
+        for (const auto &ids : {std::span<const int>(FloatTemplates), std::span<const int>(FactorTemplates),
+                                std::span<const int>(TextTemplates),
                                 std::span<const int>(PlainTemplates)})
             for (int id : ids)
                 ForgetStringResource(id);
@@ -64,6 +69,8 @@ protected:
     static void ForgetTemplates()
     {
         for (int id : FloatTemplates)
+            RegisterStringResource(id, QString());
+        for (int id : FactorTemplates)
             RegisterStringResource(id, QString());
         for (int id : TextTemplates)
             RegisterStringResource(id, QString());
@@ -105,7 +112,7 @@ TEST_F(UnitReportSectionsTest, TheHeaderGivesResultsLimitsVerdictsAndClasses)
     EXPECT_TRUE(text.contains(QStringLiteral("[4405:Tanusito Anna]")));
     const QString results = QStringLiteral("[6500:80.00][6506:100.00][6501:80.00][6502:kozel nulla][6503:megfelel]"
                                            "[6504:17.00][6507:20.00][6505:16.00][6503:CO2 nem felel meg]"
-                                           "[6508:A][6509:100.00][6545:80.00][6510:B][6511:106.25]\\par \r\n");
+                                           "[6508:A][6509:100.00][6545:0.8 × 80.00][6510:B][6511:106.25]\\par \r\n");
     EXPECT_TRUE(text.endsWith(results)) << qPrintable(text);
 
     // Without the rating option an energy certificate gives no verdicts; a
@@ -206,8 +213,8 @@ TEST_F(UnitReportSectionsTest, TheCalculationSheetWritesTheFormulaOfEachColumn)
     const QString sheet = Section(unit, 7, 0);
     EXPECT_TRUE(sheet.startsWith(QStringLiteral("[6530][6531:12.35 + 0 + 3 + 1.5 + 0 + -2]"))) << qPrintable(sheet);
     EXPECT_FALSE(sheet.contains(QStringLiteral("[6533:")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("[6534:80.00][6535][6536:6.17 + 0 + 1.5 + 0.75 + 0 + -1]")));
-    EXPECT_TRUE(sheet.endsWith(QStringLiteral("[6539:16.00]")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("[6534:0.8 × 80.00][6535][6536:6.17 + 0 + 1.5 + 0.75 + 0 + -1]")));
+    EXPECT_TRUE(sheet.endsWith(QStringLiteral("[6539:0.8 × 16.00]")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("[6508:")));
 
     unit.Variants[1].Consumption.Totals = {40, 0, 8};
@@ -220,7 +227,7 @@ TEST_F(UnitReportSectionsTest, TheCalculationSheetWritesTheFormulaOfEachColumn)
 
     // Without the stricter level the limit itself stands before 0.8 of it.
     unit.Flags = 0;
-    EXPECT_TRUE(Section(unit, 7, 0).contains(QStringLiteral("[6533:100.00][6534:80.00]")));
+    EXPECT_TRUE(Section(unit, 7, 0).contains(QStringLiteral("[6533:100.00][6534:0.8 × 80.00]")));
 }
 
 // Types without a section and a program without the section's templates

@@ -1,7 +1,7 @@
 #include "energy/systems/SoilCollector.h"
 
 #include "core/BuiltinLanguage.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
@@ -159,7 +159,7 @@ TEST_F(SoilCollectorTest, MonthsOutOfUseKeepTheOutdoorMean)
     c.FillResultList(rows, *s_climate);
     ASSERT_EQ(rows.size(), 12u);
     // One decimal, with the language's separator, as the window shows it.
-    const auto one = [](double v) { return ScreenFixed(v, 1); };
+    const auto one = [](double v) { return DisplayFixed(v, 1); };
     for (int m = 0; m < 12; ++m) {
         const bool used = c.MonthUsed(m);
         EXPECT_EQ(used, m < 3 || m > 9) << m;

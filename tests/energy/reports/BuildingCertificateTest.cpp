@@ -5,6 +5,8 @@
 
 #include "CertificateFixture.h"
 
+#include "support/PrintedNumbers.h"
+
 #include "energy/reports/ETReport.h"
 
 #include <QRegularExpression>
@@ -54,14 +56,14 @@ TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
     // The calculation sheets with the house's figures.
     // pdftotext may set a superscript or subscript after a blank: the text
     // before it ends on the last whole point.
-    EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314\\.7 m ?2")));
-    EXPECT_TRUE(Line(text, QStringLiteral("V:\\s+275\\.4 m3")));
-    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.269 W/m ?3K")));
+    EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314,7 m ?2")));
+    EXPECT_TRUE(Line(text, QStringLiteral("V:\\s+275,4 m3")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,269 W/m ?3K")));
     EXPECT_TRUE(text.contains(QStringLiteral("Számítási alapadatok")));
-    EXPECT_TRUE(Line(text, QStringLiteral("A ?N:\\s+102\\.00 m ?2")));
+    EXPECT_TRUE(Line(text, QStringLiteral("A ?N:\\s+102,00 m ?2")));
     EXPECT_TRUE(Line(text, QStringLiteral("H:\\s+73503 hK/a")));
-    EXPECT_TRUE(Line(text, QStringLiteral("= 6\\.432 MWh/a")));
-    EXPECT_TRUE(Line(text, QStringLiteral("q ?F:\\s+63\\.06 kWh/m ?2a")));
+    EXPECT_TRUE(Line(text, QStringLiteral("= 6,432 MWh/a")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q ?F:\\s+63,06 kWh/m ?2a")));
     EXPECT_TRUE(text.contains(QStringLiteral("Nyári")));
     // The system's report, the total and the carriers.
     EXPECT_TRUE(text.contains(QStringLiteral("Gázkazán")));
@@ -69,6 +71,8 @@ TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
     EXPECT_TRUE(text.contains(QStringLiteral("Energiahordozók")));
     EXPECT_FALSE(Line(text, QStringLiteral("\\bIDS?_[A-Z]")));
     EXPECT_FALSE(text.contains(QStringLiteral("Hiányzik")));
+    // A Hungarian document: every number with the decimal comma.
+    EXPECT_EQ(PointDecimalNumbers(text).join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 // A building whose systems are gone prints what it can and says what is
@@ -87,7 +91,7 @@ TEST_F(BuildingCertificateTest, ABuildingWithoutSystemsSaysWhatIsMissing)
     EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
     EXPECT_TRUE(text.contains(QStringLiteral("nincs épületgépészeti rendszere")));
     // The envelope's sheets stand all the same.
-    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.269 W/m ?3K")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,269 W/m ?3K")));
 }
 
 // The RTF document: the scale picture, the closing remarks, no album.

@@ -4,6 +4,7 @@
 // records, the built-in climate and the program's own languages and
 // templates, with the printing options' defaults and no header switches.
 
+#include "support/PrintedNumbers.h"
 #include "support/ReportTestSupport.h"
 #include "support/SampleProject.h"
 
@@ -114,7 +115,10 @@ protected:
         QByteArray out;
         if (!Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &out))
             return {};
-        return QString::fromUtf8(out);
+        const QString text = QString::fromUtf8(out);
+        // Every certificate: the numbers in its language's form.
+        ExpectTheDocumentLanguagesSeparator(text);
+        return text;
     }
     static QString Rtf(TBReport &report) { return CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr)); }
 

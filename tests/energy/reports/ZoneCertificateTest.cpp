@@ -4,6 +4,8 @@
 
 #include "CertificateFixture.h"
 
+#include "support/PrintedNumbers.h"
+
 #include "energy/reports/BuildingPrintKinds.h"
 #include "energy/reports/CategoryScaleDrawing.h"
 #include "energy/reports/ETZoneReport.h"
@@ -56,7 +58,7 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     const auto has = [&](const QString &what) { return text.contains(what); };
     // The head: the unit's figures and class.
     EXPECT_TRUE(has(QStringLiteral("Nem megújuló primer energiafelhasználás"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+94\\.94 kWh/m2a"))))
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+94,94 kWh/m2a"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+B\\n"))));
     // The scale's legend: the twelve class names.
@@ -72,7 +74,7 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     EXPECT_TRUE(has(QStringLiteral("Használati zónák:")));
     EXPECT_TRUE(has(QStringLiteral("Hőmérlegzónák:")));
     EXPECT_TRUE(has(QStringLiteral("Számítási zónák:")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("F1 .* 47\\.9"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("F1 .* 47,9"))));
     // The calculation sheet of the present state and of the two variants.
     EXPECT_GE(text.count(QStringLiteral("A nem megújuló primer energiafelhasználás")), 3);
     EXPECT_TRUE(has(QStringLiteral("A „jó” felújítási változat")));
@@ -81,9 +83,9 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     // The system sums: the boiler's 68.04 kWh/m2a of heating and 26.91
     // kWh/m2a of hot water over 102 m2. Their references are not given: no
     // reference figure and no grade is worked out of them.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+6939\\.6\\s+0\\s+-\\s+-"))))
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+6939,6\\s+0\\s+-\\s+-"))))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("használati melegvíz-ellátás\\s+2744\\.6\\s+0\\s+-\\s+-"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("használati melegvíz-ellátás\\s+2744,6\\s+0\\s+-\\s+-"))));
     EXPECT_TRUE(has(QStringLiteral("A referencia épület")));
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bIDS?_[A-Z]"))));
     EXPECT_FALSE(has(QStringLiteral("Hiányzik")));
@@ -111,10 +113,10 @@ TEST_F(ZoneCertificateTest, TheFirstPageShowsWhatTheRatioIsTakenAgainst)
     const auto has = [&](const char *pattern) {
         return first.contains(QRegularExpression(QString::fromUtf8(pattern)));
     };
-    EXPECT_TRUE(has("A primer energia követelményértéke:\\s+95\\.00")) << first.toStdString();
-    EXPECT_TRUE(has("Az arány viszonyítási alapja:\\s+0,8 × E ?P,köv = 76\\.00")) << first.toStdString();
-    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+124\\.9")) << first.toStdString();
-    EXPECT_TRUE(has("primer 124[.,]9 %")) << first.toStdString();
+    EXPECT_TRUE(has("A primer energia követelményértéke:\\s+95,00")) << first.toStdString();
+    EXPECT_TRUE(has("Az arány viszonyítási alapja:\\s+0,8 × E ?P,köv = 76,00")) << first.toStdString();
+    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+124,9")) << first.toStdString();
+    EXPECT_TRUE(has("primer 124,9 %")) << first.toStdString();
     EXPECT_TRUE(has("Megrendelő:\\s+Kiss Anna")) << first.toStdString();
     EXPECT_TRUE(has("Tanúsító:\\s+Nagy Béla")) << first.toStdString();
     EXPECT_TRUE(has("Épület:\\s+Családi ház")) << first.toStdString();
@@ -153,6 +155,34 @@ TEST_F(ZoneCertificateTest, TheRenovationProposalsShowWholeNamesAndNoZeroForAVal
     for (const QString &line : table.split(QLatin1Char('\n')))
         for (const QString &cell : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             EXPECT_FALSE(cell.contains(QRegularExpression(QStringLiteral("^0([.,]0+)?$")))) << line.toStdString();
+}
+
+// One decimal separator per language on every page of the certificate:
+// the text lines of the first page, the tables, the zones, the systems and
+// the calculation sheets. In Hungarian no number has a decimal point, in
+// English none a decimal comma; the figures are the same.
+TEST_F(ZoneCertificateTest, EveryNumberOfTheCertificateHasTheLanguagesSeparator)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> hungarian = MakeCertificateReport(Request(true));
+    ASSERT_NE(hungarian, nullptr);
+    const QString magyar = PdfText(*hungarian, QStringLiteral("magyar.pdf"));
+    if (magyar.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_EQ(PointDecimalNumbers(magyar).join(QStringLiteral(" | ")).toStdString(), "") << magyar.toStdString();
+    // The figures of the first page, the table of the system sums and the
+    // zones' table carry the comma.
+    for (const char *figure : {"94,94", "76,00", "95,00", "124,9", "6939,6", "47,9"})
+        EXPECT_TRUE(magyar.contains(QString::fromLatin1(figure))) << figure;
+
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    Languages().SelectSecondLanguage(QStringLiteral("English"));
+    std::unique_ptr<TBReport> english = MakeCertificateReport(Request(true));
+    ASSERT_NE(english, nullptr);
+    const QString text = PdfText(*english, QStringLiteral("english.pdf"));
+    EXPECT_EQ(CommaDecimalNumbers(text).join(QStringLiteral(" | ")).toStdString(), "") << text.toStdString();
+    for (const char *figure : {"94.94", "76.00", "95.00", "124.9", "6939.6"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure;
 }
 
 // Each class name stands in its own band of the scale on the PDF page: the

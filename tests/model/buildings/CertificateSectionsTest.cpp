@@ -195,6 +195,9 @@ TEST_F(CertificateSectionsTest, TheHeatingSectionFollowsTheNormAndCoolingItsSize
     m_options.Energetic.EPBDCalculationNorm = 5;
     ids = Ids(5);
     EXPECT_TRUE(ids.contains(4465) && ids.contains(4481));
+    // The formula's constant and its trail, each in the display form.
+    RegisterStringResource(4465, QStringLiteral("[4465:%s|%s]"));
+    EXPECT_TRUE(Section(5).contains(QStringLiteral("[4465:0.35|("))) << Section(5).toStdString();
     EXPECT_TRUE(Section(5).contains(QStringLiteral(" + 375) / ("))) << Section(5).toStdString();
     m_building.CoolingDays = 10;
     struct Case {

@@ -5,6 +5,7 @@
 // item's name stands whole on one line (a cut or wrapped cell would break
 // it).
 
+#include "support/PrintedNumbers.h"
 #include "support/SampleFiles.h"
 #include "app/startup/SampleWindowTest.h"
 
@@ -476,11 +477,21 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
             }
         }
         const QString text = lines.join(QLatin1Char('\n'));
+        // The pages are Hungarian: every number has the decimal comma, in
+        // the tables, the detail blocks, the summaries and the charts.
+        int points = 0;
+        for (const QString &line : lines) {
+            const QStringList found = PointDecimalNumbers(line);
+            if (!found.isEmpty() && points++ < 10)
+                ADD_FAILURE() << "a decimal point in \"" << line.toStdString() << "\": "
+                              << found.join(QStringLiteral(", ")).toStdString();
+        }
+        EXPECT_EQ(points, 0) << "lines with a decimal point";
         if (row.GridModel) {
             // The picture's legend, one material a row, stands below the
             // structure's data; the picture is drawn, not embedded.
             for (const char *entry : {"EPS hőszigetelés, 0.04 W/mK", "Falazat, 0.5 W/mK", "Vasbeton födém, 1.55 W/mK"})
-                EXPECT_TRUE(text.contains(QString::fromUtf8(entry).replace(QLatin1Char('.'), QLocale().decimalPoint())))
+                EXPECT_TRUE(text.contains(QString::fromUtf8(entry).replace(QLatin1Char('.'), QLatin1Char(','))))
                     << entry << "\n"
                     << text.toStdString();
             EXPECT_FALSE(bytes.contains("/Subtype /Image"));

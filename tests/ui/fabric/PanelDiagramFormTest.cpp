@@ -19,7 +19,7 @@
 #include "model/fabric/UValue.h"
 
 #include "core/ClipboardStream.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 #include "core/HungarianLocale.h"
 #include "core/PrintfStringStream.h"
 #include "model/fabric/reports/PanelReport.h"
@@ -134,7 +134,7 @@ TEST_F(PanelDiagramFormTest, ChartThroughTheLayers)
     EXPECT_TRUE(temperatureOnTheRight);
     // A distance on the axis reads out its temperature.
     form.ShowValuesAt(20, 500, true);
-    EXPECT_EQ(form.Temperature->text(), ScreenFixed(double(GetDiagramTemperature(Wall, 20)), 1) + QStringLiteral(" °C"));
+    EXPECT_EQ(form.Temperature->text(), DisplayFixed(double(GetDiagramTemperature(Wall, 20)), 1) + QStringLiteral(" °C"));
 }
 
 TEST_F(PanelDiagramFormTest, PicturesForReportsAndTheClipboard)

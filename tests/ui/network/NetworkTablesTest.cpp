@@ -204,8 +204,11 @@ TEST_F(NetworkTablesTest, ShownAndPrintedNumbersTakeTheUsersSeparatorAndTheXmlKe
         EXPECT_EQ(c.text, c.expected) << c.what;
     for (const char *printed : {"\\tab 342,9\\tab kg/h", "\\tab 12,89\\tab kPa"})
         EXPECT_TRUE(report.Text().contains(QString::fromUtf8(printed))) << printed << qPrintable(report.Text());
-    // The temperatures come through the template's own C format.
-    EXPECT_TRUE(report.Text().contains(QStringLiteral("\\tab %1\\tab").arg(double(network.Medium.ForwardTemperature), 0, 'f', 1)))
+    // The temperatures come through the template's own format, with the
+    // user's separator too.
+    EXPECT_TRUE(report.Text().contains(
+        QStringLiteral("\\tab %1\\tab")
+            .arg(QString::number(double(network.Medium.ForwardTemperature), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')))))
         << qPrintable(report.Text());
 
     XmlDocument doc;

@@ -28,7 +28,7 @@ QString IntReason(const QString &text, int minimum, int maximum)
     if (!ok)
         return CheckText("IDS_MUSTINTNUMBER");
     if (value < minimum || value > maximum)
-        return SafeFormat(CheckText("IDS_INTINTERVALLERROR"), {minimum, maximum, value});
+        return DisplayFormat(CheckText("IDS_INTINTERVALLERROR"), {minimum, maximum, value});
     return QString();
 }
 
@@ -40,7 +40,7 @@ QString CheckTextField(const QString &text, bool required, int minimum, int maxi
         return required ? CheckLine(label, CheckText("IDS_CANNOTEMPTY")) : QString();
     const int length = int(text.size());
     if (length < minimum || length > maximum)
-        return CheckLine(label, SafeFormat(CheckText("IDS_TEXTINTERVALLERROR"), {minimum, maximum, length}));
+        return CheckLine(label, DisplayFormat(CheckText("IDS_TEXTINTERVALLERROR"), {minimum, maximum, length}));
     return QString();
 }
 

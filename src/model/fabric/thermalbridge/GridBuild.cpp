@@ -1,10 +1,10 @@
 #include "GridModel.h"
 
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/DisplayNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -481,7 +481,7 @@ void TGridModel::GenerateUSections(std::vector<qint16> &outer)
         const bool told = matchPrevious || matchNext;
         if (!told && (candidatesDiffer || !b.Valid || b.ExitKind != GMBorderKind::Outside))
             USectionNotes.append(
-                BuildNoteText("IDS_GRIDUNOTEFACE").arg(place(face), ScreenFixed(own, 3), cutPlace(chosen)));
+                BuildNoteText("IDS_GRIDUNOTEFACE").arg(place(face), DisplayFixed(own, 3), cutPlace(chosen)));
         cuts[size_t(chosen)].Section.edges.push_back(index);
     }
     // A cut that no inside face takes runs through the junction itself, not

@@ -48,7 +48,7 @@ bool RoomCooled(const Room &room)
 
 QString RoomGeneral(double value, int precision)
 {
-    return FloatToStrF(value, ffGeneral, precision, 1);
+    return UserFloatToStrF(value, ffGeneral, precision, 1);
 }
 
 float RoomRadiatorsPower(const Room &room)

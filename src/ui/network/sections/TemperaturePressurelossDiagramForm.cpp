@@ -11,7 +11,7 @@
 #include "widgets/ReadControlValue.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/HydraulicCalc.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QChart>
 #include <QChartView>
@@ -180,7 +180,7 @@ void TTemperaturePressurelossDiagramForm::DrawDiagram()
     } else {
         QString text = Languages().TextOrKey(QStringLiteral("IDS_SURFACETEMPERRORBYTEMP"));
         text.replace(QRegularExpression(QStringLiteral("%[-0-9.]*[fgs]")),
-                     ScreenGeneral(m_sweep.LastGood, 3));
+                     DisplayNumber(m_sweep.LastGood, 3));
         SurfaceTempErrorLabel->setText(text);
         SurfaceTempErrorLabel->show();
     }

@@ -25,7 +25,7 @@
 #include "widgets/Help.h"
 #include "widgets/ReadControlValue.h"
 #include "storage/ProgramOptions.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -50,7 +50,7 @@ QString Number(float value, int digits)
 
 QString Fixed1(float value)
 {
-    return ScreenFixed(double(value), 1);
+    return DisplayFixed(double(value), 1);
 }
 
 void Enable(std::initializer_list<QWidget *> widgets, bool on)

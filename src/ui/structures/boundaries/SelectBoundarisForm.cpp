@@ -29,7 +29,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 #include "widgets/controls/TreeWidgetView.h"
-#include "core/DisplayNumber.h"
+#include "core/FloatFormat.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -672,9 +672,9 @@ void TSelectBoundarisForm::ShadowRecalc()
         std::array<float, 4> sums{};
         if (!cache || !cache->Sums(def, false, sums))
             return;
-        QTotal->setText(ScreenFixed(sums[1] / 1000, 1));
-        IWinter->setText(ScreenFixed(sums[0] / 24, 1));
-        ISummer->setText(ScreenFixed(sums[2] / 24, 1));
+        QTotal->setText(DisplayFixed(sums[1] / 1000, 1));
+        IWinter->setText(DisplayFixed(sums[0] / 24, 1));
+        ISummer->setText(DisplayFixed(sums[2] / 24, 1));
         SunIntensity->setVisible(true);
     } catch (const Exception &) {
         SunIntensity->setVisible(false);

@@ -181,15 +181,18 @@ TEST_F(BuildingSystemsReportTest, FourSystemsGiveTheirFiguresAndRenderTheirBlock
         ASSERT_GE(at, 0) << block.title << "\n" << text.toStdString();
         const qsizetype figure = text.indexOf(QString::fromLatin1(block.finalEnergy) + QStringLiteral("kWh/a"), at);
         EXPECT_GT(figure, at) << block.finalEnergy;
-        at = text.indexOf(QStringLiteral("=") + QString::number(block.nren, 'f', 2) + QStringLiteral("kWh/m2a"), at);
+        // The document is Hungarian: the decimal comma.
+        at = text.indexOf(QStringLiteral("=") + QString::number(block.nren, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                              QStringLiteral("kWh/m2a"),
+                          at);
         EXPECT_GT(at, 0) << block.title << ": " << block.nren;
     }
-    EXPECT_TRUE(text.contains(QStringLiteral("Wvent = ")) && text.contains(QStringLiteral("= 66.667 kWh/a")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Wvent = ")) && text.contains(QStringLiteral("= 66,667 kWh/a")));
     EXPECT_TRUE(text.contains(QStringLiteral("Léghevítő")));
     // The middle dot and the degree sign come out as characters, not as
     // the escapes the renderer does not read.
     EXPECT_TRUE(text.contains(QStringLiteral("Wvent = VLT·")));
-    EXPECT_TRUE(text.contains(QStringLiteral("20.0°C")));
+    EXPECT_TRUE(text.contains(QStringLiteral("20,0°C")));
     EXPECT_FALSE(text.contains(QStringLiteral("'b7")) || text.contains(QStringLiteral("'b0")));
 
     const QString file = dir.filePath(QStringLiteral("building-systems.pdf"));

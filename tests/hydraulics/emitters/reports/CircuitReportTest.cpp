@@ -5,6 +5,7 @@
 // round's radiator table in its clipboard copy.
 
 #include "hydraulics/emitters/EmitterTestSupport.h"
+#include "support/PrintedNumbers.h"
 #include "hydraulics/emitters/FloorHeatingTestRooms.h"
 #include "hydraulics/network/NetworkTestProject.h"
 #include "support/ReportTestSupport.h"
@@ -190,7 +191,9 @@ protected:
         EXPECT_EQ(code, 0) << out.constData();
         if (!RunReportTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &out))
             return {};
-        return QString::fromUtf8(out);
+        const QString text = QString::fromUtf8(out);
+        ExpectTheDocumentLanguagesSeparator(text);
+        return text;
     }
     static QString Rtf(TBReport &report) { return CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr)); }
     static void ExpectNoKeys(const QString &text)
@@ -430,8 +433,10 @@ TEST_F(CircuitReportTest, TheRoundListEndsWithTheRadiatorsTotalsAndTheCircuitLis
     CurrentPrintSettings().PrintCategory = FactoryType::OneTubeRound;
     TOneTubeRoundReport report(&rounds, store.get(), {});
     const QString rtf = Rtf(report);
-    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab %1\\tab m{\\super 2}").arg(surface, 0, 'f', 1))) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab %1\\tab l\\par").arg(volume, 0, 'f', 1)));
+    // The document is Hungarian: the decimal comma.
+    const auto comma = [](float v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab %1\\tab m{\\super 2}").arg(comma(surface)))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab %1\\tab l\\par").arg(comma(volume))));
     EXPECT_FLOAT_EQ(report.Surface, surface);
     std::unique_ptr<TBReport> printed = TBReport::WithTwin([&]() -> std::unique_ptr<TBReport> {
         return std::make_unique<TOneTubeRoundReport>(&rounds, store.get(), TMarginsMM{});
@@ -441,7 +446,7 @@ TEST_F(CircuitReportTest, TheRoundListEndsWithTheRadiatorsTotalsAndTheCircuitLis
     EXPECT_FLOAT_EQ(static_cast<TOneTubeRoundReport &>(*printed).Surface, surface);
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(QStringLiteral("Kör 2")));
-        EXPECT_TRUE(text.contains(QString::number(surface, 'f', 1))) << text.toStdString();
+        EXPECT_TRUE(text.contains(comma(surface))) << text.toStdString();
     }
 
     AddRoom(1, 12, 900);

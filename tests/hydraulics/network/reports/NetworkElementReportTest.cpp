@@ -5,6 +5,7 @@
 // makes them.
 
 #include "support/ReportTestSupport.h"
+#include "support/PrintedNumbers.h"
 #include "hydraulics/network/ElementTestSupport.h"
 
 #include "hydraulics/network/reports/NetworkElementReport.h"
@@ -227,7 +228,9 @@ protected:
         if (!RunReportTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &out, &code))
             return {};
         EXPECT_EQ(code, 0) << out.constData();
-        return PdfText(file);
+        const QString text = PdfText(file);
+        ExpectTheDocumentLanguagesSeparator(text);
+        return text;
     }
     static QString Rtf(TBReport &report) { return CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr)); }
     // The first section as its own calculation leaves it.
@@ -273,7 +276,9 @@ TEST_F(NetworkReportTest, ADetailedSectionHoldsItsDataHydraulicsAndResistanceRow
     ASSERT_GT(d.TotalPressureLoss, 300 + elbows);
     // The cooling mode is off: its values read "-".
     const QString total = QString::number(d.TotalPressureLoss, 'f', 0) + QStringLiteral("/-");
-    const QString elbowText = QString::number(calculated.Hydraulic.Resists[1].HeatingPressureLoss, 'f', 1);
+    // The document is Hungarian: the decimal comma.
+    const QString elbowText =
+        QString::number(calculated.Hydraulic.Resists[1].HeatingPressureLoss, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
 
     CurrentPrintSettings().PrintMode = 1;
     TSectionReport report(&sections, store.get(), {20, 20, 15, 20});
@@ -284,7 +289,7 @@ TEST_F(NetworkReportTest, ADetailedSectionHoldsItsDataHydraulicsAndResistanceRow
     EXPECT_TRUE(text.contains(QString::fromUtf16(u"Felszálló 1 - K{1}\u2014K2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf16(u"Felszálló 1 - K2\u2014K3")));
     EXPECT_TRUE(text.contains(Line(QStringLiteral("Fűtési teljesítmény"), QStringLiteral("10000"), QStringLiteral("W"))));
-    EXPECT_TRUE(text.contains(Line(QStringLiteral("Fűtési tömegáram"), QStringLiteral("500.0"), QStringLiteral("kg/h"))));
+    EXPECT_TRUE(text.contains(Line(QStringLiteral("Fűtési tömegáram"), QStringLiteral("500,0"), QStringLiteral("kg/h"))));
     // Both sections' hydraulic data, calculated: the pipe size the sizing
     // chose and the total loss of the calculation.
     EXPECT_EQ(text.count(QStringLiteral("Hidraulika:")), 2);
@@ -294,10 +299,10 @@ TEST_F(NetworkReportTest, ADetailedSectionHoldsItsDataHydraulicsAndResistanceRow
     EXPECT_EQ(text.count(QStringLiteral("Helyi ellenállások:")), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("Gömbcsap")));
     // Heating and cooling losses; a given loss stands for both modes.
-    EXPECT_TRUE(text.contains(QStringLiteral("300.0/300.0")));
+    EXPECT_TRUE(text.contains(QStringLiteral("300,0/300,0")));
     EXPECT_TRUE(text.contains(QStringLiteral("Könyök {90}")));
-    EXPECT_TRUE(text.contains(elbowText + QStringLiteral("/0.0"))) << elbowText.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("1.50")));
+    EXPECT_TRUE(text.contains(elbowText + QStringLiteral("/0,0"))) << elbowText.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,50")));
     // The missing catalogue fitting is named without the lists' colour mark.
     EXPECT_TRUE(text.contains(QStringLiteral("Nincs ilyen idom")));
     EXPECT_FALSE(text.contains(QStringLiteral("red")));
@@ -330,7 +335,7 @@ TEST_F(NetworkReportTest, TheSectionsRtfFollowsThePrintingOptions)
         EXPECT_TRUE(rtf.contains(Cell(QStringLiteral("Könyök {90}")))) << rtf.toStdString();
         EXPECT_TRUE(rtf.contains(QStringLiteral("\\ql Nincs ilyen idom\\cell")));
         EXPECT_FALSE(rtf.contains(QStringLiteral("\\red Nincs")));
-        EXPECT_TRUE(rtf.contains(QStringLiteral("300.0/300.0\\cell")));
+        EXPECT_TRUE(rtf.contains(QStringLiteral("300,0/300,0\\cell")));
         EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b ") + RtfUserText(QStringLiteral("Felszálló 1 - K{1}"))));
         EXPECT_FALSE(rtf.contains(QStringLiteral("K\\\\\\{1")));
         // The document opens with the sections' own header and closes.
@@ -579,14 +584,14 @@ TEST_F(NetworkReportTest, ConsumersAndHeatChangersPrintTheBlocksTheOptionsAsk)
             EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b ") + RtfUserText(QStringLiteral("HCS{1}"))));
         } else {
             // Each consumer calculated: the stale flow of 1 kg/h is gone.
-            EXPECT_EQ(rtf.count(QStringLiteral("Tömegáram:\\tab 214.3\\tab kg/h")), 2) << rtf.toStdString();
+            EXPECT_EQ(rtf.count(QStringLiteral("Tömegáram:\\tab 214,3\\tab kg/h")), 2) << rtf.toStdString();
             EXPECT_EQ(rtf.count(Cell(QStringLiteral("Gömbcsap"))), c.Tables) << qPrintable(what);
             EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b ") + RtfUserText(QStringLiteral("F{1}"))));
         }
         // The consumer's own calculation gives its resistance's loss; a
         // given loss stands for both modes.
         if (!c.Changers)
-            EXPECT_EQ(rtf.count(QStringLiteral("150.0/150.0\\cell")), c.Tables) << qPrintable(what);
+            EXPECT_EQ(rtf.count(QStringLiteral("150,0/150,0\\cell")), c.Tables) << qPrintable(what);
     }
 }
 

@@ -74,8 +74,8 @@ TEST_F(BuildingReportTest, TheSampleHousePrintsItsDataRoomsAndEnvelope)
     for (const char *room : {"Nappali", "Konyha", "Fürdő"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(room))) << room;
     // The six rooms' loads (358 + 641 + 742 + 813 + 1268 + 1330 W) are the
-    // building's 5.2 kW; the living room's row shows its own.
-    EXPECT_TRUE(text.contains(QStringLiteral("5.2 kW"))) << text.toStdString();
+    // building's 5,2 kW; the living room's row shows its own.
+    EXPECT_TRUE(text.contains(QStringLiteral("5,2 kW"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nappali .* 1330 "))));
     // The envelope rows, names as far as their cells hold them.
     for (const char *structure : {"Vázkerámia 30 + 10 cm", "Fa ablak", "Padlásfödém", "Hőszigetelt bejárati ajtó"})
