@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QDialog;
@@ -66,6 +67,10 @@ public:
 
     std::vector<CensusFinding> Findings;
     QSet<QString> Forms;
+    // The classes of the windows read, and what is run on each window as it
+    // is first shown for reading (the test's own probes).
+    QSet<QString> Classes;
+    std::function<void(QWidget &)> OnVisit;
     // The widgets read, and the texts (a list's rows, a header's columns).
     QSet<QString> Controls;
     QSet<QString> Texts;
