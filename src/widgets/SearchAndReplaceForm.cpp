@@ -6,6 +6,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/LabelRoom.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,6 +19,8 @@ TSearchAndReplaceForm::TSearchAndReplaceForm(QWidget *owner, Callback callback)
                    | Qt::WindowStaysOnTopHint);
     setModal(false);
     m_ui->setupUi(this);
+    // The note wraps: it keeps the height its lines take at larger text.
+    KeepWrappedLines(*m_ui->Label3);
     Label1 = m_ui->Label1;
     SearchString = m_ui->SearchString;
     Label2 = m_ui->Label2;

@@ -41,6 +41,8 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <tuple>
+#include <vector>
 
 using namespace catalogue_detail;
 
@@ -624,6 +626,17 @@ bool TChildWinForm::ModifySelected(bool ownSession)
         const bool holdsBuildings = Kind == FactoryType::Room || Kind == FactoryType::Building;
         if (holdsBuildings && services.AddBuildingReference)
             services.AddBuildingReference(*item, Kind, buildings);
+        // Where each entry's record stands: a dialog that stores something
+        // before it is cancelled (a building's dialog brings rooms stored
+        // without their solar sums up to date) moves a record.
+        const auto places = [this] {
+            std::vector<std::tuple<char, qint32, qint32>> at;
+            at.reserve(Container->Table().size());
+            for (const TProjektDBTableItem &e : Container->Table())
+                at.emplace_back(e.State, e.Offset, e.Length);
+            return at;
+        };
+        const auto placesBefore = holdsBuildings ? places() : decltype(places()){};
         if (item->Modify(this)) {
             if (Container->FindItem(ItemType, item->GetGroup(), item->GetName()) && item->SaveToDB(*Container)) {
                 for (int c = 0; c < row->columnCount(); ++c)
@@ -637,6 +650,12 @@ bool TChildWinForm::ModifySelected(bool ownSession)
         }
         item.reset();
         session.Cancelled = !done && (Kind == FactoryType::Material || Kind == FactoryType::Panel);
+        // A cancelled dialog that stored entries on the way: the lists show
+        // what the project holds now, as after OK.
+        if (!done && holdsBuildings && places() != placesBefore) {
+            RefreshCatalogueWindows(FactoryType::Room);
+            RefreshCatalogueWindows(FactoryType::Building);
+        }
         if (done) {
             if (Kind == FactoryType::Building)
                 RefreshCatalogueWindows(FactoryType::Room);

@@ -276,7 +276,7 @@ void TSelectZipForm::OkButtonClick()
 
 void TSelectZipForm::HelpButtonClick()
 {
-    ShowHelp(0);
+    ShowHelp(127);
 }
 
 // ---------------------------------------------------------------------------

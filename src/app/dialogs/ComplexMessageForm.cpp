@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qint16 kind)
-    : TKVDialog(owner), m_ui(new Ui::TComplexMessageForm)
+    : TKVDialog(owner, 109), m_ui(new Ui::TComplexMessageForm)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_ui->setupUi(this);

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 TNewAnsiStringForm::TNewAnsiStringForm(QWidget *owner, QString &callerString, const QString &caption)
-    : TKVDialog(owner), m_ui(new Ui::TNewAnsiStringForm), m_string(callerString)
+    : TKVDialog(owner, 114), m_ui(new Ui::TNewAnsiStringForm), m_string(callerString)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_ui->setupUi(this);

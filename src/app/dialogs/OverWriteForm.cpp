@@ -28,7 +28,7 @@ QSet<int> &NoForAllKinds()
 } // namespace
 
 TOverWriteForm::TOverWriteForm(QWidget *owner, int kind, const QString &question)
-    : TKVDialog(owner), Kind(kind), m_ui(new Ui::TOverWriteForm)
+    : TKVDialog(owner, 110), Kind(kind), m_ui(new Ui::TOverWriteForm)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_ui->setupUi(this);

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TNewsForm::TNewsForm(QWidget *owner, const QStringList &lines) : TKVDialog(owner), m_ui(new Ui::TNewsForm)
+TNewsForm::TNewsForm(QWidget *owner, const QStringList &lines) : TKVDialog(owner, 207), m_ui(new Ui::TNewsForm)
 {
     m_ui->setupUi(this);
     Label1 = m_ui->Label1;

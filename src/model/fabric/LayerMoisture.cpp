@@ -9,10 +9,8 @@
 
 namespace {
 
-// Vapour permeability of still air, g/(m s MPa), and its inverse as used for
-// s_d values.
-constexpr double AirPermeability = 0.18519;
-constexpr double SdFactor = 5.4;
+constexpr double AirPermeability = StillAirVapourPermeability;
+constexpr double SdFactor = SdVapourResistanceFactor;
 
 float Sorption(const Layer &layer, double rh)
 {
@@ -63,7 +61,10 @@ void CalcResistances(Layer &layer, bool bypassed)
         else
             layer.VapourResistance = layer.SteamDiffRes;
     } else if (layer.Type == mtAir) {
-        layer.R = layer.ThermalRes;
+        // A stored resistance that was never settled (0 in a file written
+        // by hand) is taken from the layer's table at its thickness rather
+        // than dropping the layer from the total.
+        layer.R = layer.SettleAirLayerResistance();
     }
 }
 

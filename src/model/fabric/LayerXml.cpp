@@ -95,6 +95,7 @@ void Layer::ReadXML(const XmlNode &element)
         if (!done && IsLayerMaterialValue(name))
             ApplyXMLValue(name, *value, [&](const QString &a) { return child.AttributeValue(a); });
     }
+    SettleAirLayerResistance();
 }
 
 bool Layer::ParseXML(XmlPullParser &parser)
@@ -121,6 +122,7 @@ bool Layer::ParseXML(XmlPullParser &parser)
                 continue;
             }
         } else if (type == XmlPullParser::ptEndTag && name == ElementName) {
+            SettleAirLayerResistance();
             return true;
         }
         if (!content.Take(parser))

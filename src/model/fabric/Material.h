@@ -21,6 +21,11 @@ class XmlPullParser;
 
 // The data-entry types of a material; the type selects the fields in use.
 // Codes 10 to 15 are not assigned.
+// Vapour permeability of still air, g/(m s MPa), and its inverse as used for
+// s_d values (m²·s·MPa/g per metre of equivalent air layer).
+inline constexpr double StillAirVapourPermeability = 0.18519;
+inline constexpr double SdVapourResistanceFactor = 5.4;
+
 enum MaterialType : qint32 {
     mtNormal = 0,     // thermal, vapour and moisture data
     mtThick = 1,      // thermal and vapour data
@@ -228,6 +233,20 @@ public:
     // Air layer: the resistance at Thickness from the points, also stored in
     // ThermalRes. Other types: ThermalRes.
     float CalcAirLayerResistance();
+    // An air layer without a resistance of its own (0, as a file written by
+    // hand leaves it) that has a resistance table takes the resistance at
+    // Thickness from the table, as CalcAirLayerResistance. A resistance
+    // already set (the air-layer dialog sets it from the table on OK), an
+    // air layer without a table and every other type keep ThermalRes.
+    float SettleAirLayerResistance();
+    // Normal and Thick: the thermal resistance of the material at Thickness,
+    // Thickness/100/ThermalCond when a conductivity is given, else
+    // ThermalRes; 0 without either (or without a thickness for λ).
+    float ResistanceAtThickness() const;
+    // Normal and Thick: the equivalent air-layer thickness s_d (m) at
+    // Thickness from whichever vapour value is given (s_d itself, μ, δ or
+    // the vapour resistance); 0 without one.
+    float EquivalentAirLayerThickness() const;
     // Normal material with a 100 % point: the moisture at a relative humidity
     // (%) read off the sorption isotherm; otherwise 0.
     float GetSorptionMoisture(float relativeHumidity) const;

@@ -79,6 +79,38 @@ float Material::CalcAirLayerResistance()
     return r;
 }
 
+float Material::SettleAirLayerResistance()
+{
+    if (Type == mtAir && !(ThermalRes > 0) && DiagramPoints[0].x > 0)
+        return CalcAirLayerResistance();
+    return ThermalRes;
+}
+
+float Material::ResistanceAtThickness() const
+{
+    if (Type != mtNormal && Type != mtThick)
+        return 0;
+    if (ThermalCond > 0)
+        return Thickness > 0 ? float(double(Thickness) / 100.0 / double(ThermalCond)) : 0.0f;
+    return ThermalRes;
+}
+
+float Material::EquivalentAirLayerThickness() const
+{
+    if (Type != mtNormal && Type != mtThick)
+        return 0;
+    const double d = double(Thickness) / 100.0;
+    if (SteamSDValue > 0)
+        return SteamSDValue;
+    if (SteamDiffResNum > 0)
+        return float(double(SteamDiffResNum) * d);
+    if (SteamDiffCond > 0)
+        return float(d / double(SteamDiffCond) / SdVapourResistanceFactor);
+    if (SteamDiffRes > 0)
+        return float(double(SteamDiffRes) / SdVapourResistanceFactor);
+    return 0;
+}
+
 std::vector<std::pair<float, float>> Material::SorptionChartPoints() const
 {
     std::vector<std::pair<float, float>> points;

@@ -278,6 +278,7 @@ bool Material::ReadXML(XmlNode node, QString &path)
             ApplyXMLValue(name, *value, [&](const QString &a) { return child.AttributeValue(a); });
         }
     }
+    SettleAirLayerResistance();
     return true;
 }
 

@@ -24,7 +24,7 @@
 
 TAlterSystemsDocForm::TAlterSystemsDocForm(QWidget *owner, TETZone &unit, Building &building,
                                            const ProjectContext &context)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TAlterSystemsDocForm>()), m_unit(unit), m_building(building),
+    : TKVDialog(owner, 307), m_ui(std::make_unique<Ui::TAlterSystemsDocForm>()), m_unit(unit), m_building(building),
       m_context(context)
 {
     m_ui->setupUi(this);

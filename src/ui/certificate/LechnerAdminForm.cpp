@@ -43,7 +43,7 @@ QString Trimmed(const QLineEdit *edit)
 
 TLechnerAdminForm::TLechnerAdminForm(QWidget *owner, TETZone &unit, Building &building, const ProjectContext &context,
                                      const TProjektData *projektData)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TLechnerAdminForm>()), m_unit(unit), m_building(building),
+    : TKVDialog(owner, 305), m_ui(std::make_unique<Ui::TLechnerAdminForm>()), m_unit(unit), m_building(building),
       m_context(context), m_projektData(projektData)
 {
     m_ui->setupUi(this);

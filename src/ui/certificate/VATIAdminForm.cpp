@@ -53,7 +53,7 @@ QString VATIText(const QString &key)
 } // namespace
 
 TVATIAdminForm::TVATIAdminForm(QWidget *owner, Building &building, const TProjektData *projektData)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TVATIAdminForm>()), m_building(building), m_projektData(projektData)
+    : TKVDialog(owner, 306), m_ui(std::make_unique<Ui::TVATIAdminForm>()), m_building(building), m_projektData(projektData)
 {
     m_ui->setupUi(this);
     for (const char *entry : VATIRenewableEnergies) {

@@ -11,7 +11,7 @@
 #include "storage/ProjektOptions.h"
 
 TVariationPriceForm::TVariationPriceForm(QWidget *owner, bool forStructure, const TProjektOptions *options)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TVariationPriceForm>())
+    : TKVDialog(owner, 289), m_ui(std::make_unique<Ui::TVariationPriceForm>())
 {
     m_ui->setupUi(this);
     FinishForm();

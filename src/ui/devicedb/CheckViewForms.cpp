@@ -540,6 +540,7 @@ TOverflowValveDBItemViewForm::TOverflowValveDBItemViewForm(QWidget *owner, const
     Types->setColumnWidth(0, 100);
     for (int c = 1; c <= 4; ++c)
         Types->setColumnWidth(c, 60);
+    FitHeadings(Types);
     for (const OverflowValveSubType &s : item.Sizes)
         RightAlign(new QTreeWidgetItem(Types, {s.GetSizeName(), QString::number(s.DN),
                                                UserFloatToStrF(s.PressureLineSteep, ffFixed, 15, 0),

@@ -31,7 +31,7 @@ class TAirMaterialModifyForm;
 class TAirMaterialModifyForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 103;
+    static constexpr int HelpContext = 116;
     static constexpr int TableRows = 8;
 
     TAirMaterialModifyForm(QWidget *owner, Material &item, bool layerMode);

@@ -26,7 +26,7 @@ class TGlassTableForm;
 class TGlassTableForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 0;
+    static constexpr int HelpContext = 125;
 
     explicit TGlassTableForm(QWidget *owner);
     ~TGlassTableForm() override;

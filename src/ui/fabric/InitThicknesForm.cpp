@@ -31,7 +31,7 @@ TInitThicknesForm::TInitThicknesForm(QWidget *owner, Layer &layer)
     ThermalCondFactor->setText(QStringLiteral("0"));
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(0); });
+    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(122); });
     connect(ThermalCondFactorHelp, &QPushButton::clicked, this, [] { ShowHelp(ThermalCondFactorHelpContext); });
 }
 

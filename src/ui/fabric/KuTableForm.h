@@ -21,7 +21,7 @@ class TkuTableForm;
 class TkuTableForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 0;
+    static constexpr int HelpContext = 126;
 
     explicit TkuTableForm(QWidget *owner);
     ~TkuTableForm() override;

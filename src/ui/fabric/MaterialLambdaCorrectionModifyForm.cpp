@@ -94,7 +94,7 @@ TMaterialLambdaCorrectionModifyForm::TMaterialLambdaCorrectionModifyForm(QWidget
         connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int) { fTStringGridSelectCell(row); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, &TMaterialLambdaCorrectionModifyForm::reject);
-    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(0); });
+    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(123); });
 }
 
 TMaterialLambdaCorrectionModifyForm::~TMaterialLambdaCorrectionModifyForm() = default;

@@ -14,6 +14,7 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/ParseValue.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 #include "widgets/ReadControlValue.h"
@@ -110,11 +111,13 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
     Density->setText(FabricNumberText(item.Density));
     HeatCapacity->setText(FabricNumberText(item.HeatCapacity));
     ThermalCond->setText(FabricNumberText(item.ThermalCond));
-    ThermalRes->setText(FabricNumberText(item.ThermalRes));
+    // A resistance or s_d of 0 is no value of the user's: the field stays
+    // empty and shows what the other values give.
+    ThermalRes->setText(item.ThermalRes != 0 ? FabricNumberText(item.ThermalRes) : QString());
     SteamDiffCond->setText(FabricNumberText(item.SteamDiffCond));
     SteamDiffRes->setText(FabricNumberText(item.SteamDiffRes));
     SteamDiffResNum->setText(FabricNumberText(item.SteamDiffResNum));
-    SteamSDValue->setText(FabricNumberText(item.SteamSDValue));
+    SteamSDValue->setText(item.SteamSDValue != 0 ? FabricNumberText(item.SteamSDValue) : QString());
 
     // Only a layer can vary in thickness.
     VariableThicknessButton->setVisible(m_layer != nullptr);
@@ -165,6 +168,10 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
         m_ui->DensityUnit->hide();
     }
     adjustSize();
+
+    ShowDerivedValues();
+    for (QLineEdit *edit : {Thick, ThermalCond, ThermalRes, SteamDiffCond, SteamDiffRes, SteamDiffResNum, SteamSDValue})
+        connect(edit, &QLineEdit::textChanged, this, [this] { ShowDerivedValues(); });
 
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, &TMaterialModifyForm::reject);
@@ -218,6 +225,29 @@ void TMaterialModifyForm::VariableThicknessButtonClick()
         SetReadOnlyLook(Thick, m_layer->HasVariableThickness());
 }
 
+void TMaterialModifyForm::ShowDerivedValues()
+{
+    // What the fields hold now; a field that does not read counts as empty.
+    const auto value = [](const QLineEdit *edit) {
+        try {
+            return edit->text().trimmed().isEmpty() ? 0.0f : ParseValue(edit->text(), PV_NONNEGATIVE, false);
+        } catch (const Exception &) {
+            return 0.0f;
+        }
+    };
+    Material probe;
+    probe.Type = m_item.Type;
+    probe.Thickness = (m_layer && m_layer->HasVariableThickness()) ? m_item.Thickness : value(Thick);
+    probe.ThermalCond = value(ThermalCond);
+    probe.SteamDiffCond = value(SteamDiffCond);
+    probe.SteamDiffRes = value(SteamDiffRes);
+    probe.SteamDiffResNum = value(SteamDiffResNum);
+    const float r = probe.ResistanceAtThickness();
+    const float sd = probe.EquivalentAirLayerThickness();
+    ThermalRes->setPlaceholderText(probe.ThermalCond > 0 && r > 0 ? FabricNumberText(r, 4) : QString());
+    SteamSDValue->setPlaceholderText(sd > 0 ? FabricNumberText(sd, 4) : QString());
+}
+
 void TMaterialModifyForm::ReadValues()
 {
     if (!m_layer || !m_layer->HasVariableThickness())
@@ -225,7 +255,7 @@ void TMaterialModifyForm::ReadValues()
     m_item.Density = ReadEditValue(Density, PV_NONNEGATIVE);
     m_item.HeatCapacity = ReadEditValue(HeatCapacity, PV_NONNEGATIVE);
     m_item.ThermalCond = ReadEditValue(ThermalCond, PV_NONNEGATIVE);
-    m_item.ThermalRes = ReadEditValue(ThermalRes, PV_NONNEGATIVE);
+    m_item.ThermalRes = ThermalRes->text().trimmed().isEmpty() ? 0.0f : ReadEditValue(ThermalRes, PV_NONNEGATIVE);
     if (m_layer) {
         m_layer->ThermalCondFactor = ReadEditValue(ThermalCondFactor, PV_NONNEGATIVE);
         if (m_layer->ThermalCondFactor > 0 && m_layer->HasLambdaModifier())
@@ -234,7 +264,8 @@ void TMaterialModifyForm::ReadValues()
     m_item.SteamDiffCond = ReadEditValue(SteamDiffCond, PV_NONNEGATIVE);
     m_item.SteamDiffRes = ReadEditValue(SteamDiffRes, PV_NONNEGATIVE);
     m_item.SteamDiffResNum = ReadEditValue(SteamDiffResNum, PV_NONNEGATIVE);
-    m_item.SteamSDValue = ReadEditValue(SteamSDValue, PV_NONNEGATIVE);
+    m_item.SteamSDValue =
+        SteamSDValue->text().trimmed().isEmpty() ? 0.0f : ReadEditValue(SteamSDValue, PV_NONNEGATIVE);
     if (m_item.Type == mtNormal) {
         m_item.InitialHumidity = ReadEditValue(InitialHumidity, PV_NONNEGATIVE);
         if (m_layer)

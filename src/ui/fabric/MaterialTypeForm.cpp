@@ -35,7 +35,7 @@ TMaterialTypeForm::TMaterialTypeForm(QWidget *owner) : QDialog(owner), m_ui(new 
     TranslateForm(Languages(), this);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(0); });
+    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(124); });
 }
 
 TMaterialTypeForm::~TMaterialTypeForm() = default;

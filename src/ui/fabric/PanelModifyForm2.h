@@ -44,7 +44,7 @@ void RegisterThermalBridgeModelDialog(ThermalBridgeModelKind kind, ThermalBridge
 class TPanelModifyForm2 : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 105;
+    static constexpr int HelpContext = 121;
 
     TPanelModifyForm2(Panel &panel, QWidget *owner);
     ~TPanelModifyForm2() override;

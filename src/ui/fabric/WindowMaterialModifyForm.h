@@ -18,7 +18,7 @@ class TWindowMaterialModifyForm;
 class TWindowMaterialModifyForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 103;
+    static constexpr int HelpContext = 118;
 
     TWindowMaterialModifyForm(QWidget *owner, Material &material);
     ~TWindowMaterialModifyForm() override;

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 
 TOrthographColsForm::TOrthographColsForm(QWidget *owner, SpreadsheetRoomListSettings &settings)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TOrthographColsForm>()), m_settings(settings)
+    : TKVDialog(owner, 242), m_ui(std::make_unique<Ui::TOrthographColsForm>()), m_settings(settings)
 {
     m_ui->setupUi(this);
     RoomPageName = m_ui->RoomPageName;

@@ -146,7 +146,7 @@ int TEPBDOptimiserForm::RunPriceDialog(TVariationPriceForm &dialog)
 }
 
 TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const ProjectContext &context)
-    : TKVDialog(owner), m_ui(new Ui::TEPBDOptimiserForm), m_building(building), m_context(context)
+    : TKVDialog(owner, 288), m_ui(new Ui::TEPBDOptimiserForm), m_building(building), m_context(context)
 {
     m_ui->setupUi(this);
     FinishForm();

@@ -8,7 +8,7 @@
 #include <QApplication>
 
 TAddressFromZipCodeForm::TAddressFromZipCodeForm(QWidget *owner, const TPostalDataModul &results)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TAddressFromZipCodeForm>())
+    : TKVDialog(owner, 208), m_ui(std::make_unique<Ui::TAddressFromZipCodeForm>())
 {
     m_ui->setupUi(this);
     AddressList = m_ui->AddressList;

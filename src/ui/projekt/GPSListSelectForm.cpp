@@ -9,7 +9,7 @@
 #include <QHeaderView>
 
 TGPSListSelectForm::TGPSListSelectForm(QWidget *owner, const QList<TGPSResult> &results)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TGPSListSelectForm>()), m_results(results)
+    : TKVDialog(owner, 209), m_ui(std::make_unique<Ui::TGPSListSelectForm>()), m_results(results)
 {
     m_ui->setupUi(this);
     GPSList = m_ui->GPSList;

@@ -200,6 +200,9 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
     if (!wasVisible)
         form.show();
     QCoreApplication::sendPostedEvents();
+    Classes.insert(QString::fromLatin1(form.metaObject()->className()));
+    if (OnVisit)
+        OnVisit(form);
     // A window fits the work area of a 1366 x 768 screen under a desktop
     // panel, its title bar included (the census's platform draws none).
     if (form.isWindow()) {

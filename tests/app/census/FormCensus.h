@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QDialog;
@@ -87,6 +88,10 @@ public:
     QSet<QString> Forms;
     // The largest default size each window showed, its title bar included.
     QHash<QString, QSize> Sizes;
+    // The classes of the windows read, and what is run on each window as it
+    // is first shown for reading (the test's own probes).
+    QSet<QString> Classes;
+    std::function<void(QWidget &)> OnVisit;
     // The widgets read, and the texts (a list's rows, a header's columns).
     QSet<QString> Controls;
     QSet<QString> Texts;

@@ -63,7 +63,46 @@
 #include "ui/printing/PrintPreviewForm.h"
 #include "ui/printing/PrintingForm.h"
 #include "ui/devicedb/DeviceDatabaseForm.h"
+#include "ui/help/HelpPages.h"
+#include "app/catalogue/SelectZipForm.h"
+#include "app/dialogs/ComplexMessageForm.h"
+#include "app/dialogs/OverWriteForm.h"
+#include "devicedb/items/DiffPressControllerDBItem.h"
+#include "devicedb/items/ItemListDBItem.h"
+#include "devicedb/items/OneTubeValveDBItem.h"
+#include "devicedb/items/OverflowValveDBItem.h"
+#include "devicedb/items/ResistDBItem.h"
+#include "hydraulics/emitters/OneTubeRadiator.h"
+#include "import/cad/SpreadsheetRoomList.h"
+#include "model/rooms/RoomBulkChangeRecords.h"
+#include "storage/GPSPos.h"
+#include "storage/PostalCodes.h"
+#include "ui/buildings/CalcStatusForm.h"
+#include "ui/certificate/SelectStoredRulesForm.h"
+#include "ui/certificate/VariationPriceForm.h"
+#include "ui/devicedb/CheckViewForms.h"
+#include "ui/devicedb/items/ItemListDBItemViewForm.h"
+#include "ui/devicedb/items/ResistDBItemViewForm.h"
+#include "ui/fabric/WallFloorPsziForm.h"
+#include "ui/import/ConvertSaldrinForm.h"
+#include "ui/import/OrthographColsForm.h"
+#include "storage/ProjectContext.h"
+#include "ui/network/onetube/OneTubeRadiatorForm.h"
+#include "ui/network/prompts/ConnectionLengthForm.h"
+#include "ui/network/prompts/FHRegisterForm.h"
+#include "ui/projekt/AddressFromZipCodeForm.h"
+#include "ui/projekt/GPSListSelectForm.h"
+#include "ui/rooms/boundary/BoundaryPickers.h"
+#include "ui/rooms/bulk/ChangeBoundaryForms.h"
+#include "ui/rooms/rules/ChangeRadiatorForm.h"
+#include "ui/thermalbridges/KobraForm.h"
+#include "ui/thermalbridges/KobraModelLibForm.h"
+#include "widgets/SearchAndReplaceForm.h"
+#include "widgets/listview/ChangeHeaderForm.h"
+#include "widgets/listview/ListHeader.h"
+#include "widgets/textexport/TextExportSelectFileForm.h"
 #include "ui/help/HelpWindow.h"
+#include "widgets/Help.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -77,6 +116,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -330,6 +370,118 @@ QStringList CensusLanguageKeys(const QString &fileName)
         keys << it.next().captured(1);
     return keys;
 }
+
+// ---- The help contexts of the forms ---------------------------------------
+// Each form the census reads is asked once for its help, as F1 asks it: its
+// own help context, else what its Súgó button opens. The contexts must map
+// one to one: one line of the map per context, a page of its own in both
+// languages for each, and no context shared by two dialogs.
+
+// The classes of a window, its own first, for the map's window classes.
+QStringList CensusClassChain(const QWidget &form)
+{
+    QStringList chain;
+    for (const QMetaObject *m = form.metaObject(); m; m = m->superClass())
+        chain << QString::fromLatin1(m->className());
+    return chain;
+}
+
+// What a form's help opens: its context, or -1 when it has no help of its own.
+qint32 CensusHelpContext(QWidget &form)
+{
+    qint32 context = 0;
+    if (FormHelpContext(&form, context))
+        return context;
+    for (QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+        const QString name = button->objectName();
+        if ((name != QLatin1String("Help") && name != QLatin1String("HelpButton")) || button->window() != &form
+            || !button->isVisibleTo(&form) || !button->isEnabled())
+            continue;
+        std::optional<qint32> shown;
+        HelpLauncher previous = SetHelpLauncher([&shown](const THelpRequest &request) { shown = request.Context; });
+        button->click();
+        SetHelpLauncher(std::move(previous));
+        return shown.value_or(-1);
+    }
+    return -1;
+}
+
+// Dialogs that share one context because they are one dialog: the check view
+// of the device database, one class per item kind, and the import wizard,
+// one class per file kind.
+bool CensusOneDialog(const QStringList &a, const QStringList &b)
+{
+    const auto checkView = [](const QStringList &c) { return c.value(0).endsWith(QLatin1String("DBItemViewForm")); };
+    const auto wizard = [](const QStringList &c) { return c.contains(QLatin1String("TImportWizardForm")); };
+    return (checkView(a) && checkView(b)) || (wizard(a) && wizard(b));
+}
+
+// The forms whose help is the contents page by design: the About box.
+const char *const CensusHelpAtTheContents[] = {"TAboutForm"};
+
+struct CensusHelpProbe {
+    // Per class: its context and the page the map gives it.
+    QHash<QString, qint32> Contexts;
+    QHash<QString, QString> Pages;
+    QHash<QString, QStringList> Chains;
+
+    void Probe(QWidget &form, const THelpMap &map)
+    {
+        // By its name: a class without a meta-object of its own shows its
+        // base's class name.
+        const QString cls = FormCensus::FormName(form);
+        if (Contexts.contains(cls) || !form.isWindow() || qobject_cast<QMenu *>(&form))
+            return;
+        const qint32 context = CensusHelpContext(form);
+        Contexts.insert(cls, context);
+        Chains.insert(cls, CensusClassChain(form));
+        if (context > 0)
+            Pages.insert(cls, map.PageFor(context, CensusClassChain(form)));
+    }
+
+    void Check(const THelpMap &map, std::vector<CensusFinding> &findings) const
+    {
+        const QString folder = QStringLiteral(KV_RESOURCES "/help");
+        QHash<qint32, int> lines;
+        for (const HelpMapEntry &entry : map.Entries()) {
+            if (++lines[entry.Context] == 2)
+                findings.push_back({QString(), QStringLiteral("(help map)"), QString::number(entry.Context),
+                                    QStringLiteral("the context stands on more than one line of the map")});
+            for (const char *language : {"hu", "en"})
+                if (!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(language) + QLatin1Char('/') + entry.Page))
+                    findings.push_back({QString(), QStringLiteral("(help map)"), QString::number(entry.Context),
+                                        QStringLiteral("its page %1 is missing in %2").arg(entry.Page, QLatin1String(language))});
+        }
+        QHash<qint32, QStringList> byContext;
+        for (auto it = Contexts.begin(); it != Contexts.end(); ++it) {
+            if (it.value() < 0)
+                continue;
+            byContext[it.value()] << it.key();
+            if (it.value() == 0) {
+                if (std::any_of(std::begin(CensusHelpAtTheContents), std::end(CensusHelpAtTheContents),
+                                [&](const char *name) { return it.key() == QLatin1String(name); }))
+                    continue;
+                findings.push_back({QString(), it.key(), QStringLiteral("(help)"),
+                                    QStringLiteral("its help opens the contents page, not a page of its own")});
+                continue;
+            }
+            const QString page = Pages.value(it.key());
+            if (page.isEmpty() || page == QLatin1String(HelpContentsPage))
+                findings.push_back({QString(), it.key(), QStringLiteral("(help)"),
+                                    QStringLiteral("context %1 has no page of its own in the map").arg(it.value())});
+        }
+        for (auto it = byContext.begin(); it != byContext.end(); ++it) {
+            if (it.key() == 0)
+                continue;
+            QStringList classes = it.value();
+            classes.sort();
+            for (qsizetype i = 1; i < classes.size(); ++i)
+                if (!CensusOneDialog(Chains.value(classes[0]), Chains.value(classes[i])))
+                    findings.push_back({QString(), classes[i], QStringLiteral("(help)"),
+                                        QStringLiteral("shares help context %1 with %2").arg(it.key()).arg(classes[0])});
+        }
+    }
+};
 
 class FormCensusTest : public ShellTest {
 protected:
@@ -614,6 +766,145 @@ protected:
         m_form->show();
     }
 
+    // ---- The forms no command of the sample reaches -----------------------
+    // The check views of kinds the sample's catalogue holds none of, the
+    // pickers and prompts bound to a state the sample never is in (a list's
+    // column settings, a new floor-heating field, a circuit's connection),
+    // the optimiser's and the web services' choosers and the message forms:
+    // each is built as its caller builds it and read.
+    template <typename Form, typename... Args>
+    void VisitBuilt(Args &&...args)
+    {
+        Form form(std::forward<Args>(args)...);
+        m_guard->Visiting = true;
+        m_census.Visit(form);
+        m_guard->Visiting = false;
+        form.hide();
+    }
+
+    void RunFormsNoCommandReaches()
+    {
+        QWidget *owner = m_form.get();
+        VisitBuilt<Tv2TableForm>(owner);
+        VisitBuilt<TSelectSizesForm>(owner);
+        {
+            qint16 zone = 0;
+            double cooling = 0, heating = 0;
+            VisitBuilt<TAreaForm>(owner, 1, true, false, 20.0, &zone, &cooling, &heating);
+        }
+        {
+            float length = 2;
+            VisitBuilt<TConnectionLengthForm>(owner, length);
+            qint16 heating = 1, cooling = 1;
+            VisitBuilt<TFHRegisterForm>(owner, heating, cooling, true);
+        }
+        {
+            QList<ReferenceAndIndex> matches;
+            VisitBuilt<TChangeBoundaryListForm>(owner, matches);
+            TChangeRadiatorForm rules(owner);
+            VisitBuilt<TChangeRadiatorListForm>(rules, matches);
+        }
+        {
+            TListViewWithHeader list;
+            TListHeader *header = list.Header();
+            header->SetFormatName("MaterialItemsTitle");
+            header->RegistryName = "MaterialList";
+            header->LoadFromRegistry(ProductKeyName());
+            VisitBuilt<TChangeHeaderForm>(header->Format, &list, list.font(), QStringLiteral("MaterialList"),
+                                          ProductKeyName());
+        }
+        VisitBuilt<TDiffPressControllerDBItemViewForm>(owner, DiffPressControllerDBItem(QStringLiteral("D"), QString()));
+        VisitBuilt<TOneTubeValveDBItemViewForm>(owner, OneTubeValveDBItem(QStringLiteral("O"), QString()));
+        VisitBuilt<TOverflowValveDBItemViewForm>(owner, OverflowValveDBItem(QStringLiteral("V"), QString()));
+        VisitBuilt<TItemListDBItemViewForm>(owner, ItemListDBItem(QStringLiteral("L"), QString()));
+        VisitBuilt<TResistDBItemViewForm>(owner, ResistDBItem(QStringLiteral("R"), QString()));
+        {
+            OneTubeRadiator radiator;
+            VisitBuilt<TOneTubeRadiatorForm>(owner, radiator, false, QStringLiteral("Nappali"));
+        }
+        {
+            Panel panel;
+            VisitBuilt<TKobraForm>(owner, &panel);
+        }
+        VisitBuilt<TKobraModelLibForm>(owner);
+        VisitBuilt<TWallFloorPsziForm>(owner);
+        VisitBuilt<TCalcStatusForm>(owner);
+        {
+            struct NoRules : StoredRuleList {
+                int Count() const override { return 0; }
+                qint16 KindOf(int) const override { return 0; }
+                bool Applies(int) const override { return false; }
+                void Remove(int) override {}
+            } rules;
+            VisitBuilt<TSelectStoredRulesForm>(owner, qint16(0), &rules);
+        }
+        VisitBuilt<TVariationPriceForm>(owner, true, nullptr);
+        VisitBuilt<TAddressFromZipCodeForm>(owner, TPostalDataModul());
+        VisitBuilt<TGPSListSelectForm>(owner, QList<TGPSResult>());
+        VisitBuilt<TSelectZipForm>(owner);
+        VisitBuilt<TTextExportSelectFileForm>(owner);
+        {
+            SpreadsheetRoomListSettings settings;
+            VisitBuilt<TOrthographColsForm>(owner, settings);
+        }
+        VisitBuilt<TSearchAndReplaceForm>(owner, [](int) {});
+        VisitBuilt<TComplexMessageForm>(owner, QStringLiteral("Kalvend32"), qint16(0));
+        VisitBuilt<TOverWriteForm>(owner, 0, QStringLiteral("Kalvend32"));
+        if (Program().Project && Program().ProjektOptions) {
+            const ProjectContext context = CurrentProjectContext();
+            VisitBuilt<TConvertSaldrinForm>(owner, context, Program().ProjektOptions, DataPath(QStringLiteral("saldrin")),
+                                            QString::fromLatin1(KV_TEST_DATA "/saldrin/none.lpr"));
+        }
+    }
+
+    // A form the language's file gives no texts for shows its Hungarian
+    // design: a finding, except for the windows that take their texts from
+    // text keys (the help window) or show none of their own (the tree that
+    // drops from a combo).
+    void CheckFormsHaveTheirTexts(const QString &language, const QStringList &untranslated)
+    {
+        static const QSet<QString> byKeys{QStringLiteral("THelpWindow"), QStringLiteral("TTreeForComboForm")};
+        for (const QString &form : untranslated)
+            if (!byKeys.contains(form))
+                m_census.Findings.push_back({language, form, QStringLiteral("(texts)"),
+                                             QStringLiteral("the language file gives this form no texts")});
+    }
+
+    // Every dialog the sources define a form for must have been read.
+    void CheckEveryFormReached()
+    {
+        static const QRegularExpression top(QStringLiteral("<widget class=\"(QDialog|QMainWindow)\" name=\"([^\"]*)\">"));
+        static const QRegularExpression cls(QStringLiteral("<class>([A-Za-z0-9_]+)</class>"));
+        QStringList missing;
+        int forms = 0;
+        QDirIterator it(QStringLiteral(KV_RESOURCES "/../src"), {"*.ui"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            // The installer's page belongs to the installer, not the program.
+            if (path.contains(QLatin1String("/src/installer/")))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            const QRegularExpressionMatch name = cls.match(text);
+            if (!name.hasMatch() || !top.match(text).hasMatch())
+                continue;
+            ++forms;
+            // A form is known by its class, or by the name its design gives
+            // it where the class declares no meta-object of its own.
+            const QString cls = name.captured(1);
+            const QString designed = top.match(text).captured(2);
+            if (!m_census.Classes.contains(cls) && !m_census.Forms.contains(cls) && !m_census.Forms.contains(designed))
+                missing << cls;
+        }
+        missing.sort();
+        std::printf("dialog forms of the sources: %d, not reached: %lld\n", forms, qint64(missing.size()));
+        for (const QString &form : missing)
+            m_census.Findings.push_back({QString(), form, QStringLiteral("(census)"),
+                                         QStringLiteral("the census does not reach this form")});
+    }
+
     void RunPass(const QString &language)
     {
         UseShippedLanguage(language);
@@ -660,6 +951,8 @@ protected:
         RunHelp();
         RunImports();
         RunCalculatedNetwork();
+        EnsureProject();
+        RunFormsNoCommandReaches();
         // The numbers read, by form: the dialogs the lists open on the
         // sample's items show theirs.
         int numbers = 0;
@@ -689,6 +982,7 @@ protected:
             untranslated.sort();
             std::printf("forms without %s texts (%lld): %s\n", qPrintable(language), qint64(untranslated.size()),
                         qPrintable(untranslated.join(QStringLiteral(", "))));
+            CheckFormsHaveTheirTexts(language, untranslated);
         }
         m_form->close();
         m_form.reset();
@@ -768,6 +1062,9 @@ protected:
         CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         CurrentPrinter().setOutputFileName(DataPath(QStringLiteral("Census.pdf")));
         InstallDrivers();
+        // Each form's help, asked in the base pass.
+        ASSERT_TRUE(m_helpMap.Load(QStringLiteral(KV_RESOURCES "/help/contexts.txt")));
+        m_census.OnVisit = [this](QWidget &form) { m_help.Probe(form, m_helpMap); };
         QElapsedTimer clock;
         clock.start();
         RunPass(QStringLiteral("Magyar"));
@@ -776,6 +1073,16 @@ protected:
         RunPass(QStringLiteral("English"));
         if (HasFatalFailure())
             return;
+        m_census.OnVisit = nullptr;
+        m_help.Check(m_helpMap, m_census.Findings);
+        CheckEveryFormReached();
+        {
+            QStringList contexts;
+            for (auto it = m_help.Contexts.begin(); it != m_help.Contexts.end(); ++it)
+                contexts << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+            contexts.sort();
+            std::printf("help contexts (%lld forms): %s\n", qint64(contexts.size()), qPrintable(contexts.join(QStringLiteral(", "))));
+        }
         // What the message boxes said on the way.
         for (const ScriptedPrompts::Shown &shown : m_prompts.Messages)
             if (QRegularExpression(QStringLiteral("(^|[^A-Za-z0-9_])IDS?_[A-Z0-9_]{2,}")).match(shown.Text).hasMatch())
@@ -796,6 +1103,8 @@ protected:
     }
 
     FormCensus m_census;
+    CensusHelpProbe m_help;
+    THelpMap m_helpMap;
     std::unique_ptr<CensusDialogGuard> m_guard = std::make_unique<CensusDialogGuard>(m_census);
     std::unique_ptr<TMainForm> m_form;
     QString m_sample = DataPath(QStringLiteral("Minta.kxp"));

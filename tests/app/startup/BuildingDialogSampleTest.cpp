@@ -81,4 +81,63 @@ TEST_F(BuildingDialogSampleTest, DoubleClickEditOkAndUndo)
     EXPECT_FLOAT_EQ(StoredPlusVolume(name, group), plusBefore);
 }
 
+// After Elvet the lists show what the project holds: the building's dialog
+// may store rooms on the way (rooms stored without their solar sums get
+// them when a building is calculated), and the room and building lists
+// then show those rooms as a list opened afresh shows them.
+TEST_F(BuildingDialogSampleTest, AfterElvetTheListsShowWhatTheProjectHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+
+    const auto openList = [&](const char *command, int kind) -> TChildWinForm * {
+        m_form->Action(QString::fromLatin1(command))->trigger();
+        for (TChildWinForm *w : m_form->findChildren<TChildWinForm *>())
+            if (w->Kind == kind) {
+                // The root with the items of its subgroups.
+                for (QTreeWidgetItemIterator it(w->TreeView); *it && w->ItemsView->topLevelItemCount() == 0; ++it)
+                    w->TreeView->setCurrentItem(*it);
+                return w;
+            }
+        return nullptr;
+    };
+    TChildWinForm *rooms = openList("ListRoom", FactoryType::Room);
+    TChildWinForm *list = openList("ListBuilding", FactoryType::Building);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->ItemsView->topLevelItemCount(), 0);
+    ASSERT_GT(rooms->ItemsView->topLevelItemCount(), 0);
+    const auto texts = [](TChildWinForm *w) {
+        QStringList all;
+        for (int r = 0; r < w->ItemsView->topLevelItemCount(); ++r)
+            for (int c = 0; c < w->ItemsView->columnCount(); ++c)
+                all << w->ItemsView->topLevelItem(r)->text(c);
+        return all;
+    };
+    const QStringList buildingsBefore = texts(list);
+    QTreeWidgetItem *row = list->ItemsView->topLevelItem(0);
+    list->ItemsView->setCurrentItem(row);
+
+    bool opened = false;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        auto *form = dynamic_cast<TBuildingModifyForm *>(&dialog);
+        if (!form)
+            return int(IDCANCEL);
+        opened = true;
+        auto *plus = form->findChild<QLineEdit *>(QStringLiteral("Volume1"));
+        plus->setText(FloatToStrF(form->EditedBuilding()->Volume[1] + 100, ffGeneral, 7, 0));
+        emit plus->editingFinished();
+        form->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+        return dialog.result();
+    });
+    emit list->ItemsView->itemDoubleClicked(row, 0);
+    ASSERT_TRUE(opened);
+    const QStringList buildingsAfter = texts(list);
+    const QStringList roomsAfter = texts(rooms);
+    EXPECT_EQ(buildingsAfter, buildingsBefore) << "the cancelled change is not shown";
+    list->RefreshList();
+    rooms->RefreshList();
+    EXPECT_EQ(texts(list), buildingsAfter);
+    EXPECT_EQ(texts(rooms), roomsAfter) << "the room list showed rooms the dialog had stored anew";
+}
+
 } // namespace

@@ -700,5 +700,49 @@ TEST_F(FloorHeatStarterTest, ATiledFieldAt35To28GetsItsOutputAndItsDistances)
     EXPECT_NEAR(c.SecondArea, 4.8, 1e-6);
 }
 
+// A field's area is what its room's demand needs at the field's output per
+// square metre, at most the floor still free; its output is that area times
+// the output per square metre. So a smaller field can give more than a larger
+// one: 769 W over 5 m² at 100 mm, where at 200 mm the same demand would need
+// more floor than the 5.2 m² that are free, and the field that takes them all
+// gives less.
+TEST_F(FloorHeatStarterTest, AFieldAtAWiderSpacingTakesTheFreeFloorAndGivesLess)
+{
+    const CatalogueLoadResult r =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(r.Ok()) << qPrintable(r.Problems.join(QLatin1Char('\n')));
+    FloorHeatDBItem f(QString::fromUtf8("Padlófűtés EN 1264 A típus"), QString());
+    ASSERT_TRUE(f.Load());
+    const FloorHeatSurfaceType &tile = f.Surfaces[0];
+    FloorHeatDesignData d;
+    d.ThetaV = 52;
+    d.ThetaR = 40;
+    d.ThetaI = 20;
+    d.ThetaU = 20;
+    d.Area = 5.2;
+    d.HeatDemand = 769;
+    const double dT = 12 / std::log(32.0 / 20.0); // 25.53 K
+
+    const int dense = f.FindDistanceIndex(100);
+    ASSERT_GE(dense, 0);
+    f.EvaluateDistance(tile.HeatResist, dense, d);
+    const double q100 = FloorHeatRound(tile.LineSteep[size_t(dense)] * dT);
+    EXPECT_NEAR(f.Results.SpecificPower, q100, 1e-4);
+    EXPECT_NEAR(q100, 153.9, 1e-4);
+    EXPECT_NEAR(f.Results.RequiredArea, 5.0, 1e-6) << "769 W / 153.9 W/m²";
+    EXPECT_NEAR(f.Results.Power, 5.0 * q100, 0.01);
+    EXPECT_GE(f.Results.Power, d.HeatDemand);
+
+    const int wide = f.FindDistanceIndex(200);
+    ASSERT_GE(wide, 0);
+    f.EvaluateDistance(tile.HeatResist, wide, d);
+    const double q200 = FloorHeatRound(tile.LineSteep[size_t(wide)] * dT);
+    EXPECT_NEAR(f.Results.SpecificPower, q200, 1e-4);
+    EXPECT_NEAR(q200, 116.5, 1e-4);
+    EXPECT_NEAR(f.Results.RequiredArea, 5.2, 1e-6) << "6.6 m² would be needed";
+    EXPECT_NEAR(f.Results.Power, 5.2 * q200, 0.01);
+    EXPECT_LT(f.Results.Power, d.HeatDemand);
+}
+
 } // namespace
 } // namespace devicedbtest

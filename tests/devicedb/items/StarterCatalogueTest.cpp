@@ -90,6 +90,25 @@ TEST_F(StarterCatalogueTest, PipesValvesAndRadiatorsAreUsable)
     EXPECT_EQ(panel->SubTypes[size_t(chosen)].Name.GetText(), QStringLiteral("22/300/1600"));
 }
 
+// The shared radiator table gives three panel types, 11, 12 and 22: each of
+// the catalogue's two radiator families (the generic sizes per metre and the
+// table's own records) offers all three at 300 mm, as the radiator dialog's
+// type list shows them.
+TEST_F(StarterCatalogueTest, EachRadiatorFamilyOffersTheThreePanelTypesOfTheTable)
+{
+    for (const char *family : {"Lapradiátor acél", "Lapradiátor acél, egyedi méretek"}) {
+        RadiatorDBItem *item = RadiatorCache().Get(QString::fromUtf8(family));
+        ASSERT_NE(item, nullptr) << family;
+        const QStringList types = item->MainTypeNames();
+        for (const char *type : {"11/300", "12/300", "22/300"}) {
+            EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << family << ": " << type;
+            const RadiatorMainType *main = item->FindMainType(QString::fromLatin1(type));
+            ASSERT_NE(main, nullptr) << family << ": " << type;
+            EXPECT_GT(main->SubTypeCount, 0) << family << ": " << type;
+        }
+    }
+}
+
 TEST_F(StarterCatalogueTest, PipesCarryTheirVelocityLimitAndMultilayerSizes)
 {
     // The heating table of the catalogue: DN10 to DN65 0.7 m/s, DN80 to DN125

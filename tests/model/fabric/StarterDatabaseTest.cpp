@@ -2,6 +2,7 @@
 
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
+#include "model/fabric/UValue.h"
 
 #include <QFile>
 
@@ -149,4 +150,84 @@ TEST_F(StarterDatabaseTest, StructuresAreBuiltFromTheMaterials)
     }
     EXPECT_EQ(layered, 12);
     EXPECT_EQ(windows, 4);
+}
+
+TEST_F(StarterDatabaseTest, AirLayersOfTheStructuresTakeTheirResistanceFromTheirTable)
+{
+    const std::map<QString, Material> materials = Materials();
+    XmlDocument doc = Load("Structures.xml");
+    bool partitionSeen = false;
+    for (XmlNode e = doc.DocumentElement().FirstChildElement(); e; e = e.NextSiblingElement()) {
+        Panel p;
+        QString path;
+        ASSERT_TRUE(p.ReadXML(e, path));
+        if (p.simple != 0)
+            continue;
+        for (Layer &layer : p.Layers) {
+            if (layer.Type != mtAir)
+                continue;
+            // The layer's resistance is the table's at the layer's thickness,
+            // as the material of the same name gives it there.
+            Material m = materials.at(layer.GetName());
+            m.Thickness = layer.Thickness;
+            EXPECT_GT(layer.ThermalRes, 0) << p.GetName().toStdString();
+            EXPECT_FLOAT_EQ(layer.ThermalRes, m.CalcAirLayerResistance()) << p.GetName().toStdString();
+        }
+        if (p.GetName() == QStringLiteral("Gipszkarton válaszfal, légréteg")) {
+            partitionSeen = true;
+            ASSERT_TRUE(CalculateU(p));
+            // 0.13 + 1.25/100/0.25 + 0.18 (closed 5 cm layer, horizontal flow)
+            // + 0.05 + 0.13 = 0.54 m²K/W.
+            EXPECT_NEAR(p.TotalR, 0.54f, 1e-4f);
+            EXPECT_NEAR(p.CalculatedU, 1 / 0.54f, 1e-3f);
+        }
+    }
+    EXPECT_TRUE(partitionSeen);
+}
+
+TEST_F(StarterDatabaseTest, AnAirLayerReadWithoutItsResistanceGetsItFromItsTable)
+{
+    // A layer and a material as a hand-written file gives them: the table
+    // without the resistance it yields.
+    const QByteArray layerXml = "<PanelLayer DataMode=\"Air\"><LayerName>L</LayerName><Thickness>7.5</Thickness>"
+                                "<AirLayer Ventilled=\"No\"/><ThermalRes>0</ThermalRes>"
+                                "<ThermalResDiagramPoint x=\"5\">0.21</ThermalResDiagramPoint>"
+                                "<ThermalResDiagramPoint x=\"10\">0.22</ThermalResDiagramPoint></PanelLayer>";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Parse(layerXml));
+    Layer layer;
+    layer.ReadXML(doc.DocumentElement());
+    EXPECT_FLOAT_EQ(layer.ThermalRes, 0.215f);
+
+    const QByteArray materialXml = "<Kalvend32Material Type=\"Air\"><ItemHeader><ItemName>M</ItemName>"
+                                   "<ItemPath>G</ItemPath></ItemHeader><Thickness>2.5</Thickness>"
+                                   "<AirLayer Ventilled=\"No\"/><ThermalRes>0</ThermalRes>"
+                                   "<ThermalResDiagramPoint x=\"1\">0.15</ThermalResDiagramPoint>"
+                                   "<ThermalResDiagramPoint x=\"5\">0.19</ThermalResDiagramPoint></Kalvend32Material>";
+    XmlDocument materialDoc;
+    ASSERT_TRUE(materialDoc.Parse(materialXml));
+    Material material;
+    QString path;
+    ASSERT_TRUE(material.ReadXML(materialDoc.DocumentElement(), path));
+    EXPECT_FLOAT_EQ(material.ThermalRes, 0.165f);
+
+    // A stored layer whose resistance was never settled: the structure's
+    // calculation takes the table's value at the layer's thickness.
+    Panel wall;
+    wall.Rsi = 0.13f;
+    wall.Rse = 0.13f;
+    layer.ThermalRes = 0;
+    wall.Layers.push_back(layer);
+    // The physical checks after the total refuse a lone air layer (it has
+    // no vapour resistance); the total is what is looked at here.
+    CalculateU(wall);
+    EXPECT_NEAR(wall.TotalR, 0.13f + 0.215f + 0.13f, 1e-5f);
+
+    // An air layer without a table keeps the resistance it was given.
+    Layer plain;
+    plain.Type = mtAir;
+    plain.Thickness = 3;
+    plain.ThermalRes = 0.17f;
+    EXPECT_FLOAT_EQ(plain.SettleAirLayerResistance(), 0.17f);
+    EXPECT_FLOAT_EQ(plain.ThermalRes, 0.17f);
 }

@@ -128,6 +128,55 @@ TEST_F(MaterialDialogsTest, OkStoresEveryField)
         EXPECT_FLOAT_EQ(layer.*(e.Field), e.Expected) << e.Control;
 }
 
+TEST_F(MaterialDialogsTest, ResistanceAndEquivalentThicknessFollowTheThicknessAndTheValues)
+{
+    // 10 cm of concrete: λ 1.65 W/mK, μ 120.
+    Material concrete;
+    concrete.SetName(QStringLiteral("Beton"));
+    concrete.Type = mtThick;
+    concrete.Thickness = 10;
+    concrete.Density = 2200;
+    concrete.HeatCapacity = 1;
+    concrete.ThermalCond = 1.65f;
+    concrete.SteamDiffResNum = 120;
+    TMaterialModifyForm form(nullptr, concrete, false);
+    EXPECT_EQ(form.ThermalRes->text(), QString()) << "no resistance of the user's";
+    EXPECT_EQ(form.SteamSDValue->text(), QString());
+    EXPECT_EQ(form.ThermalRes->placeholderText(), FabricNumberText(0.1f / 1.65f, 4));
+    EXPECT_EQ(form.SteamSDValue->placeholderText(), FabricNumberText(12, 4));
+
+    const struct {
+        const char *Control;
+        const char *Text;
+        float R, Sd;
+    } steps[] = {
+        {"Thick", "20", 0.2f / 1.65f, 24},
+        {"ThermalCond", "2", 0.1f, 24},
+        {"SteamDiffResNum", "0", 0.1f, 0},
+        {"SteamDiffCond", "0.01", 0.1f, 0.2f / 0.01f / 5.4f},
+        {"ThermalCond", "0", 0, 0.2f / 0.01f / 5.4f},
+    };
+    for (const auto &s : steps) {
+        SetEdit(form, s.Control, QString::fromUtf8(s.Text));
+        EXPECT_EQ(form.ThermalRes->placeholderText(), s.R > 0 ? FabricNumberText(s.R, 4) : QString())
+            << s.Control << " " << s.Text;
+        EXPECT_EQ(form.SteamSDValue->placeholderText(), s.Sd > 0 ? FabricNumberText(s.Sd, 4) : QString())
+            << s.Control << " " << s.Text;
+    }
+
+    // The derived values are shown, never stored: OK keeps R and s_d at 0.
+    SetEdit(form, "ThermalCond", QStringLiteral("2"));
+    SetEdit(form, "SteamDiffCond", QStringLiteral("0"));
+    SetEdit(form, "SteamDiffResNum", QStringLiteral("120"));
+    Click(form, "OK");
+    EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_EQ(concrete.ThermalRes, 0);
+    EXPECT_EQ(concrete.SteamSDValue, 0);
+    EXPECT_FLOAT_EQ(concrete.Thickness, 20);
+    EXPECT_FLOAT_EQ(concrete.ResistanceAtThickness(), 0.1f);
+    EXPECT_FLOAT_EQ(concrete.EquivalentAirLayerThickness(), 24);
+}
+
 TEST_F(MaterialDialogsTest, OkRefusesWithStatusTexts)
 {
     const struct {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +66,7 @@ TEST_F(HelpWindowTest, ContextsOpenTheirPageInTheCurrentLanguage)
         {130, "", "hu/rooms.html"},        // the room dialog
         {240, "1038", "hu/import.html"},   // the import wizards, Hungarian
         {260, "1033", "en/certificate.html"},
-        {103, "1033", "en/structures.html"}, // shared context, outside the preview
+        {116, "1033", "en/structures.html"}, // the air-layer dialog
         {4711, "", "hu/index.html"},       // no page of its own: the contents
         {0, "1033", "en/index.html"},      // Súgó > Tartalom
         {13, "1029", "hu/lists.html"},     // a language without pages: Hungarian
@@ -171,10 +172,28 @@ TEST(HelpPages, EveryMappedPageExistsInBothLanguagesAndItsLinksResolve)
     QString error;
     ASSERT_TRUE(map.Load(HelpResources + QStringLiteral("/contexts.txt"), &error)) << error.toStdString();
     ASSERT_FALSE(map.Entries().isEmpty());
-    // A context two families share picks its page by the window.
-    EXPECT_EQ(map.PageFor(103, {QStringLiteral("TPrintPreviewForm"), QStringLiteral("QDialog")}),
-              QStringLiteral("printing.html"));
-    EXPECT_EQ(map.PageFor(103, {QStringLiteral("TWindowMaterialModifyForm")}), QStringLiteral("structures.html"));
+    // One to one: each context on one line of its own, bound to no window
+    // class; the census holds every form's context against the map.
+    QSet<qint32> seen;
+    for (const HelpMapEntry &entry : map.Entries()) {
+        EXPECT_FALSE(seen.contains(entry.Context)) << entry.Context << " stands on more than one line";
+        seen.insert(entry.Context);
+        EXPECT_TRUE(entry.WindowClass.isEmpty()) << entry.Context;
+    }
+    const std::pair<qint32, const char *> pages[] = {
+        {103, "printing.html"},   // the print preview
+        {116, "structures.html"}, // the air-layer dialog
+        {118, "structures.html"}, // the window-material dialog
+        {166, "network.html"},    // balancing the floor-heating circuits
+        {284, "solar.html"},      // the solar system
+        {173, "network.html"},    // a one-pipe radiator's pipe cooling
+        {174, "network.html"},    // one section of it
+        {282, "rooms.html"},      // adapting radiators
+        {163, "network.html"},    // the floor-heating circuit
+        {167, "rooms.html"},      // the area of a new floor-heating field
+    };
+    for (const auto &[context, page] : pages)
+        EXPECT_EQ(map.PageFor(context), QString::fromLatin1(page)) << context;
     EXPECT_TRUE(map.PageFor(4711).isEmpty());
 
     const QStringList languages = {QStringLiteral("hu"), QStringLiteral("en")};

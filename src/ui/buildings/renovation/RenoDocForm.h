@@ -28,7 +28,7 @@ class TRenoDocForm : public QDialog {
     Q_OBJECT
 public:
     static constexpr int MaxTextLength = 150;
-    static constexpr qint32 HelpContext = 0;
+    static constexpr qint32 HelpContext = 256;
 
     TRenoDocForm(QWidget *owner, TRenoDoc &document);
     ~TRenoDocForm() override;

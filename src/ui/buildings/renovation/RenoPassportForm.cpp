@@ -35,7 +35,7 @@ TRenoPassportForm::TRenoPassportForm(QWidget *owner, TRenoPassport &passport)
     connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // The passport has no help page of its own: its button opens the contents.
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(0); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(257); });
     connect(ExportButton, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QtFileFilter(QString::fromUtf8(FileFilter)));
         if (!file.isEmpty())

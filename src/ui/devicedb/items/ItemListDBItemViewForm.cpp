@@ -9,6 +9,8 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -26,8 +28,9 @@ TItemListDBItemViewForm::TItemListDBItemViewForm(QWidget *owner, const ItemListD
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 
     const int widths[] = {200, 150, 65, 65, 150};
+    // A column is at least as wide as its (translated) heading.
     for (int c = 0; c < 5; ++c)
-        Items->setColumnWidth(c, widths[c]);
+        Items->setColumnWidth(c, std::max(widths[c], Items->header()->sectionSizeHint(c)));
     Items->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     for (const ItemListSubItem &e : item.Entries) {
         // The unit falls back to pieces as the bill of materials has it.

@@ -11,6 +11,8 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -59,8 +61,9 @@ TResistDBItemViewForm::TResistDBItemViewForm(QWidget *owner, const ResistDBItem 
     NeedList->setChecked(item.Listing != 0);
 
     const int widths[] = {80, 300, 60, 75, 130};
+    // A column is at least as wide as its (translated) heading.
     for (int c = 0; c < 5; ++c)
-        Items->setColumnWidth(c, widths[c]);
+        Items->setColumnWidth(c, std::max(widths[c], Items->header()->sectionSizeHint(c)));
     for (int c : {2, 3})
         Items->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (const ResistSubType &s : item.Sizes) {

@@ -42,7 +42,7 @@ struct FloorHeatingBalanceResult {
 class TAdaptFloorHeatingRoundsForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr qint32 HelpContext = 284;
+    static constexpr qint32 HelpContext = 166;
 
     explicit TAdaptFloorHeatingRoundsForm(QWidget *owner);
     ~TAdaptFloorHeatingRoundsForm() override;

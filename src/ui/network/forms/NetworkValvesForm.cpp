@@ -39,7 +39,7 @@ const QString RedTag = QStringLiteral("\\red ");
 } // namespace
 
 TNetworkValvesForm::TNetworkValvesForm(QWidget *owner, TNetwork &network, HydraulicCalcContext &context)
-    : TKVDialog(owner), m_ui(new Ui::TNetworkValvesForm), m_network(network), m_context(context)
+    : TKVDialog(owner, 178), m_ui(new Ui::TNetworkValvesForm), m_network(network), m_context(context)
 {
     m_ui->setupUi(this);
     FinishForm();

@@ -44,7 +44,7 @@ QString ResistFormAutoText()
 } // namespace
 
 TResistModifyForm::TResistModifyForm(QWidget *owner, TResist &resist)
-    : TKVDialog(owner), m_ui(std::make_unique<Ui::TResistModifyForm>()), m_resist(resist)
+    : TKVDialog(owner, 179), m_ui(std::make_unique<Ui::TResistModifyForm>()), m_resist(resist)
 {
     m_ui->setupUi(this);
     Name = m_ui->Name;

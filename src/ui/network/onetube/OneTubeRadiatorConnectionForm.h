@@ -28,7 +28,7 @@ class TOneTubeRadiatorConnectionForm;
 class TOneTubeRadiatorConnectionForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr qint32 HelpContext = 0;
+    static constexpr qint32 HelpContext = 175;
 
     TOneTubeRadiatorConnectionForm(QWidget *owner, TOneTubeRadiatorConnection &connection);
     ~TOneTubeRadiatorConnectionForm() override;

@@ -25,7 +25,7 @@ class TOneTubeRadiatorForm;
 class TOneTubeRadiatorForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr qint32 HelpContext = 0;
+    static constexpr qint32 HelpContext = 177;
 
     TOneTubeRadiatorForm(QWidget *owner, OneTubeRadiator &radiator, bool showResults, const QString &roomName);
     ~TOneTubeRadiatorForm() override;

@@ -37,7 +37,7 @@ class TOneTubeRoundModifyForm;
 class TOneTubeRoundModifyForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr qint32 HelpContext = 0;
+    static constexpr qint32 HelpContext = 176;
 
     TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &round);
     ~TOneTubeRoundModifyForm() override;

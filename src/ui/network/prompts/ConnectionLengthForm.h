@@ -15,7 +15,7 @@ class TConnectionLengthForm;
 class TConnectionLengthForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr qint32 HelpContext = 163;
+    static constexpr qint32 HelpContext = 168;
 
     TConnectionLengthForm(QWidget *owner, float &length);
     ~TConnectionLengthForm() override;

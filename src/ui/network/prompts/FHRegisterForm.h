@@ -17,7 +17,7 @@ class TFHRegisterForm;
 class TFHRegisterForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr qint32 HelpContext = 163;
+    static constexpr qint32 HelpContext = 169;
 
     TFHRegisterForm(QWidget *owner, qint16 &heating, qint16 &cooling, bool coolingShown);
     ~TFHRegisterForm() override;

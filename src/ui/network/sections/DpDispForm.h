@@ -17,7 +17,7 @@ class DpDispForm;
 class TDpDispForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 194;
+    static constexpr int HelpContext = 192;
 
     TDpDispForm(QWidget *owner, TNetwork &network, HydraulicCalcContext &context);
     ~TDpDispForm() override;

@@ -23,7 +23,7 @@ class TFieldPanelModifyForm;
 class TFieldPanelModifyForm : public TKVDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 162;
+    static constexpr int HelpContext = 165;
 
     TFieldPanelModifyForm(QWidget *owner, qint16 maxTables, FloorHeatingRoundField &field);
     ~TFieldPanelModifyForm() override;

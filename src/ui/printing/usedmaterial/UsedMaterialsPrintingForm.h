@@ -23,7 +23,7 @@ class TUsedMaterialsPrintingForm;
 class TUsedMaterialsPrintingForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 102;
+    static constexpr int HelpContext = 222;
 
     TUsedMaterialsPrintingForm(QWidget *owner, TUsedMaterial &bill);
     ~TUsedMaterialsPrintingForm() override;

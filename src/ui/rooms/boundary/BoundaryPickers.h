@@ -42,7 +42,7 @@ QStringList PickerTableRows(const QString &key);
 class TAbsorptionTableForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 132;
+    static constexpr int HelpContext = 156;
     explicit TAbsorptionTableForm(QWidget *owner);
     ~TAbsorptionTableForm() override;
 
@@ -68,7 +68,7 @@ private:
 class TBuTableForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 143;
+    static constexpr int HelpContext = 170;
     explicit TBuTableForm(QWidget *owner);
     ~TBuTableForm() override;
 
@@ -161,7 +161,7 @@ private:
 class Tv2TableForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 140;
+    static constexpr int HelpContext = 171;
     explicit Tv2TableForm(QWidget *owner);
     ~Tv2TableForm() override;
 
@@ -188,7 +188,7 @@ private:
 class TAreaForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 163;
+    static constexpr int HelpContext = 167;
     // wholeTargets: bit 0 the heating area, bit 1 the cooling area take the
     // whole area. The three pointers are read and, on OK, written.
     TAreaForm(QWidget *owner, int wholeTargets, bool withCooling, bool withoutZone, double maximumArea,

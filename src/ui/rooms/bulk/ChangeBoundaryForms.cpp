@@ -78,7 +78,7 @@ TChangeBoundaryListForm::TChangeBoundaryListForm(QWidget *owner, QList<Reference
     connect(PanelsList, &QTreeWidget::itemSelectionChanged, this, &TChangeBoundaryListForm::PanelsListSelectItem);
     connect(OK, &QPushButton::clicked, this, &TChangeBoundaryListForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
-    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(142); });
+    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(159); });
 }
 
 TChangeBoundaryListForm::~TChangeBoundaryListForm() = default;
@@ -166,7 +166,7 @@ void TakeSearchStructure(const Panel &panel, QComboBox *type, QLineEdit *name, Q
 // Ceilings
 
 TChangeCeilingForm::TChangeCeilingForm(QWidget *owner)
-    : TRoomBulkChangeForm(owner, 154, QStringLiteral("IDS_SSCHANGECEILING"),
+    : TRoomBulkChangeForm(owner, 157, QStringLiteral("IDS_SSCHANGECEILING"),
                           QStringLiteral("IDS_CEILINGCREATIONENDED")),
       m_ui(new Ui::TChangeCeilingForm)
 {

@@ -70,7 +70,7 @@ void RecalculateRoomCircuits()
 // Temperatures
 
 TChangeTempForm::TChangeTempForm(QWidget *owner)
-    : TRoomBulkChangeForm(owner, 141, QStringLiteral("IDS_SSCHANGETEMPERATURES"),
+    : TRoomBulkChangeForm(owner, 149, QStringLiteral("IDS_SSCHANGETEMPERATURES"),
                           QStringLiteral("IDS_TEMPERATURECHANGEENDED")),
       m_ui(new Ui::TChangeTempForm)
 {

@@ -351,7 +351,7 @@ TChangeRadiatorListForm::TChangeRadiatorListForm(TChangeRadiatorForm &owner, QLi
     connect(RadiatorsList, &QTreeWidget::itemSelectionChanged, this, [this] { SelectedButton->setChecked(true); });
     connect(OK, &QPushButton::clicked, this, &TChangeRadiatorListForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
-    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(TChangeRadiatorForm::HelpContext); });
+    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(158); });
 }
 
 TChangeRadiatorListForm::~TChangeRadiatorListForm() = default;

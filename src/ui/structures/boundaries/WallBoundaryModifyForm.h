@@ -30,7 +30,7 @@ class TWallBoundaryModifyForm;
 class TWallBoundaryModifyForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 131;
+    static constexpr int HelpContext = 155;
 
     TWallBoundaryModifyForm(QWidget *owner, Boundary &boundary, Panel &panel, qint16 roomCompass);
     ~TWallBoundaryModifyForm() override;

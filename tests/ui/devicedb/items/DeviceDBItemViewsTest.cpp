@@ -20,6 +20,9 @@
 #include "storage/GPSPos.h"
 #include "support/TestSupport.h"
 
+#include <QHeaderView>
+
+#include <algorithm>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -187,9 +190,12 @@ TEST_F(DeviceDBItemViewsTest, ThePieceListViewShowsOneRowPerPartWithPiecesForNoU
     EXPECT_EQ(Header(form.Items), (QStringList{QString::fromUtf8("Megnevezés"), QString::fromUtf8("Típus"),
                                                QString::fromUtf8("Mennyiség"), QString::fromUtf8("Dimenzió"),
                                                QString::fromUtf8("Költségvetés azonosító")}));
+    // The form's widths, each widened to its heading where that is longer.
     const int widths[] = {200, 150, 65, 65, 150};
-    for (int c = 0; c < 5; ++c)
-        EXPECT_EQ(form.Items->columnWidth(c), widths[c]) << c;
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(form.Items->columnWidth(c), std::max(widths[c], form.Items->header()->sectionSizeHint(c))) << c;
+        EXPECT_GE(form.Items->columnWidth(c), form.Items->header()->sectionSizeHint(c)) << c;
+    }
     ASSERT_EQ(form.Items->topLevelItemCount(), 3);
     EXPECT_EQ(Row(form.Items, 0), (QStringList{QString::fromUtf8("Tartály"), QStringLiteral("KALVEND32EXPANSIONTANK"),
                                               QStringLiteral("1"), QStringLiteral("db"), QStringLiteral("P1")}));

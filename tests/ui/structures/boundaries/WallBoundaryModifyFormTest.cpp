@@ -149,7 +149,7 @@ TEST_F(WallBoundaryModifyFormTest, OkStoresEveryFieldAndRefusesABadNumber)
     EXPECT_EQ(wall.Compass, 165);
     EXPECT_EQ(wall.Gradient, 75);
     Click(form, "Help");
-    EXPECT_EQ(HelpContexts, QList<qint32>{131});
+    EXPECT_EQ(HelpContexts, QList<qint32>{TWallBoundaryModifyForm::HelpContext});
 }
 
 TEST_F(WallBoundaryModifyFormTest, APictureClickChoosesTheDirection)
