@@ -2,7 +2,8 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
-#include "platform/Registry.h"
+#include "core/ProgramState.h"
+#include "storage/ProgramOptions.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -12,34 +13,33 @@
 
 #include <memory>
 
-QString DefaultDownloadServerHost()
+QString DatabaseDownloadAddress()
 {
-    return QStringLiteral("www.tervoka.hu");
+    const TProgramOptions *options = Program().ProgramOptions;
+    return options ? options->DatabaseDownloadAddress.trimmed() : QString();
 }
 
-QString DownloadServerHost()
+QUrl DatabaseDownloadUrl(const QString &address, const QString &path)
 {
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg))
-        if (const std::optional<QString> host = reg.ReadString(QStringLiteral("DownloadServer")); host && !host->trimmed().isEmpty())
-            return host->trimmed();
-    return DefaultDownloadServerHost();
+    const QString base = address.trimmed();
+    if (base.isEmpty())
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADNOADDRESS")));
+    // Only a secure address, or a plain one on this machine, may feed the
+    // catalogues: their items carry the values the user's results rest on.
+    QUrl url(base + (base.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path);
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host().toLower();
+    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
+                          host == QLatin1String("::1");
+    if (!url.isValid() || host.isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty() ||
+        !(scheme == QLatin1String("https") || (scheme == QLatin1String("http") && loopback)))
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADHOSTERROR")) + base);
+    return url;
 }
 
 QByteArray DownloadFromServer(const QString &path, int timeoutMs, qint64 sizeLimit)
 {
-    // The setting names a host and perhaps a port, nothing else: a path or
-    // another scheme in it is refused rather than followed.
-    const QString host = DownloadServerHost();
-    const QUrl server = QUrl::fromUserInput(QStringLiteral("http://") + host);
-    if (!server.isValid() || server.host().isEmpty() || host.contains(QLatin1Char('/')) ||
-        host.contains(QLatin1Char('@')) || host.contains(QLatin1Char('?')) || host.contains(QLatin1Char('#')))
-        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADHOSTERROR")) + host);
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(server.host());
-    url.setPort(server.port());
-    url.setPath(QLatin1Char('/') + path);
+    const QUrl url = DatabaseDownloadUrl(DatabaseDownloadAddress(), path);
 
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
