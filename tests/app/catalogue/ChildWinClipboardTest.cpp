@@ -44,6 +44,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -915,6 +916,33 @@ TEST_F(ChildWinClipboardTest, WithoutADownloadAddressTheImportSaysWhereToSetItAn
     EXPECT_TRUE(Tr(QStringLiteral("IDS_DOWNLOADNOADDRESS")).contains(QStringLiteral("DatabaseDownloadAddress")));
     EXPECT_TRUE(server.Requests.isEmpty());
     EXPECT_EQ(shown, 0);
+}
+
+// The groups of the tree and the items of the list stand in the language's
+// order of their names, not in the order of the stored names' code points.
+TEST_F(ChildWinClipboardTest, TheListAndItsTreeSortAsTheLanguageDoes)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("hu_HU")));
+    for (const char *group : {"Vakolatok", "Üvegek", "Acélok", "Csempék", "Cementek"})
+        m_materials->CreateItem(ItemCode::MaterialGroup, 0, QString::fromUtf8(group));
+    for (const char *name : {"Vakolat", "Üveg", "Ágy", "Ablak"}) {
+        Material m;
+        const QString text = QString::fromUtf8(name);
+        m.SetNameAndID(text, m_materials->CreateItem(ItemCode::Material, 0, text));
+        ASSERT_TRUE(m_materials->FindItem(ItemCode::Material, 0, text));
+        ASSERT_TRUE(m.SaveToDB(*m_materials));
+    }
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w));
+    EXPECT_EQ(Rows(w), (QStringList{QStringLiteral("Ablak"), QStringLiteral("Ágy"), QStringLiteral("Üveg"),
+                                    QStringLiteral("Vakolat")}));
+    QStringList groups;
+    for (int i = 0; i < Root(w)->childCount(); ++i)
+        groups << Root(w)->child(i)->text(0);
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Acélok"), QStringLiteral("Cementek"), QStringLiteral("Csempék"),
+                                   QStringLiteral("Üvegek"), QStringLiteral("Vakolatok")}));
+    QLocale::setDefault(previous);
 }
 
 TEST(DatabaseDownload, TheAddressIsHttpsOrThisMachinesAndThePathFollowsIt)
