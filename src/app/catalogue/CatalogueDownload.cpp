@@ -3,15 +3,11 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
+#include "platform/HttpClient.h"
 #include "storage/ProgramOptions.h"
+#include "storage/WebServices.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
-
-#include <memory>
 
 QString DatabaseDownloadAddress()
 {
@@ -41,29 +37,14 @@ QByteArray DownloadFromServer(const QString &path, int timeoutMs, qint64 sizeLim
 {
     const QUrl url = DatabaseDownloadUrl(DatabaseDownloadAddress(), path);
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QEventLoop loop;
-    bool tooLarge = false;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
-        if (received > sizeLimit && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    // The user cannot start another command meanwhile; sockets and paints go on.
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (tooLarge)
-        throw Exception(url.toString() + QStringLiteral(": ") +
-                        Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADTOOLARGE")));
-    if (reply->error() != QNetworkReply::NoError)
-        throw Exception(url.toString() + QStringLiteral(": ") + reply->errorString());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200)
-        throw Exception(url.toString() + QStringLiteral(": HTTP ") + QString::number(status));
-    return reply->readAll();
+    // Through the program's one HTTP client: the options' proxy, the
+    // system's certificate checks, no redirect from https to http, the time
+    // and size limits; the user cannot start another command meanwhile.
+    HttpClient client(ProxyFromOptions(Program().ProgramOptions));
+    client.TimeoutMs = timeoutMs;
+    client.MaxBytes = sizeLimit;
+    const HttpReply reply = client.Get(url);
+    if (!reply.Ok)
+        throw Exception(url.toString() + QStringLiteral(": ") + reply.Error);
+    return reply.Body;
 }

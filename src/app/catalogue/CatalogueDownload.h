@@ -16,8 +16,9 @@ QString DatabaseDownloadAddress();
 // carries a query or credentials.
 QUrl DatabaseDownloadUrl(const QString &address, const QString &path);
 
-// Fetches a file of the download service with an HTTP GET, waiting for the
-// answer while the window only repaints. Raises with the reason when no
+// Fetches a file of the download service with the program's HTTP client
+// (the options' proxy), waiting for the answer while the window only
+// repaints. Raises with the reason when no
 // usable address is set, the server cannot be reached, answers with anything
 // but 200, takes longer than the time limit or sends more than the size
 // limit.
