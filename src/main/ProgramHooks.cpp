@@ -148,7 +148,9 @@ void InstallDeviceDatabaseWindow()
         }
         // The service's address is a setting, read when the window opens.
         DeviceDatabaseFormServices current = CurrentDeviceDatabaseFormServices();
-        current.DownloadBase = QStringLiteral("https://") + DownloadServerHost() + QLatin1Char('/');
+        current.DownloadBase = DatabaseDownloadAddress();
+        if (!current.DownloadBase.isEmpty() && !current.DownloadBase.endsWith(QLatin1Char('/')))
+            current.DownloadBase += QLatin1Char('/');
         TRegistry reg;
         if (OpenProductRegistryKey(reg))
             if (const std::optional<QString> base = reg.ReadString(QStringLiteral("DeviceDBDownloadAddress"));

@@ -3,6 +3,9 @@
 #include "DataModuleForm.h"
 
 #include "core/Languages.h"
+#include "core/ListCollation.h"
+
+#include <algorithm>
 
 #include <set>
 #include <vector>
@@ -119,6 +122,23 @@ bool HasChildNamed(const TreeView &view, TreeNodeHandle node, const QString &nam
     return false;
 }
 
+// The indexes of the table's entries [first, end) by parent and, below one
+// parent, in the language's order of their names.
+template <typename Table>
+std::vector<qsizetype> CollatedOrder(const Table &table, qsizetype first, qsizetype end)
+{
+    std::vector<qsizetype> order;
+    for (qsizetype i = first; first >= 0 && i < end; ++i)
+        order.push_back(i);
+    // By parent first, so that siblings follow one another.
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const auto &x = table[size_t(a)];
+        const auto &y = table[size_t(b)];
+        return x.GroupID != y.GroupID ? x.GroupID < y.GroupID : ListNameLess(x.Name, y.Name);
+    });
+    return order;
+}
+
 // Entries written by other programs may name the top level -1.
 qint32 ParentData(qint32 group)
 {
@@ -141,10 +161,12 @@ int TDataModuleForm::FillGroupTree(const QString &rootText, qint16 groupType, Tr
     // but the last adds a node, and a group can be added at most once, so the
     // passes are bounded by the number of groups even if parents form a cycle.
     const qsizetype maxPasses = (end - first) + 1;
+    // Siblings stand in the language's order of their names.
+    const std::vector<qsizetype> order = CollatedOrder(m_table, first, end);
     for (qsizetype pass = 0; first >= 0 && pass < maxPasses; ++pass) {
         bool added = false;
         TreeNodeHandle hint = nullptr;
-        for (qsizetype i = first; i < end; ++i) {
+        for (const qsizetype i : order) {
             const TProjektDBTableItem &e = m_table[size_t(i)];
             if (e.IsDeleted())
                 continue;
@@ -171,9 +193,11 @@ void TDataModuleForm::AddItemsToTree(qint16 itemType, TreeView &view, int rootIn
     if (!root)
         return;
     TreeNodeHandle hint = nullptr;
-    for (qsizetype i = FindType(itemType); i >= 0 && i < qsizetype(m_table.size())
-                                           && m_table[size_t(i)].Type == itemType;
-         ++i) {
+    const qsizetype first = FindType(itemType);
+    qsizetype end = first;
+    while (end >= 0 && end < qsizetype(m_table.size()) && m_table[size_t(end)].Type == itemType)
+        ++end;
+    for (const qsizetype i : CollatedOrder(m_table, first, end)) {
         const TProjektDBTableItem &e = m_table[size_t(i)];
         if (e.IsDeleted())
             continue;

@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
+#include "core/ListCollation.h"
 #include "platform/XmlPullParser.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ qint16 ScannerShort(const XmlPullParser &parser, const QString &name)
 
 HydraulicChoices::List SortedChoice(QStringList items, const QString &selected)
 {
-    items.sort();
+    SortListNames(items);
     return {items, int(items.indexOf(selected))};
 }
 

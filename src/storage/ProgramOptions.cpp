@@ -87,6 +87,7 @@ const TextValue TextValues[] = {
     {"PostalCodeEndpoint", &P::PostalCodeEndpoint},
     {"WebMapAddress", &P::WebMapAddress},
     {"ModelCatalogueAddress", &P::ModelCatalogueAddress},
+    {"DatabaseDownloadAddress", &P::DatabaseDownloadAddress},
     {"OnlineServicesAddress", &P::OnlineServicesAddress},
     {"ServerAddress", &P::ServerAddress},
 };

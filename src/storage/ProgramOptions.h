@@ -230,6 +230,10 @@ public:
     // The download service of the thermal-bridge layout catalogue, before
     // its "database/" path; no built-in value.
     QString ModelCatalogueAddress;
+    // The download service of the material and structure databases (and
+    // the device database's default), before its "database/" path; no
+    // built-in value, and without one nothing is downloaded.
+    QString DatabaseDownloadAddress;
     // The update-check service and news feed, before their "vercheck.php"
     // and "news.xml" paths; no built-in value, and without one nothing is
     // asked.

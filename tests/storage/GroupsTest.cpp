@@ -6,6 +6,8 @@
 #include "core/ProgramState.h"
 #include "storage/GroupPathDictionary.h"
 
+#include <QLocale>
+
 namespace {
 
 using GroupsTest = ContainerTest;
@@ -116,6 +118,28 @@ TEST_F(GroupsTest, FillGroupTreeAddsGroupsListedBeforeTheirParentsInLaterPasses)
     EXPECT_EQ(TDataModuleForm::FindTreeNode(view, view.TopLevel(0), ch, nullptr),
               view.Child(view.Child(view.Child(view.TopLevel(0), 0), 0), 0));
     EXPECT_EQ(TDataModuleForm::FindTreeNode(view, view.TopLevel(0), 12345, nullptr), nullptr);
+}
+
+TEST_F(GroupsTest, GroupTreesListSiblingsInTheLanguagesOrder)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("hu_HU")));
+    auto c = Create(QStringLiteral("p.kxp"), ContainerKind::Project);
+    for (const char *name : {"Vakolatok", "Üveg", "Ágy", "Ablak", "Csempe", "Cukor"})
+        c->CreateItem(Group, 0, QString::fromUtf8(name));
+    const qint32 g = c->CreateItem(Group, 0, QStringLiteral("Öntvény"));
+    for (const char *name : {"Zárt", "Ólom", "Oszlop"})
+        c->CreateItem(Item, g, QString::fromUtf8(name));
+    MemoryTreeView view;
+    c->AddItemsToTree(Item, view, c->FillGroupTree(QStringLiteral("Anyagok"), Group, view, true));
+    QStringList texts = Dump(view);
+    for (QString &t : texts)
+        t = t.section(QLatin1Char('='), 0, 0);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Anyagok"), QStringLiteral("  Ablak"), QStringLiteral("  Ágy"),
+                                  QStringLiteral("  Cukor"), QStringLiteral("  Csempe"), QStringLiteral("  Öntvény"),
+                                  QStringLiteral("    Ólom"), QStringLiteral("    Oszlop"), QStringLiteral("    Zárt"),
+                                  QStringLiteral("  Üveg"), QStringLiteral("  Vakolatok")}));
+    QLocale::setDefault(previous);
 }
 
 TEST_F(GroupsTest, DeleteGroupStopsAtABuildingThatHoldsRooms)

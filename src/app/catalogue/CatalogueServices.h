@@ -87,7 +87,7 @@ struct CatalogueServices {
     FileChooser ChooseFile;
     // Fetches an archive of the maker's download server (its path there)
     // and raises when it cannot. Without one the window's own HTTP GET of
-    // the server that the "DownloadServer" setting names runs.
+    // the service that the "DatabaseDownloadAddress" option names runs.
     std::function<QByteArray(const QString &path)> DownloadArchive;
     // A room's own block of the Europlan heat-load file, with its code of
     // three digits; false when the room could not be calculated (its block

@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/ListCollation.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
@@ -40,6 +41,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -527,6 +529,8 @@ void TChildWinForm::FillItemList(const QString &groupName, qint32 groupID)
     for (const auto &[group, name] : groups) {
         QList<Reference> refs;
         Container->ListItemsInGroup(ItemType, group, refs);
+        std::stable_sort(refs.begin(), refs.end(),
+                         [](const Reference &a, const Reference &b) { return ListNameLess(a.Name, b.Name); });
         const TPathDictionaryItem *entry = dictionary.FindByObject(group);
         for (const Reference &ref : refs) {
             if (!Container->FindItem(ItemType, ref.GroupID, ref.Name))

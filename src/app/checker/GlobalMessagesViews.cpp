@@ -7,6 +7,7 @@
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/TextHelpers.h"
+#include "core/ListCollation.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -47,7 +48,7 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        return QString::localeAwareCompare(text(0), other.text(0)) < 0;
+        return CompareListNames(text(0), other.text(0)) < 0;
     }
 };
 

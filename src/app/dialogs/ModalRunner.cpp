@@ -1,6 +1,7 @@
 #include "ModalRunner.h"
 
 #include "core/Messages.h"
+#include "core/ProductConstants.h"
 #include "core/ProgramState.h"
 #include "widgets/FormPlacement.h"
 
@@ -59,7 +60,7 @@ QString MainWindowCaption(QWidget *owner)
 
 QString ProductTitleText()
 {
-    return QStringLiteral("Kalvend rúvel");
+    return ProductTitle();
 }
 
 void ShowExclamation(QWidget *owner, const QString &text)

@@ -1324,7 +1324,7 @@ void TMainForm::PartnerSiteActionExecute()
 {
     const QString host = Action(QStringLiteral("PartnerSiteAction"))->text();
     if (!host.isEmpty())
-        QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + host));
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + host));
 }
 
 // ---------------------------------------------------------------------------

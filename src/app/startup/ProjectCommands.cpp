@@ -32,7 +32,7 @@ void RegisterProjectCommands()
     row.Update = [](QAction &a, const CommandState &s) { a.setEnabled(s.ProjectOpen && s.ProjectModified); };
     RegisterCommand(std::move(row));
 
-    row = CommandRow("SaveAsProjekt", "Mentés má&sként...", "A projekt mentése más néven");
+    row = CommandRow("SaveAsProjekt", "Mentés m&ásként...", "A projekt mentése más néven");
     row.Execute = [](TMainForm &m) { m.SaveAsProjektExecute(); };
     row.Update = VisibleWithProject;
     RegisterCommand(std::move(row));

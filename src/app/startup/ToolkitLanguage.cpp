@@ -13,16 +13,52 @@
 
 namespace {
 
+// Qt's texts that its own translations lack, answered from the program's
+// language files; every other text goes on to Qt's translations.
+class ToolkitGapTranslator : public QTranslator {
+public:
+    struct Text {
+        const char *Context;
+        const char *Source;
+        const char *Key;
+    };
+    static constexpr Text Texts[] = {
+        // The print dialog's options page.
+        {"QPrintSettingsOutput", "Double Sided Printing", "IDS_QTDOUBLESIDEDPRINTING"},
+        {"QPrintSettingsOutput", "Off", "IDS_QTDOUBLESIDEDOFF"},
+        {"QPrintSettingsOutput", "Long side binding", "IDS_QTLONGSIDEBINDING"},
+        {"QPrintSettingsOutput", "Short side binding", "IDS_QTSHORTSIDEBINDING"},
+        {"QPrintSettingsOutput", "Pages", "IDS_QTPRINTPAGES"},
+        // The file dialog's type column.
+        {"QAbstractFileIconProvider", "Folder", "IDS_QTFOLDER"},
+    };
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char * /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        if (!context || !sourceText)
+            return {};
+        for (const Text &t : Texts)
+            if (qstrcmp(t.Context, context) == 0 && qstrcmp(t.Source, sourceText) == 0)
+                return Languages().GetLanguageText(QString::fromLatin1(t.Key));
+        return {};
+    }
+};
+
 // What this state installed, taken back when the state goes.
 struct ToolkitLanguageSlot {
     std::unique_ptr<QTranslator> Translator;
+    std::unique_ptr<QTranslator> Gaps;
     std::optional<QLocale> PreviousDefault;
 
     void Remove()
     {
-        if (Translator && QCoreApplication::instance())
-            QCoreApplication::removeTranslator(Translator.get());
-        Translator.reset();
+        for (std::unique_ptr<QTranslator> *t : {&Gaps, &Translator}) {
+            if (*t && QCoreApplication::instance())
+                QCoreApplication::removeTranslator(t->get());
+            t->reset();
+        }
     }
     ~ToolkitLanguageSlot()
     {
@@ -58,5 +94,8 @@ bool ApplyToolkitLanguage(const TLanguage *language)
         return false;
     QCoreApplication::installTranslator(translator.get());
     slot.Translator = std::move(translator);
+    // Installed after Qt's, so asked first.
+    slot.Gaps = std::make_unique<ToolkitGapTranslator>();
+    QCoreApplication::installTranslator(slot.Gaps.get());
     return true;
 }

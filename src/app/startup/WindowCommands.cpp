@@ -58,7 +58,7 @@ void RegisterWindowCommands()
     row.Execute = [](TMainForm &m) { m.MDIClient->tileSubWindows(); };
     RegisterCommand(std::move(row));
 
-    row = CommandRow("WindowMinimizeAll", "Mind kis &méretre");
+    row = CommandRow("WindowMinimizeAll", "Mind &kis méretre");
     row.Execute = [](TMainForm &m) {
         for (QMdiSubWindow *w : m.MDIClient->subWindowList())
             w->showMinimized();

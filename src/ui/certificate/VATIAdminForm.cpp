@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "widgets/KeyedTextControls.h"
 #include "widgets/ReadControlValue.h"
+#include "widgets/CollatedLists.h"
 #include "energy/certificate/registry/AdminDataFile.h"
 #include "model/buildings/Building.h"
 #include "storage/ProgramOptions.h"
@@ -65,7 +66,7 @@ TVATIAdminForm::TVATIAdminForm(QWidget *owner, Building &building, const TProjek
     FinishForm();
     FillItemsFromTexts(m_ui->SubjectOfCalculation, QStringLiteral("IDS_SUBJECTOFCALCULATION+"));
     FillItemsFromTexts(m_ui->ConstructionStreetType, QStringLiteral("IDS_VATISTREETTYPES+"));
-    m_ui->ConstructionStreetType->model()->sort(0);
+    SortComboTexts(m_ui->ConstructionStreetType);
     FillItemsFromTexts(m_ui->Technology, QStringLiteral("IDS_BUILDINGTECHNOLOGY+"));
     FillItemsFromTexts(m_ui->UsingMode, QStringLiteral("IDS_BUILDINGFUNCTION+"));
     FillItemsFromTexts(m_ui->CauseOfModify, QStringLiteral("IDS_CAUSEOFMODIFY+"));

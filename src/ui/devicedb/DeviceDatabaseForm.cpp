@@ -441,6 +441,10 @@ void TDeviceDatabaseForm::CalcExportClick()
 
 void TDeviceDatabaseForm::DownLoadButtonClick()
 {
+    if (Services.DownloadBase.trimmed().isEmpty()) {
+        ShowMessageBox(this, FormText("IDS_DOWNLOADNOADDRESS"), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
     const QString address = DeviceDBCommands::DownloadAddress(Services.DownloadBase, ZipName->currentText());
     QString reason;
     if (address.isEmpty()) {

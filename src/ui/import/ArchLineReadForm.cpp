@@ -14,6 +14,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
+#include "core/ListCollation.h"
 #include "widgets/TreeViewHelpers.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
@@ -535,7 +536,7 @@ void TArchLineReadForm::ARCADRulesListViewDragDrop(QTreeWidgetItem *row)
 
 int TArchLineReadForm::UndefinedPanelsCompare(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const
 {
-    const int kinds = QString::localeAwareCompare(a->text(1), b->text(1));
+    const int kinds = CompareListNames(a->text(1), b->text(1));
     if (kinds != 0)
         return kinds;
     const qlonglong x = a->text(0).toLongLong();

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
+#include "core/ListCollation.h"
 #include "widgets/TreeViewHelpers.h"
 #include "hydraulics/emitters/HydraulicTypes.h"
 #include "import/SaldrinConversion.h"
@@ -54,10 +55,10 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        const int byKind = QString::localeAwareCompare(text(0), other.text(0));
+        const int byKind = CompareListNames(text(0), other.text(0));
         if (byKind != 0)
             return byKind < 0;
-        return QString::localeAwareCompare(text(1), other.text(1)) < 0;
+        return CompareListNames(text(1), other.text(1)) < 0;
     }
 };
 

@@ -29,6 +29,7 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 #include "core/ListHeaderFormat.h"
+#include "core/ListCollation.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
 #include <QAction>
@@ -445,10 +446,10 @@ int TImportWizardForm::RoomListCompare(QTreeWidgetItem *a, QTreeWidgetItem *b) c
             return x < y ? -1 : x > y ? 1 : 0;
         if (okA != okB)
             return okA ? -1 : 1;
-        return QString::localeAwareCompare(a->text(3), b->text(3));
+        return CompareListNames(a->text(3), b->text(3));
     }
     const int column = m_sortKey <= 0 || m_sortKey > 3 ? 0 : m_sortKey;
-    return QString::localeAwareCompare(a->text(column), b->text(column));
+    return CompareListNames(a->text(column), b->text(column));
 }
 
 void TImportWizardForm::RoomListEdited(QTreeWidgetItem *item, int column)

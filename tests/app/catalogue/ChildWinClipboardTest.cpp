@@ -6,6 +6,7 @@
 #include "ListWindowTestSupport.h"
 
 #include "app/ClipboardSink.h"
+#include "app/catalogue/CatalogueDownload.h"
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/catalogue/SelectionTree.h"
@@ -17,6 +18,7 @@
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
 #include "core/DBItem.h"
+#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ParserStream.h"
@@ -32,6 +34,7 @@
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -41,6 +44,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -826,11 +830,9 @@ TEST_F(ChildWinClipboardTest, TheWebImportLoadsTheServersArchive)
         "<Kalvend32Panel Type=\"OutsideWall\"><ItemHeader><ItemName>Fal</ItemName></ItemHeader></Kalvend32Panel>"
         "</Kalvend32Project>";
     LocalServer server(200, Archive(m_dir, document));
-    {
-        TRegistry reg;
-        ASSERT_TRUE(OpenProductRegistryKey(reg));
-        reg.WriteString(QStringLiteral("DownloadServer"), server.Host());
-    }
+    TProgramOptions options{TProgramOptions::NoLoad{}};
+    options.DatabaseDownloadAddress = QStringLiteral("http://") + server.Host();
+    Program().ProgramOptions = &options;
     TChildWinForm &w = Open(1, *m_materials);
     int shown = 0;
     OnZip = [&](TSelectZipForm &zip) {
@@ -855,11 +857,9 @@ TEST_F(ChildWinClipboardTest, TheWebImportLoadsTheServersArchive)
 TEST_F(ChildWinClipboardTest, AFailedDownloadIsReportedAndAForeignAnswerOpensNothing)
 {
     LocalServer missing(404, "nincs");
-    {
-        TRegistry reg;
-        ASSERT_TRUE(OpenProductRegistryKey(reg));
-        reg.WriteString(QStringLiteral("DownloadServer"), missing.Host());
-    }
+    TProgramOptions options{TProgramOptions::NoLoad{}};
+    options.DatabaseDownloadAddress = QStringLiteral("http://") + missing.Host() + QLatin1Char('/');
+    Program().ProgramOptions = &options;
     TChildWinForm &w = Open(2, Project());
     int shown = 0;
     OnZip = [&](TSelectZipForm &) {
@@ -872,12 +872,8 @@ TEST_F(ChildWinClipboardTest, AFailedDownloadIsReportedAndAForeignAnswerOpensNot
     EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(Tr(QStringLiteral("IDS_DOWNLOADERROR"))));
     EXPECT_EQ(shown, 0);
 
-    // A setting that is more than a host is not followed.
-    {
-        TRegistry reg;
-        ASSERT_TRUE(OpenProductRegistryKey(reg));
-        reg.WriteString(QStringLiteral("DownloadServer"), missing.Host() + QStringLiteral("/mas/ut"));
-    }
+    // An address with a query is not followed.
+    options.DatabaseDownloadAddress = QStringLiteral("http://") + missing.Host() + QStringLiteral("/?mas=ut");
     m_prompts.Messages.clear();
     w.ImportFromWebExecute();
     EXPECT_EQ(missing.Requests.size(), 1);
@@ -886,16 +882,90 @@ TEST_F(ChildWinClipboardTest, AFailedDownloadIsReportedAndAForeignAnswerOpensNot
 
     // An answer that is no archive: nothing happens.
     LocalServer page(200, "<html>nem archívum</html>");
-    {
-        TRegistry reg;
-        ASSERT_TRUE(OpenProductRegistryKey(reg));
-        reg.WriteString(QStringLiteral("DownloadServer"), page.Host());
-    }
+    options.DatabaseDownloadAddress = QStringLiteral("http://") + page.Host();
     m_prompts.Messages.clear();
     w.ImportFromWebExecute();
     EXPECT_EQ(page.Requests.size(), 1);
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(ChildWinClipboardTest, WithoutADownloadAddressTheImportSaysWhereToSetItAndAsksNothing)
+{
+    LocalServer server(200, "x");
+    TProgramOptions options{TProgramOptions::NoLoad{}};
+    EXPECT_TRUE(options.DatabaseDownloadAddress.isEmpty());
+    Program().ProgramOptions = &options;
+    TChildWinForm &w = Open(1, *m_materials);
+    int shown = 0;
+    OnZip = [&](TSelectZipForm &) {
+        ++shown;
+        return IDCANCEL;
+    };
+    for (const char *address : {"", "   ", "http://example.org", "ftp://127.0.0.1/", "https://anna:titok@example.org/",
+                                "https://example.org/#x", "www.example.org"}) {
+        options.DatabaseDownloadAddress = QString::fromLatin1(address);
+        m_prompts.Messages.clear();
+        w.ImportFromWebExecute();
+        ASSERT_EQ(m_prompts.Messages.size(), 1) << address;
+        const QString expected = Tr(QString::fromLatin1(QString::fromLatin1(address).trimmed().isEmpty()
+                                                            ? "IDS_DOWNLOADNOADDRESS"
+                                                            : "IDS_DOWNLOADHOSTERROR"));
+        EXPECT_TRUE(m_prompts.Messages[0].Text.contains(expected)) << address;
+    }
+    EXPECT_TRUE(Tr(QStringLiteral("IDS_DOWNLOADNOADDRESS")).contains(QStringLiteral("DatabaseDownloadAddress")));
+    EXPECT_TRUE(server.Requests.isEmpty());
+    EXPECT_EQ(shown, 0);
+}
+
+// The groups of the tree and the items of the list stand in the language's
+// order of their names, not in the order of the stored names' code points.
+TEST_F(ChildWinClipboardTest, TheListAndItsTreeSortAsTheLanguageDoes)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("hu_HU")));
+    for (const char *group : {"Vakolatok", "Üvegek", "Acélok", "Csempék", "Cementek"})
+        m_materials->CreateItem(ItemCode::MaterialGroup, 0, QString::fromUtf8(group));
+    for (const char *name : {"Vakolat", "Üveg", "Ágy", "Ablak"}) {
+        Material m;
+        const QString text = QString::fromUtf8(name);
+        m.SetNameAndID(text, m_materials->CreateItem(ItemCode::Material, 0, text));
+        ASSERT_TRUE(m_materials->FindItem(ItemCode::Material, 0, text));
+        ASSERT_TRUE(m.SaveToDB(*m_materials));
+    }
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w));
+    EXPECT_EQ(Rows(w), (QStringList{QStringLiteral("Ablak"), QStringLiteral("Ágy"), QStringLiteral("Üveg"),
+                                    QStringLiteral("Vakolat")}));
+    QStringList groups;
+    for (int i = 0; i < Root(w)->childCount(); ++i)
+        groups << Root(w)->child(i)->text(0);
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Acélok"), QStringLiteral("Cementek"), QStringLiteral("Csempék"),
+                                   QStringLiteral("Üvegek"), QStringLiteral("Vakolatok")}));
+    QLocale::setDefault(previous);
+}
+
+TEST(DatabaseDownload, TheAddressIsHttpsOrThisMachinesAndThePathFollowsIt)
+{
+    struct Case {
+        const char *address;
+        const char *url; // empty: refused
+    };
+    for (const Case &c : {Case{"https://db.example.org", "https://db.example.org/database/a.zip"},
+                          Case{"https://db.example.org/mirror/", "https://db.example.org/mirror/database/a.zip"},
+                          Case{" https://db.example.org:8443 ", "https://db.example.org:8443/database/a.zip"},
+                          Case{"http://127.0.0.1:8080", "http://127.0.0.1:8080/database/a.zip"},
+                          Case{"http://localhost/", "http://localhost/database/a.zip"},
+                          Case{"http://db.example.org", ""}, Case{"file:///tmp", ""}, Case{"", ""},
+                          Case{"https://db.example.org/?q=1", ""}, Case{"https://u:p@db.example.org", ""}}) {
+        QUrl url;
+        try {
+            url = DatabaseDownloadUrl(QString::fromLatin1(c.address), QStringLiteral("database/a.zip"));
+        } catch (const Exception &) {
+            url = QUrl();
+        }
+        EXPECT_EQ(url.toString(), QString::fromLatin1(c.url)) << c.address;
+    }
 }
 
 } // namespace

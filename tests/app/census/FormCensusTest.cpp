@@ -1131,8 +1131,8 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
 
 // A desktop at 125 % (GNOME's text scaling, a font DPI of 120 under KDE)
 // draws the program's text a quarter larger while the pixel sizes the forms
-// fix stay: every field still shows its value, every label its text and the
-// accents of capitals. (Qt's own scale factor would enlarge the pixels with
+// fix stay: every field still shows its value, every label and button its
+// text and the accents of capitals. (Qt's own scale factor would enlarge the pixels with
 // the text and change nothing of the layout.) The windows grow with their
 // text; those that then pass the work area are printed, not failed: the
 // work area is the default size's measure.
@@ -1146,7 +1146,8 @@ TEST_F(FormCensusTest, EveryFieldShowsItsValueAtLargerText)
     QApplication::setFont(normal);
     if (HasFatalFailure())
         return;
-    static const QSet<QString> readability{QStringLiteral("field"), QStringLiteral("label"), QStringLiteral("accent")};
+    static const QSet<QString> readability{QStringLiteral("field"), QStringLiteral("label"), QStringLiteral("accent"),
+                                           QStringLiteral("button")};
     QString report;
     for (const CensusFinding &f : m_census.Findings) {
         if (readability.contains(f.Check))

@@ -17,6 +17,8 @@
 #include "core/ProgramState.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "widgets/FormTranslation.h"
+#include "core/Languages.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -33,6 +35,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -564,6 +567,53 @@ TEST_F(MainFormTest, TheMenuBarsAcceleratorsAreDistinctInBothLanguages)
                 seen.insert(key, action->text());
             }
             EXPECT_GE(seen.size(), list ? 10 : 7) << language;
+        }
+    }
+}
+
+// Within one menu (and each submenu) no two entries the user sees share an
+// underlined letter, in either language, with or without a list window's
+// menus joined to the bar and with or without a project.
+TEST_F(MainFormTest, NoMenuShowsOneMnemonicTwice)
+{
+    std::function<void(QMenu *, const std::string &, int &)> check = [&](QMenu *menu, const std::string &where,
+                                                                          int &menus) {
+        ++menus;
+        QMap<QKeySequence, QString> seen;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            if (!key.isEmpty()) {
+                EXPECT_FALSE(seen.contains(key)) << where << ": " << action->text().toStdString() << " and "
+                                                 << seen.value(key).toStdString();
+                seen.insert(key, action->text());
+            }
+            if (action->menu())
+                check(action->menu(), where + " > " + action->text().toStdString(), menus);
+        }
+    };
+    for (const char *language : {"Magyar", "English"}) {
+        m_form.reset();
+        Start();
+        if (QString::fromLatin1(language) == QLatin1String("English")) {
+            // As the options dialog leaves it when English is chosen.
+            ASSERT_TRUE(SelectEnglishUserInterface());
+            TranslateForm(Languages(), &Form());
+            ASSERT_EQ(Form().Action(QStringLiteral("WindowCascade"))->text(), QStringLiteral("&Cascade"));
+        }
+        for (const int state : {0, 1, 2}) {
+            if (state == 1)
+                Form().OpenProjectFile(MakeProject(QStringLiteral("Betűk %1.kxp").arg(language)), false);
+            if (state == 2)
+                Form().Action(QStringLiteral("ListMaterial"))->trigger();
+            int menus = 0;
+            for (QAction *action : Form().menuBar()->actions())
+                if (action->menu() && action->isVisible())
+                    check(action->menu(), std::string(language) + " " + std::to_string(state) + " " +
+                                              action->text().toStdString(),
+                          menus);
+            EXPECT_GE(menus, state == 0 ? 5 : 7) << language << " " << state;
         }
     }
 }

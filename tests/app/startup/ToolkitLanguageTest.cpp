@@ -7,9 +7,20 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektData.h"
 
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGroupBox>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +71,50 @@ TEST(ToolkitLanguage, DatesNumbersAndQtsButtonsFollowTheLanguage)
     }
     EXPECT_EQ(QLocale(), before) << "the state takes its locale back";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancelBefore);
+}
+
+// The print dialog's and the file dialog's texts that Qt's own Hungarian
+// translation lacks come from the program's language file.
+TEST(ToolkitLanguage, QtsPrintAndFileDialogsSpeakHungarianWhereQtsTranslationIsSilent)
+{
+    ScopedProgramState state;
+    EnsureBuiltinLanguage(Languages());
+    ASSERT_TRUE(ApplyToolkitLanguage(Languages().Current())) << "qt6-translations-l10n is missing";
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog print(&printer);
+    print.show();
+    QStringList texts;
+    for (const QAbstractButton *b : print.findChildren<QAbstractButton *>())
+        texts << b->text();
+    for (const QGroupBox *g : print.findChildren<QGroupBox *>())
+        texts << g->title();
+    for (const char *hungarian : {"Kétoldalas nyomtatás", "Ki", "Kötés a hosszú oldalon", "Kötés a rövid oldalon",
+                                  "Oldalak", "Összes nyomtatása"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(hungarian))) << hungarian << "\n"
+                                                                  << texts.join(QLatin1Char('|')).toStdString();
+    for (const char *english : {"Double Sided Printing", "Long side binding", "Short side binding", "Pages", "Off"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+    print.hide();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Projektek")));
+    QFileSystemModel model;
+    model.setRootPath(dir.path());
+    EXPECT_EQ(model.type(model.index(dir.path() + QStringLiteral("/Projektek"))), QStringLiteral("Mappa"));
+    QFileDialog files(nullptr, QString(), dir.path());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setViewMode(QFileDialog::Detail);
+    files.show();
+    const QTreeView *details = files.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Típus"));
+
+    // The English interface keeps Qt's own words.
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    EXPECT_EQ(QCoreApplication::translate("QPrintSettingsOutput", "Double Sided Printing"),
+              QStringLiteral("Double Sided Printing"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Folder"));
 }

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/NewGroupForm.h"
 #include "core/Languages.h"
+#include "core/ProductConstants.h"
 #include "core/ProgramState.h"
 #include "widgets/Help.h"
 #include "ui/help/HelpPages.h"
@@ -232,6 +233,41 @@ TEST(HelpPages, EveryMappedPageExistsInBothLanguagesAndItsLinksResolve)
                 }
             }
         }
+}
+
+// The help calls the program by the name its title and About box carry; the
+// executable's and the DDE service's names stay in the code samples.
+TEST(HelpPages, TheHelpNamesTheProgramAsItsTitleDoes)
+{
+    const QRegularExpression code(QStringLiteral("<code>.*?</code>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    for (const QString language : {QStringLiteral("hu"), QStringLiteral("en")}) {
+        const QString folder = HelpResources + QLatin1Char('/') + language + QLatin1Char('/');
+        for (const QString &page : QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            QFile file(folder + page);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+            QString text = QString::fromUtf8(file.readAll());
+            text.remove(code);
+            EXPECT_FALSE(text.contains(QStringLiteral("Kalvend32 "))) << language.toStdString() << "/" << page.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Kalvend32-"))) << language.toStdString() << "/" << page.toStdString();
+            if (page == QString::fromLatin1(HelpContentsPage)) {
+                const QRegularExpressionMatch heading =
+                    QRegularExpression(QStringLiteral("<h1>([^<]*)</h1>")).match(text);
+                ASSERT_TRUE(heading.hasMatch()) << language.toStdString();
+                EXPECT_TRUE(heading.captured(1).startsWith(ProductTitle())) << heading.captured(1).toStdString();
+            }
+        }
+    }
+    // The help window's caption in both language files.
+    for (const char *file : {"Magyar.xml", "English.xml"}) {
+        QFile languageFile(QStringLiteral(KV_RESOURCES "/languages/") + QString::fromLatin1(file));
+        ASSERT_TRUE(languageFile.open(QIODevice::ReadOnly)) << file;
+        const QRegularExpressionMatch caption =
+            QRegularExpression(QStringLiteral("id=\"IDS_HELPWINDOWCAPTION\" value=\"([^\"]*)\""))
+                .match(QString::fromUtf8(languageFile.readAll()));
+        ASSERT_TRUE(caption.hasMatch()) << file;
+        EXPECT_TRUE(caption.captured(1).startsWith(ProductTitle())) << file;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
 #include "widgets/ReadControlValue.h"
+#include "widgets/CollatedLists.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
 #include "devicedb/items/ItemCaches.h"
@@ -139,7 +140,7 @@ void TPressureDifferenceModifyForm::FillTypes()
 {
     Type->clear();
     Type->addItems(emitterforms::SelectionSetNames(DeviceDBType::DiffPressController, false, 0));
-    Type->model()->sort(0);
+    SortComboTexts(Type);
 }
 
 void TPressureDifferenceModifyForm::Calculate()

@@ -6,6 +6,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "widgets/ReadControlValue.h"
+#include "widgets/CollatedLists.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/OverflowValveDBItem.h"
@@ -110,7 +111,7 @@ void TPressureLimiterModifyForm::FillTypes()
 {
     Type->clear();
     Type->addItems(emitterforms::SelectionSetNames(DeviceDBType::OverflowValve, false, 0));
-    Type->model()->sort(0);
+    SortComboTexts(Type);
 }
 
 void TPressureLimiterModifyForm::Calculate()

@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
+#include "core/ListCollation.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/ReadControlValue.h"
 #include "widgets/TagBinding.h"
@@ -102,7 +103,7 @@ QStringList PageCatalogueNames(qint16 deviceType, bool byUsage, quint16 usageMas
     QStringList names = byUsage ? hierarchy.ComboNamesByUsage(usageMask, false, false)
                                 : hierarchy.ComboNames(false, false);
     std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+              ListNameLess);
     return names;
 }
 

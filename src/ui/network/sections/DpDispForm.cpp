@@ -7,6 +7,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/FloatFormat.h"
 #include "core/Messages.h"
+#include "core/ListCollation.h"
 #include "hydraulics/network/Network.h"
 
 #include <QSignalBlocker>
@@ -51,7 +52,7 @@ void TDpDispForm::FillPointNames()
         network->Graf.FillNodeNames(names);
     // The lists are sorted; a name in both trees is listed once.
     names.removeDuplicates();
-    names.sort(Qt::CaseInsensitive);
+    SortListNames(names);
     PointName1->addItems(names);
     PointName2->addItems(names);
     PointName1->setCurrentIndex(-1);

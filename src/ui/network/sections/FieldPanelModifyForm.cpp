@@ -9,6 +9,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
+#include "core/ListCollation.h"
 #include "widgets/TreeForComboForm.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
@@ -79,7 +80,7 @@ TFieldPanelModifyForm::TFieldPanelModifyForm(QWidget *owner, qint16 maxTables, F
     {
         const QSignalBlocker block(TubeType);
         QStringList tubes = emitterforms::CatalogueNames(DeviceDBType::Tube);
-        tubes.sort(Qt::CaseInsensitive);
+        SortListNames(tubes);
         TubeType->addItems(tubes);
         TubeType->setCurrentText(m_field.SerialTubeType);
     }

@@ -10,6 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/ListCollation.h"
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
@@ -276,7 +277,7 @@ void TRoomModifyForm::FillFunctions()
         for (const QString &name : registry.GetValueNames())
             if (const std::optional<QString> text = registry.ReadString(name); text && !text->isEmpty())
                 texts << *text;
-    texts.sort();
+    SortListNames(texts);
     QComboBox *list = m_ui->Function;
     const QSignalBlocker block(list);
     list->clear();

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "core/ListHeaderFormat.h"
+#include "core/ListCollation.h"
 #include "devicedb/core/DeviceDBItem.h"
 #include "ui/fabric/FabricFormSupport.h"
 #include "platform/Registry.h"
@@ -222,7 +223,7 @@ QStringList SelectionSetNames(qint16 deviceType, bool byUsage, quint16 usageMask
             names = kept;
         }
     std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+              ListNameLess);
     return names;
 }
 

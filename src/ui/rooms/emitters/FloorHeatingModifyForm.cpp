@@ -7,6 +7,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/ListCollation.h"
 #include "widgets/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
@@ -91,7 +92,7 @@ TFloorHeatingModifyForm::TFloorHeatingModifyForm(QWidget *owner, float coolingRo
     FinishForm();
 
     QStringList systems = CatalogueNames(DeviceDBType::FloorHeat);
-    systems.sort();
+    SortListNames(systems);
     Type->addItems(systems);
     int index = Type->findText(m_field.Type);
     if (index < 0 && Type->count() > 0) {

@@ -15,6 +15,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "core/ListCollation.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/TreeViewHelpers.h"
 #include "devicedb/core/DeviceDBSet.h"
@@ -163,7 +164,7 @@ TChangeHydraulicsForm::TChangeHydraulicsForm(QWidget *owner)
         for (bool found = project->FindFirstInGroup(ItemCode::HydraulicMakro, NoID); found;
              found = project->FindNextInGroup())
             names << project->CurrentItemName();
-        names.sort();
+        SortListNames(names);
         MakroName->addItems(names);
     }
     SetRadioGroupIndex(FixValvePositionSeason, 0);
@@ -349,8 +350,8 @@ void TChangeHydraulicsForm::FillConversionList()
     // By kind, then by the old text.
     QList<QTreeWidgetItem *> rows = ConversionList->invisibleRootItem()->takeChildren();
     std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        const int byKind = QString::localeAwareCompare(a->text(0), b->text(0));
-        return byKind != 0 ? byKind < 0 : QString::localeAwareCompare(a->text(1), b->text(1)) < 0;
+        const int byKind = CompareListNames(a->text(0), b->text(0));
+        return byKind != 0 ? byKind < 0 : CompareListNames(a->text(1), b->text(1)) < 0;
     });
     ConversionList->addTopLevelItems(rows);
     UpdateActions();
