@@ -308,6 +308,13 @@ void TMainForm::CreateMenus()
     file->addAction(Action(QStringLiteral("ExitApplication")));
     connect(file, &QMenu::aboutToShow, this, &TMainForm::FileGroupClick);
 
+    QMenu *networkEdit =
+        menu("NetworkEditGroup", QStringLiteral("&Szerkesztés"), {"NetworkUndoAction", "NetworkRedoAction"});
+    if (QAction *redo = Action(QStringLiteral("NetworkRedoAction")))
+        redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(networkEdit, &QMenu::aboutToShow, this, &TMainForm::UpdateNetworkUndo);
+    networkEdit->menuAction()->setVisible(false);
+
     menu("Lists", QStringLiteral("&Listák"),
          {"ListMaterial", "ListCommonPanel", "ListPanel", "ListRoom", "ListBuilding", "|N5", "ListOneTube",
           "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "|N6", "ListSection", "ListPressureLimiter",
@@ -500,6 +507,7 @@ void TMainForm::InstallHooks()
     shell.SetSaveEnabled = [this](bool) {
         TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
+        UpdateNetworkUndo();
     };
     SetContainerShell(std::move(shell));
     InstallProjektDataWriter();
@@ -782,7 +790,27 @@ void TMainForm::UpdateActions()
     set("UsedMaterialsItem", P, keep);
     set("ToolsMenuGroupItem", P && !N, P && !N);
     set("NetworkToolsMenuGroupItem", P && N, keep);
+    set("NetworkEditGroupItem", P && N, keep);
     set("ToolButton30", true, keep);
+    UpdateNetworkUndo();
+}
+
+void TMainForm::UpdateNetworkUndo()
+{
+    QAction *undo = Action(QStringLiteral("NetworkUndoAction"));
+    QAction *redo = Action(QStringLiteral("NetworkRedoAction"));
+    if (!undo || !redo)
+        return;
+    TDataModuleForm *project = ProjectOpen ? Program().Project : nullptr;
+    const bool on = NetworkMode && Network && project;
+    QString session;
+    const bool canUndo = on && project->UndoCaption(session, TDataModuleForm::UndoCaller::Network);
+    undo->setEnabled(canUndo);
+    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    session.clear();
+    const bool canRedo = on && project->RedoCaption(session, TDataModuleForm::UndoCaller::Network);
+    redo->setEnabled(canRedo);
+    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
 }
 
 void TMainForm::UpdateRecentProjects()
@@ -1207,9 +1235,11 @@ void TMainForm::CalculateActionExecute()
     const ShellServices &services = CurrentShellServices();
     if (NetworkMode) {
         // The calculation's own windows close with it; the list windows come
-        // back as they were and show what it stored.
+        // back as they were and show what it stored. Each step taken in the
+        // mode is committed already.
         LeaveNetworkMode();
-        project->EndSession();
+        if (project->SessionOpen())
+            project->EndSession();
         RefreshChildWindows();
         ShowCatalogueWindows(true);
     } else if (!services.SetupNetwork) {
@@ -1249,8 +1279,42 @@ void TMainForm::CalculateActionExecute()
             }
             QApplication::restoreOverrideCursor();
         }
+        // The setup and the first calculation's results are one step; every
+        // edit in the mode is a step of its own after it.
+        project->EndSession();
     }
     NetworkMode = Network != nullptr;
+    UpdateActions();
+}
+
+void TMainForm::NetworkUndoExecute()
+{
+    TDataModuleForm *project = Program().Project;
+    if (!NetworkMode || !Network || !project || !project->Undo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork();
+}
+
+void TMainForm::NetworkRedoExecute()
+{
+    TDataModuleForm *project = Program().Project;
+    if (!NetworkMode || !Network || !project || !project->Redo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork();
+}
+
+void TMainForm::RebuildNetwork()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        Network->Rebuild();
+    } catch (const std::exception &) {
+        // The graph could not be built again: its views are closed and the
+        // error window says why; leaving the mode drops the network.
+    }
+    QApplication::restoreOverrideCursor();
+    RefreshCatalogueAndErrorWindows();
+    RefreshChildWindows();
     UpdateActions();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
+#include "storage/DataModuleForm.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ProductConstants.h"
@@ -29,6 +30,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,6 +54,44 @@ protected:
             if (auto *window = qobject_cast<T *>(sub->widget()))
                 found << window;
         return found;
+    }
+
+    // The length the project holds for the section of that name; NaN when
+    // it holds none.
+    static float StoredLength(const QString &name)
+    {
+        TDataModuleForm &project = *Program().Project;
+        QList<Reference> refs;
+        project.ListItems(ItemCode::NormalSection, refs);
+        for (const Reference &ref : refs)
+            if (ref.Name == name && project.FindItem(ItemCode::NormalSection, ref.GroupID, ref.Name)) {
+                TNormalSection section;
+                section.SetNameAndID(ref.Name, ref.ID);
+                if (section.LoadFromRecord(project))
+                    return section.Hydraulic.Tube.Length;
+            }
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+
+    // The first section cell of the graph whose section the project holds
+    // under the cell's caption; -1 when there is none.
+    static int StoredSectionCell(TNetworkTreeViewForm &graph)
+    {
+        TNetworkViewInfo &layout = graph.Layout();
+        for (int c = 0; c < layout.GetCellCount(); ++c) {
+            const TNetworkTreeViewItem &cell = layout.GetCell(c);
+            if (!cell.IsConsumer() && cell.GetHydraulic(layout) &&
+                !std::isnan(StoredLength(layout.GetSectionCaption(cell.ItemIndex))))
+                return c;
+        }
+        return -1;
+    }
+
+    static void Select(TNetworkTreeViewForm &graph, int cell)
+    {
+        const TGraphMetrics &m = graph.Layout().ScreenMetrics();
+        const TNetworkTreeViewItem &item = graph.Layout().GetCell(cell);
+        graph.TreeImageMouseDown(QPoint(item.GetLeft(m) + m.W / 2, item.GetTop(m) + m.H / 2), Qt::LeftButton);
     }
 
     // The section list, showing the group the sample keeps its network in.
@@ -307,4 +349,124 @@ TEST_F(NetworkSampleWindowsTest, TheValvesTableIsReadableAtItsDefaultSize)
     ASSERT_TRUE(m_form->NetworkMode);
     m_form->Action(QStringLiteral("NetworkValvesAction"))->trigger();
     EXPECT_EQ(tables, 1);
+}
+
+// In network mode each OK of an element's dialog is one undo step of its
+// own, named after the element, and a dialog left with Cancel adds none; the
+// network's Szerkesztés menu undoes and redoes the steps, after which the
+// graph is built again from what the project holds; leaving the mode adds no
+// step of its own.
+TEST_F(NetworkSampleWindowsTest, EveryDialogOkInNetworkModeIsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    TDataModuleForm &project = *Program().Project;
+    EXPECT_FALSE(project.SessionOpen()) << "network mode holds a change session open";
+
+    QAction *undo = m_form->Action(QStringLiteral("NetworkUndoAction"));
+    QAction *redo = m_form->Action(QStringLiteral("NetworkRedoAction"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    QMenu *edit = m_form->Menu(QStringLiteral("NetworkEditGroup"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->menuAction()->isVisible());
+    EXPECT_TRUE(edit->actions().contains(undo));
+    EXPECT_TRUE(edit->actions().contains(redo));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+
+    QList<TNetworkTreeViewForm *> graphs = Windows<TNetworkTreeViewForm>();
+    ASSERT_EQ(graphs.size(), 2);
+    TNetworkTreeViewForm *graph = graphs.front();
+    const qint16 tree = graph->Layout().Tree();
+    const int cell = StoredSectionCell(*graph);
+    ASSERT_GE(cell, 0) << "no section of the graph is stored under its caption";
+    const QString caption = graph->Layout().GetSectionCaption(graph->Layout().GetCell(cell).ItemIndex);
+    const float before = StoredLength(caption);
+    const float edited = before + 12;
+    const qsizetype steps = project.UndoList().size();
+    const QString step = Tr(QStringLiteral("IDS_SSMODIFY")) + caption;
+
+    // Cancel: no step, and the project as it was.
+    int dialogs = 0;
+    answers.Other = [&](QDialog &) {
+        ++dialogs;
+        return int(IDCANCEL);
+    };
+    Select(*graph, cell);
+    graph->TreeImageDblClick();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(project.UndoList().size(), steps);
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_FLOAT_EQ(StoredLength(caption), before);
+
+    // OK with a new length: one step, calculated and stored.
+    answers.Other = [&](QDialog &dialog) {
+        ++dialogs;
+        auto *length = dialog.findChild<QLineEdit *>(QStringLiteral("Length"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
+        if (!length || !ok) {
+            ADD_FAILURE() << "no length or OK in " << dialog.metaObject()->className();
+            return int(IDCANCEL);
+        }
+        length->setText(QLocale().toString(double(edited)));
+        ok->click();
+        return dialog.result();
+    };
+    graph->TreeImageDblClick();
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_EQ(project.UndoList().first().Name, step);
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_FLOAT_EQ(StoredLength(caption), edited);
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), Tr(QStringLiteral("IDS_UNDOCAPTION")) + step);
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Undo: the project and the graph built from it hold the old length, the
+    // views stand where they stood, the mode goes on.
+    const auto graphOfTree = [&]() -> TNetworkTreeViewForm * {
+        for (TNetworkTreeViewForm *g : Windows<TNetworkTreeViewForm>())
+            if (g->Layout().Tree() == tree)
+                return g;
+        return nullptr;
+    };
+    const auto shownLength = [&]() -> float {
+        TNetworkTreeViewForm *g = graphOfTree();
+        if (!g || cell >= g->Layout().GetCellCount())
+            return std::numeric_limits<float>::quiet_NaN();
+        const TNetworkTreeViewItem &item = g->Layout().GetCell(cell);
+        EXPECT_EQ(g->Layout().GetSectionCaption(item.ItemIndex), caption);
+        const THydraulic *h = item.GetHydraulic(g->Layout());
+        return h ? h->Tube.Length : std::numeric_limits<float>::quiet_NaN();
+    };
+    EXPECT_FLOAT_EQ(shownLength(), edited);
+    undo->trigger();
+    EXPECT_TRUE(m_form->NetworkMode);
+    EXPECT_FLOAT_EQ(StoredLength(caption), before);
+    EXPECT_EQ(project.UndoList().size(), steps);
+    EXPECT_EQ(project.RedoList().size(), 1);
+    EXPECT_EQ(Windows<TNetworkTreeViewForm>().size(), 2);
+    EXPECT_EQ(Windows<TNetworkTableViewForm>().size(), 1);
+    EXPECT_FLOAT_EQ(shownLength(), before);
+    ASSERT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), Tr(QStringLiteral("IDS_REDOCAPTION")) + step);
+
+    // Redo: the new length again.
+    redo->trigger();
+    EXPECT_FLOAT_EQ(StoredLength(caption), edited);
+    EXPECT_FLOAT_EQ(shownLength(), edited);
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_TRUE(project.RedoList().isEmpty());
+
+    // Leaving the mode adds no step; the list windows' own undo takes over.
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(m_form->NetworkMode);
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_EQ(project.UndoList().first().Name, step);
+    EXPECT_FALSE(edit->menuAction()->isVisible());
 }

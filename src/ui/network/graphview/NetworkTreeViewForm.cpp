@@ -223,20 +223,43 @@ void TNetworkTreeViewForm::AfterEdit()
         RefreshView();
 }
 
+bool TNetworkTreeViewForm::RunEdit(const QString &caption, const std::function<bool()> &edit)
+{
+    if (EditStep)
+        return EditStep(caption, edit);
+    const bool changed = edit();
+    if (changed)
+        AfterEdit();
+    return changed;
+}
+
+QString TNetworkTreeViewForm::SelectedElementCaption() const
+{
+    if (m_selected < 0)
+        return QString();
+    const TNetworkTreeViewItem &cell = m_layout->GetCell(m_selected);
+    return cell.IsConsumer() ? m_layout->GetConsumerCaption(cell.ItemIndex) : m_layout->GetSectionCaption(cell.ItemIndex);
+}
+
+QString TNetworkTreeViewForm::SelectedPointCaption() const
+{
+    return m_selected < 0 ? QString() : m_layout->GetPointName(m_layout->GetCell(m_selected).PointIndex);
+}
+
 void TNetworkTreeViewForm::TreeImageDblClick()
 {
     if (m_selected < 0)
         return;
-    if (m_layout->GetCell(m_selected).ModifyElement(*m_layout, this))
-        AfterEdit();
+    const int selected = m_selected;
+    RunEdit(SelectedElementCaption(), [&] { return m_layout->GetCell(selected).ModifyElement(*m_layout, this); });
 }
 
 void TNetworkTreeViewForm::ModifyPointActionClick()
 {
     if (m_selected < 0)
         return;
-    if (m_layout->GetCell(m_selected).ModifyPoint(*m_layout, this))
-        AfterEdit();
+    const int selected = m_selected;
+    RunEdit(SelectedPointCaption(), [&] { return m_layout->GetCell(selected).ModifyPoint(*m_layout, this); });
 }
 
 bool TNetworkTreeViewForm::StepSize(bool increase)
@@ -246,13 +269,13 @@ bool TNetworkTreeViewForm::StepSize(bool increase)
     THydraulic *h = m_layout->GetCell(m_selected).GetHydraulic(*m_layout);
     if (!h)
         return false;
-    if (!(increase ? IncreaseSize(*h) : DecreaseSize(*h))) {
+    return RunEdit(SelectedElementCaption(), [&] {
+        if (increase ? IncreaseSize(*h) : DecreaseSize(*h))
+            return true;
         ShowMessageBox(this, Tr(increase ? QStringLiteral("IDS_INCREMENTERROR") : QStringLiteral("IDS_DECREMENTERROR")),
                        MB_ICONEXCLAMATION);
         return false;
-    }
-    AfterEdit();
-    return true;
+    });
 }
 
 void TNetworkTreeViewForm::keyPressEvent(QKeyEvent *event)
