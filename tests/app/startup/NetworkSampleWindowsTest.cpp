@@ -470,3 +470,43 @@ TEST_F(NetworkSampleWindowsTest, EveryDialogOkInNetworkModeIsOneUndoStep)
     EXPECT_EQ(project.UndoList().first().Name, step);
     EXPECT_FALSE(edit->menuAction()->isVisible());
 }
+
+// Egymás mellé (and the other arrangements) keep every window of network
+// mode within the work area, on a laptop's screen as on a larger one.
+TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)}) {
+        m_form->showNormal();
+        m_form->resize(screen);
+        QCoreApplication::processEvents();
+        for (const char *arrangement : {"WindowTileVertical", "WindowTileHorizontal", "WindowCascade", "WindowArrangeAll"}) {
+            SCOPED_TRACE(std::string(arrangement) + " at " + std::to_string(screen.width()));
+            m_form->Action(QString::fromLatin1(arrangement))->trigger();
+            QCoreApplication::processEvents();
+            const QRect area = m_form->MDIClient->viewport()->rect();
+            int shown = 0;
+            QList<QRect> placed;
+            for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList()) {
+                if (sub->isHidden())
+                    continue;
+                ++shown;
+                // Side by side: none covers another.
+                if (QLatin1String(arrangement) == QLatin1String("WindowTileVertical"))
+                    for (const QRect &other : std::as_const(placed))
+                        EXPECT_FALSE(other.intersects(sub->geometry())) << qPrintable(sub->windowTitle());
+                placed << sub->geometry();
+                EXPECT_TRUE(area.contains(sub->geometry()))
+                    << qPrintable(sub->windowTitle()) << ": " << sub->geometry().x() << "," << sub->geometry().y()
+                    << " " << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width()
+                    << "x" << area.height() << " (least " << sub->minimumSizeHint().width() << "x"
+                    << sub->minimumSizeHint().height() << ")";
+            }
+            EXPECT_EQ(shown, 3);
+        }
+    }
+}

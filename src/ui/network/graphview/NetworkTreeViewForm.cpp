@@ -48,6 +48,19 @@ QString ListText(const QString &key)
 
 constexpr int PanelWidths[TNetworkTreeViewForm::StatusPanelCount] = {150, 150, 80, 80, 80, 80, 80, 50, 200};
 
+// A status panel of its width while the window has room for it, narrower
+// when the window is made narrower (the panels together would otherwise hold
+// the window wider than a laptop's screen).
+class GraphStatusPanel : public QLabel {
+public:
+    GraphStatusPanel(int width, QWidget *parent) : QLabel(parent), m_width(width) {}
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(m_width, 0)); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+private:
+    int m_width;
+};
+
 } // namespace
 
 TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetworkViewInfo> layout, bool doubleWidth)
@@ -82,9 +95,8 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     ScrollBox1->setBackgroundRole(QPalette::Base);
     ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     for (int i = 0; i < StatusPanelCount; ++i) {
-        m_panels[size_t(i)] = new QLabel(StatusBar1);
+        m_panels[size_t(i)] = new GraphStatusPanel(PanelWidths[i], StatusBar1);
         m_panels[size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_panels[size_t(i)]->setMinimumWidth(PanelWidths[i]);
         StatusBar1->addWidget(m_panels[size_t(i)]);
     }
 
