@@ -168,6 +168,8 @@ public:
                     }
         }
         ClearGraph();
+        // The undo or redo read the project's options anew.
+        m_context.Options = CurrentProjectContext().ProjektOptions;
         const bool calculated = Prepare() && Calculate();
         if (!calculated || !m_mainForm)
             return calculated;
