@@ -23,6 +23,8 @@
 #include "ui/network/forms/NetworkViewHost.h"
 #include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/graph/NetworkViewInfo.h"
+#include "ui/network/graphview/NetworkGraphImage.h"
+#include "ui/network/graphview/NetworkGraphPainter.h"
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
 #include <QLocale>
@@ -509,4 +511,38 @@ TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
             EXPECT_EQ(shown, 3);
         }
     }
+}
+
+// The graph's consumer captions are whole: the image reaches as far as the
+// longest one ("Helyiség: Nappali/Radiátor..." of the sample), and a window as
+// wide as the image shows it without cutting it.
+TEST_F(NetworkSampleWindowsTest, TheGraphHoldsEveryConsumerCaptionWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    int captions = 0;
+    bool room = false;
+    for (TNetworkTreeViewForm *graph : Windows<TNetworkTreeViewForm>()) {
+        TNetworkViewInfo &layout = graph->Layout();
+        const QFontMetrics metrics(graph->TreeImage->font());
+        const int lastColumnEnd = (layout.GetColumnCount() + 1) * layout.ScreenMetrics().W;
+        int widest = lastColumnEnd;
+        for (int c = 0; c < layout.GetCellCount(); ++c) {
+            const TNetworkTreeViewItem &cell = layout.GetCell(c);
+            if (!cell.IsConsumer())
+                continue;
+            ++captions;
+            const QString caption = layout.GetConsumerCaption(cell.ItemIndex);
+            room = room || caption.contains(QStringLiteral("Nappali/"));
+            const int right = ConsumerCaptionRight(layout, cell, metrics);
+            EXPECT_LE(right, graph->TreeImage->width()) << qPrintable(caption);
+            widest = std::max(widest, right);
+        }
+        EXPECT_EQ(graph->TreeImage->width(), widest) << "the image is wider than its captions need";
+    }
+    EXPECT_GT(captions, 0);
+    EXPECT_TRUE(room) << "no room radiator among the sample's consumers";
 }

@@ -113,7 +113,7 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     for (int i = 0; i < TNetworkViewInfo::DataModeCount; ++i)
         DataMode->addItem(ListText(QStringLiteral("IDS_NETWORKGRAFDATAS+%1").arg(i)));
     DataMode->setCurrentIndex(m_layout->DataMode());
-    TreeImage->setFixedSize(GraphImageSize(*m_layout));
+    TreeImage->setFixedSize(GraphImageSize(*m_layout, TreeImage->font()));
     for (int i = 0; i < m_layout->GetPointCount(); ++i)
         PointNames->addItem(network.Graf.Trees[size_t(m_layout->Tree())].GetNode(i).GetIDText());
     PointNames->setCurrentIndex(-1);
