@@ -546,3 +546,49 @@ TEST_F(NetworkSampleWindowsTest, TheGraphHoldsEveryConsumerCaptionWhole)
     EXPECT_GT(captions, 0);
     EXPECT_TRUE(room) << "no room radiator among the sample's consumers";
 }
+// A list of the network's elements shows its items when it opens: on its
+// root with the items of every subgroup (the title says so), and once a
+// group was chosen in it, on that group the next time it opens.
+TEST_F(NetworkSampleWindowsTest, NetworkListsShowTheirItemsWhenTheyOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    TDataModuleForm &project = *Program().Project;
+    int listed = 0;
+    for (const int kind : {FactoryType::OneTubeRound, FactoryType::FloorHeatingRound, FactoryType::Consumer,
+                           FactoryType::HeatChanger, FactoryType::NormalSection, FactoryType::NormalPoint,
+                           FactoryType::PressureLimiter, FactoryType::PressureDifference}) {
+        m_form->OpenCatalogueWindow(kind, -1, nullptr, QString());
+        TChildWinForm *list = m_form->FindCatalogueWindow(kind, &project);
+        ASSERT_NE(list, nullptr) << kind;
+        QList<Reference> stored;
+        project.ListItems(list->ItemType, stored);
+        EXPECT_EQ(list->ItemsView->topLevelItemCount(), stored.size()) << "kind " << kind;
+        EXPECT_TRUE(list->ShowsSubgroupItems()) << "kind " << kind;
+        EXPECT_EQ(list->SelectedNode(), list->TreeView->topLevelItem(0)) << "kind " << kind;
+        if (list->TreeView->topLevelItem(0) && list->TreeView->topLevelItem(0)->childCount() > 0) {
+            const QString note = Tr(QStringLiteral("IDS_WITHSUBGROUPITEMS"));
+            EXPECT_FALSE(note.isEmpty());
+            EXPECT_TRUE(list->windowTitle().endsWith(note)) << qPrintable(list->windowTitle());
+        }
+        listed += int(stored.size());
+        list->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(m_form->FindCatalogueWindow(kind, &project), nullptr);
+    }
+    EXPECT_GT(listed, 0);
+
+    // The group chosen is where the list opens next.
+    TChildWinForm *sections = SectionList();
+    ASSERT_NE(sections, nullptr);
+    ASSERT_EQ(sections->CurrentGroupName, QStringLiteral("Fűtés"));
+    const int rows = sections->ItemsView->topLevelItemCount();
+    ASSERT_GT(rows, 0);
+    sections->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_form->FindCatalogueWindow(FactoryType::NormalSection, &project), nullptr);
+    m_form->OpenCatalogueWindow(FactoryType::NormalSection, -1, nullptr, QString());
+    sections = m_form->FindCatalogueWindow(FactoryType::NormalSection, &project);
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->CurrentGroupName, QStringLiteral("Fűtés"));
+    EXPECT_EQ(sections->ItemsView->topLevelItemCount(), rows);
+}
