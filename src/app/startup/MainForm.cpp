@@ -48,6 +48,8 @@
 #include "widgets/controls/ApplyTheme.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -1246,6 +1248,7 @@ void TMainForm::CalculateActionExecute()
         ShowNotAvailable();
     } else {
         project->BeginSession(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
+        const std::vector<TProjektDBTableItem> before = project->Table();
         std::unique_ptr<NetworkCalculation> network = services.SetupNetwork(this);
         if (network) {
             // The list windows wait, hidden, as they are: an edit in them
@@ -1280,8 +1283,21 @@ void TMainForm::CalculateActionExecute()
             QApplication::restoreOverrideCursor();
         }
         // The setup and the first calculation's results are one step; every
-        // edit in the mode is a step of its own after it.
-        project->EndSession();
+        // edit in the mode is a step of its own after it. A setup that
+        // changed no record (Cancel, or results as stored) leaves no step,
+        // and the redo stands.
+        const auto unchanged = [&] {
+            const std::vector<TProjektDBTableItem> &now = project->Table();
+            return now.size() == before.size() &&
+                   std::equal(now.begin(), now.end(), before.begin(), [](const auto &a, const auto &b) {
+                       return a.Type == b.Type && a.GroupID == b.GroupID && a.Name == b.Name && a.ID == b.ID &&
+                              a.Offset == b.Offset && a.Length == b.Length && a.IsDeleted() == b.IsDeleted();
+                   });
+        };
+        if (unchanged())
+            project->AbortSession();
+        else
+            project->EndSession();
     }
     NetworkMode = Network != nullptr;
     UpdateActions();

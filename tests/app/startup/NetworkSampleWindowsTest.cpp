@@ -592,3 +592,27 @@ TEST_F(NetworkSampleWindowsTest, NetworkListsShowTheirItemsWhenTheyOpen)
     EXPECT_EQ(sections->CurrentGroupName, QStringLiteral("Fűtés"));
     EXPECT_EQ(sections->ItemsView->topLevelItemCount(), rows);
 }
+
+// Cancel in the network setup leaves the project as it was: no undo step,
+// no session left open, the redo list kept.
+TEST_F(NetworkSampleWindowsTest, CancelledNetworkSetupLeavesNoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    TDataModuleForm &project = *Program().Project;
+    // A step to undo, so that there is a redo to keep.
+    project.CreateItem(ItemCode::NormalPoint, 0, QStringLiteral("Próba"));
+    ASSERT_TRUE(project.Undo());
+    const qsizetype steps = project.UndoList().size();
+    ASSERT_EQ(project.RedoList().size(), 1);
+    int setups = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        setups += qobject_cast<TNetworkModifyForm *>(&dialog) != nullptr;
+        return int(IDCANCEL);
+    });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_EQ(setups, 1);
+    EXPECT_FALSE(m_form->NetworkMode);
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_EQ(project.UndoList().size(), steps);
+    EXPECT_EQ(project.RedoList().size(), 1);
+}
