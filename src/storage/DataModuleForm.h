@@ -199,10 +199,28 @@ public:
     // Gives the open session the name its undo step shows; nothing without
     // an open session.
     void NameOpenSession(const QString &name);
-    bool Undo();
-    bool Redo();
-    bool UndoCaption(QString &name) const;
-    bool RedoCaption(QString &name) const;
+    // Undo and redo are refused while a session is open and, for every
+    // caller but the calculated network's own commands, in network mode: the
+    // network builds its calculation again from what the container then
+    // holds, which no other caller does.
+    enum class UndoCaller { Lists, Network };
+    bool Undo(UndoCaller caller = UndoCaller::Lists);
+    bool Redo(UndoCaller caller = UndoCaller::Lists);
+    bool UndoCaption(QString &name, UndoCaller caller = UndoCaller::Lists) const;
+    bool RedoCaption(QString &name, UndoCaller caller = UndoCaller::Lists) const;
+
+    // The entries as they stand, taken before a step that writes several
+    // records, so that a step failing part of the way goes back to it inside
+    // an open session as well: what it wrote stays in the image unreferenced,
+    // and the session keeps what came before the mark.
+    struct TableMark {
+        std::vector<TProjektDBTableItem> Table;
+        qsizetype Current = -1;
+        qsizetype Saved = -1;
+        bool Changed = false;
+    };
+    TableMark MarkTable() const;
+    void ReturnToMark(TableMark mark);
     // Rewrites the journal so that it holds only the tables undo can still
     // reach and the data they use. Runs by itself when the history grows long.
     void Pack();
@@ -276,6 +294,7 @@ private:
     void Commit();
     bool SwitchTable(QList<TProjektSessionItem> &from, QList<TProjektSessionItem> &to);
     bool NetworkMode() const;
+    bool UndoRefused(const QList<TProjektSessionItem> &list, UndoCaller caller) const;
 
     QString m_fileName;
     QString m_workingCopy;

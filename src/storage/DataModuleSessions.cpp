@@ -147,34 +147,52 @@ bool TDataModuleForm::SwitchTable(QList<TProjektSessionItem> &from, QList<TProje
     return true;
 }
 
-bool TDataModuleForm::Undo()
+bool TDataModuleForm::UndoRefused(const QList<TProjektSessionItem> &list, UndoCaller caller) const
 {
-    if (m_sessionOpen || m_undo.isEmpty() || NetworkMode())
+    return m_sessionOpen || list.isEmpty() || (caller != UndoCaller::Network && NetworkMode());
+}
+
+bool TDataModuleForm::Undo(UndoCaller caller)
+{
+    if (UndoRefused(m_undo, caller))
         return false;
     return SwitchTable(m_undo, m_redo);
 }
 
-bool TDataModuleForm::Redo()
+bool TDataModuleForm::Redo(UndoCaller caller)
 {
-    if (m_sessionOpen || m_redo.isEmpty() || NetworkMode())
+    if (UndoRefused(m_redo, caller))
         return false;
     return SwitchTable(m_redo, m_undo);
 }
 
-bool TDataModuleForm::UndoCaption(QString &name) const
+bool TDataModuleForm::UndoCaption(QString &name, UndoCaller caller) const
 {
-    if (m_sessionOpen || m_undo.isEmpty() || NetworkMode())
+    if (UndoRefused(m_undo, caller))
         return false;
     name = m_undo.first().Name;
     return true;
 }
 
-bool TDataModuleForm::RedoCaption(QString &name) const
+bool TDataModuleForm::RedoCaption(QString &name, UndoCaller caller) const
 {
-    if (m_sessionOpen || m_redo.isEmpty() || NetworkMode())
+    if (UndoRefused(m_redo, caller))
         return false;
     name = m_redo.first().Name;
     return true;
+}
+
+TDataModuleForm::TableMark TDataModuleForm::MarkTable() const
+{
+    return TableMark{m_table, m_current, m_saved, m_changed};
+}
+
+void TDataModuleForm::ReturnToMark(TableMark mark)
+{
+    m_table = std::move(mark.Table);
+    m_current = mark.Current;
+    m_saved = mark.Saved;
+    m_changed = mark.Changed;
 }
 
 namespace {

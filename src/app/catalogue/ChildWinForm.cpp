@@ -211,6 +211,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     DragArmed = true;
     // The window opens on its root, so that the top level is in view.
     SelectRoot();
+    ShowItemsOnOpening();
 }
 
 TChildWinForm::~TChildWinForm()
@@ -263,8 +264,12 @@ void TChildWinForm::CreateActions()
     bind("SearchAction", &TChildWinForm::Keress1Click);
     connect(Action(QStringLiteral("ChangeColumn")), &QAction::triggered, this, [this] { ChangeColumnExecute(); });
     Action(QStringLiteral("ShowSubgroupItems"))->setCheckable(true);
-    connect(Action(QStringLiteral("ShowSubgroupItems")), &QAction::toggled, this,
-            [this] { Guarded(MessageOwner(this), [&] { RefreshList(); }); });
+    connect(Action(QStringLiteral("ShowSubgroupItems")), &QAction::toggled, this, [this] {
+        Guarded(MessageOwner(this), [&] {
+            RefreshList();
+            UpdateCaption(SelectedNode());
+        });
+    });
     Action(QStringLiteral("DeleteItem"))->setShortcut(QKeySequence::Delete);
     Action(QStringLiteral("DeleteItem"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addActions(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
@@ -372,6 +377,68 @@ QTreeWidgetItem *RowNamed(const QTreeWidget *list, const QString &name)
 
 } // namespace
 
+namespace {
+
+// The kinds of the network's elements, whose lists remember their group.
+bool IsNetworkElementKind(int kind)
+{
+    switch (kind) {
+    case FactoryType::OneTubeRound:
+    case FactoryType::FloorHeatingRound:
+    case FactoryType::Consumer:
+    case FactoryType::HeatChanger:
+    case FactoryType::NormalSection:
+    case FactoryType::NormalPoint:
+    case FactoryType::PressureLimiter:
+    case FactoryType::PressureDifference: return true;
+    default: return false;
+    }
+}
+
+const QChar GroupPathSeparator(0x1F);
+
+} // namespace
+
+void TChildWinForm::ShowItemsOnOpening()
+{
+    if (!IsNetworkElementKind(Kind) || !m_kind->HeaderName)
+        return;
+    QStringList path;
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("ListGroups"), true))
+        if (const std::optional<QString> stored = reg.ReadString(QString::fromLatin1(m_kind->HeaderName)))
+            path = stored->split(GroupPathSeparator, Qt::SkipEmptyParts);
+    // The group chosen last, while it is there (found below the root, whose
+    // caption the window may give it later); else the root, whose own items
+    // are few or none, with the items of its subgroups.
+    QTreeWidgetItem *node = nullptr;
+    if (QTreeWidgetItem *root = TreeView->topLevelItem(0); root && path.size() > 1) {
+        node = root;
+        for (qsizetype depth = 1; node && depth < path.size(); ++depth) {
+            QTreeWidgetItem *next = nullptr;
+            for (int c = 0; c < node->childCount() && !next; ++c)
+                if (node->child(c)->text(0) == path[depth])
+                    next = node->child(c);
+            node = next;
+        }
+    }
+    if (!node) {
+        SetShowSubgroupItems(true);
+        node = TreeView->topLevelItem(0);
+    }
+    if (node)
+        SelectNode(node);
+    // Remembered from now on whenever a group is chosen.
+    // (Not while the window closes, when the tree lets go of its nodes.)
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *chosen) {
+        if (!chosen || !isVisible())
+            return;
+        TRegistry key;
+        if (OpenProductRegistryKey(key) && key.OpenKey(QStringLiteral("ListGroups"), true))
+            key.WriteString(QString::fromLatin1(m_kind->HeaderName), NodePath(chosen).join(GroupPathSeparator));
+    });
+}
+
 void TChildWinForm::RefreshList()
 {
     const QString selected = RowName(SelectedRow());
@@ -459,7 +526,9 @@ void TChildWinForm::UpdateCaption(QTreeWidgetItem *node)
     QStringList parts;
     for (QTreeWidgetItem *n = node; n; n = n->parent())
         parts.prepend(n->text(0));
-    setWindowTitle(parts.join(QStringLiteral(" - ")));
+    // The title says when the list holds the subgroups' items too.
+    const QString subgroups = ShowsSubgroupItems() && node->childCount() > 0 ? Tr(QStringLiteral("IDS_WITHSUBGROUPITEMS")) : QString();
+    setWindowTitle(parts.join(QStringLiteral(" - ")) + subgroups);
 }
 
 void TChildWinForm::OnChange(QTreeWidgetItem *node)

@@ -95,6 +95,9 @@ public:
     void ResetWindowKeepingView();
     // Selects the root node, so that the list shows the top level.
     void SelectRoot();
+    // A list of the network's elements opens on the group last chosen in
+    // it, or on its root with the items of every subgroup.
+    void ShowItemsOnOpening();
     // Selects a tree node as the user would; null selects nothing.
     void SelectNode(QTreeWidgetItem *node);
 

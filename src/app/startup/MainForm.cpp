@@ -49,6 +49,8 @@
 #include "widgets/controls/ApplyTheme.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -309,6 +311,13 @@ void TMainForm::CreateMenus()
     file->addAction(Action(QStringLiteral("ExitApplication")));
     connect(file, &QMenu::aboutToShow, this, &TMainForm::FileGroupClick);
 
+    QMenu *networkEdit =
+        menu("NetworkEditGroup", QStringLiteral("&Szerkesztés"), {"NetworkUndoAction", "NetworkRedoAction"});
+    if (QAction *redo = Action(QStringLiteral("NetworkRedoAction")))
+        redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(networkEdit, &QMenu::aboutToShow, this, &TMainForm::UpdateNetworkUndo);
+    networkEdit->menuAction()->setVisible(false);
+
     menu("Lists", QStringLiteral("&Listák"),
          {"ListMaterial", "ListCommonPanel", "ListPanel", "ListRoom", "ListBuilding", "|N5", "ListOneTube",
           "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "|N6", "ListSection", "ListPressureLimiter",
@@ -503,6 +512,7 @@ void TMainForm::InstallHooks()
     shell.SetSaveEnabled = [this](bool) {
         TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
+        UpdateNetworkUndo();
     };
     SetContainerShell(std::move(shell));
     InstallProjektDataWriter();
@@ -787,7 +797,27 @@ void TMainForm::UpdateActions()
     set("UsedMaterialsItem", P, keep);
     set("ToolsMenuGroupItem", P && !N, P && !N);
     set("NetworkToolsMenuGroupItem", P && N, keep);
+    set("NetworkEditGroupItem", P && N, keep);
     set("ToolButton30", true, keep);
+    UpdateNetworkUndo();
+}
+
+void TMainForm::UpdateNetworkUndo()
+{
+    QAction *undo = Action(QStringLiteral("NetworkUndoAction"));
+    QAction *redo = Action(QStringLiteral("NetworkRedoAction"));
+    if (!undo || !redo)
+        return;
+    TDataModuleForm *project = ProjectOpen ? Program().Project : nullptr;
+    const bool on = NetworkMode && Network && project;
+    QString session;
+    const bool canUndo = on && project->UndoCaption(session, TDataModuleForm::UndoCaller::Network);
+    undo->setEnabled(canUndo);
+    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    session.clear();
+    const bool canRedo = on && project->RedoCaption(session, TDataModuleForm::UndoCaller::Network);
+    redo->setEnabled(canRedo);
+    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
 }
 
 void TMainForm::UpdateRecentProjects()
@@ -1212,15 +1242,18 @@ void TMainForm::CalculateActionExecute()
     const ShellServices &services = CurrentShellServices();
     if (NetworkMode) {
         // The calculation's own windows close with it; the list windows come
-        // back as they were and show what it stored.
+        // back as they were and show what it stored. Each step taken in the
+        // mode is committed already.
         LeaveNetworkMode();
-        project->EndSession();
+        if (project->SessionOpen())
+            project->EndSession();
         RefreshChildWindows();
         ShowCatalogueWindows(true);
     } else if (!services.SetupNetwork) {
         ShowNotAvailable();
     } else {
         project->BeginSession(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
+        const std::vector<TProjektDBTableItem> before = project->Table();
         std::unique_ptr<NetworkCalculation> network = services.SetupNetwork(this);
         if (network) {
             // The list windows wait, hidden, as they are: an edit in them
@@ -1254,8 +1287,55 @@ void TMainForm::CalculateActionExecute()
             }
             QApplication::restoreOverrideCursor();
         }
+        // The setup and the first calculation's results are one step; every
+        // edit in the mode is a step of its own after it. A setup that
+        // changed no record (Cancel, or results as stored) leaves no step,
+        // and the redo stands.
+        const auto unchanged = [&] {
+            const std::vector<TProjektDBTableItem> &now = project->Table();
+            return now.size() == before.size() &&
+                   std::equal(now.begin(), now.end(), before.begin(), [](const auto &a, const auto &b) {
+                       return a.Type == b.Type && a.GroupID == b.GroupID && a.Name == b.Name && a.ID == b.ID &&
+                              a.Offset == b.Offset && a.Length == b.Length && a.IsDeleted() == b.IsDeleted();
+                   });
+        };
+        if (unchanged())
+            project->AbortSession();
+        else
+            project->EndSession();
     }
     NetworkMode = Network != nullptr;
+    UpdateActions();
+}
+
+void TMainForm::NetworkUndoExecute()
+{
+    TDataModuleForm *project = Program().Project;
+    if (!NetworkMode || !Network || !project || !project->Undo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork();
+}
+
+void TMainForm::NetworkRedoExecute()
+{
+    TDataModuleForm *project = Program().Project;
+    if (!NetworkMode || !Network || !project || !project->Redo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork();
+}
+
+void TMainForm::RebuildNetwork()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        Network->Rebuild();
+    } catch (const std::exception &) {
+        // The graph could not be built again: its views are closed and the
+        // error window says why; leaving the mode drops the network.
+    }
+    QApplication::restoreOverrideCursor();
+    RefreshCatalogueAndErrorWindows();
+    RefreshChildWindows();
     UpdateActions();
 }
 

@@ -113,6 +113,13 @@ public:
     void LeaveNetworkMode();
     void CalculateActionExecute();
     void RecalcEnabledExecute();
+    // Undo and redo in network mode: the project's step, then the network
+    // built and calculated again from what the project holds.
+    void NetworkUndoExecute();
+    void NetworkRedoExecute();
+    // The network undo and redo commands' captions and states.
+    void UpdateNetworkUndo();
+    void RebuildNetwork();
     void PrintingExecute();
     void ProgramOptionsExecute();
     void ErrorActionExecute();

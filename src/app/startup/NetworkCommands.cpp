@@ -49,6 +49,21 @@ void RegisterNetworkCommands()
     };
     RegisterCommand(std::move(row));
 
+    // In network mode the list windows, with their undo, are hidden; the
+    // network's own Szerkesztés menu undoes and redoes its steps.
+    row = CommandRow("NetworkUndoAction", "Visszavonás");
+    row.Shortcut = QKeySequence(Qt::CTRL | Qt::Key_Z);
+    row.InitiallyVisible = false;
+    row.Execute = [](TMainForm &m) { m.NetworkUndoExecute(); };
+    row.Update = [](QAction &a, const CommandState &s) { a.setVisible(s.NetworkMode); };
+    RegisterCommand(std::move(row));
+    row = CommandRow("NetworkRedoAction", "Mégis");
+    row.Shortcut = QKeySequence(Qt::CTRL | Qt::Key_Y);
+    row.InitiallyVisible = false;
+    row.Execute = [](TMainForm &m) { m.NetworkRedoExecute(); };
+    row.Update = [](QAction &a, const CommandState &s) { a.setVisible(s.NetworkMode); };
+    RegisterCommand(std::move(row));
+
     row = CommandRow("RecalcEnabled", "Automatikus újraszámolás", "Benyomva a hálózat nem számol újra magától", 32);
     row.Checkable = true;
     row.Execute = [](TMainForm &m) { m.RecalcEnabledExecute(); };

@@ -32,6 +32,11 @@ public:
     virtual void OpenViews(TMainForm &mainForm) = 0;
     // Empties the program-wide network graph before the network is freed.
     virtual void ClearGraph() = 0;
+    // After an undo or redo in network mode: builds and calculates the
+    // network again from what the project then holds (its stored results
+    // are those of that state, so nothing is written) and puts its open
+    // views back in their places. False when it could not be calculated.
+    virtual bool Rebuild() { return false; }
 };
 
 // The result of a tool dialog: OK, and whether it already stored changes

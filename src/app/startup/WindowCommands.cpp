@@ -4,9 +4,46 @@
 #include "MainCommands.h"
 #include "MainForm.h"
 
+#include "widgets/FormPlacement.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+namespace {
+
+// After an arrangement every window shown stands within the work area: one
+// whose least size exceeds the place the arrangement gave it is moved in
+// (and, larger than the area, made as large as the area) rather than left
+// past the edge.
+void KeepWindowsInside(QMdiArea &area)
+{
+    const QRect inside = area.viewport()->rect();
+    if (inside.isEmpty())
+        return;
+    for (QMdiSubWindow *window : area.subWindowList()) {
+        if (window->isHidden() || window->isMinimized() || window->isMaximized())
+            continue;
+        QRect frame = window->geometry();
+        if (inside.contains(frame))
+            continue;
+        if (frame.width() > inside.width() || frame.height() > inside.height()) {
+            // Smaller than its contents would have it: they scroll or clip.
+            window->setMinimumSize(window->minimumSize().boundedTo(inside.size()));
+            frame.setSize(frame.size().boundedTo(inside.size()));
+        }
+        window->setGeometry(MovedInside(frame, inside));
+    }
+}
+
+// The windows shown, side by side in a grid that fits the work area.
+void TileInside(QMdiArea &area)
+{
+    area.tileSubWindows();
+    KeepWindowsInside(area);
+}
+
+} // namespace
 
 void RegisterWindowCommands()
 {
@@ -32,18 +69,26 @@ void RegisterWindowCommands()
 
     row = CommandRow("WindowCascade", "&Lépcsőzetes elrendezés");
     row.Shortcut = QKeySequence(QStringLiteral("Shift+F5"));
-    row.Execute = [](TMainForm &m) { m.MDIClient->cascadeSubWindows(); };
+    row.Execute = [](TMainForm &m) {
+        m.MDIClient->cascadeSubWindows();
+        KeepWindowsInside(*m.MDIClient);
+    };
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowTileVertical", "Egymás &mellé");
-    row.Execute = [](TMainForm &m) { m.MDIClient->tileSubWindows(); };
+    row.Execute = [](TMainForm &m) { TileInside(*m.MDIClient); };
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowTileHorizontal", "Egymás &alá");
     row.Execute = [](TMainForm &m) {
         // One above the other, each the full width.
+        // The hidden windows (the lists while network mode is on) take no
+        // place.
         QMdiArea *area = m.MDIClient;
-        const QList<QMdiSubWindow *> windows = area->subWindowList();
+        QList<QMdiSubWindow *> windows;
+        for (QMdiSubWindow *window : area->subWindowList())
+            if (!window->isHidden())
+                windows << window;
         if (windows.isEmpty())
             return;
         const int h = area->viewport()->height() / int(windows.size());
@@ -51,11 +96,12 @@ void RegisterWindowCommands()
             windows[i]->showNormal();
             windows[i]->setGeometry(0, i * h, area->viewport()->width(), h);
         }
+        KeepWindowsInside(*area);
     };
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowArrangeAll", "&Ikonok elrendezése");
-    row.Execute = [](TMainForm &m) { m.MDIClient->tileSubWindows(); };
+    row.Execute = [](TMainForm &m) { TileInside(*m.MDIClient); };
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowMinimizeAll", "Mind &kis méretre");

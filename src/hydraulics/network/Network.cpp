@@ -718,6 +718,16 @@ bool TNetwork::StoreResults(HydraulicCalcContext &context)
     TDataModuleForm &project = *context.Project;
     const bool ownSession = !project.SessionOpen();
     const GraphItemList &items = context.GraphItems;
+    // Every record is written or none: a failure part of the way goes back
+    // to the entries as they stood, in the caller's session as in our own.
+    TDataModuleForm::TableMark before = project.MarkTable();
+    const auto fail = [&](const QString &reason) {
+        project.ReturnToMark(std::move(before));
+        if (ownSession && project.SessionOpen())
+            project.AbortSession();
+        ShowStoreFailure(reason);
+        return false;
+    };
     try {
         if (ownSession)
             project.BeginSession(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
@@ -750,15 +760,9 @@ bool TNetwork::StoreResults(HydraulicCalcContext &context)
         if (ownSession)
             project.EndSession();
     } catch (const Exception &e) {
-        if (ownSession && project.SessionOpen())
-            project.AbortSession();
-        ShowStoreFailure(e.Text());
-        return false;
+        return fail(e.Text());
     } catch (const std::exception &e) {
-        if (ownSession && project.SessionOpen())
-            project.AbortSession();
-        ShowStoreFailure(QString::fromUtf8(e.what()));
-        return false;
+        return fail(QString::fromUtf8(e.what()));
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
+#include "storage/DataModuleForm.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ProductConstants.h"
@@ -22,6 +23,8 @@
 #include "ui/network/forms/NetworkViewHost.h"
 #include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/graph/NetworkViewInfo.h"
+#include "ui/network/graphview/NetworkGraphImage.h"
+#include "ui/network/graphview/NetworkGraphPainter.h"
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
 #include <QLocale>
@@ -29,6 +32,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -37,6 +42,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,6 +56,44 @@ protected:
             if (auto *window = qobject_cast<T *>(sub->widget()))
                 found << window;
         return found;
+    }
+
+    // The length the project holds for the section of that name; NaN when
+    // it holds none.
+    static float StoredLength(const QString &name)
+    {
+        TDataModuleForm &project = *Program().Project;
+        QList<Reference> refs;
+        project.ListItems(ItemCode::NormalSection, refs);
+        for (const Reference &ref : refs)
+            if (ref.Name == name && project.FindItem(ItemCode::NormalSection, ref.GroupID, ref.Name)) {
+                TNormalSection section;
+                section.SetNameAndID(ref.Name, ref.ID);
+                if (section.LoadFromRecord(project))
+                    return section.Hydraulic.Tube.Length;
+            }
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+
+    // The first section cell of the graph whose section the project holds
+    // under the cell's caption; -1 when there is none.
+    static int StoredSectionCell(TNetworkTreeViewForm &graph)
+    {
+        TNetworkViewInfo &layout = graph.Layout();
+        for (int c = 0; c < layout.GetCellCount(); ++c) {
+            const TNetworkTreeViewItem &cell = layout.GetCell(c);
+            if (!cell.IsConsumer() && cell.GetHydraulic(layout) &&
+                !std::isnan(StoredLength(layout.GetSectionCaption(cell.ItemIndex))))
+                return c;
+        }
+        return -1;
+    }
+
+    static void Select(TNetworkTreeViewForm &graph, int cell)
+    {
+        const TGraphMetrics &m = graph.Layout().ScreenMetrics();
+        const TNetworkTreeViewItem &item = graph.Layout().GetCell(cell);
+        graph.TreeImageMouseDown(QPoint(item.GetLeft(m) + m.W / 2, item.GetTop(m) + m.H / 2), Qt::LeftButton);
     }
 
     // The section list, showing the group the sample keeps its network in.
@@ -307,4 +351,268 @@ TEST_F(NetworkSampleWindowsTest, TheValvesTableIsReadableAtItsDefaultSize)
     ASSERT_TRUE(m_form->NetworkMode);
     m_form->Action(QStringLiteral("NetworkValvesAction"))->trigger();
     EXPECT_EQ(tables, 1);
+}
+
+// In network mode each OK of an element's dialog is one undo step of its
+// own, named after the element, and a dialog left with Cancel adds none; the
+// network's Szerkesztés menu undoes and redoes the steps, after which the
+// graph is built again from what the project holds; leaving the mode adds no
+// step of its own.
+TEST_F(NetworkSampleWindowsTest, EveryDialogOkInNetworkModeIsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    TDataModuleForm &project = *Program().Project;
+    EXPECT_FALSE(project.SessionOpen()) << "network mode holds a change session open";
+
+    QAction *undo = m_form->Action(QStringLiteral("NetworkUndoAction"));
+    QAction *redo = m_form->Action(QStringLiteral("NetworkRedoAction"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    QMenu *edit = m_form->Menu(QStringLiteral("NetworkEditGroup"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->menuAction()->isVisible());
+    EXPECT_TRUE(edit->actions().contains(undo));
+    EXPECT_TRUE(edit->actions().contains(redo));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+
+    QList<TNetworkTreeViewForm *> graphs = Windows<TNetworkTreeViewForm>();
+    ASSERT_EQ(graphs.size(), 2);
+    TNetworkTreeViewForm *graph = graphs.front();
+    const qint16 tree = graph->Layout().Tree();
+    const int cell = StoredSectionCell(*graph);
+    ASSERT_GE(cell, 0) << "no section of the graph is stored under its caption";
+    const QString caption = graph->Layout().GetSectionCaption(graph->Layout().GetCell(cell).ItemIndex);
+    const float before = StoredLength(caption);
+    const float edited = before + 12;
+    const qsizetype steps = project.UndoList().size();
+    const QString step = Tr(QStringLiteral("IDS_SSMODIFY")) + caption;
+
+    // Cancel: no step, and the project as it was.
+    int dialogs = 0;
+    answers.Other = [&](QDialog &) {
+        ++dialogs;
+        return int(IDCANCEL);
+    };
+    Select(*graph, cell);
+    graph->TreeImageDblClick();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(project.UndoList().size(), steps);
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_FLOAT_EQ(StoredLength(caption), before);
+
+    // OK with a new length: one step, calculated and stored.
+    answers.Other = [&](QDialog &dialog) {
+        ++dialogs;
+        auto *length = dialog.findChild<QLineEdit *>(QStringLiteral("Length"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
+        if (!length || !ok) {
+            ADD_FAILURE() << "no length or OK in " << dialog.metaObject()->className();
+            return int(IDCANCEL);
+        }
+        length->setText(QLocale().toString(double(edited)));
+        ok->click();
+        return dialog.result();
+    };
+    graph->TreeImageDblClick();
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_EQ(project.UndoList().first().Name, step);
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_FLOAT_EQ(StoredLength(caption), edited);
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), Tr(QStringLiteral("IDS_UNDOCAPTION")) + step);
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Undo: the project and the graph built from it hold the old length, the
+    // views stand where they stood, the mode goes on.
+    const auto graphOfTree = [&]() -> TNetworkTreeViewForm * {
+        for (TNetworkTreeViewForm *g : Windows<TNetworkTreeViewForm>())
+            if (g->Layout().Tree() == tree)
+                return g;
+        return nullptr;
+    };
+    const auto shownLength = [&]() -> float {
+        TNetworkTreeViewForm *g = graphOfTree();
+        if (!g || cell >= g->Layout().GetCellCount())
+            return std::numeric_limits<float>::quiet_NaN();
+        const TNetworkTreeViewItem &item = g->Layout().GetCell(cell);
+        EXPECT_EQ(g->Layout().GetSectionCaption(item.ItemIndex), caption);
+        const THydraulic *h = item.GetHydraulic(g->Layout());
+        return h ? h->Tube.Length : std::numeric_limits<float>::quiet_NaN();
+    };
+    EXPECT_FLOAT_EQ(shownLength(), edited);
+    undo->trigger();
+    EXPECT_TRUE(m_form->NetworkMode);
+    EXPECT_FLOAT_EQ(StoredLength(caption), before);
+    EXPECT_EQ(project.UndoList().size(), steps);
+    EXPECT_EQ(project.RedoList().size(), 1);
+    EXPECT_EQ(Windows<TNetworkTreeViewForm>().size(), 2);
+    EXPECT_EQ(Windows<TNetworkTableViewForm>().size(), 1);
+    EXPECT_FLOAT_EQ(shownLength(), before);
+    ASSERT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), Tr(QStringLiteral("IDS_REDOCAPTION")) + step);
+
+    // Redo: the new length again.
+    redo->trigger();
+    EXPECT_FLOAT_EQ(StoredLength(caption), edited);
+    EXPECT_FLOAT_EQ(shownLength(), edited);
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_TRUE(project.RedoList().isEmpty());
+
+    // Leaving the mode adds no step; the list windows' own undo takes over.
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(m_form->NetworkMode);
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_EQ(project.UndoList().first().Name, step);
+    EXPECT_FALSE(edit->menuAction()->isVisible());
+}
+
+// Egymás mellé (and the other arrangements) keep every window of network
+// mode within the work area, on a laptop's screen as on a larger one.
+TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)}) {
+        m_form->showNormal();
+        m_form->resize(screen);
+        QCoreApplication::processEvents();
+        for (const char *arrangement : {"WindowTileVertical", "WindowTileHorizontal", "WindowCascade", "WindowArrangeAll"}) {
+            SCOPED_TRACE(std::string(arrangement) + " at " + std::to_string(screen.width()));
+            m_form->Action(QString::fromLatin1(arrangement))->trigger();
+            QCoreApplication::processEvents();
+            const QRect area = m_form->MDIClient->viewport()->rect();
+            int shown = 0;
+            QList<QRect> placed;
+            for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList()) {
+                if (sub->isHidden())
+                    continue;
+                ++shown;
+                // Side by side: none covers another.
+                if (QLatin1String(arrangement) == QLatin1String("WindowTileVertical"))
+                    for (const QRect &other : std::as_const(placed))
+                        EXPECT_FALSE(other.intersects(sub->geometry())) << qPrintable(sub->windowTitle());
+                placed << sub->geometry();
+                EXPECT_TRUE(area.contains(sub->geometry()))
+                    << qPrintable(sub->windowTitle()) << ": " << sub->geometry().x() << "," << sub->geometry().y()
+                    << " " << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width()
+                    << "x" << area.height() << " (least " << sub->minimumSizeHint().width() << "x"
+                    << sub->minimumSizeHint().height() << ")";
+            }
+            EXPECT_EQ(shown, 3);
+        }
+    }
+}
+
+// The graph's consumer captions are whole: the image reaches as far as the
+// longest one ("Helyiség: Nappali/Radiátor..." of the sample), and a window as
+// wide as the image shows it without cutting it.
+TEST_F(NetworkSampleWindowsTest, TheGraphHoldsEveryConsumerCaptionWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    int captions = 0;
+    bool room = false;
+    for (TNetworkTreeViewForm *graph : Windows<TNetworkTreeViewForm>()) {
+        TNetworkViewInfo &layout = graph->Layout();
+        const QFontMetrics metrics(graph->TreeImage->font());
+        const int lastColumnEnd = (layout.GetColumnCount() + 1) * layout.ScreenMetrics().W;
+        int widest = lastColumnEnd;
+        for (int c = 0; c < layout.GetCellCount(); ++c) {
+            const TNetworkTreeViewItem &cell = layout.GetCell(c);
+            if (!cell.IsConsumer())
+                continue;
+            ++captions;
+            const QString caption = layout.GetConsumerCaption(cell.ItemIndex);
+            room = room || caption.contains(QStringLiteral("Nappali/"));
+            const int right = ConsumerCaptionRight(layout, cell, metrics);
+            EXPECT_LE(right, graph->TreeImage->width()) << qPrintable(caption);
+            widest = std::max(widest, right);
+        }
+        EXPECT_EQ(graph->TreeImage->width(), widest) << "the image is wider than its captions need";
+    }
+    EXPECT_GT(captions, 0);
+    EXPECT_TRUE(room) << "no room radiator among the sample's consumers";
+}
+// A list of the network's elements shows its items when it opens: on its
+// root with the items of every subgroup (the title says so), and once a
+// group was chosen in it, on that group the next time it opens.
+TEST_F(NetworkSampleWindowsTest, NetworkListsShowTheirItemsWhenTheyOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    TDataModuleForm &project = *Program().Project;
+    int listed = 0;
+    for (const int kind : {FactoryType::OneTubeRound, FactoryType::FloorHeatingRound, FactoryType::Consumer,
+                           FactoryType::HeatChanger, FactoryType::NormalSection, FactoryType::NormalPoint,
+                           FactoryType::PressureLimiter, FactoryType::PressureDifference}) {
+        m_form->OpenCatalogueWindow(kind, -1, nullptr, QString());
+        TChildWinForm *list = m_form->FindCatalogueWindow(kind, &project);
+        ASSERT_NE(list, nullptr) << kind;
+        QList<Reference> stored;
+        project.ListItems(list->ItemType, stored);
+        EXPECT_EQ(list->ItemsView->topLevelItemCount(), stored.size()) << "kind " << kind;
+        EXPECT_TRUE(list->ShowsSubgroupItems()) << "kind " << kind;
+        EXPECT_EQ(list->SelectedNode(), list->TreeView->topLevelItem(0)) << "kind " << kind;
+        if (list->TreeView->topLevelItem(0) && list->TreeView->topLevelItem(0)->childCount() > 0) {
+            const QString note = Tr(QStringLiteral("IDS_WITHSUBGROUPITEMS"));
+            EXPECT_FALSE(note.isEmpty());
+            EXPECT_TRUE(list->windowTitle().endsWith(note)) << qPrintable(list->windowTitle());
+        }
+        listed += int(stored.size());
+        list->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(m_form->FindCatalogueWindow(kind, &project), nullptr);
+    }
+    EXPECT_GT(listed, 0);
+
+    // The group chosen is where the list opens next.
+    TChildWinForm *sections = SectionList();
+    ASSERT_NE(sections, nullptr);
+    ASSERT_EQ(sections->CurrentGroupName, QStringLiteral("Fűtés"));
+    const int rows = sections->ItemsView->topLevelItemCount();
+    ASSERT_GT(rows, 0);
+    sections->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_form->FindCatalogueWindow(FactoryType::NormalSection, &project), nullptr);
+    m_form->OpenCatalogueWindow(FactoryType::NormalSection, -1, nullptr, QString());
+    sections = m_form->FindCatalogueWindow(FactoryType::NormalSection, &project);
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->CurrentGroupName, QStringLiteral("Fűtés"));
+    EXPECT_EQ(sections->ItemsView->topLevelItemCount(), rows);
+}
+
+// Cancel in the network setup leaves the project as it was: no undo step,
+// no session left open, the redo list kept.
+TEST_F(NetworkSampleWindowsTest, CancelledNetworkSetupLeavesNoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    TDataModuleForm &project = *Program().Project;
+    // A step to undo, so that there is a redo to keep.
+    project.CreateItem(ItemCode::NormalPoint, 0, QStringLiteral("Próba"));
+    ASSERT_TRUE(project.Undo());
+    const qsizetype steps = project.UndoList().size();
+    ASSERT_EQ(project.RedoList().size(), 1);
+    int setups = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        setups += qobject_cast<TNetworkModifyForm *>(&dialog) != nullptr;
+        return int(IDCANCEL);
+    });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_EQ(setups, 1);
+    EXPECT_FALSE(m_form->NetworkMode);
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_EQ(project.UndoList().size(), steps);
+    EXPECT_EQ(project.RedoList().size(), 1);
 }

@@ -7,9 +7,12 @@
 
 #include "hydraulics/network/PressureDifference.h"
 #include "hydraulics/network/PressureLimiter.h"
+#include "support/TestSupport.h"
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <map>
 
 using namespace networktest;
 
@@ -527,4 +530,86 @@ TEST_F(NetworkCalcTest, APointLossGoesToTheEndThatNamesThePoint)
 TEST_F(NetworkCalcTest, WithFoldedNamesAPointLossGoesToTheEndWhoseNameFoldsToThePoint)
 {
     ExpectPointLossesAtTheNamedEnds(true);
+}
+
+namespace {
+
+// Every record of the project by its kind, group and name, with its bytes.
+std::map<QString, QByteArray> StoredRecords(const TDataModuleForm &project)
+{
+    std::map<QString, QByteArray> records;
+    for (const TProjektDBTableItem &e : project.Table())
+        if (!e.IsDeleted())
+            records[QStringLiteral("%1/%2/%3").arg(e.Type).arg(e.GroupID).arg(e.Name)] =
+                e.Length > 0 ? project.Image().mid(e.Offset, e.Length) : QByteArray();
+    return records;
+}
+
+} // namespace
+
+// A store that fails part of the way (the network list and the first
+// elements written, then an element the item stream refuses) leaves every
+// stored record as it was: in a session of its own, and inside the session
+// the caller holds open, where what the caller wrote before it stays.
+TEST_F(NetworkCalcTest, AStoreFailingPartWayLeavesTheStoredRecordsAsTheyWere)
+{
+    ScriptedPrompts prompts;
+    BuildTwoBranchNetwork();
+    TNetwork listed = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(listed);
+    for (const bool callerSession : {false, true}) {
+        SCOPED_TRACE(callerSession ? "in the caller's session" : "in a session of its own");
+        TNetwork n;
+        n.Assign(listed);
+        n.ListIndex = listed.ListIndex;
+        // Each pass with results of its own, so that every record the store
+        // reaches before the refused one would change.
+        n.Medium = TestWater(callerSession ? 80 : 75, 50);
+        ASSERT_TRUE(n.Prepare(context, nullptr));
+        ASSERT_TRUE(n.Calculate(context));
+        const qsizetype steps = project.UndoList().size();
+        if (callerSession) {
+            project.BeginSession(QStringLiteral("caller"));
+            TConsumer marker;
+            marker.Hydraulic.Modes[0].Power = 1234;
+            const qint32 id = project.CreateItem(GraphConsumer, 0, QStringLiteral("caller's"));
+            marker.SetNameAndID(QStringLiteral("caller's"), id);
+            ASSERT_TRUE(project.FindItem(GraphConsumer, 0, QStringLiteral("caller's")));
+            ASSERT_TRUE(marker.SaveToDB(project));
+        }
+        const std::map<QString, QByteArray> before = StoredRecords(project);
+        // The last section the store writes holds what no record may hold;
+        // the items before it are written first, each with new results.
+        TNormalSection *refused = nullptr;
+        qint32 at = -1;
+        for (qint32 i = context.GraphItems.Count(); i-- > 0 && !refused;)
+            if ((refused = dynamic_cast<TNormalSection *>(context.GraphItems.At(i)->Item)))
+                at = i;
+        ASSERT_NE(refused, nullptr);
+        ASSERT_GT(at, 0) << "no element is written before the refused one";
+        refused->Hydraulic.Tube.Length = std::numeric_limits<float>::quiet_NaN();
+        prompts.Messages.clear();
+
+        EXPECT_FALSE(n.StoreResults(context));
+        EXPECT_EQ(StoredRecords(project), before);
+        ASSERT_EQ(prompts.Messages.size(), 1) << "the failure is not told";
+        EXPECT_EQ(project.SessionOpen(), callerSession);
+        if (callerSession) {
+            project.EndSession();
+            EXPECT_EQ(project.UndoList().size(), steps + 1);
+            EXPECT_TRUE(project.FindItem(GraphConsumer, 0, QStringLiteral("caller's")));
+        } else {
+            EXPECT_EQ(project.UndoList().size(), steps);
+        }
+        // The same store with the section mended is written whole, the
+        // section's new length with it.
+        refused->Hydraulic.Tube.Length = refused->Hydraulic.Tube.LengthOrigin = 7.25f;
+        ASSERT_TRUE(n.Calculate(context));
+        EXPECT_TRUE(n.StoreResults(context));
+        TNormalSection stored;
+        stored.SetNameAndID(refused->GetName(), refused->GetID());
+        ASSERT_TRUE(project.FindItem(GraphNormalSection, refused->GetGroup(), refused->GetName()));
+        ASSERT_TRUE(stored.LoadFromRecord(project));
+        EXPECT_FLOAT_EQ(stored.Hydraulic.Tube.Length, 7.25f);
+    }
 }

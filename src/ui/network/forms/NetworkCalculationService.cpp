@@ -16,6 +16,7 @@
 #include "ui/network/forms/NetworkChoosers.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkOptimiseForm.h"
+#include "ui/network/forms/NetworkRoundTableViewForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
 #include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/forms/NetworkViewHost.h"
@@ -24,6 +25,7 @@
 #include <QIcon>
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -42,6 +44,32 @@ public:
     void RemoveNetworkErrors() override { GlobalMessages().RemoveNetworkErrors(); }
 };
 
+// The indices into the secondary networks from root down to target; false
+// when target is not one of root's.
+bool NetworkPathOf(const TNetwork &root, const TNetwork *target, std::vector<int> &path)
+{
+    if (&root == target)
+        return true;
+    for (size_t i = 0; i < root.SubNetworks.size(); ++i) {
+        path.push_back(int(i));
+        if (NetworkPathOf(root.SubNetworks[i], target, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+TNetwork *NetworkAtPath(TNetwork &root, const std::vector<int> &path)
+{
+    TNetwork *network = &root;
+    for (const int i : path) {
+        if (i < 0 || i >= network->GetSubNetworkCount())
+            return nullptr;
+        network = &network->GetSubNetwork(i);
+    }
+    return network;
+}
+
 class ProjectNetworkCalculation : public NetworkCalculation, public NetworkViewHost {
 public:
     static constexpr int GraphIcon = 26;
@@ -56,14 +84,19 @@ public:
     }
     ~ProjectNetworkCalculation() override
     {
-        // The views read this network and its graph: none outlives them.
-        for (const QPointer<QWidget> &window : m_views) {
+        CloseViews();
+        ClearGraph();
+    }
+    // The views read this network and its graph: none outlives them.
+    void CloseViews()
+    {
+        const QList<QPointer<QWidget>> views = std::exchange(m_views, {});
+        for (const QPointer<QWidget> &window : views) {
             if (!window)
                 continue;
             QWidget *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
             delete (frame ? frame : window.data());
         }
-        ClearGraph();
     }
 
     bool Prepare() override
@@ -83,6 +116,87 @@ public:
         return m_network.Calculate(m_context);
     }
     bool StoreResults() override { return m_network.StoreResults(m_context); }
+
+    bool Rebuild() override
+    {
+        // Where each open view stands, to stand there again on the new graph.
+        struct Place {
+            int Kind = 0; // 0 a graph, 1 the result table, 2 a consumer's circuit
+            std::vector<int> Path;
+            qint16 Tree = 0;
+            qint32 Consumer = -1;
+            QRect Geometry;
+            bool Active = false;
+        };
+        std::vector<Place> places;
+        QMdiSubWindow *active = m_mainForm ? m_mainForm->MDIClient->activeSubWindow() : nullptr;
+        for (const QPointer<QWidget> &window : std::as_const(m_views)) {
+            if (!window)
+                continue;
+            Place place;
+            const TNetwork *shown = nullptr;
+            if (auto *graph = qobject_cast<TNetworkTreeViewForm *>(window.data())) {
+                shown = graph->Layout().Network();
+                place.Tree = graph->Layout().Tree();
+            } else if (auto *table = qobject_cast<TNetworkTableViewForm *>(window.data())) {
+                place.Kind = 1;
+                shown = &table->Network();
+            } else if (auto *rounds = qobject_cast<TNetworkRoundTableViewForm *>(window.data())) {
+                place.Kind = 2;
+                shown = &rounds->Network();
+                place.Consumer = rounds->ConsumerIndex();
+            }
+            if (!shown || !NetworkPathOf(m_network, shown, place.Path))
+                continue;
+            auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+            place.Geometry = frame ? frame->geometry() : window->geometry();
+            place.Active = frame && frame == active;
+            places.push_back(std::move(place));
+        }
+        CloseViews();
+        // The network's own settings as the project holds them now.
+        if (m_network.ListIndex >= 0 && m_context.Project) {
+            std::vector<TNetwork> list;
+            if (TNetwork::LoadList(*m_context.Project, list))
+                for (const TNetwork &stored : list)
+                    if (stored.ListIndex == m_network.ListIndex) {
+                        TNetwork fresh;
+                        fresh.Assign(stored);
+                        fresh.ListIndex = stored.ListIndex;
+                        m_network = std::move(fresh);
+                        break;
+                    }
+        }
+        ClearGraph();
+        // The undo or redo read the project's options anew.
+        m_context.Options = CurrentProjectContext().ProjektOptions;
+        const bool calculated = Prepare() && Calculate();
+        if (!calculated || !m_mainForm)
+            return calculated;
+        QMdiSubWindow *activate = nullptr;
+        for (const Place &place : places) {
+            TNetwork *network = NetworkAtPath(m_network, place.Path);
+            if (!network)
+                continue;
+            const qsizetype before = m_views.size();
+            if (place.Kind == 0)
+                OpenGraph(*m_mainForm, *network, place.Tree);
+            else if (place.Kind == 1)
+                OpenTable(*m_mainForm, *network);
+            else if (place.Consumer >= 0 && place.Consumer < network->Graf.GetConsumerCount())
+                AddViewWindow(new TNetworkRoundTableViewForm(*this, place.Consumer, *network));
+            if (m_views.size() == before || !m_views.back())
+                continue;
+            if (auto *frame = qobject_cast<QMdiSubWindow *>(m_views.back()->parentWidget())) {
+                frame->setGeometry(place.Geometry);
+                if (place.Active)
+                    activate = frame;
+            }
+        }
+        if (activate)
+            m_mainForm->MDIClient->setActiveSubWindow(activate);
+        return true;
+    }
     // The flow-side and return-side graphs and the result table; each
     // window is one of the calculation's views, so none outlives it.
     void OpenViews(TMainForm &mainForm) override
@@ -125,6 +239,11 @@ public:
         if (m_mainForm)
             window->setWindowIcon(
                 m_mainForm->ImageListIcon(qobject_cast<TNetworkTreeViewForm *>(window) ? GraphIcon : TableIcon));
+        // Each edit in a graph is one undo step.
+        if (auto *graph = qobject_cast<TNetworkTreeViewForm *>(window))
+            graph->EditStep = [this](const QString &caption, const std::function<bool()> &edit) {
+                return EditStep(NetworkEditStepName(caption), edit);
+            };
         m_views.append(window);
         if (m_mainForm)
             m_mainForm->AddChildWindow(window);
@@ -140,6 +259,31 @@ public:
         StoreResults();
         if (m_mainForm)
             m_mainForm->RefreshChildWindows();
+    }
+    bool EditStep(const QString &name, const std::function<bool()> &edit) override
+    {
+        TDataModuleForm *project = m_context.Project;
+        // Inside a step a caller holds open, the edit is part of that one.
+        if (!project || project->SessionOpen())
+            return NetworkViewHost::EditStep(name, edit);
+        project->BeginSession(name);
+        bool changed = false;
+        try {
+            changed = edit();
+            if (changed)
+                NetworkChanged();
+        } catch (...) {
+            project->AbortSession();
+            throw;
+        }
+        // A dialog left without a change leaves no step and keeps the redo.
+        if (changed)
+            project->EndSession();
+        else
+            project->AbortSession();
+        if (m_mainForm)
+            m_mainForm->UpdateActions();
+        return changed;
     }
     void ClearGraph() override
     {

@@ -80,16 +80,13 @@ void TNetworkRoundTableViewForm::ItemsViewDblClick()
         return;
     const NetworkTableRow &row = m_rows[size_t(position)];
     const GraphItemList &items = m_host.ViewContext().GraphItems;
-    bool changed = false;
-    if (row.RowKind == NetworkTableRow::Consumer) {
-        changed = row.ConsumerRecord && row.ConsumerRecord->ModifyItem(items, m_host.MainWindow());
-    } else {
+    m_host.EditStep(NetworkEditStepName(row.Caption), [&] {
+        if (row.RowKind == NetworkTableRow::Consumer)
+            return row.ConsumerRecord && row.ConsumerRecord->ModifyItem(items, m_host.MainWindow());
         const TNetworkTree &tree = m_network.Graf.Trees[size_t(row.Tree)];
-        changed = row.Data > 0 && row.Data < tree.GetNodeCount() &&
-                  tree.GetNode(row.Data).Edge.ModifyItem(items, m_host.MainWindow());
-    }
-    if (changed)
-        m_host.NetworkChanged();
+        return row.Data > 0 && row.Data < tree.GetNodeCount() &&
+               tree.GetNode(row.Data).Edge.ModifyItem(items, m_host.MainWindow());
+    });
 }
 
 void TNetworkRoundTableViewForm::ItemsViewKeyPress(QChar key)
@@ -100,7 +97,8 @@ void TNetworkRoundTableViewForm::ItemsViewKeyPress(QChar key)
     if (key == QLatin1Char('\r') || key == QLatin1Char(' '))
         ItemsViewDblClick();
     else if (key == QLatin1Char('+') || key == QLatin1Char('-'))
-        StepNetworkRowSize(m_host, GetRowHydraulic(position), key == QLatin1Char('+'));
+        StepNetworkRowSize(m_host, GetRowHydraulic(position), key == QLatin1Char('+'),
+                           position < int(m_rows.size()) ? m_rows[size_t(position)].Caption : QString());
 }
 
 void TNetworkRoundTableViewForm::ListHeader1Click()

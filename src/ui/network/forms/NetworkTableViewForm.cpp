@@ -126,9 +126,11 @@ void TNetworkTableViewForm::ItemsViewDblClick()
     if (valve.Tree < 0)
         return;
     const TNetworkTree &tree = m_network.Graf.Trees[size_t(valve.Tree)];
-    if (valve.Node > 0 && valve.Node < tree.GetNodeCount() &&
-        tree.GetNode(valve.Node).Edge.ModifyItem(m_host.ViewContext().GraphItems, m_host.MainWindow()))
-        m_host.NetworkChanged();
+    if (valve.Node <= 0 || valve.Node >= tree.GetNodeCount())
+        return;
+    m_host.EditStep(NetworkEditStepName(row.Caption), [&] {
+        return tree.GetNode(valve.Node).Edge.ModifyItem(m_host.ViewContext().GraphItems, m_host.MainWindow());
+    });
 }
 
 void TNetworkTableViewForm::ItemsViewKeyPress(QChar key)
@@ -139,7 +141,8 @@ void TNetworkTableViewForm::ItemsViewKeyPress(QChar key)
     if (key == QLatin1Char('\r') || key == QLatin1Char(' '))
         ItemsViewDblClick();
     else if (key == QLatin1Char('+') || key == QLatin1Char('-'))
-        StepNetworkRowSize(m_host, m_rows[size_t(position)].Hydraulic, key == QLatin1Char('+'));
+        StepNetworkRowSize(m_host, m_rows[size_t(position)].Hydraulic, key == QLatin1Char('+'),
+                           m_rows[size_t(position)].Caption);
 }
 
 void TNetworkTableViewForm::ListHeader1Click()

@@ -14,17 +14,23 @@
 #include <vector>
 #include <QTreeWidget>
 
-bool StepNetworkRowSize(NetworkViewHost &host, THydraulic *hydraulic, bool up)
+QString NetworkEditStepName(const QString &caption)
+{
+    return Tr(QStringLiteral("IDS_SSMODIFY")) + caption;
+}
+
+bool StepNetworkRowSize(NetworkViewHost &host, THydraulic *hydraulic, bool up, const QString &caption)
 {
     if (!hydraulic)
         return false;
-    if (!(up ? IncreaseSize(*hydraulic) : DecreaseSize(*hydraulic))) {
-        ShowMessageBox(host.MainWindow(), Tr(up ? QStringLiteral("IDS_INCREMENTERROR") : QStringLiteral("IDS_DECREMENTERROR")),
+    return host.EditStep(NetworkEditStepName(caption), [&] {
+        if (up ? IncreaseSize(*hydraulic) : DecreaseSize(*hydraulic))
+            return true;
+        ShowMessageBox(host.MainWindow(),
+                       Tr(up ? QStringLiteral("IDS_INCREMENTERROR") : QStringLiteral("IDS_DECREMENTERROR")),
                        MB_ICONEXCLAMATION | MB_OK);
         return false;
-    }
-    host.NetworkChanged();
-    return true;
+    });
 }
 
 void SetUpNetworkList(QTreeWidget *list, TListHeader *header, const QString &registryName)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class HydraulicCalcContext;
 class QTreeWidget;
 class QWidget;
@@ -23,12 +25,26 @@ public:
     // recalculation is allowed, stores the results and refreshes every child
     // window.
     virtual void NetworkChanged() = 0;
+    // One edit of an element as one undo step under name: edit runs the
+    // element's dialog (or its size step) and answers whether it changed
+    // anything; a change is calculated and stored within the step, an edit
+    // left without a change leaves the project as it was. Answers edit's.
+    virtual bool EditStep(const QString &name, const std::function<bool()> &edit)
+    {
+        const bool changed = edit();
+        if (changed)
+            NetworkChanged();
+        return changed;
+    }
 };
 
-// "+" and "-" on a row: one catalogue size up or down. A failed step says so
-// and changes nothing; a done one goes through NetworkChanged. False when
-// nothing changed.
-bool StepNetworkRowSize(NetworkViewHost &host, THydraulic *hydraulic, bool up);
+// The name of the undo step of an edit of the element so captioned.
+QString NetworkEditStepName(const QString &caption);
+
+// "+" and "-" on a row of that caption: one catalogue size up or down, one
+// undo step. A failed step says so and changes nothing; a done one goes
+// through NetworkChanged. False when nothing changed.
+bool StepNetworkRowSize(NetworkViewHost &host, THydraulic *hydraulic, bool up, const QString &caption);
 
 // Sets the list and its header up for a network table: the layout, the
 // user's column order under that registry name, the list font.

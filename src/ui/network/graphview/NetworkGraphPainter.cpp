@@ -86,9 +86,15 @@ public:
         m_p.setPen(colour);
         const int height = m_p.fontMetrics().height();
         if (clip) {
+            // A text wider than its place ends in an ellipsis rather than
+            // being cut off in the middle of a letter.
+            const int room = clip->right() + 1 - x;
+            const QString shown = m_p.fontMetrics().horizontalAdvance(text) > room
+                                      ? m_p.fontMetrics().elidedText(text, Qt::ElideRight, room)
+                                      : text;
             m_p.save();
             m_p.setClipRect(*clip, Qt::IntersectClip);
-            m_p.drawText(QRect(x, y, std::numeric_limits<short>::max(), height), Qt::AlignLeft | Qt::AlignTop, text);
+            m_p.drawText(QRect(x, y, std::numeric_limits<short>::max(), height), Qt::AlignLeft | Qt::AlignTop, shown);
             m_p.restore();
         } else {
             m_p.drawText(QRect(x, y, std::numeric_limits<short>::max(), height),
@@ -278,10 +284,23 @@ void DrawGraphCellForExport(QPainter &painter, const TNetworkViewInfo &layout, c
     DrawCell(s, layout, cell, layout.ScreenMetrics(), 0, 0, WholeGraph, style, nullptr);
 }
 
-QSize GraphImageSize(const TNetworkViewInfo &layout)
+int ConsumerCaptionRight(const TNetworkViewInfo &layout, const TNetworkTreeViewItem &cell, const QFontMetrics &metrics)
 {
     const TGraphMetrics &m = layout.ScreenMetrics();
-    return {(layout.GetColumnCount() + 1) * m.W, layout.GetRowCount() * m.H};
+    return cell.x * m.W + m.ax + m.textHeight + metrics.horizontalAdvance(layout.GetConsumerCaption(cell.ItemIndex)) + 2;
+}
+
+QSize GraphImageSize(const TNetworkViewInfo &layout, const QFont &font)
+{
+    const TGraphMetrics &m = layout.ScreenMetrics();
+    // A consumer's caption runs on to the right of its row: the image holds
+    // it whole.
+    const QFontMetrics metrics(font);
+    int width = (layout.GetColumnCount() + 1) * m.W;
+    for (int i = 0; i < layout.GetCellCount(); ++i)
+        if (const TNetworkTreeViewItem &cell = layout.GetCell(i); cell.IsConsumer())
+            width = std::max(width, ConsumerCaptionRight(layout, cell, metrics));
+    return {width, layout.GetRowCount() * m.H};
 }
 
 bool ExportGraph(const TNetworkViewInfo &layout, const QString &fileName, QString &error)

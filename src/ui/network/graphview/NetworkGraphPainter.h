@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include "ui/network/graph/NetworkGraphPaging.h"
 
 #include <QSize>
@@ -34,8 +37,11 @@ bool DrawGraphCellOnPdfPage(TPdfPage &page, int pageHeight, const TNetworkViewIn
 void DrawGraphCellForExport(QPainter &painter, const TNetworkViewInfo &layout, const TNetworkTreeViewItem &cell);
 
 // The size of the graph image on the window: one column more than the
-// graph has, and its rows.
-QSize GraphImageSize(const TNetworkViewInfo &layout);
+// graph has, wider where a consumer's caption in that font reaches further,
+// and its rows.
+QSize GraphImageSize(const TNetworkViewInfo &layout, const QFont &font = QFont());
+// Where a consumer cell's caption ends in that font, from the image's left.
+int ConsumerCaptionRight(const TNetworkViewInfo &layout, const TNetworkTreeViewItem &cell, const QFontMetrics &metrics);
 
 // Writes the whole graph as an SVG picture (a name ending in ".svg") or a
 // PNG image (any other name), drawn at the window's metrics on white. A

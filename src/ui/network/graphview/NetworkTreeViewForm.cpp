@@ -48,6 +48,19 @@ QString ListText(const QString &key)
 
 constexpr int PanelWidths[TNetworkTreeViewForm::StatusPanelCount] = {150, 150, 80, 80, 80, 80, 80, 50, 200};
 
+// A status panel of its width while the window has room for it, narrower
+// when the window is made narrower (the panels together would otherwise hold
+// the window wider than a laptop's screen).
+class GraphStatusPanel : public QLabel {
+public:
+    GraphStatusPanel(int width, QWidget *parent) : QLabel(parent), m_width(width) {}
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(m_width, 0)); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+private:
+    int m_width;
+};
+
 } // namespace
 
 TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetworkViewInfo> layout, bool doubleWidth)
@@ -82,9 +95,8 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     ScrollBox1->setBackgroundRole(QPalette::Base);
     ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     for (int i = 0; i < StatusPanelCount; ++i) {
-        m_panels[size_t(i)] = new QLabel(StatusBar1);
+        m_panels[size_t(i)] = new GraphStatusPanel(PanelWidths[i], StatusBar1);
         m_panels[size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_panels[size_t(i)]->setMinimumWidth(PanelWidths[i]);
         StatusBar1->addWidget(m_panels[size_t(i)]);
     }
 
@@ -101,7 +113,7 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     for (int i = 0; i < TNetworkViewInfo::DataModeCount; ++i)
         DataMode->addItem(ListText(QStringLiteral("IDS_NETWORKGRAFDATAS+%1").arg(i)));
     DataMode->setCurrentIndex(m_layout->DataMode());
-    TreeImage->setFixedSize(GraphImageSize(*m_layout));
+    TreeImage->setFixedSize(GraphImageSize(*m_layout, TreeImage->font()));
     for (int i = 0; i < m_layout->GetPointCount(); ++i)
         PointNames->addItem(network.Graf.Trees[size_t(m_layout->Tree())].GetNode(i).GetIDText());
     PointNames->setCurrentIndex(-1);
@@ -223,20 +235,43 @@ void TNetworkTreeViewForm::AfterEdit()
         RefreshView();
 }
 
+bool TNetworkTreeViewForm::RunEdit(const QString &caption, const std::function<bool()> &edit)
+{
+    if (EditStep)
+        return EditStep(caption, edit);
+    const bool changed = edit();
+    if (changed)
+        AfterEdit();
+    return changed;
+}
+
+QString TNetworkTreeViewForm::SelectedElementCaption() const
+{
+    if (m_selected < 0)
+        return QString();
+    const TNetworkTreeViewItem &cell = m_layout->GetCell(m_selected);
+    return cell.IsConsumer() ? m_layout->GetConsumerCaption(cell.ItemIndex) : m_layout->GetSectionCaption(cell.ItemIndex);
+}
+
+QString TNetworkTreeViewForm::SelectedPointCaption() const
+{
+    return m_selected < 0 ? QString() : m_layout->GetPointName(m_layout->GetCell(m_selected).PointIndex);
+}
+
 void TNetworkTreeViewForm::TreeImageDblClick()
 {
     if (m_selected < 0)
         return;
-    if (m_layout->GetCell(m_selected).ModifyElement(*m_layout, this))
-        AfterEdit();
+    const int selected = m_selected;
+    RunEdit(SelectedElementCaption(), [&] { return m_layout->GetCell(selected).ModifyElement(*m_layout, this); });
 }
 
 void TNetworkTreeViewForm::ModifyPointActionClick()
 {
     if (m_selected < 0)
         return;
-    if (m_layout->GetCell(m_selected).ModifyPoint(*m_layout, this))
-        AfterEdit();
+    const int selected = m_selected;
+    RunEdit(SelectedPointCaption(), [&] { return m_layout->GetCell(selected).ModifyPoint(*m_layout, this); });
 }
 
 bool TNetworkTreeViewForm::StepSize(bool increase)
@@ -246,13 +281,13 @@ bool TNetworkTreeViewForm::StepSize(bool increase)
     THydraulic *h = m_layout->GetCell(m_selected).GetHydraulic(*m_layout);
     if (!h)
         return false;
-    if (!(increase ? IncreaseSize(*h) : DecreaseSize(*h))) {
+    return RunEdit(SelectedElementCaption(), [&] {
+        if (increase ? IncreaseSize(*h) : DecreaseSize(*h))
+            return true;
         ShowMessageBox(this, Tr(increase ? QStringLiteral("IDS_INCREMENTERROR") : QStringLiteral("IDS_DECREMENTERROR")),
                        MB_ICONEXCLAMATION);
         return false;
-    }
-    AfterEdit();
-    return true;
+    });
 }
 
 void TNetworkTreeViewForm::keyPressEvent(QKeyEvent *event)

@@ -59,6 +59,11 @@ public:
     // may, stores the results and refreshes its windows. Unset, the window
     // only repaints.
     std::function<void()> ElementChanged;
+    // One edit as one undo step of the project, under the caption of what is
+    // edited: runs edit (which answers whether it changed anything) and, on
+    // a change, what ElementChanged does. Unset, the edit runs by itself,
+    // followed by ElementChanged.
+    std::function<bool(const QString &caption, const std::function<bool()> &edit)> EditStep;
     // The number of messages the project's consistency checker holds; its
     // status panel stays empty while unset or 0.
     std::function<int()> CheckerMessageCount;
@@ -119,6 +124,10 @@ private:
     void PaintGraph(QPainter &painter);
     void Select(int cell);
     void AfterEdit();
+    bool RunEdit(const QString &caption, const std::function<bool()> &edit);
+    // The caption of the selected cell's element, and of its point.
+    QString SelectedElementCaption() const;
+    QString SelectedPointCaption() const;
 
     std::unique_ptr<Ui::TNetworkTreeViewForm> m_ui;
     std::unique_ptr<TNetworkViewInfo> m_layout;
