@@ -205,13 +205,15 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     ItemsView->installEventFilter(this);
     InstallNameHandlers();
     DragArmed = true;
-    // The window opens on its root, so that the top level is in view.
-    SelectRoot();
+    // The window opens with items in view: on the group the user left it
+    // on, or on its root with the items of every group.
+    OpenOnRememberedGroup();
 }
 
 TChildWinForm::~TChildWinForm()
 {
     ReleaseNameHandlers();
+    RememberGroup();
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
         reg.WriteInteger(SplitPositionName(), TreeView->width());
@@ -259,8 +261,12 @@ void TChildWinForm::CreateActions()
     bind("SearchAction", &TChildWinForm::Keress1Click);
     connect(Action(QStringLiteral("ChangeColumn")), &QAction::triggered, this, [this] { ChangeColumnExecute(); });
     Action(QStringLiteral("ShowSubgroupItems"))->setCheckable(true);
-    connect(Action(QStringLiteral("ShowSubgroupItems")), &QAction::toggled, this,
-            [this] { Guarded(MessageOwner(this), [&] { RefreshList(); }); });
+    connect(Action(QStringLiteral("ShowSubgroupItems")), &QAction::toggled, this, [this] {
+        Guarded(MessageOwner(this), [&] {
+            UpdateCaption(TreeView->currentItem());
+            RefreshList();
+        });
+    });
     Action(QStringLiteral("DeleteItem"))->setShortcut(QKeySequence::Delete);
     Action(QStringLiteral("DeleteItem"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addActions(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
@@ -405,6 +411,60 @@ void TChildWinForm::SelectRoot()
         SelectNode(root);
 }
 
+namespace {
+
+const QString ListGroupsKey = QStringLiteral("ListGroups");
+
+} // namespace
+
+QString TChildWinForm::GroupSettingName() const
+{
+    return QString::fromLatin1(m_kind->HeaderName) + QString::number(Container->Kind());
+}
+
+void TChildWinForm::OpenOnRememberedGroup()
+{
+    QTreeWidgetItem *root = TreeView->topLevelItem(0);
+    if (!root)
+        return;
+    QTreeWidgetItem *node = nullptr;
+    bool subgroups = true;
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(ListGroupsKey, true)) {
+        // The path below the root, '\' between the groups' names; empty for
+        // the root itself.
+        if (const std::optional<QString> path = reg.ReadString(GroupSettingName() + QStringLiteral("Group"))) {
+            node = NodeAtPath(TreeView, QStringList{root->text(0)} + path->split(QLatin1Char('\\'), Qt::SkipEmptyParts));
+            if (node)
+                subgroups = reg.ReadBool(GroupSettingName() + QStringLiteral("Subgroups")).value_or(true);
+        }
+    }
+    if (!node)
+        node = root;
+    {
+        const QSignalBlocker block(Action(QStringLiteral("ShowSubgroupItems")));
+        SetShowSubgroupItems(subgroups);
+    }
+    for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    SelectNode(node);
+    TreeView->scrollToItem(node);
+}
+
+void TChildWinForm::RememberGroup() const
+{
+    QTreeWidgetItem *node = TreeView->currentItem();
+    if (!node)
+        return;
+    QStringList path = NodePath(node);
+    path.removeFirst();
+    TRegistry reg;
+    if (!OpenProductRegistryKey(reg) || !reg.OpenKey(ListGroupsKey, true))
+        return;
+    reg.WriteString(GroupSettingName() + QStringLiteral("Group"), path.join(QLatin1Char('\\')));
+    reg.WriteBool(GroupSettingName() + QStringLiteral("Subgroups"), ShowsSubgroupItems());
+}
+
 bool TChildWinForm::ShowsSubgroupItems() const
 {
     return Action(QStringLiteral("ShowSubgroupItems"))->isChecked();
@@ -455,7 +515,12 @@ void TChildWinForm::UpdateCaption(QTreeWidgetItem *node)
     QStringList parts;
     for (QTreeWidgetItem *n = node; n; n = n->parent())
         parts.prepend(n->text(0));
-    setWindowTitle(parts.join(QStringLiteral(" - ")));
+    QString title = parts.join(QStringLiteral(" - "));
+    // The caption says when the list holds more than the group's own items.
+    if (ShowsSubgroupItems() && node->childCount() > 0)
+        title += QStringLiteral(" \u2013 ") + Tr(node->parent() ? QStringLiteral("IDS_LISTWITHSUBGROUPS")
+                                                                 : QStringLiteral("IDS_LISTALLGROUPS"));
+    setWindowTitle(title);
 }
 
 void TChildWinForm::OnChange(QTreeWidgetItem *node)
@@ -599,12 +664,12 @@ bool TChildWinForm::ModifySelected(bool ownSession)
     QList<Reference> buildings;
     bool done = false;
     {
-        // A cancelled material or structure dialog leaves no undo step: after
-        // an undo the container counts its re-read table as a change, and
-        // ending the session would commit that as an empty step and drop the
-        // redo list. Those dialogs write nothing else into the container; the
-        // other kinds' dialogs may store further entries before a cancel, so
-        // their session ends as before. An error on the way still commits
+        // A cancelled dialog leaves the project as it was: what it stored
+        // before the cancel (the other side of an inside wall, a window's
+        // sizes, a circuit's rooms) goes with the session, and no undo step
+        // is left (after an undo the container counts its re-read table as
+        // a change, and ending the session would commit that as an empty
+        // step and drop the redo list). An error on the way still commits
         // what was written, as any session does.
         struct ModifySession {
             TDataModuleForm *Container = nullptr;
@@ -636,7 +701,7 @@ bool TChildWinForm::ModifySelected(bool ownSession)
             }
         }
         item.reset();
-        session.Cancelled = !done && (Kind == FactoryType::Material || Kind == FactoryType::Panel);
+        session.Cancelled = !done;
         if (done) {
             if (Kind == FactoryType::Building)
                 RefreshCatalogueWindows(FactoryType::Room);
@@ -679,14 +744,13 @@ void TChildWinForm::CreateItemExecute()
     request.Type = ItemType;
     request.Container = Container;
     request.SectionName = ReadOnlyNames;
-    // A structure whose dialog is cancelled has neither layers nor a given
-    // U value, and would count as a structure without heat loss wherever it
-    // was chosen; a floor-heating circuit or a one-pipe round would be a
-    // consumer that feeds nothing. Their entry is made in one change session
-    // with their dialog and goes again when the dialog is cancelled.
-    const bool keepOnlyWhenEdited = (Kind == FactoryType::Panel || Kind == FactoryType::FloorHeatingRound ||
-                                     Kind == FactoryType::OneTubeRound) &&
-                                    !Container->SessionOpen();
+    // The entry the prompt makes and whatever the item's dialog stores go
+    // into one change session, named by the creation: OK keeps them as one
+    // undo step, a cancelled dialog throws the session away, so that the
+    // project is as it was (no empty item, no change mark, no undo step).
+    // A session the caller holds open (the network calculation's) is left
+    // to the caller.
+    const bool keepOnlyWhenEdited = !Container->SessionOpen();
     if (keepOnlyWhenEdited)
         Container->BeginSession(Tr(QStringLiteral("IDS_SSCREATE")));
     std::optional<NamePromptResult> name;
@@ -728,7 +792,16 @@ void TChildWinForm::CreateItemExecute()
         Container->EndSession();
         return;
     }
-    Container->AbortSession();
+    if (Container->SessionOpen()) {
+        Container->AbortSession();
+    } else if (Container->FindItem(ItemType, CurrentGroupID, name->Name)) {
+        // A step inside the dialog committed the session on its own: the
+        // entry is taken out again rather than left as an empty item.
+        Container->DeleteItem(ItemType, CurrentGroupID, name->Name);
+        delete row;
+        RefreshList();
+        return;
+    }
     delete row;
 }
 
