@@ -126,6 +126,7 @@ QList<Button> CancelButtonsOfLanguage(const QString &file)
             continue;
         if (xml.name() == u"form") {
             form = xml.attributes().value(QLatin1String("name")).toString();
+            item.clear();
         } else if (xml.name() == u"formitem") {
             item = xml.attributes().value(QLatin1String("name")).toString();
         } else if (xml.name() == u"property" && xml.attributes().value(QLatin1String("id")) == u"Caption" && !item.isEmpty()) {
@@ -187,6 +188,50 @@ TEST(CancelWordsTest, TheHungarianFormTextsSayElvetOrTheButtonsOwnWord)
     for (const Button &b : buttons)
         saldrin = saldrin || b.Place == u"TConvertSaldrinForm/Cancel";
     EXPECT_TRUE(saldrin);
+}
+
+// The English texts follow the same words: Cancel, Close and Exit.
+TEST(CancelWordsTest, TheEnglishFormTextsFollowTheSameWords)
+{
+    const QString root = QStringLiteral(KV_SOURCE_ROOT);
+    QMap<QString, QString> hungarian;
+    QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.ui")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        for (const Button &b : CancelButtonsOfUi(it.next()))
+            hungarian.insert(b.Place, b.Text);
+    const QMap<QString, QString> english{{QStringLiteral("Elvet"), QStringLiteral("Cancel")},
+                                         {QStringLiteral("Mégse"), QStringLiteral("Cancel")},
+                                         {QStringLiteral("Mégsem"), QStringLiteral("Cancel")},
+                                         {QStringLiteral("Bezár"), QStringLiteral("Close")},
+                                         {QStringLiteral("Kilép"), QStringLiteral("Exit")}};
+    QFile f(root + QStringLiteral("/resources/languages/English.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QString form;
+    QString item;
+    int compared = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"form") {
+            form = xml.attributes().value(QLatin1String("name")).toString();
+            item.clear();
+        } else if (xml.name() == u"formitem") {
+            item = xml.attributes().value(QLatin1String("name")).toString();
+        } else if (xml.name() == u"property" && xml.attributes().value(QLatin1String("id")) == u"Caption") {
+            const QString place = form + QLatin1Char('/') + item;
+            if (item.isEmpty() || !hungarian.contains(place))
+                continue;
+            ++compared;
+            EXPECT_EQ(Plain(xml.attributes().value(QLatin1String("value")).toString()),
+                      english.value(hungarian.value(place)))
+                << place.toStdString() << " says " << hungarian.value(place).toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_GT(compared, 100);
 }
 
 TEST(CancelWordsTest, AWrongWordIsFound)

@@ -26,6 +26,7 @@
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "support/ContainerEntries.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -90,21 +91,6 @@ protected:
         m.SetNameAndID(name, c.CreateItem(ItemCode::Material, group, name));
         ASSERT_TRUE(c.FindItem(ItemCode::Material, group, name));
         ASSERT_TRUE(m.SaveToDB(c));
-    }
-    // Every entry of the container's table, as it stands.
-    static QStringList Entries(const TDataModuleForm &c)
-    {
-        QStringList entries;
-        for (const TProjektDBTableItem &e : c.Table())
-            entries << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                           .arg(QChar::fromLatin1(e.State))
-                           .arg(e.Type)
-                           .arg(e.GroupID)
-                           .arg(e.Name)
-                           .arg(e.ID)
-                           .arg(e.Offset)
-                           .arg(e.Length);
-        return entries;
     }
     bool Enabled(TChildWinForm &w, const char *action)
     {
@@ -820,7 +806,7 @@ TEST_F(ChildWinFormTest, ACreatedItemWhoseDialogIsCancelledLeavesItsContainerAsI
             container.CreateItem(w.GroupType, 0, QStringLiteral("Mellék %1").arg(opened));
             return accept;
         });
-        const QStringList entries = Entries(container);
+        const QStringList entries = ContainerEntries(container);
         const bool modified = container.IsModified();
         const qsizetype steps = container.UndoList().size();
         const qsizetype redo = container.RedoList().size();
@@ -829,7 +815,7 @@ TEST_F(ChildWinFormTest, ACreatedItemWhoseDialogIsCancelledLeavesItsContainerAsI
         Names << QStringLiteral("Kamra");
         w.CreateItemExecute();
         EXPECT_EQ(opened, 1);
-        EXPECT_EQ(Entries(container), entries);
+        EXPECT_EQ(ContainerEntries(container), entries);
         EXPECT_EQ(container.IsModified(), modified) << "no change mark";
         EXPECT_EQ(container.UndoList().size(), steps) << "no undo step";
         EXPECT_EQ(container.RedoList().size(), redo);
@@ -848,11 +834,11 @@ TEST_F(ChildWinFormTest, ACreatedItemWhoseDialogIsCancelledLeavesItsContainerAsI
         EXPECT_TRUE(Rows(w).contains(QStringLiteral("Kamra")));
 
         accept = false;
-        const QStringList created = Entries(container);
+        const QStringList created = ContainerEntries(container);
         SelectRow(w, QStringLiteral("Kamra"));
         w.ItemModify();
         EXPECT_EQ(opened, 3);
-        EXPECT_EQ(Entries(container), created);
+        EXPECT_EQ(ContainerEntries(container), created);
         EXPECT_EQ(container.UndoList().size(), steps + 1);
         EXPECT_FALSE(container.SessionOpen());
         RegisterItemDialog(w.ItemType, {});
