@@ -209,14 +209,15 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     ItemsView->installEventFilter(this);
     InstallNameHandlers();
     DragArmed = true;
-    // The window opens on its root, so that the top level is in view.
-    SelectRoot();
-    ShowItemsOnOpening();
+    // The window opens with items in view: on the group the user left it
+    // on, or on its root with the items of every group.
+    OpenOnRememberedGroup();
 }
 
 TChildWinForm::~TChildWinForm()
 {
     ReleaseNameHandlers();
+    RememberGroup();
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
         reg.WriteInteger(SplitPositionName(), TreeView->width());
@@ -266,8 +267,8 @@ void TChildWinForm::CreateActions()
     Action(QStringLiteral("ShowSubgroupItems"))->setCheckable(true);
     connect(Action(QStringLiteral("ShowSubgroupItems")), &QAction::toggled, this, [this] {
         Guarded(MessageOwner(this), [&] {
+            UpdateCaption(TreeView->currentItem());
             RefreshList();
-            UpdateCaption(SelectedNode());
         });
     });
     Action(QStringLiteral("DeleteItem"))->setShortcut(QKeySequence::Delete);
@@ -377,68 +378,6 @@ QTreeWidgetItem *RowNamed(const QTreeWidget *list, const QString &name)
 
 } // namespace
 
-namespace {
-
-// The kinds of the network's elements, whose lists remember their group.
-bool IsNetworkElementKind(int kind)
-{
-    switch (kind) {
-    case FactoryType::OneTubeRound:
-    case FactoryType::FloorHeatingRound:
-    case FactoryType::Consumer:
-    case FactoryType::HeatChanger:
-    case FactoryType::NormalSection:
-    case FactoryType::NormalPoint:
-    case FactoryType::PressureLimiter:
-    case FactoryType::PressureDifference: return true;
-    default: return false;
-    }
-}
-
-const QChar GroupPathSeparator(0x1F);
-
-} // namespace
-
-void TChildWinForm::ShowItemsOnOpening()
-{
-    if (!IsNetworkElementKind(Kind) || !m_kind->HeaderName)
-        return;
-    QStringList path;
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("ListGroups"), true))
-        if (const std::optional<QString> stored = reg.ReadString(QString::fromLatin1(m_kind->HeaderName)))
-            path = stored->split(GroupPathSeparator, Qt::SkipEmptyParts);
-    // The group chosen last, while it is there (found below the root, whose
-    // caption the window may give it later); else the root, whose own items
-    // are few or none, with the items of its subgroups.
-    QTreeWidgetItem *node = nullptr;
-    if (QTreeWidgetItem *root = TreeView->topLevelItem(0); root && path.size() > 1) {
-        node = root;
-        for (qsizetype depth = 1; node && depth < path.size(); ++depth) {
-            QTreeWidgetItem *next = nullptr;
-            for (int c = 0; c < node->childCount() && !next; ++c)
-                if (node->child(c)->text(0) == path[depth])
-                    next = node->child(c);
-            node = next;
-        }
-    }
-    if (!node) {
-        SetShowSubgroupItems(true);
-        node = TreeView->topLevelItem(0);
-    }
-    if (node)
-        SelectNode(node);
-    // Remembered from now on whenever a group is chosen.
-    // (Not while the window closes, when the tree lets go of its nodes.)
-    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *chosen) {
-        if (!chosen || !isVisible())
-            return;
-        TRegistry key;
-        if (OpenProductRegistryKey(key) && key.OpenKey(QStringLiteral("ListGroups"), true))
-            key.WriteString(QString::fromLatin1(m_kind->HeaderName), NodePath(chosen).join(GroupPathSeparator));
-    });
-}
-
 void TChildWinForm::RefreshList()
 {
     const QString selected = RowName(SelectedRow());
@@ -474,6 +413,60 @@ void TChildWinForm::SelectRoot()
 {
     if (QTreeWidgetItem *root = TreeView->topLevelItem(0))
         SelectNode(root);
+}
+
+namespace {
+
+const QString ListGroupsKey = QStringLiteral("ListGroups");
+
+} // namespace
+
+QString TChildWinForm::GroupSettingName() const
+{
+    return QString::fromLatin1(m_kind->HeaderName) + QString::number(Container->Kind());
+}
+
+void TChildWinForm::OpenOnRememberedGroup()
+{
+    QTreeWidgetItem *root = TreeView->topLevelItem(0);
+    if (!root)
+        return;
+    QTreeWidgetItem *node = nullptr;
+    bool subgroups = true;
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(ListGroupsKey, true)) {
+        // The path below the root, '\' between the groups' names; empty for
+        // the root itself.
+        if (const std::optional<QString> path = reg.ReadString(GroupSettingName() + QStringLiteral("Group"))) {
+            node = NodeAtPath(TreeView, QStringList{root->text(0)} + path->split(QLatin1Char('\\'), Qt::SkipEmptyParts));
+            if (node)
+                subgroups = reg.ReadBool(GroupSettingName() + QStringLiteral("Subgroups")).value_or(true);
+        }
+    }
+    if (!node)
+        node = root;
+    {
+        const QSignalBlocker block(Action(QStringLiteral("ShowSubgroupItems")));
+        SetShowSubgroupItems(subgroups);
+    }
+    for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    SelectNode(node);
+    TreeView->scrollToItem(node);
+}
+
+void TChildWinForm::RememberGroup() const
+{
+    QTreeWidgetItem *node = TreeView->currentItem();
+    if (!node)
+        return;
+    QStringList path = NodePath(node);
+    path.removeFirst();
+    TRegistry reg;
+    if (!OpenProductRegistryKey(reg) || !reg.OpenKey(ListGroupsKey, true))
+        return;
+    reg.WriteString(GroupSettingName() + QStringLiteral("Group"), path.join(QLatin1Char('\\')));
+    reg.WriteBool(GroupSettingName() + QStringLiteral("Subgroups"), ShowsSubgroupItems());
 }
 
 bool TChildWinForm::ShowsSubgroupItems() const
@@ -526,9 +519,12 @@ void TChildWinForm::UpdateCaption(QTreeWidgetItem *node)
     QStringList parts;
     for (QTreeWidgetItem *n = node; n; n = n->parent())
         parts.prepend(n->text(0));
-    // The title says when the list holds the subgroups' items too.
-    const QString subgroups = ShowsSubgroupItems() && node->childCount() > 0 ? Tr(QStringLiteral("IDS_WITHSUBGROUPITEMS")) : QString();
-    setWindowTitle(parts.join(QStringLiteral(" - ")) + subgroups);
+    QString title = parts.join(QStringLiteral(" - "));
+    // The caption says when the list holds more than the group's own items.
+    if (ShowsSubgroupItems() && node->childCount() > 0)
+        title += QStringLiteral(" \u2013 ") + Tr(node->parent() ? QStringLiteral("IDS_LISTWITHSUBGROUPS")
+                                                                 : QStringLiteral("IDS_LISTALLGROUPS"));
+    setWindowTitle(title);
 }
 
 void TChildWinForm::OnChange(QTreeWidgetItem *node)
@@ -673,13 +669,14 @@ bool TChildWinForm::ModifySelected(bool ownSession)
     const CatalogueServices &services = CurrentCatalogueServices();
     QList<Reference> buildings;
     bool done = false;
+    bool storedOnTheWay = false;
     {
-        // A cancelled material or structure dialog leaves no undo step: after
-        // an undo the container counts its re-read table as a change, and
-        // ending the session would commit that as an empty step and drop the
-        // redo list. Those dialogs write nothing else into the container; the
-        // other kinds' dialogs may store further entries before a cancel, so
-        // their session ends as before. An error on the way still commits
+        // A cancelled dialog leaves the project as it was: what it stored
+        // before the cancel (the other side of an inside wall, a window's
+        // sizes, a circuit's rooms) goes with the session, and no undo step
+        // is left (after an undo the container counts its re-read table as
+        // a change, and ending the session would commit that as an empty
+        // step and drop the redo list). An error on the way still commits
         // what was written, as any session does.
         struct ModifySession {
             TDataModuleForm *Container = nullptr;
@@ -722,13 +719,12 @@ bool TChildWinForm::ModifySelected(bool ownSession)
             }
         }
         item.reset();
-        session.Cancelled = !done && (Kind == FactoryType::Material || Kind == FactoryType::Panel);
-        // A cancelled dialog that stored entries on the way: the lists show
-        // what the project holds now, as after OK.
-        if (!done && holdsBuildings && places() != placesBefore) {
-            RefreshCatalogueWindows(FactoryType::Room);
-            RefreshCatalogueWindows(FactoryType::Building);
-        }
+        session.Cancelled = !done;
+        // A cancelled dialog that stored entries on the way: once the
+        // session has taken them back, the lists show what the project
+        // holds again.
+        // (A caller that holds the session takes it back and shows it.)
+        storedOnTheWay = ownSession && !done && holdsBuildings && places() != placesBefore;
         if (done) {
             if (Kind == FactoryType::Building)
                 RefreshCatalogueWindows(FactoryType::Room);
@@ -743,6 +739,10 @@ bool TChildWinForm::ModifySelected(bool ownSession)
                 RefreshCatalogueWindows(FactoryType::OneTubeRound);
             }
         }
+    }
+    if (storedOnTheWay) {
+        RefreshCatalogueWindows(FactoryType::Room);
+        RefreshCatalogueWindows(FactoryType::Building);
     }
     return done;
 }
@@ -771,14 +771,13 @@ void TChildWinForm::CreateItemExecute()
     request.Type = ItemType;
     request.Container = Container;
     request.SectionName = ReadOnlyNames;
-    // A structure whose dialog is cancelled has neither layers nor a given
-    // U value, and would count as a structure without heat loss wherever it
-    // was chosen; a floor-heating circuit or a one-pipe round would be a
-    // consumer that feeds nothing. Their entry is made in one change session
-    // with their dialog and goes again when the dialog is cancelled.
-    const bool keepOnlyWhenEdited = (Kind == FactoryType::Panel || Kind == FactoryType::FloorHeatingRound ||
-                                     Kind == FactoryType::OneTubeRound) &&
-                                    !Container->SessionOpen();
+    // The entry the prompt makes and whatever the item's dialog stores go
+    // into one change session, named by the creation: OK keeps them as one
+    // undo step, a cancelled dialog throws the session away, so that the
+    // project is as it was (no empty item, no change mark, no undo step).
+    // A session the caller holds open (the network calculation's) is left
+    // to the caller.
+    const bool keepOnlyWhenEdited = !Container->SessionOpen();
     if (keepOnlyWhenEdited)
         Container->BeginSession(Tr(QStringLiteral("IDS_SSCREATE")));
     std::optional<NamePromptResult> name;
@@ -820,7 +819,23 @@ void TChildWinForm::CreateItemExecute()
         Container->EndSession();
         return;
     }
-    Container->AbortSession();
+    if (Container->SessionOpen()) {
+        Container->AbortSession();
+        delete row;
+        // What the dialog stored on the way went with the session.
+        if (Kind == FactoryType::Room || Kind == FactoryType::Building) {
+            RefreshCatalogueWindows(FactoryType::Room);
+            RefreshCatalogueWindows(FactoryType::Building);
+        }
+        return;
+    } else if (Container->FindItem(ItemType, CurrentGroupID, name->Name)) {
+        // A step inside the dialog committed the session on its own: the
+        // entry is taken out again rather than left as an empty item.
+        Container->DeleteItem(ItemType, CurrentGroupID, name->Name);
+        delete row;
+        RefreshList();
+        return;
+    }
     delete row;
 }
 

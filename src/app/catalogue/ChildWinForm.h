@@ -93,11 +93,9 @@ public:
     // open: the expanded groups, the selected group and its selected row,
     // those of them that still exist.
     void ResetWindowKeepingView();
-    // Selects the root node, so that the list shows the top level.
+    // Selects the root node, so that the list shows the top level (and with
+    // the subgroups' items shown, every item).
     void SelectRoot();
-    // A list of the network's elements opens on the group last chosen in
-    // it, or on its root with the items of every subgroup.
-    void ShowItemsOnOpening();
     // Selects a tree node as the user would; null selects nothing.
     void SelectNode(QTreeWidgetItem *node);
 
@@ -184,6 +182,15 @@ private:
     void AfterRoomChange();
     void RunRegistered(const QString &actionName);
     QString SplitPositionName() const;
+    // Where the list keeps the group it showed last: the kind's header name
+    // and the container's kind, so the project's structures and the common
+    // ones each keep their own.
+    QString GroupSettingName() const;
+    // Selects the group the list showed when it was last closed, with the
+    // subgroups' items as they were; without one, or when that group is not
+    // there, the root with the items of every group.
+    void OpenOnRememberedGroup();
+    void RememberGroup() const;
     // The clipboard writer of one command, set up for the kind.
     std::unique_ptr<TClipboardStream> MakeClipboardStream(bool listExport) const;
     void SetupClipboardStream(TClipboardStream &stream, bool listExport) const;

@@ -757,6 +757,20 @@ void TChildWinForm::SearchAndReplace(int flags)
     };
     QWidget *owner = MessageOwner(this);
     SessionScope session(*Container, Tr(QStringLiteral("IDS_SSSEARCHANDREPLACE")));
+    // The walk goes group by group and shows each match in its own group:
+    // while it walks, the list holds each group's own items, and afterwards
+    // the subgroups' items again, with the found row still selected.
+    struct SubgroupItemsOff {
+        TChildWinForm *Window;
+        bool Restore;
+        ~SubgroupItemsOff()
+        {
+            if (Restore)
+                Window->SetShowSubgroupItems(true);
+        }
+    } subgroupItems{this, !(flags & OnlySelectedGroup) && ShowsSubgroupItems()};
+    if (subgroupItems.Restore)
+        SetShowSubgroupItems(false);
     if (!SelectedRow())
         flags |= FromBeginning;
     if ((flags & FromBeginning) && !(flags & OnlySelectedGroup))

@@ -14,6 +14,9 @@
 #include "core/ItemKinds.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/emitters/OneTubeRound.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/rooms/RoomRegistration.h"
 #include "core/Languages.h"
 #include "core/BuiltinLanguage.h"
 #include "model/fabric/FabricRegistration.h"
@@ -23,6 +26,7 @@
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "support/ContainerEntries.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -107,11 +111,19 @@ TEST_F(ChildWinFormTest, ANewWindowOpensOnItsRoot)
     AddMaterial(*m_materials, 0, QStringLiteral("Felső"), 100);
     AddMaterial(*m_materials, group, QStringLiteral("Beton"), 2400);
     TChildWinForm &w = Open(1, *m_materials);
-    // The root node is selected and lists the top level.
+    // The root node is selected and lists every item, its subgroups' too,
+    // and the caption says so.
     EXPECT_EQ(w.SelectedNode(), Root(w));
     EXPECT_EQ(w.CurrentGroupID, 0);
+    EXPECT_TRUE(w.ShowsSubgroupItems());
+    EXPECT_EQ(Rows(w), (QStringList{QStringLiteral("Felső"), QStringLiteral("Beton")}));
+    EXPECT_EQ(w.windowTitle(),
+              Tr(QStringLiteral("IDS_PRINTCATEGORY+1")) + QStringLiteral(" – ") + Tr(QStringLiteral("IDS_LISTALLGROUPS")));
+    EXPECT_NE(Tr(QStringLiteral("IDS_LISTALLGROUPS")), QStringLiteral("IDS_LISTALLGROUPS"));
+    w.SetShowSubgroupItems(false);
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Felső")});
     EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")));
+    w.SetShowSubgroupItems(true);
     w.PrepareMenu();
     EXPECT_TRUE(Enabled(w, "CreateItem"));
     w.ItemMenuPopup();
@@ -147,9 +159,11 @@ TEST_F(ChildWinFormTest, TheRoomListCanShowEveryRoom)
                                       std::pair{wing, "Konyha"}, std::pair{wing, "Nappali"}})
         p.CreateItem(ItemCode::Room, group, QString::fromUtf8(name));
     TChildWinForm &w = Open(3, p);
+    EXPECT_TRUE(w.ShowsSubgroupItems());
+    EXPECT_EQ(Rows(w), (QStringList{"Lépcsőház", "Nappali", "Konyha", "Nappali"}));
+    w.SetShowSubgroupItems(false);
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Lépcsőház")});
     w.SetShowSubgroupItems(true);
-    EXPECT_TRUE(w.ShowsSubgroupItems());
     EXPECT_EQ(Rows(w), (QStringList{"Lépcsőház", "Nappali", "Konyha", "Nappali"}));
     ASSERT_EQ(w.ItemsView->topLevelItemCount(), 4);
     EXPECT_EQ(w.RowGroup(w.ItemsView->topLevelItem(1)), floor);
@@ -163,11 +177,16 @@ TEST_F(ChildWinFormTest, TheRoomListCanShowEveryRoom)
     EXPECT_FALSE(p.FindItem(ItemCode::Room, wing, QStringLiteral("Nappali")));
     EXPECT_TRUE(p.FindItem(ItemCode::Room, floor, QStringLiteral("Nappali")));
 
-    // A subgroup shows its own subtree; switched off, the group alone.
+    // A subgroup shows its own subtree; switched off, the group alone; the
+    // caption says which.
+    const QString rooms = Tr(QStringLiteral("IDS_PRINTCATEGORY+3"));
     w.SelectNode(Root(w)->child(0));
     EXPECT_EQ(Rows(w), (QStringList{"Nappali", "Konyha"}));
+    EXPECT_EQ(w.windowTitle(),
+              rooms + QStringLiteral(" - Földszint – ") + Tr(QStringLiteral("IDS_LISTWITHSUBGROUPS")));
     w.SetShowSubgroupItems(false);
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Nappali")});
+    EXPECT_EQ(w.windowTitle(), rooms + QStringLiteral(" - Földszint"));
     EXPECT_EQ(w.RowGroup(w.ItemsView->topLevelItem(0)), floor);
 }
 
@@ -233,7 +252,7 @@ TEST_F(ChildWinFormTest, CreateCopyModifyAndDeleteItemsWithUndoAndRedo)
     EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->text(), Tr(QStringLiteral("IDS_REDOCAPTION")));
 }
 
-TEST_F(ChildWinFormTest, ACancelledPromptChangesNothingAndACreatedEntryStays)
+TEST_F(ChildWinFormTest, ACancelledPromptOrDialogChangesNothing)
 {
     TChildWinForm &w = Open(1, *m_materials);
     w.SelectNode(Root(w));
@@ -247,9 +266,16 @@ TEST_F(ChildWinFormTest, ACancelledPromptChangesNothingAndACreatedEntryStays)
     AcceptEdit = false;
     w.CreateItemExecute();
     EXPECT_EQ(Edited, 1);
-    std::unique_ptr<Material> created = LoadMaterial(*m_materials, 0, QStringLiteral("Üres"));
-    ASSERT_NE(created, nullptr) << "the entry stays when its dialog is cancelled";
-    EXPECT_EQ(created->Density, Material().Density);
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Üres")), nullptr)
+        << "the entry goes again when its dialog is cancelled";
+    EXPECT_TRUE(Rows(w).isEmpty());
+    EXPECT_TRUE(m_materials->UndoList().isEmpty());
+    EXPECT_FALSE(m_materials->IsModified());
+
+    Names << QStringLiteral("Üres");
+    AcceptEdit = true;
+    w.CreateItemExecute();
+    ASSERT_NE(LoadMaterial(*m_materials, 0, QStringLiteral("Üres")), nullptr);
 
     // A name the group holds already is refused by the prompt.
     SelectRow(w, QStringLiteral("Üres"));
@@ -655,6 +681,169 @@ TEST_F(ChildWinFormTest, OnlyTheColumnLayoutIsLeftToACommandOfAnotherSubsystem)
     RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), {});
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(m_prompts.Messages.size(), 1);
+}
+
+// A list opens on the group it was left on, with the subgroups' items as
+// they were; each list keeps its own, and one whose group is gone opens on
+// its root with every item.
+TEST_F(ChildWinFormTest, AListOpensOnTheGroupItWasLeftOn)
+{
+    const qint32 concrete = m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Betonok"));
+    const qint32 light = m_materials->CreateItem(ItemCode::MaterialGroup, concrete, QStringLiteral("Könnyűbetonok"));
+    AddMaterial(*m_materials, 0, QStringLiteral("Felső"), 100);
+    AddMaterial(*m_materials, concrete, QStringLiteral("Beton"), 2400);
+    AddMaterial(*m_materials, light, QStringLiteral("Gázbeton"), 500);
+    const QString materials = Tr(QStringLiteral("IDS_PRINTCATEGORY+1"));
+    {
+        TChildWinForm &w = Open(FactoryType::Material, *m_materials);
+        EXPECT_EQ(Rows(w), (QStringList{"Felső", "Beton", "Gázbeton"}));
+        w.SelectNode(Node(w, QStringLiteral("Betonok")));
+        EXPECT_EQ(Rows(w), (QStringList{"Beton", "Gázbeton"}));
+        w.SetShowSubgroupItems(false);
+        CloseWindows();
+    }
+    {
+        TChildWinForm &w = Open(FactoryType::Material, *m_materials);
+        EXPECT_EQ(w.SelectedNode(), Node(w, QStringLiteral("Betonok")));
+        EXPECT_FALSE(w.ShowsSubgroupItems());
+        EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Beton")});
+        EXPECT_EQ(w.windowTitle(), materials + QStringLiteral(" - Betonok"));
+        // A group further down, with the subgroups' items on again.
+        w.SetShowSubgroupItems(true);
+        w.SelectNode(Node(w, QStringLiteral("Könnyűbetonok")));
+        CloseWindows();
+    }
+    {
+        TChildWinForm &w = Open(FactoryType::Material, *m_materials);
+        QTreeWidgetItem *node = Node(w, QStringLiteral("Könnyűbetonok"));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(w.SelectedNode(), node);
+        EXPECT_TRUE(node->parent()->isExpanded()) << "the group is in view";
+        EXPECT_TRUE(w.ShowsSubgroupItems());
+        EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Gázbeton")});
+        EXPECT_EQ(w.windowTitle(), materials + QStringLiteral(" - Betonok - Könnyűbetonok"));
+        CloseWindows();
+    }
+
+    // The project's structures and the common ones are lists of their own.
+    TDataModuleForm &p = Project();
+    TDataModuleForm common(m_dir.path() + QLatin1Char('/'), QStringLiteral("k.kxs"), true, ContainerKind::PanelDB);
+    for (TDataModuleForm *c : {&p, &common}) {
+        c->BeginSession(QStringLiteral("setup"));
+        const qint32 walls = c->CreateItem(ItemCode::PanelGroup, 0, QStringLiteral("Falak"));
+        c->CreateItem(ItemCode::Panel, walls, QStringLiteral("Külső fal"));
+        c->EndSession();
+    }
+    {
+        TChildWinForm &w = Open(FactoryType::Panel, p);
+        EXPECT_EQ(w.SelectedNode(), Root(w)) << "the materials' group is not the structures'";
+        EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Külső fal")});
+        w.SelectNode(Node(w, QStringLiteral("Falak")));
+        CloseWindows();
+    }
+    {
+        TChildWinForm &w = Open(FactoryType::Panel, common, QStringLiteral("Közös"));
+        EXPECT_EQ(w.SelectedNode(), Root(w)) << "the project's structures' group is not the common ones'";
+        EXPECT_TRUE(w.ShowsSubgroupItems());
+        EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Külső fal")});
+        CloseWindows();
+    }
+    {
+        TChildWinForm &w = Open(FactoryType::Panel, p);
+        EXPECT_EQ(w.SelectedNode(), Node(w, QStringLiteral("Falak")));
+        CloseWindows();
+    }
+
+    // The group is gone: the root with every item.
+    ASSERT_TRUE(m_materials->DeleteGroup(ItemCode::MaterialGroup, ItemCode::Material, light,
+                                         QStringLiteral("Könnyűbetonok"), concrete));
+    TChildWinForm &w = Open(FactoryType::Material, *m_materials);
+    EXPECT_EQ(w.SelectedNode(), Root(w));
+    EXPECT_TRUE(w.ShowsSubgroupItems());
+    EXPECT_EQ(Rows(w), (QStringList{"Felső", "Beton"}));
+    EXPECT_EQ(w.windowTitle(), materials + QStringLiteral(" – ") + Tr(QStringLiteral("IDS_LISTALLGROUPS")));
+}
+
+// Every kind the lists create: a new item whose dialog is cancelled leaves
+// its container exactly as it was, even after the dialog stored a further
+// entry on the way; OK keeps both as one step named by the creation; a
+// cancelled edit of the item changes nothing either.
+TEST_F(ChildWinFormTest, ACreatedItemWhoseDialogIsCancelledLeavesItsContainerAsItWas)
+{
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    RegisterFloorHeatingRounds();
+    RegisterEmitters();
+    RegisterHydraulicNetwork();
+    TDataModuleForm &p = Project();
+    // A room belongs to a building.
+    p.BeginSession(QStringLiteral("setup"));
+    p.CreateItem(ItemCode::Building, 0, QStringLiteral("Ház"));
+    p.EndSession();
+    TDataModuleForm common(m_dir.path() + QLatin1Char('/'), QStringLiteral("k.kxs"), true, ContainerKind::PanelDB);
+    struct Case {
+        int Kind;
+        TDataModuleForm *Container;
+    };
+    const Case cases[] = {
+        {FactoryType::Material, m_materials.get()},   {FactoryType::Panel, &p},
+        {FactoryType::Panel, &common},                {FactoryType::Room, &p},
+        {FactoryType::Building, &p},                  {FactoryType::OneTubeRound, &p},
+        {FactoryType::FloorHeatingRound, &p},         {FactoryType::Consumer, &p},
+        {FactoryType::HeatChanger, &p},               {FactoryType::NormalSection, &p},
+        {FactoryType::NormalPoint, &p},               {FactoryType::PressureLimiter, &p},
+        {FactoryType::PressureDifference, &p},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " in container kind " << c.Container->Kind());
+        TDataModuleForm &container = *c.Container;
+        TChildWinForm &w = Open(c.Kind, container);
+        w.SelectNode(Root(w));
+        bool accept = false;
+        int opened = 0;
+        RegisterItemDialog(w.ItemType, [&](DBItem &, QObject *) {
+            ++opened;
+            container.CreateItem(w.GroupType, 0, QStringLiteral("Mellék %1").arg(opened));
+            return accept;
+        });
+        const QStringList entries = ContainerEntries(container);
+        const bool modified = container.IsModified();
+        const qsizetype steps = container.UndoList().size();
+        const qsizetype redo = container.RedoList().size();
+        const QStringList rows = Rows(w);
+
+        Names << QStringLiteral("Kamra");
+        w.CreateItemExecute();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(ContainerEntries(container), entries);
+        EXPECT_EQ(container.IsModified(), modified) << "no change mark";
+        EXPECT_EQ(container.UndoList().size(), steps) << "no undo step";
+        EXPECT_EQ(container.RedoList().size(), redo);
+        EXPECT_FALSE(container.SessionOpen());
+        EXPECT_EQ(Rows(w), rows);
+        w.RefreshList();
+        EXPECT_EQ(Rows(w), rows);
+
+        accept = true;
+        Names << QStringLiteral("Kamra");
+        w.CreateItemExecute();
+        EXPECT_TRUE(container.FindItem(w.ItemType, 0, QStringLiteral("Kamra")));
+        EXPECT_TRUE(container.FindItem(w.GroupType, 0, QStringLiteral("Mellék 2")));
+        ASSERT_EQ(container.UndoList().size(), steps + 1);
+        EXPECT_EQ(container.UndoList().first().Name, Tr(QStringLiteral("IDS_SSCREATE")) + QStringLiteral("Kamra"));
+        EXPECT_TRUE(Rows(w).contains(QStringLiteral("Kamra")));
+
+        accept = false;
+        const QStringList created = ContainerEntries(container);
+        SelectRow(w, QStringLiteral("Kamra"));
+        w.ItemModify();
+        EXPECT_EQ(opened, 3);
+        EXPECT_EQ(ContainerEntries(container), created);
+        EXPECT_EQ(container.UndoList().size(), steps + 1);
+        EXPECT_FALSE(container.SessionOpen());
+        RegisterItemDialog(w.ItemType, {});
+        CloseWindows();
+    }
 }
 
 } // namespace

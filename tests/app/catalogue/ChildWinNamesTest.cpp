@@ -448,7 +448,8 @@ TEST_F(ChildWinNamesTest, AGroupMovesWithItsSubtreeButNeverBelowItself)
     EXPECT_EQ(w.SelectedNode(), moved->child(0));
     EXPECT_EQ(w.CurrentGroupID, a1);
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Anyag A1")});
-    EXPECT_EQ(w.windowTitle(), Root(w)->text(0) + QStringLiteral(" - B - A - A1"));
+    EXPECT_EQ(w.windowTitle(), Root(w)->text(0) + QStringLiteral(" - B - A - A1 – ") +
+                                   Tr(QStringLiteral("IDS_LISTWITHSUBGROUPS")));
     (void)a11;
 
     // The root goes nowhere.
@@ -499,7 +500,7 @@ TEST_F(ChildWinNamesTest, ARefilledTreeKeepsTheSelectedGroupWhileItIsThere)
     EXPECT_EQ(w.SelectedNode(), w.TreeView->topLevelItem(0));
     EXPECT_EQ(w.CurrentGroupID, 0);
     EXPECT_EQ(w.CurrentGroupName, w.TreeView->topLevelItem(0)->text(0));
-    EXPECT_TRUE(Rows(w).isEmpty());
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Beton")}) << "the root with every group's items";
 }
 
 // ---------------------------------------------------------------------------
@@ -719,6 +720,9 @@ TEST_F(ChildWinSearchTest, SearchFromTheBeginningWalksEveryGroupDepthFirst)
                                    QStringLiteral("A1/Fal 30"), QStringLiteral("B/Fal 40")}));
     EXPECT_FALSE(dialog.FromBegining->isChecked());
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    // The list shows the subgroups' items again, as the user had it.
+    EXPECT_TRUE(w.ShowsSubgroupItems());
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Fal 40")} + QStringList{QStringLiteral("Tető")});
     dialog.Search->click();
     EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     EXPECT_EQ(m_prompts.Messages[0].Flags, MB_ICONEXCLAMATION | MB_OK);

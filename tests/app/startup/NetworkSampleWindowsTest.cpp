@@ -566,7 +566,7 @@ TEST_F(NetworkSampleWindowsTest, NetworkListsShowTheirItemsWhenTheyOpen)
         EXPECT_TRUE(list->ShowsSubgroupItems()) << "kind " << kind;
         EXPECT_EQ(list->SelectedNode(), list->TreeView->topLevelItem(0)) << "kind " << kind;
         if (list->TreeView->topLevelItem(0) && list->TreeView->topLevelItem(0)->childCount() > 0) {
-            const QString note = Tr(QStringLiteral("IDS_WITHSUBGROUPITEMS"));
+            const QString note = QStringLiteral(" \u2013 ") + Tr(QStringLiteral("IDS_LISTALLGROUPS"));
             EXPECT_FALSE(note.isEmpty());
             EXPECT_TRUE(list->windowTitle().endsWith(note)) << qPrintable(list->windowTitle());
         }
