@@ -107,6 +107,8 @@ public:
     void CreateGroupExecute();
     void DeleteGroupExecute();
     void PrepareMenu();
+    // After a menu closes: the commands with keys are live again.
+    void EnableKeyCommands();
     void ItemMenuPopup();
     void UndoActionExecute();
     void RedoActionExecute();
