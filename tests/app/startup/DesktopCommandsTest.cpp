@@ -5,17 +5,24 @@
 
 #include "ShellTestSupport.h"
 
+#include "app/automation/AutomationInstall.h"
+#include "app/catalogue/CatalogueKinds.h"
 #include "app/catalogue/ChildWinForm.h"
+#include "app/catalogue/SelectionTree.h"
+#include "app/dialogs/ModalRunner.h"
+#include "core/ClipboardFormats.h"
+#include "core/SafeFormat.h"
 #include "app/checker/ErrorMDIForm.h"
 #include "app/startup/MainForm.h"
 #include "core/ItemKinds.h"
 #include "core/ProductConstants.h"
-#include "main/ProgramHooks.h"
+#include "support/SampleKinds.h"
 #include "model/fabric/Panel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
+#include <QFile>
+#include <QRadioButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,11 +42,13 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int 
 namespace {
 
 class DesktopCommandsTest : public ShellTest {
+    // The item kinds of a project, for this test only.
+    ScopedSampleKinds m_kinds;
+
 protected:
     ~DesktopCommandsTest() override { m_form.reset(); }
     TMainForm &Start()
     {
-        InstallProgramHooks();
         PrepareDatabases();
         m_form = std::make_unique<TMainForm>();
         EXPECT_TRUE(m_form->FormCreate({}));
@@ -94,6 +103,9 @@ protected:
     }
 
     std::unique_ptr<TMainForm> m_form;
+    // The clipboard of the test, empty at its start.
+    MemoryClipboard m_clipboard;
+    ScopedClipboardSink m_clipboardSink{&m_clipboard};
 };
 
 // The main window's commands carry the desktop's keys, each key one
@@ -332,7 +344,6 @@ TEST_F(DesktopCommandsTest, AClipboardImportWithNothingToImportSaysSo)
     Main("ListPanel")->trigger();
     auto *list = Form().findChild<TChildWinForm *>();
     ASSERT_TRUE(list);
-    QApplication::clipboard()->clear();
     list->SelectRoot();
     list->EditGroup->aboutToShow();
     QAction *import = list->Action(QStringLiteral("Import"));
@@ -344,6 +355,42 @@ TEST_F(DesktopCommandsTest, AClipboardImportWithNothingToImportSaysSo)
     import->trigger();
     ASSERT_EQ(m_prompts.Messages.size(), 1);
     EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_CLIPBOARDNOIMPORT")));
+}
+
+// A command that writes the clipboard or a file says in the status bar what
+// it wrote.
+TEST_F(DesktopCommandsTest, ExportsSayWhatTheyWrote)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Export.kxp")), false);
+    StoreWall(QStringLiteral("Kifelé"));
+    StoreWall(QStringLiteral("Befelé"));
+    Main("ListPanel")->trigger();
+    auto *list = Form().findChild<TChildWinForm *>();
+    ASSERT_TRUE(list);
+    {
+        ScopedModalRunner runner([](QDialog &dialog) -> int {
+            auto *chooser = qobject_cast<TExportForm *>(&dialog);
+            if (!chooser)
+                return int(IDCANCEL);
+            chooser->AllButton->setChecked(true);
+            chooser->OKClick();
+            return chooser->result();
+        });
+        list->Action(QStringLiteral("Export"))->trigger();
+    }
+    EXPECT_FALSE(m_clipboard.Content.Formats().isEmpty()) << "the set is on the clipboard";
+    EXPECT_EQ(Form().statusBar()->currentMessage(),
+              SafeFormat(Tr(QStringLiteral("IDS_STATUSEXPORTEDCLIPBOARD")), {2, CategoryName(FactoryType::Panel)}));
+
+    // The XML exchange is the automation's.
+    InstallAutomation();
+    const QString xml = DataPath(QStringLiteral("projekt.xml"));
+    FileAnswers << xml;
+    Main("XMLExportAction")->trigger();
+    ASSERT_TRUE(QFile::exists(xml)) << Shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Form().statusBar()->currentMessage(), SafeFormat(Tr(QStringLiteral("IDS_STATUSWROTEFILE")), {xml}));
+    EXPECT_FALSE(Form().statusBar()->currentMessage().startsWith(QStringLiteral("IDS_")));
 }
 
 } // namespace
