@@ -1117,6 +1117,14 @@ void TMainForm::AddChildWindow(QWidget *window)
 {
     QMdiSubWindow *sub = MDIClient->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+W is the project's Bezárás; a child window closes with Ctrl+F4,
+    // so that the key means one command wherever the focus is.
+    if (QMenu *menu = sub->systemMenu())
+        for (QAction *a : menu->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W"))) > 0)
+                a->setShortcuts(keys);
+        }
     sub->resize(720, 440);
     window->show();
     sub->show();

@@ -184,6 +184,14 @@ TEST_F(DesktopCommandsTest, KeysInAFocusedListActOnIt)
     list.ItemsView->setFocus();
     Press(view, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(WallStored(QStringLiteral("Első fal"))) << "Ctrl+V pastes what was cut";
+
+    // The main window's keys reach it from a focused list: Ctrl+W closes the
+    // project, asking about its changes first.
+    list.ItemsView->setFocus();
+    m_prompts.Answer(IDNO);
+    Press(view, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_FALSE(Form().ProjectOpen) << "Ctrl+W closes the project";
 }
 
 // The title carries the unsaved mark while Mentés has something to write,
