@@ -32,6 +32,8 @@ QtPromptService::Prepared QtPromptService::Prepare(QObject *owner, const QString
     QString title = caption;
     if (title.isEmpty())
         title = titleSource ? titleSource->window()->windowTitle() : QApplication::applicationName();
+    // The unsaved mark belongs to the main window's own title.
+    title.remove(QStringLiteral("[*]"));
 
     Prepared p;
     p.Flags = flags;

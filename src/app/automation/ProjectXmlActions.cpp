@@ -3,7 +3,9 @@
 #include "AutomationHost.h"
 #include "ProjectXml.h"
 
+#include "app/StatusText.h"
 #include "app/startup/FileDialogs.h"
+#include "core/SafeFormat.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -69,7 +71,9 @@ void XMLExportActionExecute(AutomationHost &host)
     dialog.PathMustExist = true;
     if (!dialog.Execute(host.Window()))
         return;
-    ExportProjectXMLTo(host, dialog.FileName);
+    if (ExportProjectXMLTo(host, dialog.FileName))
+        ShowStatusText(host.Window(), SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_STATUSWROTEFILE")),
+                                                 {dialog.FileName}));
 }
 
 bool ImportProjectXMLFrom(AutomationHost &host, const QString &fileName)

@@ -6,6 +6,7 @@
 // server.
 
 #include "ChildWinForm.h"
+#include "app/StatusText.h"
 #include "platform/FileFilter.h"
 
 #include "CatalogueDownload.h"
@@ -178,8 +179,10 @@ void TChildWinForm::EditCopyExecute()
         return;
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(false);
     stream->GroupPath = CopiedGroupPath(*Container, GroupType, RowGroup(row));
-    if (item->CopyToClipboard(*stream, this))
+    if (item->CopyToClipboard(*stream, this)) {
         stream->Flush(NativeFormat);
+        ShowStatusText(this, SafeFormat(Text("IDS_STATUSCOPIED"), {item->GetName()}));
+    }
 }
 
 void TChildWinForm::EditCutExecute()
@@ -194,6 +197,7 @@ void TChildWinForm::EditCutExecute()
     if (!item->CopyToClipboard(*stream, this))
         return;
     stream->Flush(NativeFormat);
+    const QString cutName = item->GetName();
     item.reset();
     stream.reset();
     if (!Container->DeleteItem(ItemType, RowGroup(row), RowName(row))) {
@@ -201,6 +205,7 @@ void TChildWinForm::EditCutExecute()
         return;
     }
     delete row;
+    ShowStatusText(this, SafeFormat(Text("IDS_STATUSCUT"), {cutName}));
     GlobalMessages().InvalidateType(qint16(Kind));
     if (Kind == FactoryType::Room)
         AfterRoomChange();
@@ -218,7 +223,9 @@ void TChildWinForm::EditPasteExecute()
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(false);
     m_buildingsBefore = BuildingCount();
     try {
-        if (stream->ReadFromClipboard(NativeFormat)) {
+        if (!stream->ReadFromClipboard(NativeFormat)) {
+            ShowMessageBox(MessageOwner(this), Text("IDS_CLIPBOARDNOPASTE"), MB_ICONINFORMATION | MB_OK);
+        } else {
             SessionScope session(*Container, Tr(QStringLiteral("IDS_SSPASTE")));
             if (item->PasteFromClipboard(*stream)) {
                 QString name = ContainerItemName(item->GetName());
@@ -308,10 +315,12 @@ void TChildWinForm::ExportToClipboard(TExportForm &chooser)
     QString path;
     qint32 group = 0;
     QString name;
+    qint64 written = 0;
     while (chooser.NextCheckedItem(path, group, name)) {
         std::unique_ptr<DBItem> item = LoadGroupItem(group, name, dictionary);
         if (!item)
             continue;
+        ++written;
         stream->Native.WriteString(path);
         stream->Native.WriteString(item->GetName());
         stream->BeginBlock(false);
@@ -325,6 +334,7 @@ void TChildWinForm::ExportToClipboard(TExportForm &chooser)
     if (Kind == FactoryType::Room)
         stream->MergePending();
     stream->Flush(ExportFormat);
+    ShowStatusText(this, SafeFormat(Text("IDS_STATUSEXPORTEDCLIPBOARD"), {written, CategoryName(Kind)}));
 }
 
 void TChildWinForm::ImportExecute()
@@ -332,7 +342,11 @@ void TChildWinForm::ImportExecute()
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(true);
     m_buildingsBefore = BuildingCount();
     try {
-        if (stream->ReadFromClipboard(ExportFormat)) {
+        if (!stream->ReadFromClipboard(ExportFormat)) {
+            // Nothing of this list's export on the clipboard: said, not
+            // passed over.
+            ShowMessageBox(MessageOwner(this), Text("IDS_CLIPBOARDNOIMPORT"), MB_ICONINFORMATION | MB_OK);
+        } else {
             std::unique_ptr<TExportForm> chooser(
                 TExportForm::CreateForImport(this, *stream, CategoryName(Kind), ItemType, GroupType, Container));
             chooser->GraphicsPanel->hide();
@@ -481,6 +495,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
         }
         line(QStringLiteral("[BTTAB]"));
         WriteFile(*file, text.Data());
+        ShowStatusText(this, SafeFormat(Text("IDS_STATUSWROTEFILE"), {*file}));
         // The file is written; rooms that could not be calculated are named
         // by the checker, and the user hears how many there were.
         if (notCalculated > 0)
@@ -502,6 +517,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
     QString error;
     if (!document.SaveFile(*file, "UTF-8", true, &error))
         throw Exception(Text("IDS_FILECREATEERROR") + *file + QStringLiteral(": ") + error);
+    ShowStatusText(this, SafeFormat(Text("IDS_STATUSWROTEFILE"), {*file}));
 }
 
 // ---------------------------------------------------------------------------

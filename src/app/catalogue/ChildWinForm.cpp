@@ -271,8 +271,20 @@ void TChildWinForm::CreateActions()
             RefreshList();
         });
     });
-    Action(QStringLiteral("DeleteItem"))->setShortcut(QKeySequence::Delete);
-    Action(QStringLiteral("DeleteItem"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The desktop's keys of the editing commands, which the menus show. They
+    // act in the window that has the focus, so that every open list keeps
+    // its own.
+    const auto keys = [this](const char *name, QList<QKeySequence> sequences) {
+        QAction *action = Action(QString::fromLatin1(name));
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    };
+    keys("DeleteItem", {QKeySequence(QKeySequence::Delete)});
+    keys("UndoAction", {QKeySequence(QStringLiteral("Ctrl+Z"))});
+    keys("RedoAction", {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    keys("EditCopy", {QKeySequence(QStringLiteral("Ctrl+C"))});
+    keys("EditCut", {QKeySequence(QStringLiteral("Ctrl+X"))});
+    keys("EditPaste", {QKeySequence(QStringLiteral("Ctrl+V"))});
     addActions(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -289,6 +301,7 @@ void TChildWinForm::CreateMenus()
                 m->addAction(Action(QString::fromLatin1(a)));
         }
         connect(m, &QMenu::aboutToShow, this, &TChildWinForm::PrepareMenu);
+        connect(m, &QMenu::aboutToHide, this, &TChildWinForm::EnableKeyCommands);
         return m;
     };
     EditGroup = menu("EditGroup", QStringLiteral("&Szerkesztés"),
@@ -303,6 +316,7 @@ void TChildWinForm::CreateMenus()
                       "GroupExportToFile", "ImportFromFile"});
     ItemMenu = new QMenu(this);
     ItemMenu->setObjectName(QStringLiteral("ItemMenu"));
+    connect(ItemMenu, &QMenu::aboutToHide, this, &TChildWinForm::EnableKeyCommands);
     for (const char *a : {"CreateItem", "ModifyItem", "CopyItem", "CopyItemSpecial", "RenameItem", "DeleteItem",
                           static_cast<const char *>(nullptr), "EditCut", "EditCopy", "EditPaste",
                           static_cast<const char *>(nullptr), "Export", "Import", "ExportToFile", "ImportFromFile",
@@ -1010,13 +1024,31 @@ void TChildWinForm::PrepareMenu()
     redo->setEnabled(canRedo);
     redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
 
-    Action(QStringLiteral("EditPaste"))->setEnabled(CurrentGroupID != -1 && HasClipboardFormat(NativeFormat));
-    Action(QStringLiteral("Import"))->setEnabled(HasClipboardFormat(ExportFormat));
+    QAction *paste = Action(QStringLiteral("EditPaste"));
+    if (!paste->property("kvHint").isValid())
+        paste->setProperty("kvHint", paste->statusTip());
+    const bool pasteReady = HasClipboardFormat(NativeFormat);
+    paste->setEnabled(CurrentGroupID != -1 && pasteReady);
+    const QString pasteHint = CurrentGroupID == -1 ? Text("IDS_NEEDGROUPSELECTION")
+                              : pasteReady         ? paste->property("kvHint").toString()
+                                                   : Text("IDS_CLIPBOARDNOPASTE");
+    paste->setStatusTip(pasteHint);
+    paste->setToolTip(pasteHint);
+    // The import says itself when the clipboard holds nothing it can take.
+    Action(QStringLiteral("Import"))->setEnabled(true);
     const bool databases = Kind == FactoryType::Material || Kind == FactoryType::Panel;
     Action(QStringLiteral("ImportFromFile"))->setVisible(databases);
     Action(QStringLiteral("ImportFromWeb"))->setVisible(databases);
     Action(QStringLiteral("ExportToFile"))->setVisible(databases || Kind == FactoryType::Room);
     Action(QStringLiteral("GroupExportToFile"))->setVisible(databases || Kind == FactoryType::Room);
+}
+
+void TChildWinForm::EnableKeyCommands()
+{
+    // A shown menu greys what cannot be done there and then; the keys stay
+    // live between menus, and each command checks its own case.
+    for (const char *name : {"UndoAction", "RedoAction", "EditCopy", "EditCut", "EditPaste", "DeleteItem"})
+        Action(QString::fromLatin1(name))->setEnabled(true);
 }
 
 void TChildWinForm::ItemMenuPopup()

@@ -108,6 +108,8 @@ public:
     void CreateGroupExecute();
     void DeleteGroupExecute();
     void PrepareMenu();
+    // After a menu closes: the commands with keys are live again.
+    void EnableKeyCommands();
     void ItemMenuPopup();
     void UndoActionExecute();
     void RedoActionExecute();

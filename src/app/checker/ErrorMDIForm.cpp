@@ -152,9 +152,11 @@ QString TErrorMDIForm::NodeCaption(const QTreeWidgetItem *node)
 {
     if (!node)
         return WindowTitle();
+    // The window is the error list whichever category is chosen.
     QStringList parts;
     for (const QTreeWidgetItem *n = node; n; n = n->parent())
         parts.prepend(n->text(0));
+    parts.prepend(WindowTitle());
     return parts.join(QStringLiteral(" - "));
 }
 

@@ -69,8 +69,9 @@ public:
 
     // The column format ErrorTitle as the built-in resource gives it.
     static TListHeaderFormat ErrorTitleFormat();
-    // A node's caption: its text and its ancestors', top first, joined by
-    // " - "; the window's title without a node.
+    // A node's caption: the window's title ("Hibalista"), then the node's
+    // ancestors' texts and its own, top first, joined by " - "; the title
+    // alone without a node.
     static QString NodeCaption(const QTreeWidgetItem *node);
     // Categories that hold entries stand out: bold unless the text ends in
     // "[0]".

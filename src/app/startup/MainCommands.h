@@ -20,6 +20,7 @@ struct CommandState {
     bool ProjectOpen = false;     // a project is open
     bool NetworkMode = false;     // the hydraulic network is calculated
     bool ProjectModified = false; // the open project has unsaved changes
+    bool PrintableWindow = false; // a list or network window is open to print
 };
 
 struct MainCommand {

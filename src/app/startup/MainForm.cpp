@@ -53,6 +53,9 @@
 #include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -178,6 +181,10 @@ TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
     CreateMenus();
     CreateToolBar();
     connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::MergeChildMenus);
+    // What Printing can print follows the window in front.
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { UpdateActions(); });
+    // A project file dropped on the window opens.
+    setAcceptDrops(true);
     OpenDialog.DefaultExt = QStringLiteral("kxp");
     SaveDialog.DefaultExt = QStringLiteral("kxp");
     SaveDialog.OverwritePrompt = true;
@@ -507,12 +514,17 @@ void TMainForm::InstallHooks()
     shell.RefreshWindows = [this] {
         RefreshCatalogueAndErrorWindows();
         RefreshChildWindows();
+        // An undo or redo may take the project back to its saved state.
+        TDataModuleForm *project = Program().Project;
+        Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
+        UpdateCaption();
     };
     // Any container's commit ends here; only the project's state counts.
     shell.SetSaveEnabled = [this](bool) {
         TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
         UpdateNetworkUndo();
+        UpdateCaption();
     };
     SetContainerShell(std::move(shell));
     InstallProjektDataWriter();
@@ -763,8 +775,12 @@ void TMainForm::SetProjectOpen(bool open)
 void TMainForm::UpdateCaption()
 {
     TDataModuleForm *project = Program().Project;
-    setWindowTitle(ProjectOpen && project ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false)
-                                          : ProductTitle());
+    const bool open = ProjectOpen && project;
+    // "[*]" is where the title shows the unsaved mark, "*", while the project
+    // holds changes that Mentés would write.
+    setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false) + QStringLiteral("[*]")
+                        : ProductTitle());
+    setWindowModified(open && project->IsModified());
 }
 
 void TMainForm::UpdateActions()
@@ -787,6 +803,7 @@ void TMainForm::UpdateActions()
     state.ProjectOpen = P;
     state.NetworkMode = N;
     state.ProjectModified = P && Program().Project->IsModified();
+    state.PrintableWindow = PrintableWindow() != nullptr;
     for (const MainCommand &row : MainCommands())
         if (QAction *action = Action(row.Name); action && row.Update)
             row.Update(*action, state);
@@ -800,6 +817,7 @@ void TMainForm::UpdateActions()
     set("NetworkEditGroupItem", P && N, keep);
     set("ToolButton30", true, keep);
     UpdateNetworkUndo();
+    UpdateCaption();
 }
 
 void TMainForm::UpdateNetworkUndo()
@@ -849,10 +867,15 @@ void TMainForm::UpdateRecentProjects()
                 reg.DeleteValue(QString::number(i));
         }
     }
+    // The open project is in front of the list; the menu offers the others.
+    if (TDataModuleForm *project = Program().Project; ProjectOpen && project && !list.isEmpty()
+                                                      && list.first().compare(project->GetFileName(false),
+                                                                              Qt::CaseInsensitive) == 0)
+        list.removeFirst();
     for (int i = 1; i <= RecentProjectCount; ++i) {
         QAction *action = Action(QStringLiteral("LastProjektAction%1").arg(i));
         action->setVisible(false);
-        if (!ProjectOpen && i <= list.size()) {
+        if (i <= list.size()) {
             action->setText(QStringLiteral("&%1 ").arg(i) + list[i - 1]);
             action->setVisible(true);
         }
@@ -895,11 +918,16 @@ void TMainForm::NewProjektExecute()
 {
     // The name comes first: a dialog cancelled or a name refused leaves the
     // open project as it was.
-    OpenDialog.FileMustExist = false;
-    OpenDialog.Title = Tr(QStringLiteral("IDS_NEWPROJEKTTITLE"));
-    if (!OpenDialog.Execute(this))
+    // A file that is to be made is named in a save dialog, which starts
+    // without a name: the open project's would only be refused.
+    TFileDialog dialog(TFileDialog::Save);
+    dialog.Title = Tr(QStringLiteral("IDS_NEWPROJEKTTITLE"));
+    dialog.Filter = OpenDialog.Filter;
+    dialog.DefaultExt = OpenDialog.DefaultExt;
+    dialog.PathMustExist = true;
+    if (!dialog.Execute(this))
         return;
-    const QString fileName = OpenDialog.FileName;
+    const QString fileName = dialog.FileName;
     if (IsProtectedFileName(fileName)) {
         ShowMessageBox(Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")), MB_ICONEXCLAMATION);
         return;
@@ -1048,9 +1076,8 @@ void TMainForm::ProjektOptionsExecute()
 
 void TMainForm::LastProjektActionExecute(QAction *sender)
 {
-    OpenDialog.FileName = sender->text().mid(3);
-    CreateNewProject = false;
-    SetProjectOpen(true);
+    // The open project is asked about first, as Megnyitás asks.
+    OpenProjectFile(sender->text().mid(3), false);
 }
 
 void TMainForm::FileGroupClick()
@@ -1060,7 +1087,9 @@ void TMainForm::FileGroupClick()
         n3->setVisible(children || Action(QStringLiteral("LastProjektAction1"))->isEnabled());
     if (QAction *n9 = findChild<QAction *>(QStringLiteral("N9")))
         n9->setVisible(Action(QStringLiteral("LastProjektAction1"))->isVisible());
-    Action(QStringLiteral("Printing"))->setVisible(children);
+    // Printing stays in its place; without a window to print it is greyed
+    // and says why.
+    UpdateActions();
 }
 
 void TMainForm::RefreshChildWindows()
@@ -1118,6 +1147,14 @@ void TMainForm::AddChildWindow(QWidget *window)
 {
     QMdiSubWindow *sub = MDIClient->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+W is the project's Bezárás; a child window closes with Ctrl+F4,
+    // so that the key means one command wherever the focus is.
+    if (QMenu *menu = sub->systemMenu())
+        for (QAction *a : menu->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W"))) > 0)
+                a->setShortcuts(keys);
+        }
     sub->resize(720, 440);
     window->show();
     sub->show();
@@ -1130,6 +1167,7 @@ void TMainForm::AddChildWindow(QWidget *window)
         sub->setGeometry(MovedInside(frame, area));
     }
     MDIClient->setActiveSubWindow(sub);
+    UpdateActions();
 }
 
 void TMainForm::ShowCatalogueWindows(bool shown)
@@ -1349,12 +1387,37 @@ void TMainForm::RecalcEnabledExecute()
         RefreshChildWindows();
 }
 
+namespace {
+
+bool IsPrintable(const QWidget *w)
+{
+    return w && (qobject_cast<const TChildWinForm *>(w)
+                 || InheritsAny(w, {"TNetworkTableViewForm", "TNetworkRoundTableViewForm", "TNetworkTreeViewForm"}));
+}
+
+} // namespace
+
+QWidget *TMainForm::PrintableWindow() const
+{
+    if (!MDIClient)
+        return nullptr;
+    if (QMdiSubWindow *active = MDIClient->activeSubWindow(); active && !active->isHidden()
+                                                              && IsPrintable(active->widget()))
+        return active->widget();
+    const QList<QMdiSubWindow *> stack = MDIClient->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (!(*it)->isHidden() && IsPrintable((*it)->widget()))
+            return (*it)->widget();
+    return nullptr;
+}
+
 void TMainForm::PrintingExecute()
 {
-    QMdiSubWindow *active = MDIClient->activeSubWindow();
-    QWidget *child = active ? active->widget() : nullptr;
-    if (!child)
+    QWidget *child = PrintableWindow();
+    if (!child) {
+        ShowMessageBox(Text("IDS_PRINTNEEDSWINDOW"), MB_ICONINFORMATION | MB_OK);
         return;
+    }
     if (auto *window = qobject_cast<TChildWinForm *>(child)) {
         if (const auto &print = CurrentShellServices().PrintingDialog)
             print(this, *window->Container, window->Kind);
@@ -1437,6 +1500,57 @@ bool TMainForm::QuerySaveDatabases()
         }
     }
     return true;
+}
+
+QString TMainForm::DroppedProjectFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile()
+            && QFileInfo(url.toLocalFile()).suffix().compare(QLatin1String("kxp"), Qt::CaseInsensitive) == 0)
+            return url.toLocalFile();
+    return QString();
+}
+
+bool TMainForm::OpenDroppedProject(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    if (IsProtectedFileName(fileName)) {
+        ShowMessageBox(Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")), MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (IsSameFile(fileName, Program().Project && ProjectOpen ? Program().Project->GetFileName(false) : QString()))
+        return true;
+    return OpenProjectFile(QFileInfo(fileName).absoluteFilePath(), false);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedProjectFile(event->mimeData()).isEmpty() && !QApplication::activeModalWidget())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(event);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!DroppedProjectFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragMoveEvent(event);
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    const QString file = DroppedProjectFile(event->mimeData());
+    if (file.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    Guarded(this, [&] { OpenDroppedProject(file); });
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -17,7 +17,11 @@
 #include <memory>
 
 class NetworkCalculation;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMdiArea;
+class QMimeData;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
@@ -146,8 +150,21 @@ public:
 
     static constexpr int RecentProjectCount = 9;
 
+    // The project file a drop carries: the first local ".kxp" among its
+    // files, or empty.
+    static QString DroppedProjectFile(const QMimeData *data);
+    // Opens a dropped project as Megnyitás does: the open one is asked about
+    // first.
+    bool OpenDroppedProject(const QString &fileName);
+    // The window Printing prints: the active child window, else the topmost
+    // one shown; null when none can be printed.
+    QWidget *PrintableWindow() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void CreateActions();

@@ -3,6 +3,8 @@
 #include "MainCommands.h"
 #include "MainForm.h"
 
+#include "core/Languages.h"
+
 #include <QAction>
 
 namespace {
@@ -38,6 +40,7 @@ void RegisterProjectCommands()
     RegisterCommand(std::move(row));
 
     row = CommandRow("CloseProjekt", "&Bezárás", "A projekt bezárása");
+    row.Shortcut = QKeySequence(QStringLiteral("Ctrl+W"));
     row.Execute = [](TMainForm &m) { m.CloseProjektExecute(); };
     row.Update = [](QAction &a, const CommandState &s) { a.setEnabled(s.ProjectOpen); };
     RegisterCommand(std::move(row));
@@ -75,7 +78,20 @@ void RegisterProjectCommands()
     RegisterCommand(std::move(row));
 
     row = CommandRow("Printing", "&Nyomtatás...", "Az aktív lista nyomtatása", 24);
+    row.Shortcut = QKeySequence(QStringLiteral("Ctrl+P"));
     row.Execute = [](TMainForm &m) { m.PrintingExecute(); };
+    // Printing prints a window: without one the command is greyed and says
+    // why.
+    row.Update = [](QAction &a, const CommandState &s) {
+        a.setEnabled(s.PrintableWindow);
+        const QString why = Tr(QStringLiteral("IDS_PRINTNEEDSWINDOW"));
+        // The command's own hint, as the window's language gives it.
+        if (a.toolTip() != why)
+            a.setProperty("kvHint", a.toolTip());
+        const QString tip = s.PrintableWindow ? a.property("kvHint").toString() : why;
+        a.setToolTip(tip);
+        a.setStatusTip(tip);
+    };
     RegisterCommand(std::move(row));
 
     for (const auto &[name, caption, hint] :
@@ -110,6 +126,7 @@ void RegisterProjectCommands()
     }
 
     row = CommandRow("ExitApplication", "&Kilépés", "Kilépés a programból");
+    row.Shortcut = QKeySequence(QStringLiteral("Ctrl+Q"));
     row.Execute = [](TMainForm &m) { m.ExitApplicationExecute(); };
     RegisterCommand(std::move(row));
 }

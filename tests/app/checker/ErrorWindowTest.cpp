@@ -307,14 +307,14 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     EXPECT_EQ(window.SelectedKind, 0);
     EXPECT_EQ(window.SelectedText, QStringLiteral("Padlófűtési körök [4]"));
     EXPECT_TRUE(Rows().isEmpty());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Helyiségkapcsolatok [6] - Padlófűtési körök [4]"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista - Helyiségkapcsolatok [6] - Padlófűtési körök [4]"));
 
     Select(KindNode(2));
     EXPECT_EQ(window.SelectedKind, 2);
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("FH-3||Ground floor\\Living [2]|0"),
                                    QStringLiteral("FH-2|Circuits\\|Ground floor\\Living [2]|1")}));
     EXPECT_EQ(window.windowTitle(),
-              QStringLiteral("Helyiségkapcsolatok [6] - Padlófűtési körök [4] - Túlhasznált helyiségmező [2]"));
+              QStringLiteral("Hibalista - Helyiségkapcsolatok [6] - Padlófűtési körök [4] - Túlhasznált helyiségmező [2]"));
     Select(KindNode(3));
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("OT-1|Risers\\|-|5")});
 
@@ -377,7 +377,7 @@ TEST_F(ErrorWindowTest, OpeningAnEntryEditsItsItemStoresItAndRefreshes)
     // The cross-check ran again: the entry stands further up the list now.
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("FH-2|Circuits\\|[0]|2")});
     EXPECT_EQ(window.windowTitle(),
-              QStringLiteral("Helyiségkapcsolatok [5] - Padlófűtési körök [3] - Nem létező helyiségmező [1]"));
+              QStringLiteral("Hibalista - Helyiségkapcsolatok [5] - Padlófűtési körök [3] - Nem létező helyiségmező [1]"));
 
     // A double-click opens FH-2, which lets go of the kitchen's electric field.
     QTreeWidget *list = window.ItemsView;

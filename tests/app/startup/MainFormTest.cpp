@@ -84,7 +84,9 @@ TEST_F(MainFormTest, StartsWithTheProjectOfTheCommandLine)
     ASSERT_TRUE(m_started);
     EXPECT_TRUE(Form().ProjectOpen);
     ASSERT_NE(Program().Project, nullptr);
-    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + project);
+    // "[*]" stands where the unsaved mark shows.
+    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + project + QStringLiteral("[*]"));
+    EXPECT_FALSE(Form().isWindowModified());
     EXPECT_NE(CurrentProjektData(), nullptr);
     EXPECT_NE(Program().ProjektOptions, nullptr);
     EXPECT_FALSE(Program().Project->IsModified()) << "a project just opened has no unsaved changes";
@@ -258,7 +260,8 @@ TEST_F(MainFormTest, ANewOrOpenedProjectCancelledKeepsTheOpenOne)
         ASSERT_TRUE(Form().ProjectOpen) << c.what;
         ASSERT_TRUE(Program().Project) << c.what;
         EXPECT_EQ(Program().Project->GetFileName(false), file) << c.what;
-        EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file) << c.what;
+        EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]")) << c.what;
+        EXPECT_EQ(Form().isWindowModified(), c.changed) << c.what << ": the title marks unsaved changes";
         EXPECT_EQ(Program().Project->IsModified(), c.changed) << c.what;
     }
     EXPECT_FALSE(QFile::exists(fresh));
@@ -437,7 +440,7 @@ TEST_F(MainFormTest, SaveAndSaveAsKeepTheOpenFileSafe)
     FileAnswers << copy;
     Form().SaveAsProjektExecute();
     EXPECT_EQ(Program().Project->GetFileName(false), copy);
-    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + copy);
+    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + copy + QStringLiteral("[*]"));
     EXPECT_EQ(Form().OpenDialog.FileName, copy);
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(Recent().first(), copy);
@@ -449,9 +452,13 @@ TEST_F(MainFormTest, TheNineMostRecentProjects)
     QStringList files;
     for (int i = 1; i <= 10; ++i)
         files << MakeProject(QStringLiteral("p%1.kxp").arg(i));
-    for (const QString &f : files) {
-        ASSERT_TRUE(Form().OpenProjectFile(f, false));
-        EXPECT_FALSE(Visible("LastProjektAction1")) << "no recent entries while a project is open";
+    // With a project open the menu offers the others, the one before first.
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        ASSERT_TRUE(Form().OpenProjectFile(files[k], false));
+        EXPECT_EQ(Visible("LastProjektAction1"), k > 0) << k;
+        if (k > 0) {
+            EXPECT_EQ(Form().Action(QStringLiteral("LastProjektAction1"))->text(), QStringLiteral("&1 ") + files[k - 1]);
+        }
     }
     Form().CloseProjektExecute();
     QStringList expected;

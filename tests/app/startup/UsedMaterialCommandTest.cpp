@@ -8,6 +8,7 @@
 #include "app/startup/MainForm.h"
 #include "core/ClipboardFormats.h"
 #include "core/ProductConstants.h"
+#include "core/SafeFormat.h"
 #include "main/ProgramHooks.h"
 #include "ui/printing/usedmaterial/UsedMaterialsExportForm.h"
 #include "ui/printing/usedmaterial/UsedMaterialsPrintingForm.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -101,6 +103,9 @@ TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNet
     ASSERT_TRUE(rtf.has_value()) << clipboard.Content.Formats().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(rtf->count("\\row"), 1 + network.size());
     EXPECT_TRUE(clipboard.Content.Has(QStringLiteral("XML Spreadsheet")));
+    // The status bar says what went to the clipboard.
+    EXPECT_EQ(m_form->statusBar()->currentMessage(),
+              SafeFormat(Tr(QStringLiteral("IDS_STATUSBILLCLIPBOARD")), {qint64(network.size())}));
 }
 
 TEST_F(UsedMaterialCommandTest, PrintingTheBillToPdfLeavesTheProjectUnmodified)

@@ -4,6 +4,7 @@
 
 #include "model/usedmaterial/UsedMaterial.h"
 
+#include "app/StatusText.h"
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
@@ -42,6 +43,7 @@ bool ExportUsedMaterialsForEstimate(QWidget *owner, TUsedMaterial &bill, const T
                        MB_ICONEXCLAMATION | MB_OK, services.Caption);
         return false;
     }
+    ShowStatusText(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_STATUSWROTEFILE")), {fileName}));
     if (const qint32 uncoded = bill.SelectedWithoutCode(); uncoded > 0)
         ShowMessageBox(owner,
                        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_USEDMATERIALNOCODECOUNT")),
@@ -68,5 +70,7 @@ bool ExportUsedMaterialsToClipboard(QWidget *owner, TUsedMaterial &bill, const T
     TClipboardStream stream(false, false);
     bill.WriteToClipboard(stream);
     stream.Flush(0);
+    ShowStatusText(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_STATUSBILLCLIPBOARD")),
+                                     {qint64(bill.SelectedCount())}));
     return true;
 }

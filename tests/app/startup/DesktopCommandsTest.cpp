@@ -1,0 +1,410 @@
+// The main window's everyday commands: the desktop's keys in the menus and
+// in a focused list, the unsaved mark of the title, the recent projects with
+// a project open, a project file dropped on the window, Printing without a
+// window to print, the error list's title and the new project's dialog.
+
+#include "ShellTestSupport.h"
+
+#include "app/automation/AutomationInstall.h"
+#include "app/catalogue/CatalogueKinds.h"
+#include "app/catalogue/ChildWinForm.h"
+#include "app/catalogue/SelectionTree.h"
+#include "app/dialogs/ModalRunner.h"
+#include "core/ClipboardFormats.h"
+#include "core/SafeFormat.h"
+#include "app/checker/ErrorMDIForm.h"
+#include "app/startup/MainForm.h"
+#include "core/ItemKinds.h"
+#include "core/ProductConstants.h"
+#include "support/SampleKinds.h"
+#include "model/fabric/Panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QRadioButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <QUrl>
+
+// Qt's own entry for a key typed on the keyboard: the focused widget may
+// claim the key (ShortcutOverride), else the shortcut map runs the command
+// whose key it is. True when a shortcut took the key.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text = QString(), bool autorep = false,
+                                               ushort count = 1);
+
+namespace {
+
+class DesktopCommandsTest : public ShellTest {
+    // The item kinds of a project, for this test only.
+    ScopedSampleKinds m_kinds;
+
+protected:
+    ~DesktopCommandsTest() override { m_form.reset(); }
+    TMainForm &Start()
+    {
+        PrepareDatabases();
+        m_form = std::make_unique<TMainForm>();
+        EXPECT_TRUE(m_form->FormCreate({}));
+        return *m_form;
+    }
+    TMainForm &Form() { return *m_form; }
+    QAction *Main(const char *name) { return Form().Action(QString::fromLatin1(name)); }
+    // A structure stored in the open project, in one step of undo.
+    void StoreWall(const QString &name)
+    {
+        SessionScope session(*Program().Project, QStringLiteral("fal"));
+        Panel wall;
+        wall.SetName(name);
+        wall.SetType(0);
+        Layer layer;
+        layer.Type = mtThick;
+        layer.SetName(QStringLiteral("Beton"));
+        layer.Thickness = 20;
+        layer.ThermalCond = 1.5f;
+        wall.Layers = {layer};
+        Program().Project->CreateItem(ItemCode::Panel, 0, wall.GetName());
+        ASSERT_TRUE(wall.SaveToDB(*Program().Project));
+    }
+    bool WallStored(const QString &name) { return Program().Project->FindItem(ItemCode::Panel, 0, name); }
+    // The structures' list, shown with the main window and holding the focus
+    // in its item list.
+    TChildWinForm &FocusedList()
+    {
+        Form().show();
+        QApplication::setActiveWindow(&Form());
+        Main("ListPanel")->trigger();
+        auto *list = Form().findChild<TChildWinForm *>();
+        EXPECT_TRUE(list);
+        list->SelectRoot();
+        list->SetShowSubgroupItems(true);
+        list->RefreshList();
+        list->ItemsView->setFocus();
+        if (list->ItemsView->topLevelItemCount() > 0)
+            list->ItemsView->setCurrentItem(list->ItemsView->topLevelItem(0));
+        return *list;
+    }
+    // A key typed with the focus in w, as the keyboard delivers it.
+    static void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        if (qt_sendShortcutOverrideEvent(w, 0, key, modifiers))
+            return;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(w, &release);
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+    // The clipboard of the test, empty at its start.
+    MemoryClipboard m_clipboard;
+    ScopedClipboardSink m_clipboardSink{&m_clipboard};
+};
+
+// The main window's commands carry the desktop's keys, each key one
+// command's, and a list's editing commands carry theirs in the menu.
+TEST_F(DesktopCommandsTest, TheStandardKeysStandOnTheirCommands)
+{
+    Start();
+    struct Row {
+        const char *name;
+        const char *key;
+    };
+    for (const Row &r : {Row{"NewProjekt", "Ctrl+N"}, Row{"OpenProjekt", "Ctrl+O"}, Row{"SaveProjekt", "Ctrl+S"},
+                         Row{"Printing", "Ctrl+P"}, Row{"CloseProjekt", "Ctrl+W"}, Row{"ExitApplication", "Ctrl+Q"}})
+        EXPECT_EQ(Main(r.name)->shortcut(), QKeySequence(QString::fromLatin1(r.key))) << r.name;
+    QMap<QString, QString> owners;
+    // (The network's own undo and redo take the same keys, but stand only in
+    // network mode, where the lists' undo is off.)
+    const QAction *networkUndo = Main("NetworkUndoAction");
+    const QAction *networkRedo = Main("NetworkRedoAction");
+    ASSERT_FALSE(networkUndo->isVisible());
+    ASSERT_FALSE(networkRedo->isVisible());
+    for (QAction *a : Form().findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+        for (const QKeySequence &k : a == networkUndo || a == networkRedo ? QList<QKeySequence>{} : a->shortcuts()) {
+            EXPECT_FALSE(owners.contains(k.toString())) << k.toString().toStdString() << " twice";
+            owners[k.toString()] = a->objectName();
+        }
+
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Kulcsok.kxp")), false);
+    Main("ListPanel")->trigger();
+    auto *list = Form().findChild<TChildWinForm *>();
+    ASSERT_TRUE(list);
+    for (const Row &r : {Row{"UndoAction", "Ctrl+Z"}, Row{"EditCopy", "Ctrl+C"}, Row{"EditCut", "Ctrl+X"},
+                         Row{"EditPaste", "Ctrl+V"}, Row{"DeleteItem", "Del"}}) {
+        EXPECT_TRUE(list->Action(QString::fromLatin1(r.name))->shortcuts().contains(QKeySequence(QString::fromLatin1(r.key))))
+            << r.name;
+        EXPECT_FALSE(owners.contains(QKeySequence(QString::fromLatin1(r.key)).toString()))
+            << r.key << " is the list's, not the main window's";
+    }
+    EXPECT_EQ(list->Action(QStringLiteral("RedoAction"))->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    // The Szerkesztés menu holds them, so it shows their keys.
+    const QList<QAction *> edit = list->EditGroup->actions();
+    for (const char *name : {"UndoAction", "RedoAction", "EditCut", "EditCopy", "EditPaste"})
+        EXPECT_TRUE(edit.contains(list->Action(QString::fromLatin1(name)))) << name;
+}
+
+// In a focused list the keys act on that list's items: the views do not take
+// them for themselves, and a menu shown and closed leaves them live.
+TEST_F(DesktopCommandsTest, KeysInAFocusedListActOnIt)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Lista.kxp")), false);
+    StoreWall(QStringLiteral("Első fal"));
+    TChildWinForm &list = FocusedList();
+    ASSERT_EQ(list.ItemsView->topLevelItemCount(), 1);
+    QWidget *view = list.ItemsView;
+
+    // A menu shown with nothing to redo greys Mégis; closed, the key works.
+    list.EditGroup->aboutToShow();
+    EXPECT_FALSE(list.Action(QStringLiteral("RedoAction"))->isEnabled());
+    list.EditGroup->aboutToHide();
+
+    Press(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(WallStored(QStringLiteral("Első fal"))) << "Ctrl+Z undoes";
+    Press(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(WallStored(QStringLiteral("Első fal"))) << "Ctrl+Y redoes";
+    Press(view, Qt::Key_Z, Qt::ControlModifier);
+    Press(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(WallStored(QStringLiteral("Első fal"))) << "Ctrl+Shift+Z redoes";
+
+    list.RefreshList();
+    ASSERT_EQ(list.ItemsView->topLevelItemCount(), 1);
+    list.ItemsView->setCurrentItem(list.ItemsView->topLevelItem(0));
+    list.ItemsView->setFocus();
+    Form().statusBar()->clearMessage();
+    Press(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Form().statusBar()->currentMessage().contains(QStringLiteral("Első fal")))
+        << "Ctrl+C copies the row and says so: " << Form().statusBar()->currentMessage().toStdString();
+    Press(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(WallStored(QStringLiteral("Első fal"))) << "Ctrl+X cuts";
+    list.SelectRoot();
+    list.ItemsView->setFocus();
+    Press(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(WallStored(QStringLiteral("Első fal"))) << "Ctrl+V pastes what was cut";
+
+    // The main window's keys reach it from a focused list: Ctrl+W closes the
+    // project, asking about its changes first.
+    list.ItemsView->setFocus();
+    m_prompts.Answer(IDNO);
+    Press(view, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_FALSE(Form().ProjectOpen) << "Ctrl+W closes the project";
+}
+
+// The title carries the unsaved mark while Mentés has something to write,
+// and message boxes take the title without it.
+TEST_F(DesktopCommandsTest, TheTitleShowsTheUnsavedMark)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("Jel.kxp"));
+    Form().OpenProjectFile(file, false);
+    EXPECT_FALSE(Form().isWindowModified());
+    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+    StoreWall(QStringLiteral("Változás"));
+    EXPECT_TRUE(Main("SaveProjekt")->isEnabled());
+    EXPECT_TRUE(Form().isWindowModified()) << "a change is marked in the title";
+    Main("SaveProjekt")->trigger();
+    EXPECT_FALSE(Main("SaveProjekt")->isEnabled());
+    EXPECT_FALSE(Form().isWindowModified()) << "saved, the mark goes";
+    StoreWall(QStringLiteral("Még egy"));
+    ASSERT_TRUE(Form().isWindowModified());
+    Program().Project->Undo();
+    EXPECT_EQ(Form().isWindowModified(), Program().Project->IsModified()) << "undo back to the saved state";
+    m_prompts.Answer(IDNO);
+    Form().CloseProjektExecute();
+    EXPECT_FALSE(Form().isWindowModified());
+    EXPECT_EQ(Form().windowTitle(), ProductTitle());
+}
+
+// Recent projects are offered while a project is open (the open one not
+// among them); one chosen asks about the open project's changes first.
+TEST_F(DesktopCommandsTest, RecentProjectsAreListedWithAProjectOpen)
+{
+    Start();
+    const QString first = MakeProject(QStringLiteral("Első.kxp"));
+    const QString second = MakeProject(QStringLiteral("Második.kxp"));
+    Form().OpenProjectFile(first, false);
+    Form().OpenProjectFile(second, false);
+    QAction *recent = Main("LastProjektAction1");
+    EXPECT_TRUE(recent->isVisible());
+    EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + first);
+    EXPECT_FALSE(Main("LastProjektAction2")->isVisible()) << "the open project is not offered again";
+
+    StoreWall(QStringLiteral("Változás"));
+    m_prompts.Answer(IDCANCEL);
+    recent->trigger();
+    ASSERT_EQ(m_prompts.Messages.size(), 1) << "asked about the changes";
+    EXPECT_EQ(Program().Project->GetFileName(false), second) << "cancelled, the open project stays";
+    m_prompts.Answer(IDNO);
+    recent->trigger();
+    EXPECT_EQ(Program().Project->GetFileName(false), first);
+}
+
+// A project file dropped on the window opens, as Megnyitás opens it.
+TEST_F(DesktopCommandsTest, AProjectDroppedOnTheWindowOpens)
+{
+    Start();
+    const QString open = MakeProject(QStringLiteral("Nyitott.kxp"));
+    const QString dropped = MakeProject(QStringLiteral("Ejtett.kxp"));
+    Form().OpenProjectFile(open, false);
+    StoreWall(QStringLiteral("Változás"));
+
+    const auto drop = [&](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &enter);
+        const bool accepted = enter.isAccepted();
+        if (accepted) {
+            QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&Form(), &event);
+        }
+        return accepted;
+    };
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(DataPath(QStringLiteral("kép.png")))})) << "only project files";
+    EXPECT_EQ(Form().DroppedProjectFile(nullptr), QString());
+
+    m_prompts.Answer(IDCANCEL);
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(dropped)}));
+    ASSERT_EQ(m_prompts.Messages.size(), 1) << "the changed project is asked about first";
+    EXPECT_EQ(Program().Project->GetFileName(false), open);
+    EXPECT_TRUE(Program().Project->IsModified());
+
+    m_prompts.Answer(IDNO);
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(dropped)}));
+    ASSERT_TRUE(Form().ProjectOpen);
+    EXPECT_EQ(Program().Project->GetFileName(false), dropped);
+}
+
+// Printing with nothing to print is greyed and says why; with a list open
+// it is live again.
+TEST_F(DesktopCommandsTest, PrintingWithoutAWindowIsGreyedAndSaysWhy)
+{
+    Start();
+    QAction *print = Main("Printing");
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_EQ(print->toolTip(), Tr(QStringLiteral("IDS_PRINTNEEDSWINDOW")));
+    EXPECT_FALSE(print->toolTip().startsWith(QStringLiteral("IDS_")));
+    Form().PrintingExecute();
+    ASSERT_EQ(m_prompts.Messages.size(), 1) << "run anyway, it says why it prints nothing";
+    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_PRINTNEEDSWINDOW")));
+
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Nyomtat.kxp")), false);
+    EXPECT_FALSE(print->isEnabled()) << "a project without a window has nothing to print";
+    Main("ListPanel")->trigger();
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_NE(print->toolTip(), Tr(QStringLiteral("IDS_PRINTNEEDSWINDOW")));
+    Form().FileGroupClick();
+    EXPECT_TRUE(print->isVisible());
+    Form().CloseChildWindows();
+    Form().UpdateActions();
+    EXPECT_FALSE(print->isEnabled());
+}
+
+// Új projekt names the file to be made in a save dialog that starts empty.
+TEST_F(DesktopCommandsTest, ANewProjectIsNamedInASaveDialog)
+{
+    Start();
+    const QString open = MakeProject(QStringLiteral("Nyitott.kxp"));
+    Form().OpenProjectFile(open, false);
+    // The project data are not asked for here.
+    Form().TheProgramOptions->ViewProjektData = false;
+    QList<TFileDialog> seen;
+    SetFileDialogRunner([&](QWidget *, const TFileDialog &dialog) -> std::optional<QString> {
+        seen.append(dialog);
+        return DataPath(QStringLiteral("Új.kxp"));
+    });
+    Form().NewProjektExecute();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].DialogKind, TFileDialog::Save);
+    EXPECT_TRUE(seen[0].FileName.isEmpty()) << "not the open project's name";
+    EXPECT_EQ(seen[0].Title, Tr(QStringLiteral("IDS_NEWPROJEKTTITLE")));
+    EXPECT_EQ(Program().Project->GetFileName(false), DataPath(QStringLiteral("Új.kxp")));
+}
+
+// The error list is titled as the error list, whichever category is chosen.
+TEST_F(DesktopCommandsTest, TheErrorListIsTitledAsTheErrorList)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Hibák.kxp")), false);
+    Main("ErrorAction")->trigger();
+    auto *errors = Form().findChild<TErrorMDIForm *>();
+    ASSERT_TRUE(errors);
+    const QString title = Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+7"));
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_TRUE(errors->windowTitle().startsWith(title)) << errors->windowTitle().toStdString();
+    if (errors->TreeView->topLevelItemCount() > 0) {
+        errors->TreeView->setCurrentItem(errors->TreeView->topLevelItem(0));
+        EXPECT_TRUE(errors->windowTitle().startsWith(title + QStringLiteral(" - ")))
+            << errors->windowTitle().toStdString();
+    }
+}
+
+// Import a vágólapról with nothing importable says so.
+TEST_F(DesktopCommandsTest, AClipboardImportWithNothingToImportSaysSo)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Import.kxp")), false);
+    Main("ListPanel")->trigger();
+    auto *list = Form().findChild<TChildWinForm *>();
+    ASSERT_TRUE(list);
+    list->SelectRoot();
+    list->EditGroup->aboutToShow();
+    QAction *import = list->Action(QStringLiteral("Import"));
+    EXPECT_TRUE(import->isEnabled()) << "the import says itself why it takes nothing";
+    QAction *paste = list->Action(QStringLiteral("EditPaste"));
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_EQ(paste->toolTip(), Tr(QStringLiteral("IDS_CLIPBOARDNOPASTE"))) << "greyed, it says why";
+    list->EditGroup->aboutToHide();
+    import->trigger();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_CLIPBOARDNOIMPORT")));
+}
+
+// A command that writes the clipboard or a file says in the status bar what
+// it wrote.
+TEST_F(DesktopCommandsTest, ExportsSayWhatTheyWrote)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Export.kxp")), false);
+    StoreWall(QStringLiteral("Kifelé"));
+    StoreWall(QStringLiteral("Befelé"));
+    Main("ListPanel")->trigger();
+    auto *list = Form().findChild<TChildWinForm *>();
+    ASSERT_TRUE(list);
+    {
+        ScopedModalRunner runner([](QDialog &dialog) -> int {
+            auto *chooser = qobject_cast<TExportForm *>(&dialog);
+            if (!chooser)
+                return int(IDCANCEL);
+            chooser->AllButton->setChecked(true);
+            chooser->OKClick();
+            return chooser->result();
+        });
+        list->Action(QStringLiteral("Export"))->trigger();
+    }
+    EXPECT_FALSE(m_clipboard.Content.Formats().isEmpty()) << "the set is on the clipboard";
+    EXPECT_EQ(Form().statusBar()->currentMessage(),
+              SafeFormat(Tr(QStringLiteral("IDS_STATUSEXPORTEDCLIPBOARD")), {2, CategoryName(FactoryType::Panel)}));
+
+    // The XML exchange is the automation's.
+    InstallAutomation();
+    const QString xml = DataPath(QStringLiteral("projekt.xml"));
+    FileAnswers << xml;
+    Main("XMLExportAction")->trigger();
+    ASSERT_TRUE(QFile::exists(xml)) << Shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Form().statusBar()->currentMessage(), SafeFormat(Tr(QStringLiteral("IDS_STATUSWROTEFILE")), {xml}));
+    EXPECT_FALSE(Form().statusBar()->currentMessage().startsWith(QStringLiteral("IDS_")));
+}
+
+} // namespace
