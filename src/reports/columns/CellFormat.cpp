@@ -125,11 +125,13 @@ int TitleMarkupCode(QChar character)
 
 QString SymbolToUnicode(const QString &text)
 {
-    // The Symbol font's letters A-Z and a-z, as Unicode.
-    static const char16_t upper[] = u"\u0391\u0392\u03a7\u0394\u0395\u03a6\u0393\u0397\u0399\u03d1\u039a\u039b\u039c"
+    // The Symbol font's letters A-Z and a-z, as Unicode. Its variant forms
+    // (J, j and v: the script theta, phi and pi) are given as the plain Greek
+    // letters, which the report fonts have.
+    static const char16_t upper[] = u"\u0391\u0392\u03a7\u0394\u0395\u03a6\u0393\u0397\u0399\u03b8\u039a\u039b\u039c"
                                     u"\u039d\u039f\u03a0\u0398\u03a1\u03a3\u03a4\u03a5\u03c2\u03a9\u039e\u03a8\u0396";
-    static const char16_t lower[] = u"\u03b1\u03b2\u03c7\u03b4\u03b5\u03c6\u03b3\u03b7\u03b9\u03d5\u03ba\u03bb\u03bc"
-                                    u"\u03bd\u03bf\u03c0\u03b8\u03c1\u03c3\u03c4\u03c5\u03d6\u03c9\u03be\u03c8\u03b6";
+    static const char16_t lower[] = u"\u03b1\u03b2\u03c7\u03b4\u03b5\u03c6\u03b3\u03b7\u03b9\u03c6\u03ba\u03bb\u03bc"
+                                    u"\u03bd\u03bf\u03c0\u03b8\u03c1\u03c3\u03c4\u03c5\u03c0\u03c9\u03be\u03c8\u03b6";
     QString out = text;
     for (QChar &c : out) {
         const char16_t u = c.unicode();
