@@ -190,6 +190,11 @@ QString TBReport::ClimateNoteText() const
     return ReportHooks().ClimateNote();
 }
 
+QString TBReport::PageTitle() const
+{
+    return DocumentTitle.isEmpty() ? CurrentPrintSettings().ReportTitle : DocumentTitle;
+}
+
 QString TBReport::RtfHeaderName() const
 {
     return QStringLiteral("ReportRTFHeader");
@@ -670,7 +675,7 @@ private:
     {
         double points = size * 72.0 / std::max(1, m_page.PixelsPerInch());
         if (script != 0)
-            points = points * 2 / 3;
+            points = ScriptFontPoints(points, 2.0 / 3.0);
         m_page.SelectFont(0, false, points);
     }
     TBPage &m_page;
@@ -731,9 +736,9 @@ public:
         m_metrics = std::make_unique<QFontMetricsF>(font);
     }
     double Plain(const QString &text) const { return m_metrics->horizontalAdvance(text); }
-    // A piece of title markup: superscripts and subscripts at 2/3 size, the
-    // Symbol font's letters as their Greek ones.
-    double Title(const QString &markup) const
+    // A piece of title markup: superscripts and subscripts at scriptFactor
+    // of the text's size, the Symbol font's letters as their Greek ones.
+    double Title(const QString &markup, double scriptFactor) const
     {
         double width = 0;
         int script = 0;
@@ -743,7 +748,7 @@ public:
             QString token;
             const int code = NextTitleToken(rest, token);
             if (!token.isEmpty())
-                width += Plain(symbol ? SymbolToUnicode(token) : token) * (script != 0 ? 2.0 / 3.0 : 1.0);
+                width += Plain(symbol ? SymbolToUnicode(token) : token) * (script != 0 ? scriptFactor : 1.0);
             if (code == tmSuperscript || code == tmSubscript)
                 script = 1;
             else if (code == tmSymbol)
@@ -901,12 +906,18 @@ const TBReport::TTableFit &TBReport::TableFit(const TListHeaderFormat &format)
                 words[size_t(p)].push_back(TitleWords(*column, r));
     }
     const int floor = std::max(1, int(7 * PixelsPerInch() / 72.0 + 0.5));
+    // The size of a title's indices against its text, as the page draws them.
+    const auto ScriptFactor = [this](int size) {
+        const double points = std::max(1, size) * 72.0 / std::max(1, PixelsPerInch());
+        return ScriptFontPoints(points, 2.0 / 3.0) / points;
+    };
     const int step = std::max(1, int(0.5 * PixelsPerInch() / 72.0 + 0.5));
     // The widths at a size: need (nothing cut, titles wrapped at words),
     // titles on one line, and the layout's own width.
     std::vector<int> need(static_cast<size_t>(n)), oneLine(static_cast<size_t>(n)), own(static_cast<size_t>(n));
     const auto widthsAt = [&](int size) {
         const double scale = size / ReferenceSize;
+        const double scripts = ScriptFactor(size);
         // The cell's margins (2 each side and the column's last unit) and a
         // small gap between neighbouring texts.
         const int margins = 5 + std::max(1, size / 5);
@@ -919,8 +930,8 @@ const TBReport::TTableFit &TBReport::TableFit(const TListHeaderFormat &format)
             double word = 0, line = 0;
             for (const QStringList &row : words[size_t(p)]) {
                 for (const QString &w : row)
-                    word = std::max(word, measure.Title(w));
-                line = std::max(line, measure.Title(row.join(QLatin1Char(' '))));
+                    word = std::max(word, measure.Title(w, scripts));
+                line = std::max(line, measure.Title(row.join(QLatin1Char(' ')), scripts));
             }
             double data = 0;
             if (learnt != m_cellNeeds.end()) {
@@ -978,6 +989,7 @@ const TBReport::TTableFit &TBReport::TableFit(const TListHeaderFormat &format)
     fit.TitleLines.resize(size_t(n));
     fit.TitleLineCount = std::max<int>(1, format.TitleRows);
     const double scale = size / ReferenceSize;
+    const double scripts = ScriptFactor(size);
     for (int p = 0; p < n; ++p) {
         if (words[size_t(p)].empty())
             continue;
@@ -988,7 +1000,7 @@ const TBReport::TTableFit &TBReport::TableFit(const TListHeaderFormat &format)
             QString line;
             for (const QString &w : row) {
                 const QString longer = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-                if (!line.isEmpty() && measure.Title(longer) > room) {
+                if (!line.isEmpty() && measure.Title(longer, scripts) > room) {
                     shown << line;
                     line = w;
                 } else {
@@ -1395,9 +1407,10 @@ int TBReport::PrintSection(int kind, TRect &rect)
         int result = NothingMore;
         if (!NetworkGraphMode())
             DrawFirmHeader(rect, result);
-        if (s.ReportTitle.isEmpty() && !o.PrintingFlagsPageNumber)
+        const QString title = PageTitle();
+        if (title.isEmpty() && !o.PrintingFlagsPageNumber)
             return result;
-        QString rtf = QStringLiteral("\\sa360\\f4\\fs20 ") + RightTabRTF() + RtfUserText(s.ReportTitle);
+        QString rtf = QStringLiteral("\\sa360\\f4\\fs20 ") + RightTabRTF() + RtfUserText(title);
         if (NetworkGraphMode())
             rtf += QStringLiteral(" (") +
                    RtfUserText(Languages().GetLanguageText(
@@ -1455,10 +1468,11 @@ int TBReport::WriteRTFSection(int kind, TClipboardStream &target)
     if (target.RtfHeaderPending) {
         target.WriteRtfTemplate(RtfHeaderName(), QString());
         TPrintfStringStream &rtf = target.RtfPart;
-        if (!s.ReportTitle.isEmpty() || o.PrintingFlagsPageNumber) {
+        const QString title = PageTitle();
+        if (!title.isEmpty() || o.PrintingFlagsPageNumber) {
             QString head = QStringLiteral("{\\header \\pard\\plain \\ql \\li0\\ri0\\tqr\\tx9072\\aspalpha\\aspnum\\faauto"
                                           "\\adjustright\\rin0\\lin0\\itap0 \\fs24\\lang1038 ") +
-                           RtfUserText(s.ReportTitle);
+                           RtfUserText(title);
             if (NetworkGraphMode())
                 head += QStringLiteral(" (") +
                         RtfUserText(Languages().GetLanguageText(

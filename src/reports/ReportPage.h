@@ -130,6 +130,17 @@ private:
     int m_lineHeight = 12;
 };
 
+// Superscripts and subscripts are drawn smaller than their text, but never
+// under MinimumScriptPoints (nor above the text's own size): indices of small
+// table and detail text stay legible on paper.
+constexpr double MinimumScriptPoints = 5.5;
+inline double ScriptFontPoints(double textPoints, double factor)
+{
+    const double scaled = textPoints * factor;
+    const double floor = textPoints < MinimumScriptPoints ? textPoints : MinimumScriptPoints;
+    return scaled < floor ? floor : scaled;
+}
+
 // The folder holding the TrueType files of PDF reports: the setting
 // "PdfFontFolder" of the product's "Fonts" key, else the Liberation fonts'
 // folder of the system.

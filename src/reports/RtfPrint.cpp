@@ -137,7 +137,7 @@ double RTFPrint::FontPoints(const RTFStyle &style, bool pdf) const
 {
     double size = style.Size > 0 ? style.Size : (pdf ? 10 : m_reportPoints);
     if (style.Position != 0)
-        size = pdf ? int(size * 0.8) : int(size * 0.6);
+        size = ScriptFontPoints(size, pdf ? 0.8 : 0.6);
     return size;
 }
 

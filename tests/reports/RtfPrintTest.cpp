@@ -136,6 +136,33 @@ TEST(RtfPrint, RightTabBoldGroupsWrapAndSizes)
     EXPECT_EQ(last.Points, 8);
 }
 
+// Exponents and indices of the detail texts ("m²K/W", "kg/m³") are smaller
+// than their text but never under 5.5 points.
+TEST(RtfPrint, SuperscriptsAndSubscriptsAreNeverUnderFiveAndAHalfPoints)
+{
+    struct Case {
+        QByteArray Size;
+        double Text, Script;
+    };
+    for (const Case &c : {Case{"\\fs12 ", 6, 5.5}, Case{"\\fs14 ", 7, 5.6}, Case{"\\fs20 ", 10, 8}, Case{"", 10, 8}}) {
+        FixedPage page;
+        TRect rect{0, 0, 400, 800};
+        TMemoryStream stream = StreamOf(c.Size + "m{\\super 2}K/W kg/m{\\super 3} d{\\sub x}\\par ");
+        RTFPrint renderer;
+        renderer.Render(page, rect, stream, false);
+        int scripts = 0;
+        for (const FixedPage::Drawn &d : page.Items) {
+            if (d.Text == QStringLiteral("2") || d.Text == QStringLiteral("3") || d.Text == QStringLiteral("x")) {
+                ++scripts;
+                EXPECT_NEAR(d.Points, c.Script, 1e-9) << c.Size.constData() << d.Text.toStdString();
+            } else if (!d.Text.trimmed().isEmpty()) {
+                EXPECT_NEAR(d.Points, c.Text, 1e-9) << c.Size.constData() << d.Text.toStdString();
+            }
+        }
+        EXPECT_EQ(scripts, 3) << c.Size.constData();
+    }
+}
+
 // The description lines: label, right-aligned value, unit, second value
 // and its unit on the stops of the structure's data block. A label that
 // reaches the value's stop, or passes every stop, pushes what follows after
