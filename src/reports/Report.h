@@ -78,6 +78,11 @@ public:
     TBReport(const TBReport &) = delete;
     TBReport &operator=(const TBReport &) = delete;
 
+    // A document with a header of its own (the certificate printed from a
+    // list's dialog) sets it here; otherwise the pages carry the dialog's.
+    QString DocumentTitle;
+    QString PageTitle() const;
+
     // The outputs; one per report object.
     void Print(QObject *owner, QPagedPaintDevice &printer);
     // The preview pages; the page size is that of the printer when given,

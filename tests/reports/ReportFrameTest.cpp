@@ -4,6 +4,8 @@
 #include "support/ReportTestSupport.h"
 
 #include "core/reports/PdfDocument.h"
+#include "reports/ReportPage.h"
+#include "reports/columns/CellFormat.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
+#include <QRegularExpression>
 
 namespace {
 
@@ -318,6 +322,93 @@ TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
         if (columns == 5)
             EXPECT_EQ(report.Size, 8) << columns;
     }
+}
+
+// A table squeezed to 7 points keeps its titles' indices and exponents at a
+// legible size: no text of the PDF is set under 5.5 points, while a table
+// of two columns at its natural 10 points still sets them smaller than its
+// text. The page's font sizes are read from the document's text operators.
+TEST_F(ReportFrameTest, TitleIndicesAreNeverUnderFiveAndAHalfPoints)
+{
+    class SizeReport : public RowsReport {
+    public:
+        using RowsReport::RowsReport;
+        int PrintSection(int kind, TRect &rect) override
+        {
+            if (kind == Item)
+                Size = FitTable(Columns);
+            return RowsReport::PrintSection(kind, rect);
+        }
+        int Size = 0;
+    };
+    const auto fontSizes = [](const QByteArray &pdf) {
+        std::vector<double> sizes;
+        static const QRegularExpression tf(QStringLiteral("/F\\w*\\s+([0-9.]+)\\s+Tf"));
+        for (auto m = tf.globalMatch(QString::fromLatin1(pdf)); m.hasNext();)
+            sizes.push_back(m.next().captured(1).toDouble());
+        return sizes;
+    };
+    struct Case {
+        int Columns;
+        int TableSize;
+        double SmallestScript;
+    };
+    // Eight columns print at 8 points, their indices (two thirds would be
+    // 5.33) at the 5.5 point floor; two at 10 points, their indices at two
+    // thirds of that.
+    for (const Case c : {Case{8, 8, MinimumScriptPoints}, Case{2, 10, 10 * 2.0 / 3.0}}) {
+        SizeReport report(1, {20, 20, 20, 20});
+        for (int i = 1; i < c.Columns; ++i)
+            report.Columns.AddColumn(qint16(i), {QStringLiteral("m\\u2\\pK/W")}).Width = 25;
+        QByteArray pdf;
+        ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
+        ASSERT_EQ(report.Size, c.TableSize) << c.Columns;
+        const std::vector<double> sizes = fontSizes(pdf);
+        ASSERT_FALSE(sizes.empty()) << c.Columns;
+        EXPECT_NEAR(*std::min_element(sizes.begin(), sizes.end()), c.SmallestScript, 0.01) << c.Columns;
+    }
+}
+
+// The scaled size of indices: two thirds or less of the text, never under
+// 5.5 points, never above the text itself.
+TEST(ScriptFontPoints, KeepsIndicesLegibleAndNoLargerThanTheirText)
+{
+    struct Case {
+        double Text, Factor, Expected;
+    };
+    for (const Case c : {Case{7, 2.0 / 3.0, 5.5}, Case{8, 0.6, 5.5}, Case{7, 0.8, 5.6}, Case{12, 2.0 / 3.0, 8},
+                         Case{10, 0.8, 8}, Case{5, 2.0 / 3.0, 5}})
+        EXPECT_NEAR(ScriptFontPoints(c.Text, c.Factor), c.Expected, 1e-9) << c.Text << " " << c.Factor;
+}
+
+// Every Greek letter the title markup's symbol letters stand for is in each
+// of the fonts the PDF reports embed, so none prints as an empty box.
+TEST_F(ReportFrameTest, EverySymbolLetterOfTheMarkupIsInTheEmbeddedFonts)
+{
+    QString letters;
+    for (char16_t c = 'A'; c <= 'Z'; ++c)
+        letters += QChar(c);
+    for (char16_t c = 'a'; c <= 'z'; ++c)
+        letters += QChar(c);
+    const QString symbols = SymbolToUnicode(letters);
+    ASSERT_EQ(symbols.size(), letters.size());
+    for (const QString &name : PdfFontFiles()) {
+        const QString file = QDir(PdfFontFolder()).filePath(name);
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        const QRawFont font(file, 12);
+        ASSERT_TRUE(font.isValid()) << file.toStdString();
+        for (qsizetype i = 0; i < symbols.size(); ++i) {
+            EXPECT_GE(int(symbols[i].unicode()), 0x0370) << letters[i].toLatin1();
+            EXPECT_LE(int(symbols[i].unicode()), 0x03ff) << letters[i].toLatin1();
+            EXPECT_TRUE(font.supportsCharacter(symbols[i]))
+                << file.toStdString() << ": \\f" << letters[i].toLatin1() << " as U+" << std::hex
+                << int(symbols[i].unicode());
+        }
+    }
+    // The symbol letters of the structure tables' headers in particular.
+    EXPECT_EQ(SymbolToUnicode(QStringLiteral("j")), QStringLiteral("\u03c6"));
+    EXPECT_EQ(SymbolToUnicode(QStringLiteral("J")), QStringLiteral("\u03b8"));
+    EXPECT_EQ(SymbolToUnicode(QStringLiteral("v")), QStringLiteral("\u03c0"));
 }
 
 // Column widths follow the cells: a report made with a twin learns its

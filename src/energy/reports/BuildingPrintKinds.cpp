@@ -14,6 +14,7 @@
 #include "reports/PrintingOptions.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
+#include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
 namespace {
@@ -56,6 +57,10 @@ std::unique_ptr<TBReport> BuildingCertificate(const std::vector<Reference> &refe
                                                  std::move(structures), container, margins, projektData);
     else
         report = std::make_unique<TETReport>(*building, buildings.get(), std::move(structures), container, margins);
+    // The certificate is headed as the wizard heads it, not as the list.
+    const QString title = Languages().TextOrKey(building->CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE")
+                                                                        : QStringLiteral("IDS_ETDOCTITLE2"));
+    report->DocumentTitle = projektData ? projektData->TitleText(-1, building->GetID(), title) : title;
     report->OwnedBuilding = std::move(building);
     report->OwnedBuildings = std::move(buildings);
     return report;

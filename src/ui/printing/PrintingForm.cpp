@@ -17,6 +17,7 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 #include "platform/Registry.h"
+#include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "widgets/controls/TreeWidgetView.h"
@@ -72,15 +73,20 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
     m_ui->AllButton->setChecked(true);
     m_ui->GroupNameCheckBox->setChecked(CurrentPrintSettings().WithGroupNames);
 
-    const QString category = Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+%1").arg(itemKind));
-    m_ui->Title->setText(ReportHooks().TitleText ? ReportHooks().TitleText(qint16(itemKind), 0, category) : category);
+    // The common structure database is no project's list: it is headed as
+    // itself, prints no project data and leaves the project's headers alone.
+    m_commonDatabase = itemKind == 2 && container && container->Kind() == ContainerKind::PanelDB;
+    const QString category = Languages().GetLanguageText(
+        m_commonDatabase ? QStringLiteral("IDS_GLOBALEPANELTITLE") : QStringLiteral("IDS_PRINTCATEGORY+%1").arg(itemKind));
+    m_ui->Title->setText(ReportHooks().TitleText && !m_commonDatabase ? ReportHooks().TitleText(qint16(itemKind), 0, category)
+                                                                      : category);
 
     const TPrintingOptions &o = PrintingOptions();
     m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
     m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
-    if (itemKind == 1) {
+    if (itemKind == 1 || m_commonDatabase) {
         m_ui->ProjektDataCheckBox->setEnabled(false);
         m_ui->ProjektNameCheckBox->setEnabled(false);
     }
@@ -173,7 +179,7 @@ TPrintingForm::TPrintingForm(QWidget *owner, TNetworkPrintRequest request)
     m_ui->AllButton->setChecked(true);
 
     m_ui->Title->setText(ReportHooks().TitleText && Program().Project
-                             ? ReportHooks().TitleText(0, m_network.Kind, m_network.Caption)
+                             ? ReportHooks().TitleText(0, NetworkTitleKey(), m_network.Caption)
                              : m_network.Caption);
     const TPrintingOptions &o = PrintingOptions();
     if (m_network.Kind == 2)
@@ -454,6 +460,11 @@ void TPrintingForm::UpdateControls()
     }
 }
 
+int TPrintingForm::NetworkTitleKey() const
+{
+    return m_network.TitleKey >= 0 ? m_network.TitleKey : m_network.Kind;
+}
+
 bool TPrintingForm::ReadControls()
 {
     if (!m_controlsBuilt)
@@ -461,12 +472,13 @@ bool TPrintingForm::ReadControls()
     TCurrentPrintSettings &s = CurrentPrintSettings();
     TPrintingOptions &o = PrintingOptions();
     s.ReportTitle = m_ui->Title->text();
-    if (ReportHooks().SetTitleText)
-        ReportHooks().SetTitleText(qint16(s.PrintCategory), s.PrintCategory == 0 ? s.NetworkReportKind : 0, s.ReportTitle);
+    if (ReportHooks().SetTitleText && !m_commonDatabase)
+        ReportHooks().SetTitleText(qint16(s.PrintCategory), s.PrintCategory == 0 ? (m_networkVariant ? NetworkTitleKey() : s.NetworkReportKind) : 0,
+                                   s.ReportTitle);
     if (s.PrintCategory != 0)
         s.WithGroupNames = m_ui->GroupNameCheckBox->isChecked();
-    o.PrintingFlagsNoProjekt = s.PrintCategory == 1;
-    if (s.PrintCategory != 1) {
+    o.PrintingFlagsNoProjekt = s.PrintCategory == 1 || m_commonDatabase;
+    if (!o.PrintingFlagsNoProjekt) {
         if (!IsNetworkTreePrint())
             o.PrintingFlagsProjektData = m_ui->ProjektDataCheckBox->isChecked();
         o.PrintingFlagsProjektName = m_ui->ProjektNameCheckBox->isChecked();

@@ -36,6 +36,11 @@ struct TNetworkPrintRequest {
     QStringList Lines;
     QString Caption;
     int Kind = 0;
+    // The key under which the project keeps the page header the user gave
+    // this view; below zero, the kind's. Views of one kind that print
+    // different things (the forward and the return network graph) each
+    // have their own.
+    int TitleKey = -1;
     std::function<std::unique_ptr<TBReport>(const std::vector<Reference> *, const TMarginsMM &)> CreateReport;
     QString ColumnTitle;
     QString ColumnLayout;
@@ -93,6 +98,7 @@ public:
     bool ShiftHeld = false;
 
 private:
+    int NetworkTitleKey() const;
     TPrintingForm(QWidget *owner, TNetworkPrintRequest request);
     void ConnectButtons();
     // The document's name in what the outputs say: the report's title.
@@ -125,6 +131,7 @@ private:
     // Set when a kind's item check refused an item (it told the user why).
     bool m_itemRefused = false;
     TNetworkPrintRequest m_network;
+    bool m_commonDatabase = false;
     TPrintKindControl m_networkColumns;
     QComboBox *m_networkGrafData = nullptr;
 };

@@ -415,6 +415,33 @@ TEST_F(ZoneCertificateTest, TheBuildingPrintKindMakesTheCertificate)
               nullptr);
 }
 
+// Printed from the buildings' dialog, the certificate is headed with its own
+// title, as from the wizard, not with the list's header.
+TEST_F(ZoneCertificateTest, TheCertificateFromTheBuildingsDialogCarriesItsOwnHeader)
+{
+    RegisterBuildingPrintKinds();
+    const TPrintKind *kind = FindPrintKind(4);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_TRUE(OpenHouse());
+    const QString listTitle = QStringLiteral("Épületek listája");
+    CurrentPrintSettings().ReportTitle = listTitle;
+    CurrentPrintSettings().PrintMode = BuildingCertificateMode;
+    std::unique_ptr<TBReport> made = kind->CreateReport(&sample.Buildings, sample.Project.get(), {});
+    CurrentPrintSettings().PrintMode = BuildingReportMode;
+    auto *report = dynamic_cast<TCertificateReportBase *>(made.get());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->OwnedBuilding, nullptr);
+    const QString own = Languages().TextOrKey(report->OwnedBuilding->CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE")
+                                                                                   : QStringLiteral("IDS_ETDOCTITLE2"));
+    EXPECT_EQ(report->PageTitle(), own);
+    const QString text = PdfText(*report, QStringLiteral("frombuildings.pdf"));
+    if (!text.isEmpty()) {
+        EXPECT_FALSE(text.contains(listTitle));
+        EXPECT_TRUE(text.contains(own));
+    }
+    CurrentPrintSettings().ReportTitle.clear();
+}
+
 // The wizard's way: the registered maker answers the request.
 TEST_F(ZoneCertificateTest, TheRegisteredMakerAnswersTheWizard)
 {

@@ -34,6 +34,8 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <map>
+
 namespace {
 
 class PrintingFormTest : public ReportTest {
@@ -194,6 +196,78 @@ TEST_F(PrintingFormTest, PdfExportOfTheCheckedStructureAndTheMaterialsFlag)
         EXPECT_FALSE(Find<QCheckBox>(materials, "ProjektNameCheckBox")->isEnabled());
     }
     EXPECT_TRUE(PrintingOptions().PrintingFlagsNoProjekt);
+}
+
+// The common structure database is not a project list: its dialog is headed
+// "Közös szerkezetek", offers no project data block and prints none, and
+// leaves the project's structure header alone. The project's own structures
+// keep theirs.
+TEST_F(PrintingFormTest, TheCommonStructuresAreHeadedAsThemselvesWithoutTheProjectsData)
+{
+    TKVLanguages files;
+    files.RestrictPlainFiles = false;
+    files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().ClearLanguages();
+    for (const TLanguage &language : files.LanguageList())
+        Languages().AddLanguage(language);
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
+    const QString commonTitle = QStringLiteral("Közös szerkezetek");
+    TDataModuleForm common(dir.path() + QLatin1Char('/'), QStringLiteral("k.kxs"), true, ContainerKind::PanelDB);
+    const qint32 group = common.CreateItem(ItemCode::PanelGroup, 0, QStringLiteral("Közös falak"));
+    Panel p;
+    p.SetName(QStringLiteral("Közös fal"));
+    p.SetType(0);
+    p.Rse = 0.04f;
+    p.Rsi = 0.13f;
+    Layer layer;
+    layer.Type = mtThick;
+    layer.SetName(QStringLiteral("Tégla"));
+    layer.Thickness = 30;
+    layer.ThermalCond = 0.6f;
+    p.Layers = {layer};
+    common.CreateItem(ItemCode::Panel, group, p.GetName());
+    ASSERT_TRUE(p.SaveToDB(common));
+
+    std::map<std::pair<qint16, qint32>, QString> titles;
+    const TReportHooks saved = ReportHooks();
+    ReportHooks().TitleText = [&](qint16 kind, qint32 subKind, const QString &defaultText) {
+        const auto found = titles.find({kind, subKind});
+        return found != titles.end() ? found->second : defaultText;
+    };
+    ReportHooks().SetTitleText = [&](qint16 kind, qint32 subKind, const QString &text) { titles[{kind, subKind}] = text; };
+    int projectBlocks = 0;
+    ReportHooks().WriteProjectHeader = [&](TPrintfStringStream &) { ++projectBlocks; };
+    PrintingOptions().PrintingFlagsProjektData = true;
+    const QString projectsOwn = QStringLiteral("A projekt falai");
+    titles[{2, 0}] = projectsOwn;
+
+    const QString file = dir.filePath(QStringLiteral("common.pdf"));
+    // A project is open beside the common database.
+    Program().Project = store.get();
+    {
+        TPrintingForm form(nullptr, &common, 2);
+        EXPECT_EQ(Find<QLineEdit>(form, "Title")->text(), commonTitle);
+        EXPECT_FALSE(Find<QCheckBox>(form, "ProjektDataCheckBox")->isEnabled());
+        form.ChooseFileName = [&](QWidget *, bool pdf) { return pdf ? file : QString(); };
+        Find<QPushButton>(form, "ExportToPDFFileButton")->click();
+        EXPECT_TRUE(PrintingOptions().PrintingFlagsNoProjekt);
+        EXPECT_EQ(CurrentPrintSettings().ReportTitle, commonTitle);
+    }
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(projectBlocks, 0);
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[std::make_pair(qint16(2), qint32(0))], projectsOwn);
+    // The ticked project data block stays ticked for the project's lists.
+    EXPECT_TRUE(PrintingOptions().PrintingFlagsProjektData);
+    {
+        TPrintingForm form(nullptr, store.get(), 2);
+        EXPECT_EQ(Find<QLineEdit>(form, "Title")->text(), projectsOwn);
+        EXPECT_TRUE(Find<QCheckBox>(form, "ProjektDataCheckBox")->isEnabled());
+    }
+    EXPECT_FALSE(PrintingOptions().PrintingFlagsNoProjekt);
+    Program().Project = nullptr;
+    ReportHooks() = saved;
 }
 
 // The clipboard and file exports say on the dialog what they wrote: the

@@ -379,6 +379,9 @@ TNetworkPrintRequest TNetworkTreeViewForm::PrintRequest()
     request.Network = m_layout->Network();
     request.Caption = windowTitle();
     request.Kind = 2;
+    // The forward graph keeps the graphs' long-standing key, the return one
+    // has its own, so that neither prints under the other's header.
+    request.TitleKey = m_layout->Tree() == 0 ? 2 : 3;
     request.CreateReport = [this](const std::vector<Reference> *items, const TMarginsMM &margins) {
         return std::unique_ptr<TBReport>(new TNetworkTreeReport(items, this, margins));
     };

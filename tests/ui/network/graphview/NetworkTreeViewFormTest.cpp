@@ -9,6 +9,10 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/Messages.h"
 #include "reports/PrintingOptions.h"
+#include "reports/Report.h"
+#include "core/ProgramState.h"
+#include "storage/ContainerFormat.h"
+#include "storage/DataModuleForm.h"
 #include "ui/printing/PrintingForm.h"
 
 #include "hydraulics/network/Network.h"
@@ -23,6 +27,7 @@
 #include <QPainter>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -31,6 +36,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -270,3 +277,48 @@ TEST_F(NetworkTreeViewFormTest, PrintOpensThePrintDialogWithTheDataModeAndMakesT
 }
 
 } // namespace
+
+// The forward and the return graph each keep the page header of their own:
+// the header the user gave the forward graph does not head the return one
+// printed after it, and comes back on the forward graph's next print.
+TEST_F(NetworkTreeViewFormTest, TheForwardAndTheReturnGraphEachPrintUnderTheirOwnHeader)
+{
+    QTemporaryDir dir;
+    TDataModuleForm project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project);
+    std::map<std::pair<qint16, qint32>, QString> titles;
+    const TReportHooks saved = ReportHooks();
+    ReportHooks().TitleText = [&](qint16 kind, qint32 subKind, const QString &defaultText) {
+        const auto found = titles.find({kind, subKind});
+        return found != titles.end() ? found->second : defaultText;
+    };
+    ReportHooks().SetTitleText = [&](qint16 kind, qint32 subKind, const QString &text) { titles[{kind, subKind}] = text; };
+    Program().Project = &project;
+
+    auto forward = Open();
+    auto back = std::make_unique<TNetworkTreeViewForm>(nullptr, std::make_unique<TNetworkViewInfo>(&net, &context, 1));
+    back->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QString given = QStringLiteral("Kazánkör előremenő ága");
+    QStringList headers;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *title = Find<QLineEdit>(dialog, "Title");
+        if (!title)
+            return IDCANCEL;
+        headers << title->text();
+        if (headers.size() == 1)
+            title->setText(given);
+        return IDCANCEL;
+    });
+    forward->PrintGraph();
+    back->PrintGraph();
+    forward->PrintGraph();
+    back->PrintGraph();
+    ASSERT_EQ(headers.size(), 4);
+    EXPECT_EQ(headers[0], forward->windowTitle());
+    EXPECT_EQ(headers[1], back->windowTitle());
+    EXPECT_EQ(headers[2], given);
+    EXPECT_EQ(headers[3], back->windowTitle());
+
+    Program().Project = nullptr;
+    ReportHooks() = saved;
+    CurrentPrintSettings().NetworkReportKind = 0;
+}
