@@ -110,6 +110,7 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     SelectedKind = 0;
     TGlobalMessages &checker = GlobalMessages();
     checker.BuildKindTree(TreeView);
+    checker.CheckCertificates();
     checker.CountKinds(TreeView);
     MarkCategories();
 
@@ -209,6 +210,7 @@ void TErrorMDIForm::RefreshView()
         // The recount sorts the nodes in place; the selection stays and is
         // no change of the user's.
         const QSignalBlocker block(TreeView);
+        GlobalMessages().CheckCertificates();
         GlobalMessages().CountKinds(TreeView);
     }
     MarkCategories();

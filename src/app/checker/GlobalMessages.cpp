@@ -180,6 +180,21 @@ void TGlobalMessages::CollectMissing()
 void TGlobalMessages::ResetAll()
 {
     DoneFlags = 0;
+    m_certificateErrors.clear();
+}
+
+void TGlobalMessages::CheckCertificates()
+{
+    m_certificateErrors = CertificateProblems && Program().Project ? CertificateProblems()
+                                                                   : std::vector<TGlobalErrorItem>();
+    std::erase_if(Errors, [](const TGlobalErrorItem &e) { return e.Kind == CertificateKind; });
+    AddCertificateErrors();
+}
+
+void TGlobalMessages::AddCertificateErrors()
+{
+    for (const TGlobalErrorItem &e : m_certificateErrors)
+        AddError(CertificateKind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
 }
 
 void TGlobalMessages::InvalidateType(qint16 factoryType)
@@ -305,6 +320,7 @@ void TGlobalMessages::CrossCheck()
                 project->CurrentItemID() == r.ID)
                 AddError(UnreadableKind, r.Type, r.GroupID, r.Name,
                          project->GetGroupPath(qint16(r.Type - 1), r.GroupID, PathSeparator, false), r.Message);
+    AddCertificateErrors();
     DoneFlags |= CrossChecked;
 }
 
@@ -669,7 +685,7 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
                                               16, 21, 22, NetworkNotConvergedKind, CalcFailedKind,
-                                              UnreadableKind};
+                                              UnreadableKind, CertificateKind};
     return order;
 }
 

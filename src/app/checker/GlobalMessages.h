@@ -218,6 +218,15 @@ public:
     // (edges, consumers, nodes by GraphKind).
     std::function<bool(QWidget *owner, qint16 graphKind, const void *graphObject)> ModifyGraphObjectDialog;
 
+    // The certificate checks of the project's buildings, which the shell
+    // installs; they calculate buildings, so they run only when the error
+    // window is opened or refreshed (CheckCertificates), not with the
+    // cross-check.
+    std::function<std::vector<TGlobalErrorItem>()> CertificateProblems;
+    // Runs the certificate checks again: their entries replace the earlier
+    // ones and stay in the list through later cross-checks.
+    void CheckCertificates();
+
     // The kinds of the cross-check and the network calculation.
     static constexpr qint32 ErrorKindCount = 39;
     // An item whose calculation failed (CalcFailures); it keeps its results.
@@ -229,6 +238,8 @@ public:
     static constexpr qint32 NetworkMediumKind = 41;
     // A network calculation that came to no end stores nothing.
     static constexpr qint32 NetworkNotConvergedKind = 42;
+    // A line of the certificate checks of a building's certification unit.
+    static constexpr qint32 CertificateKind = 44;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.
@@ -243,6 +254,9 @@ public:
 private:
     // The revision of the failed calculations that the last cross-check saw.
     quint32 m_calcFailuresSeen = 0;
+    // What the last certificate checks found.
+    std::vector<TGlobalErrorItem> m_certificateErrors;
+    void AddCertificateErrors();
     bool IsNetworkShown() const { return NetworkShown && NetworkShown(); }
     void CollectRooms(TDataModuleForm &project);
     void CollectRoundFields(TDataModuleForm &project);

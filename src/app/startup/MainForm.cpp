@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include "CertificateErrorList.h"
+
 #include "ConfigFile.h"
 #include "DebugForm.h"
 #include "LogoPictureForm.h"
@@ -215,6 +217,7 @@ TMainForm::~TMainForm()
         SetContainerShell({});
         SetComplexMessageDialog({});
         GlobalMessages().NetworkShown = {};
+        GlobalMessages().CertificateProblems = {};
         GlobalMessages().ResetAll();
     }
     ReplaceCurrentProjektOptions(nullptr);
@@ -531,6 +534,7 @@ void TMainForm::InstallHooks()
     InstallProjektOptionsWriters();
     InstallComplexMessageForm(this);
     GlobalMessages().NetworkShown = [this] { return NetworkMode; };
+    InstallCertificateErrorList();
     m_hooksInstalled = true;
 }
 

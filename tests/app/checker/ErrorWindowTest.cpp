@@ -229,9 +229,14 @@ TEST_F(ErrorWindowTest, TheTreeCountsTheProjectsErrorsUnderTheirCategories)
         EXPECT_NE(KindNode(kind), nullptr) << kind;
 
     // The fixture: kinds 1 and 2 twice each, 3 and 4 once each.
-    // The project's own node holds the items whose records cannot be read.
-    ASSERT_EQ(window.TreeView->topLevelItemCount(), 3);
+    // The project's own node holds the items whose records cannot be read;
+    // the certificate's node the checks of the certification units (none
+    // installed here).
+    ASSERT_EQ(window.TreeView->topLevelItemCount(), 4);
     EXPECT_EQ(Node(QStringLiteral("Projekt"))->text(0), QStringLiteral("Projekt [0]"));
+    EXPECT_EQ(Node(QStringLiteral("Tanúsítás"))->text(0), QStringLiteral("Tanúsítás [0]"));
+    ASSERT_NE(KindNode(TGlobalMessages::CertificateKind), nullptr);
+    EXPECT_EQ(KindNode(TGlobalMessages::CertificateKind)->parent(), Node(QStringLiteral("Tanúsítás")));
     EXPECT_NE(KindNode(TGlobalMessages::UnreadableKind), nullptr);
     QTreeWidgetItem *rooms = Node(QStringLiteral("Helyiségkapcsolatok"));
     QTreeWidgetItem *floor = Node(QStringLiteral("Padlófűtési körök"));

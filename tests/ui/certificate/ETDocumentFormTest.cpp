@@ -6,7 +6,10 @@
 
 #include "SampleProjectFixture.h"
 
+#include "app/checker/ErrorMDIForm.h"
+#include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ModalRunner.h"
+#include "app/startup/CertificateErrorList.h"
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
 #include "core/StringResources.h"
@@ -32,6 +35,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTreeWidgetItemIterator>
 #include <QXmlStreamReader>
 
 namespace {
@@ -653,6 +657,72 @@ TEST_F(ETDocumentFormTest, AUnitWithoutRoomsIsRefusedWithAMessage)
         Click(*form, "VATIExportButton");
     }
     EXPECT_FALSE(QFile::exists(saveAs));
+}
+
+// The error list's certificate category holds the lines the wizard's checks
+// page shows for the unit, computed on a copy of the building when the list
+// opens or is refreshed: on the sample the reference systems' two missing
+// loss tables; with a unit that covers no rooms why it cannot be certified
+// (it is then not calculated, so no table is missed). The project stays as
+// it was.
+TEST_F(ETDocumentFormTest, TheErrorListShowsTheWizardsChecks)
+{
+    InstallCertificateErrorList();
+    const auto wizardLines = [this] {
+        auto form = Open();
+        Click(*form, "Next");
+        QStringList lines;
+        EXPECT_EQ(Page(*form), Named<QWidget>(*form, "WarningsTabSheet"));
+        for (const QString &line : Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText().split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        return lines;
+    };
+    const auto errorListLines = [this] {
+        GlobalMessages().ResetAll();
+        const bool modified = project->IsModified();
+        TErrorMDIForm window(nullptr, project.get());
+        EXPECT_EQ(project->IsModified(), modified);
+        QTreeWidgetItem *node = nullptr;
+        for (QTreeWidgetItemIterator it(window.TreeView); *it && !node; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == TGlobalMessages::CertificateKind)
+                node = *it;
+        QStringList lines;
+        EXPECT_NE(node, nullptr);
+        if (!node)
+            return lines;
+        EXPECT_TRUE(node->parent() && node->parent()->text(0).startsWith(QStringLiteral("Tanúsítás [")))
+            << qPrintable(node->parent() ? node->parent()->text(0) : QString());
+        window.TreeView->setCurrentItem(node);
+        for (int i = 0; i < window.ItemsView->topLevelItemCount(); ++i) {
+            EXPECT_EQ(window.ItemsView->topLevelItem(i)->text(0), houseRef.Name);
+            lines << window.ItemsView->topLevelItem(i)->text(2);
+        }
+        EXPECT_TRUE(node->text(0).endsWith(QStringLiteral(" [%1]").arg(lines.size()))) << qPrintable(node->text(0));
+        return lines;
+    };
+
+    const QStringList sample = errorListLines();
+    EXPECT_EQ(sample.size(), 2) << qPrintable(sample.join(u'\n'));
+    EXPECT_EQ(sample, wizardLines());
+    for (const QString &line : sample)
+        EXPECT_FALSE(ShowsKey(line)) << qPrintable(line);
+
+    TETZone *unit = ETZoneRecord(*house, 0);
+    ASSERT_NE(unit, nullptr);
+    unit->UseZones = TZoneAreaClass::LinkedZones;
+    unit->Zones.clear();
+    unit->Flags &= ~TETZone::TotalBuilding;
+    project->BeginSession(QStringLiteral("empty unit"));
+    ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
+    ASSERT_TRUE(house->SaveToDB(*project));
+    project->EndSession();
+    const QStringList faulty = errorListLines();
+    EXPECT_NE(faulty, sample);
+    EXPECT_TRUE(faulty.join(u'\n').contains(QStringLiteral("Családi ház"))) << qPrintable(faulty.join(u'\n'));
+    EXPECT_EQ(faulty, wizardLines());
+    GlobalMessages().CertificateProblems = {};
+    GlobalMessages().ResetAll();
 }
 
 class ETDocumentWithoutClimateTest : public ETDocumentFormTest {
