@@ -192,6 +192,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     CurrentGroupID = -1;
     m_treeView = std::make_unique<TTreeWidgetView>(TreeView);
     FillTree();
+    UpdateUndoCommands();
 
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { Guarded(this, [&] { OnChange(node); }); });
@@ -1013,16 +1014,7 @@ void TChildWinForm::PrepareMenu()
         Action(QString::fromLatin1(name))->setEnabled(row);
     Action(QStringLiteral("CopyItemSpecial"))->setVisible(Kind == FactoryType::Panel);
 
-    QString session;
-    QAction *undo = Action(QStringLiteral("UndoAction"));
-    const bool canUndo = Container->UndoCaption(session);
-    undo->setEnabled(canUndo);
-    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
-    session.clear();
-    QAction *redo = Action(QStringLiteral("RedoAction"));
-    const bool canRedo = Container->RedoCaption(session);
-    redo->setEnabled(canRedo);
-    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
+    UpdateUndoCommands();
 
     QAction *paste = Action(QStringLiteral("EditPaste"));
     if (!paste->property("kvHint").isValid())
@@ -1046,9 +1038,26 @@ void TChildWinForm::PrepareMenu()
 void TChildWinForm::EnableKeyCommands()
 {
     // A shown menu greys what cannot be done there and then; the keys stay
-    // live between menus, and each command checks its own case.
-    for (const char *name : {"UndoAction", "RedoAction", "EditCopy", "EditCut", "EditPaste", "DeleteItem"})
+    // live between menus, and each command checks its own case. Undo and
+    // redo follow the container at every commit, undo and redo, so they are
+    // never shown enabled with nothing to take back.
+    for (const char *name : {"EditCopy", "EditCut", "EditPaste", "DeleteItem"})
         Action(QString::fromLatin1(name))->setEnabled(true);
+    UpdateUndoCommands();
+}
+
+void TChildWinForm::UpdateUndoCommands()
+{
+    QString session;
+    QAction *undo = Action(QStringLiteral("UndoAction"));
+    const bool canUndo = Container && Container->UndoCaption(session);
+    undo->setEnabled(canUndo);
+    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    session.clear();
+    QAction *redo = Action(QStringLiteral("RedoAction"));
+    const bool canRedo = Container && Container->RedoCaption(session);
+    redo->setEnabled(canRedo);
+    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
 }
 
 void TChildWinForm::ItemMenuPopup()

@@ -110,6 +110,9 @@ public:
     void PrepareMenu();
     // After a menu closes: the commands with keys are live again.
     void EnableKeyCommands();
+    // Visszavonás and Mégis follow the container: enabled, and named by the
+    // session, only while there is a step to take back or to do again.
+    void UpdateUndoCommands();
     void ItemMenuPopup();
     void UndoActionExecute();
     void RedoActionExecute();

@@ -520,6 +520,7 @@ void TMainForm::InstallHooks()
         // An undo or redo may take the project back to its saved state.
         TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
+        UpdateListUndo();
         UpdateCaption();
     };
     // Any container's commit ends here; only the project's state counts.
@@ -527,6 +528,7 @@ void TMainForm::InstallHooks()
         TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
         UpdateNetworkUndo();
+        UpdateListUndo();
         UpdateCaption();
     };
     SetContainerShell(std::move(shell));
@@ -821,7 +823,15 @@ void TMainForm::UpdateActions()
     set("NetworkEditGroupItem", P && N, keep);
     set("ToolButton30", true, keep);
     UpdateNetworkUndo();
+    UpdateListUndo();
     UpdateCaption();
+}
+
+void TMainForm::UpdateListUndo()
+{
+    for (QWidget *w : ChildWindows())
+        if (auto *window = qobject_cast<TChildWinForm *>(w))
+            window->UpdateUndoCommands();
 }
 
 void TMainForm::UpdateNetworkUndo()

@@ -123,6 +123,8 @@ public:
     void NetworkRedoExecute();
     // The network undo and redo commands' captions and states.
     void UpdateNetworkUndo();
+    // The list windows' Visszavonás and Mégis after a change of the undo lists.
+    void UpdateListUndo();
     void RebuildNetwork();
     void PrintingExecute();
     void ProgramOptionsExecute();

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -40,6 +41,13 @@ TETZone *FirstUnit(Building &building)
 const TETZone *FirstUnit(const Building &building)
 {
     return FirstUnit(const_cast<Building &>(building));
+}
+
+// What a variant shows for its payback when it pays back not within the
+// horizon.
+QString NoPaybackText()
+{
+    return Languages().GetLanguageText(QStringLiteral("IDS_OPTIMISERNOPAYBACK")).arg(int(PaybackHorizon));
 }
 
 } // namespace
@@ -230,12 +238,18 @@ std::vector<VariationCodeToken> ParseVariationCode(const QString &code, const st
 
 // ---- the calculation ---------------------------------------------------------------
 
-float PaybackTime(float investment, float saving, const float *rates, int rateCount)
+float PaybackTime(float investment, float saving, const float *rates, int rateCount, bool *beyondHorizon)
 {
+    if (beyondHorizon)
+        *beyondHorizon = false;
     if (!(investment > 0) || !(saving > 0))
         return 0;
-    if (!rates || rateCount <= 0)
-        return investment / saving;
+    if (!rates || rateCount <= 0) {
+        const float payback = investment / saving;
+        if (beyondHorizon)
+            *beyondHorizon = !(payback <= PaybackHorizon);
+        return payback;
+    }
     float payback = 0;
     float remaining = investment;
     float s = saving;
@@ -248,11 +262,13 @@ float PaybackTime(float investment, float saving, const float *rates, int rateCo
             ++k;
         if (remaining < s) {
             payback += remaining / s;
-            break;
+            return payback;
         }
         payback += 1;
         remaining -= s;
-    } while (remaining > 0 && s > 0 && payback < 500);
+    } while (remaining > 0 && s > 0 && payback < PaybackHorizon);
+    if (beyondHorizon)
+        *beyondHorizon = remaining > 0;
     return payback;
 }
 
@@ -315,7 +331,7 @@ void TBuildingVariation::CalculateSavings(const OptimiserCalcEnvironment &env, c
             EnergySaving.Difference(baseUnit->Variants[0].Consumption, own->Variants[0].Consumption);
     }
     AnnualSaving = EnergySaving.GetCost(options);
-    Payback = PaybackTime(Investment, AnnualSaving, rates, rateCount);
+    Payback = PaybackTime(Investment, AnnualSaving, rates, rateCount, &NoPayback);
     CO2Reduction = EnergySaving.GetCO2Emission(options);
 }
 
@@ -356,7 +372,8 @@ float TBuildingVariation::SortValue(const OptimiserCalcEnvironment &env, int key
     case BySpecificLoss: return WorkBuilding.SpecificLoss[0];
     case ByInvestment: return Investment;
     case BySaving: return AnnualSaving;
-    case ByPayback: return Payback;
+    // A variant that does not pay back comes after every payback time.
+    case ByPayback: return NoPayback ? std::numeric_limits<float>::infinity() : Payback;
     case ByCO2: return CO2Reduction;
     default: return 0;
     }
@@ -377,7 +394,10 @@ QString TBuildingVariation::GetColumnText(const TListHeaderFormatCol &column, co
     case 0: return Name.isEmpty() ? Code : Name;
     case 1: return FormatValue(column, Investment * 0.001f);
     case 2: return FormatValue(column, AnnualSaving * 0.001f);
-    case 3: return Payback == 0 ? QString() : FormatValue(column, Payback);
+    case 3:
+        if (NoPayback)
+            return NoPaybackText();
+        return Payback == 0 ? QString() : FormatValue(column, Payback);
     case 4: return FormatValue(column, CO2Reduction * 0.000001f);
     case 5: return ClassText(env, true);
     case 17: return unit ? ClassText(env, false) : QString();
@@ -574,7 +594,10 @@ void TBuildingVariation::WriteRTF(TPrintfStringStream &s, const std::vector<Opti
     s.WriteResourceText(5013, ClassText(env, true));
     s.WriteResourceFloat(5014, true, Investment * 0.001f);
     s.WriteResourceFloat(5015, true, AnnualSaving * 0.001f);
-    s.WriteResourceFloat(5016, Payback > 0, Payback);
+    if (NoPayback)
+        s.WriteResourceText(5026, NoPaybackText());
+    else
+        s.WriteResourceFloat(5016, Payback > 0, Payback);
     s.WriteResourceFloat(5017, true, CO2Reduction * 0.000001f);
     s.WriteResource(5018);
     for (int n = 0; n < TEnergyConsumption::SourceCount; ++n) {
@@ -676,7 +699,10 @@ bool TBuildingVariation::WriteReport(TClipboardStream &stream, const std::vector
     stream.AddExcelText(ClassText(env, true));
     number(15, Investment * 0.001f);
     number(16, AnnualSaving * 0.001f);
-    if (Payback > 0)
+    if (NoPayback) {
+        at(17, V);
+        stream.AddExcelText(NoPaybackText());
+    } else if (Payback > 0)
         number(17, Payback);
     number(18, CO2Reduction * 0.000001f);
 

@@ -114,7 +114,11 @@ std::vector<VariationCodeToken> ParseVariationCode(const QString &code, const st
 // The years in which the saving pays the investment back; the rates (per
 // cent, may be null) discount each year's saving, the last one every later
 // year; at most about 500 years; 0 without an investment or a saving.
-float PaybackTime(float investment, float saving, const float *rates, int rateCount);
+// beyondHorizon (may be null) tells whether the investment is still not paid
+// back after PaybackHorizon years (or never, when the saving fades to
+// nothing): then the figure is no payback time, only where the count stopped.
+constexpr float PaybackHorizon = 500;
+float PaybackTime(float investment, float saving, const float *rates, int rateCount, bool *beyondHorizon = nullptr);
 
 // What the variants' calculation needs besides the building: the project
 // and options, and under the 2023 rules the unit's climate.
@@ -150,6 +154,9 @@ public:
     TEnergyConsumption EnergySaving;
     float AnnualSaving = 0;
     float Payback = 0;
+    // The saving does not pay the investment back within PaybackHorizon
+    // years: Payback holds no payback time then.
+    bool NoPayback = false;
     float CO2Reduction = 0;
     std::array<float, 6> Indicators{};
     std::vector<TBuildingVariationCorrection> Corrections;

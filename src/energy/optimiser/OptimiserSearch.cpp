@@ -362,7 +362,7 @@ bool OptimiserSearch::PassesLimits(const TBuildingVariation &v) const
         return true;
     if (Limits.MaxInvestment > 0 && Limits.MaxInvestment * 1000000.0f < v.Investment)
         return false;
-    if (Limits.MaxPayback > 0 && Limits.MaxPayback < v.Payback)
+    if (Limits.MaxPayback > 0 && (v.NoPayback || Limits.MaxPayback < v.Payback))
         return false;
     float percent = 0;
     if (Limits.MaxIndicator > 0 && v.IndicatorPercent(m_env, percent) && Limits.MaxIndicator < percent)

@@ -36,6 +36,7 @@ std::optional<LibraryTagForm> LibraryTag(qint16 tag)
     return std::nullopt;
 }
 
+
 QByteArray ReadRecord(TDataModuleForm &project, const QString &name, bool &found)
 {
     found = project.FindItem(OptimiserRecordType, NoID, name);
@@ -50,6 +51,11 @@ bool WriteRecord(TDataModuleForm &project, const QString &name, const QByteArray
 {
     if (project.IsReadOnly())
         return false;
+    // A record stored as it is already makes no change and no undo step.
+    bool found = false;
+    const QByteArray stored = ReadRecord(project, name, found);
+    if (found && stored == data)
+        return true;
     if (!project.FindItem(OptimiserRecordType, NoID, name)) {
         if (project.CreateItem(OptimiserRecordType, NoID, name) == NoID ||
             !project.FindItem(OptimiserRecordType, NoID, name))

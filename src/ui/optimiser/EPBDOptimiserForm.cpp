@@ -577,7 +577,7 @@ void TEPBDOptimiserForm::StoreLayout() const
         registry.WriteInteger(QString::fromLatin1(pane.Name), pane.Splitter->sizes().value(pane.Index));
 }
 
-TEPBDOptimiserForm::~TEPBDOptimiserForm()
+void TEPBDOptimiserForm::StoreLibraryAndRules()
 {
     if (TDataModuleForm *project = m_context.Project; project && !project->IsReadOnly()) {
         const bool outer = project->SessionOpen();
@@ -588,6 +588,11 @@ TEPBDOptimiserForm::~TEPBDOptimiserForm()
         if (!outer)
             project->EndSession();
     }
+}
+
+TEPBDOptimiserForm::~TEPBDOptimiserForm()
+{
+    StoreLibraryAndRules();
     std::array<QString, 20> cells;
     for (int y = 1; y <= 20; ++y)
         if (const QTableWidgetItem *cell = m_ui->DiscountRates->item(1, y))
@@ -2061,6 +2066,10 @@ void TEPBDOptimiserForm::ApplyClick()
     if (ShowMessageBox(this, OptText("IDS_OPTIMISERAPPLYQUESTION").arg(v.Name.isEmpty() ? v.Code : v.Name),
                        MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
+    // The library and rules built so far are kept first, in a step of their
+    // own, so that undoing the variant takes back the building and nothing
+    // else (and closing the window adds no step when they are unchanged).
+    StoreLibraryAndRules();
     QString failure;
     if (!ApplyVariationToProject(v, m_rows, m_systems, m_building, *m_context.Project, m_context.ProjektOptions,
                                  &failure)) {

@@ -159,6 +159,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Stores the systems library and the price rules into the project (one
+    // undo step, none when both are stored as they are).
+    void StoreLibraryAndRules();
     void RestoreLayout();
     void StoreLayout() const;
     int SelectedRow(const QTreeWidget *list) const;

@@ -73,12 +73,39 @@ TEST_F(BuildingDialogSampleTest, DoubleClickEditOkAndUndo)
     EXPECT_NEAR(ParseValue(totalAfter) - ParseValue(totalBefore), 100, 0.5) << "the total volume follows at once";
     EXPECT_FLOAT_EQ(StoredPlusVolume(name, group), plusBefore + 100);
 
-    list->PrepareMenu();
+    // The stored building is a step to take back, shown before any menu opens.
     QAction *undo = list->Action(QStringLiteral("UndoAction"));
+    QAction *redo = list->Action(QStringLiteral("RedoAction"));
     ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    list->PrepareMenu();
     EXPECT_TRUE(undo->isEnabled());
     undo->trigger();
     EXPECT_FLOAT_EQ(StoredPlusVolume(name, group), plusBefore);
+    EXPECT_FALSE(undo->isEnabled()) << "nothing is left to take back";
+    EXPECT_TRUE(redo->isEnabled());
+}
+
+// A project just opened has nothing to take back or do again: every list
+// shows Visszavonás and Mégis greyed, before and after a menu.
+TEST_F(BuildingDialogSampleTest, AProjectJustOpenedHasNothingToUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    EXPECT_TRUE(Program().Project->UndoList().isEmpty());
+    for (const char *command : {"ListBuilding", "ListRoom", "ListPanel"})
+        m_form->Action(QString::fromLatin1(command))->trigger();
+    const QList<TChildWinForm *> lists = m_form->findChildren<TChildWinForm *>();
+    ASSERT_EQ(lists.size(), 3);
+    for (TChildWinForm *list : lists) {
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_FALSE(list->Action(QStringLiteral("UndoAction"))->isEnabled()) << list->Kind << " " << pass;
+            EXPECT_FALSE(list->Action(QStringLiteral("RedoAction"))->isEnabled()) << list->Kind << " " << pass;
+            emit list->EditGroup->aboutToShow();
+            emit list->EditGroup->aboutToHide();
+        }
+    }
 }
 
 // After Elvet the lists show what the project holds: the building's dialog

@@ -9,6 +9,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/ClipboardStream.h"
 #include "core/Languages.h"
+#include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,48 @@ TEST_F(OptimiserReportTest, TheDescriptionIsTheTemplatesFilledWithTheVariantsFig
     EXPECT_TRUE(baseText.startsWith(QStringLiteral("\\pard\\plain \\s32\\f4\\fs20 ") + Lang("ID_VARIATION3")));
     EXPECT_TRUE(baseText.contains(QStringLiteral("(0.0 %)\\par ")));
     EXPECT_FALSE(baseText.contains(QStringLiteral("(-"))) << baseText.toStdString();
+}
+
+TEST_F(OptimiserReportTest, AVariantThatDoesNotPayBackSaysSoInTheListTheDescriptionAndTheExport)
+{
+    const OptimiserCalcEnvironment env = m_sample.Environment();
+    m_variant.Payback = 500;
+    m_variant.NoPayback = true;
+    const QString none = QStringLiteral("nem térül meg 500 éven belül");
+    ASSERT_EQ(Lang("IDS_OPTIMISERNOPAYBACK").arg(500), none);
+
+    TListHeaderFormatCol column;
+    column.ID = 3;
+    column.Kind = 2;
+    column.Precision = 5;
+    column.Digits = 1;
+    EXPECT_EQ(m_variant.GetColumnText(column, env), none);
+
+    TPrintfStringStream rtf;
+    m_variant.WriteRTF(rtf, m_rows, m_systems, m_base, env, true);
+    const QString text = rtf.Text();
+    EXPECT_TRUE(text.contains(Lang("ID_VARIATION17") + QStringLiteral(": ") + RtfUserText(none) + QStringLiteral("\\par ")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("500.0"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
+
+    TClipboardStream writer;
+    TBuildingVariation::ClearUsedEnergySources();
+    EXPECT_TRUE(m_variant.WriteReport(writer, m_rows, m_systems, m_base, env, 0));
+    const TClipboardExcelCell *cell = CellAt(writer, 17, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->Text, none);
+
+    // A variant that pays back shows its years.
+    m_variant.Payback = 356;
+    m_variant.NoPayback = false;
+    EXPECT_NE(m_variant.GetColumnText(column, env), none);
+    TPrintfStringStream paid;
+    m_variant.WriteRTF(paid, m_rows, m_systems, m_base, env, false);
+    EXPECT_TRUE(paid.Text().contains(Lang("ID_VARIATION17") + QStringLiteral(": 356")) &&
+                paid.Text().contains(QStringLiteral("0 ") + Lang("ID_VARIATION18") + QStringLiteral("\\par ")))
+        << paid.Text().toStdString();
+    EXPECT_FALSE(paid.Text().contains(RtfUserText(none)));
 }
 
 TEST_F(OptimiserReportTest, TheGroupExportWritesTheTitleColumnAndOneBlockPerVariant)

@@ -13,6 +13,9 @@
 #include "model/rooms/Room.h"
 #include "energy/systems/EnergySourceTypes.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QSet>
 #include <QStringList>
 
@@ -217,22 +220,71 @@ TEST(OptimiserPayback, DiscountedAndPlainPaybackTimes)
     ten.fill(10);
     std::array<float, 20> tenThenZero{};
     tenThenZero[0] = 10;
+    std::array<float, 20> all{};
+    all.fill(100);
     struct Case {
         float investment, saving;
         const float *rates;
         float expected;
+        bool beyond;
     } cases[] = {
-        {100000, 20000, nullptr, 5.0f},
-        {100000, 20000, zero.data(), 5.0f},
-        {100000, 0, nullptr, 0.0f},
-        {0, 100, nullptr, 0.0f},
-        {100, 50, ten.data(), 2.0f + 14.5f / 36.45f},
-        {100, 50, tenThenZero.data(), 2.0f + 10.0f / 45.0f},
-        {1000000000, 1, zero.data(), 500.0f},
+        {100000, 20000, nullptr, 5.0f, false},
+        {100000, 20000, zero.data(), 5.0f, false},
+        {100000, 0, nullptr, 0.0f, false},
+        {0, 100, nullptr, 0.0f, false},
+        {100, 50, ten.data(), 2.0f + 14.5f / 36.45f, false},
+        {100, 50, tenThenZero.data(), 2.0f + 10.0f / 45.0f, false},
+        {35600, 100, nullptr, 356.0f, false},
+        // The count stops at the horizon: that is no payback time.
+        {1000000000, 1, zero.data(), 500.0f, true},
+        {50100, 100, nullptr, 501.0f, true},
+        // A saving discounted away never pays anything back.
+        {100, 50, all.data(), 1.0f, true},
     };
-    for (const Case &c : cases)
-        EXPECT_NEAR(PaybackTime(c.investment, c.saving, c.rates, c.rates ? 20 : 0), c.expected, 1e-3)
+    for (const Case &c : cases) {
+        bool beyond = !c.beyond;
+        EXPECT_NEAR(PaybackTime(c.investment, c.saving, c.rates, c.rates ? 20 : 0, &beyond), c.expected, 1e-3)
             << c.investment << " / " << c.saving;
+        EXPECT_EQ(beyond, c.beyond) << c.investment << " / " << c.saving;
+    }
+}
+
+TEST_F(OptimiserSearchTest, AVariantThatDoesNotPayBackSortsAfterEveryPaybackAndFailsAPaybackLimit)
+{
+    TBuildingVariation quick, slow, none, nothing;
+    quick.Payback = 12;
+    slow.Payback = 356;
+    none.Payback = 500;
+    none.NoPayback = true;
+    // No saving at all: the payback time 0 comes first.
+    nothing.Payback = 0;
+    std::vector<TBuildingVariation> list{none, slow, nothing, quick};
+    const OptimiserCalcEnvironment env = m_sample.Environment();
+    std::sort(list.begin(), list.end(), [&](const TBuildingVariation &a, const TBuildingVariation &b) {
+        return TBuildingVariation::Less(a, b, env, TBuildingVariation::ByPayback);
+    });
+    std::vector<float> order;
+    for (const TBuildingVariation &v : list)
+        order.push_back(v.Payback);
+    EXPECT_EQ(order, (std::vector<float>{0, 12, 356, 500}));
+    EXPECT_TRUE(list.back().NoPayback);
+    // A later search fills the flag from its own figures.
+    none.Investment = 1000000000;
+    none.AnnualSaving = 1;
+    none.NoPayback = false;
+    const std::array<float, 20> zero{};
+    none.Payback = PaybackTime(none.Investment, none.AnnualSaving, zero.data(), 20, &none.NoPayback);
+    EXPECT_TRUE(none.NoPayback);
+    EXPECT_TRUE(TBuildingVariation::Less(slow, none, env, TBuildingVariation::ByPayback));
+    EXPECT_FALSE(TBuildingVariation::Less(none, slow, env, TBuildingVariation::ByPayback));
+
+    OptimiserSearch search = MakeSearch();
+    search.Results.push_back(TBuildingVariation());
+    search.Limits = {0, 1000, 0};
+    EXPECT_TRUE(search.PassesLimits(slow));
+    EXPECT_FALSE(search.PassesLimits(none));
+    search.Limits = {};
+    EXPECT_TRUE(search.PassesLimits(none));
 }
 
 TEST_F(OptimiserSearchTest, AChosenVariantIsWrittenIntoTheProjectAsOneUndoStep)

@@ -13,6 +13,8 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/Stream.h"
+#include "energy/optimiser/OptimiserStore.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "model/rooms/Room.h"
 #include "support/TestSupport.h"
@@ -44,6 +46,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The systems library as the project holds it.
+QByteArray ReadRecordOf(TDataModuleForm &project, bool &found)
+{
+    found = project.FindItem(OptimiserRecordType, NoID, SystemsLibraryRecordName());
+    if (!found)
+        return {};
+    MyMemoryStream stream;
+    project.ReadCurrentItem(stream);
+    return stream.Data();
+}
 
 template <class T>
 T *Named(QWidget &form, const char *name)
@@ -329,14 +342,72 @@ TEST_F(EPBDOptimiserFormTest, AnAppliedVariantChangesTheProjectAsOneUndoStep)
     ASSERT_FALSE(before.empty());
     m_prompts.Answer(IDYES);
     Press(form, "ApplyButton");
-    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    // The library and rules the window built are kept in a step before the
+    // variant's, which is the last one.
+    ASSERT_GE(project.UndoList().size(), steps + 1);
+    ASSERT_LE(project.UndoList().size(), steps + 2);
+    EXPECT_TRUE(project.UndoList().first().Name.startsWith(Languages().GetLanguageText(QStringLiteral("IDS_OPTIMISERAPPLYSESSION"))))
+        << project.UndoList().first().Name.toStdString();
+    const qsizetype afterApply = project.UndoList().size();
     // The wall's boundaries carry the better wall; undone, the old one.
     for (float u : wallUs())
         EXPECT_FLOAT_EQ(u, 0.18f);
     ASSERT_FALSE(m_prompts.Messages.isEmpty());
     EXPECT_TRUE(m_prompts.Messages.last().Flags & MB_ICONINFORMATION);
+    bool found = false;
+    const QByteArray library = ReadRecordOf(project, found);
+    ASSERT_TRUE(found);
     EXPECT_TRUE(project.Undo());
     EXPECT_EQ(wallUs(), before);
+    // One undo takes back the building and nothing else: the library stays.
+    bool stillFound = false;
+    EXPECT_EQ(ReadRecordOf(project, stillFound), library);
+    EXPECT_TRUE(stillFound);
+    EXPECT_EQ(project.UndoList().size(), afterApply - 1);
+}
+
+// Closed after applying a variant, the window adds no step: the first undo
+// takes back the building, and the systems library built in the window stays.
+TEST_F(EPBDOptimiserFormTest, AfterApplyingAndClosingOneUndoTakesBackTheBuildingOnly)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    const auto wallUs = [&] {
+        std::vector<float> us;
+        m_sample.House.ForEachLoadedRoom(project, [&](Room &room) {
+            for (const Boundary &b : room.Boundaries)
+                if (b.Type.GetType() == 0)
+                    us.push_back(b.U);
+        });
+        return us;
+    };
+    const std::vector<float> before = wallUs();
+    ASSERT_FALSE(before.empty());
+    {
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        form.show();
+        ProposeWallAndBoiler(form);
+        Press(form, "NextButton");
+        ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+        Named<QComboBox>(form, "VariationsSort")->setCurrentIndex(TBuildingVariation::ByInvestment);
+        SelectRow(form, "BuildingVariations", 1);
+        ASSERT_EQ(form.Results()[1].Code, QStringLiteral("P(5,1)"));
+        m_prompts.Answer(IDYES);
+        Press(form, "ApplyButton");
+    }
+    const QString applied = Languages().GetLanguageText(QStringLiteral("IDS_OPTIMISERAPPLYSESSION"));
+    ASSERT_FALSE(project.UndoList().isEmpty());
+    EXPECT_TRUE(project.UndoList().first().Name.startsWith(applied)) << project.UndoList().first().Name.toStdString();
+    bool found = false;
+    const QByteArray library = ReadRecordOf(project, found);
+    ASSERT_TRUE(found);
+    for (float u : wallUs())
+        EXPECT_FLOAT_EQ(u, 0.18f);
+    ASSERT_TRUE(project.Undo());
+    EXPECT_EQ(wallUs(), before);
+    bool stillFound = false;
+    EXPECT_EQ(ReadRecordOf(project, stillFound), library);
+    EXPECT_TRUE(stillFound);
 }
 
 TEST_F(EPBDOptimiserFormTest, ClosingStoresTheRulesAndTheLibraryThatTheNextWindowOffers)
