@@ -1,5 +1,6 @@
 #include "AboutForm.h"
 
+#include "core/ProductConstants.h"
 #include "ui_AboutForm.h"
 
 #include "ModalRunner.h"
@@ -99,7 +100,7 @@ TAboutForm::TAboutForm(QWidget *owner, const TAboutInfo &info)
     FinishForm();
     if (const QString version = GetProgramVersionText(); !version.isEmpty())
         Version->setText(version);
-    ProductName->setText(ProductTitleText());
+    ProductName->setText(ProductTitle());
     // The web and mail rows show only what the settings give: the program
     // has no address of its own, and an empty row is no help.
     www->setText(info.WebAddress);

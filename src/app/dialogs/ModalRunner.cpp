@@ -55,12 +55,7 @@ QWidget *MainWindowOf(QWidget *owner)
 QString MainWindowCaption(QWidget *owner)
 {
     QWidget *main = MainWindowOf(owner);
-    return main ? main->windowTitle() : ProductTitleText();
-}
-
-QString ProductTitleText()
-{
-    return ProductTitle();
+    return main ? main->windowTitle() : ProductTitle();
 }
 
 void ShowExclamation(QWidget *owner, const QString &text)

@@ -37,8 +37,6 @@ QWidget *MainWindowOf(QWidget *owner);
 // Its caption, which message boxes and prompts show.
 QString MainWindowCaption(QWidget *owner);
 
-// The product's title, the caption of the overwrite question.
-QString ProductTitleText();
 
 // An exclamation box with OK over the main window, with its caption.
 void ShowExclamation(QWidget *owner, const QString &text);

@@ -1,4 +1,5 @@
 #include "OverWriteForm.h"
+#include "core/ProductConstants.h"
 #include "ui_OverWriteForm.h"
 
 #include "ModalRunner.h"
@@ -38,7 +39,7 @@ TOverWriteForm::TOverWriteForm(QWidget *owner, int kind, const QString &question
     No = m_ui->No;
     NoForAll = m_ui->NoForAll;
     FinishForm();
-    setWindowTitle(ProductTitleText());
+    setWindowTitle(ProductTitle());
     Label->setText(question);
 
     connect(Yes, &QPushButton::clicked, this, [this] { done(IDOK); });

@@ -1,5 +1,6 @@
 #include "MakroForm.h"
 
+#include "core/ProductConstants.h"
 #include "ui_MakroForm.h"
 
 #include "ConnectionMakro.h"
@@ -288,7 +289,7 @@ void TMakroForm::AddButtonClick()
             if (!project->FindItem(m_kind.ItemType, NoID, name))
                 return;
         } else {
-            if (ShowMessageBox(this, MakroText("IDS_OVERWRITEMACROITEM"), MB_OKCANCEL, ProductTitleText()) != IDOK)
+            if (ShowMessageBox(this, MakroText("IDS_OVERWRITEMACROITEM"), MB_OKCANCEL, ProductTitle()) != IDOK)
                 return;
             if (!project->FindItem(m_kind.ItemType, NoID, name))
                 return;

@@ -2,6 +2,7 @@
 // macros of one kind.
 
 #include "app/catalogue/SelectionTree.h"
+#include "core/ProductConstants.h"
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/ClipboardFormats.h"
@@ -192,7 +193,7 @@ TEST_F(MakroFormTest, StoringANewNameAddsItAndAListedNameIsOverwrittenOnlyAfterT
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_EQ(prompts.Messages[0].Text, Text("IDS_OVERWRITEMACROITEM"));
     EXPECT_EQ(prompts.Messages[0].Flags & 0x0f, MB_OKCANCEL);
-    EXPECT_EQ(prompts.Messages[0].Caption, ProductTitleText());
+    EXPECT_EQ(prompts.Messages[0].Caption, ProductTitle());
     EXPECT_FLOAT_EQ(Load(QStringLiteral("Iroda"))->HeatingTemp, 20) << "Cancel keeps the stored one";
 
     prompts.Answer(IDOK);
