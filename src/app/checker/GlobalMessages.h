@@ -240,6 +240,8 @@ public:
     static constexpr qint32 NetworkNotConvergedKind = 42;
     // A line of the certificate checks of a building's certification unit.
     static constexpr qint32 CertificateKind = 44;
+    // A network element whose presetting leaves pressure unbalanced.
+    static constexpr qint32 NetworkPresettingKind = 45;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.

@@ -481,6 +481,39 @@ void PointResistDBItem::AddReducerCandidates(const PointResistSubType &size, int
     }
 }
 
+QString PointResistDBItem::FindNearestLargerSizeName(const PointResistRequired &required) const
+{
+    if (ElementType != PointResistT && ElementType != PointResistY && ElementType != PointResistCross)
+        return {};
+    const int n = PointResistDNCount(ElementType);
+    const PointResistSubType *best = nullptr;
+    int bestWider = 0;
+    double bestFactor = 0;
+    for (const PointResistSubType &s : Sizes)
+        for (const PointResistArrangement &a : PointResistArrangements(ElementType)) {
+            bool fits = true;
+            int wider = 0;
+            double factor = 1;
+            for (int i = 0; i < n && fits; ++i) {
+                const qint16 leg = s.DN[size_t(i)];
+                const qint16 pipe = required[size_t(a[size_t(i)])];
+                fits = pipe <= 0 || leg >= pipe;
+                if (fits && pipe > 0 && leg > pipe) {
+                    ++wider;
+                    factor *= double(leg) / double(pipe);
+                }
+            }
+            if (!fits)
+                continue;
+            if (!best || wider < bestWider || (wider == bestWider && factor < bestFactor)) {
+                best = &s;
+                bestWider = wider;
+                bestFactor = factor;
+            }
+        }
+    return best ? best->GetSizeName() : QString();
+}
+
 QString PointResistDBItem::FindSizeName(const PointResistRequired &required, const std::vector<qint16> *outlets,
                                         const QString &reducerItemName, PointResistWithReducers *record,
                                         const ReducerLookup &lookup) const

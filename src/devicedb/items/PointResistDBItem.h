@@ -128,6 +128,14 @@ public:
     QString FindSizeName(const PointResistRequired &required, const std::vector<qint16> *outlets,
                          const QString &reducerItemName, PointResistWithReducers *record,
                          const ReducerLookup &lookup = CachedReducer) const;
+    // For a T, Y or cross: the catalogue's nearest size that every pipe at
+    // the node fits into, each leg at least as wide as its pipe in one of the
+    // kind's arrangements (for a T the perpendicular leg stays the leg). Of
+    // those, the one with the fewest legs wider than their pipes, then the
+    // smallest product of (leg / pipe), the first in catalogue order on a
+    // tie; an exact size is always the nearest. A pipe of size 0 fits any
+    // leg. Empty for the other kinds and when no size is wide enough.
+    QString FindNearestLargerSizeName(const PointResistRequired &required) const;
     static bool ExactMatch(const PointResistSubType &size, int type, const PointResistRequired &required);
     static void AddReducerCandidates(const PointResistSubType &size, int type, const PointResistRequired &required,
                                      const PointResistDBItem &reducer, PointResistWithReducers &best);

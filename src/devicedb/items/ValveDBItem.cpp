@@ -218,22 +218,15 @@ QString ValveSubType::FindPresettingForPressure(double required, int resistMode,
             bestLoss = l;
         }
     }
+    // The valve's positions are steps: the loss is the chosen position's own
+    // at this flow; what it leaves of the required loss stays unbalanced, for
+    // the caller to tell.
     loss = bestLoss;
     const size_t last = Positions.size() - 1;
-    if (best == 0) {
-        if (required > 1.1 * loss)
-            status = PresetCannotThrottle;
-        if (required <= loss)
-            loss = required;
-    }
-    if (best == last) {
-        if (loss - required > 1.0)
-            status = PresetLosesTooMuch;
-        if (required >= loss)
-            loss = required;
-    }
-    if (best > 0 && best < last)
-        loss = required;
+    if (best == 0 && required > 1.1 * loss)
+        status = PresetCannotThrottle;
+    if (best == last && loss - required > 1.0)
+        status = PresetLosesTooMuch;
     if (status == PresetFound) {
         if (NoiceLimit <= 0)
             NoiceLimit = 20000;

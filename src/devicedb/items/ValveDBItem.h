@@ -83,6 +83,9 @@ public:
     // The position text of a computed flow: a master string with exactly one
     // numeric conversion (and "%%" at most) is its format; otherwise 1 decimal.
     QString FormatPositionText(double V) const;
+    // The position whose loss at V lies nearest the required loss, the
+    // positions ordered from the most throttling; loss is that position's own
+    // loss (the positions are steps, nothing between two is taken).
     QString FindPresettingForPressure(double required, int resistMode, double V, double rho, double &loss, int &status,
                                       quint16 flags);
     QString FindPresettingForVolume(double pressure, int resistMode, double V, double rho, double &loss, int &status,

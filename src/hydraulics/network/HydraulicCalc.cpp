@@ -8,6 +8,7 @@
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "core/StringOptions.h"
 #include "core/TextHelpers.h"
 #include "devicedb/items/ItemCaches.h"
@@ -530,19 +531,56 @@ QString GetErrorText(const THydraulic &h)
     return {};
 }
 
+int PresettingValve(const THydraulic &h, int mode)
+{
+    if (h.Kind == KindPressureDifference)
+        return -1;
+    const ModeData &d = h.Modes[size_t(mode & 1)];
+    for (int k = 0; k < 2; ++k) {
+        const ValveSelection &valve = h.Valve[size_t(k)];
+        if (!valve.Type.isEmpty() && ValveUsingModeIsPreset(valve.Mode) && !d.ValvePosition[size_t(k)].isEmpty())
+            return k;
+    }
+    return -1;
+}
+
+float GetPresettingImbalance(const THydraulic &h, int mode)
+{
+    const int k = PresettingValve(h, mode);
+    if (k < 0)
+        return 0;
+    const ModeData &d = h.Modes[size_t(mode & 1)];
+    return d.AvailablePressure - d.TotalPressureLoss - d.TrottlePressure[size_t(k)];
+}
+
+bool HasPresettingImbalance(const THydraulic &h, int mode)
+{
+    if (PresettingValve(h, mode) < 0)
+        return false;
+    const ModeData &d = h.Modes[size_t(mode & 1)];
+    const float toThrottle = d.AvailablePressure - d.TotalPressureLoss;
+    return std::fabs(GetPresettingImbalance(h, mode)) > PresettingTolerance * std::fabs(toThrottle);
+}
+
+QString PresettingImbalanceText(const THydraulic &h, int mode)
+{
+    const int k = PresettingValve(h, mode);
+    if (k < 0)
+        return {};
+    return SafeFormat(Tr(QStringLiteral("IDS_PRESETTINGIMBALANCE+") + QString::number(mode & 1)),
+                      {h.Modes[size_t(mode & 1)].ValvePosition[size_t(k)],
+                       UserFloatToStrF(GetPresettingImbalance(h, mode), ffFixed, 5, 0)});
+}
+
 QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
                                         qint32 recordKind, qint32 graphRecord, const QString &radiatorName,
                                         const HydraulicCalcContext &context)
 {
     const qint32 bits = ReportedErrorBits(h, context);
     QList<HydraulicErrorEntry> entries;
-    if (bits == 0)
-        return entries;
-    for (int n = 0; n < HydraulicErrorBitCount; ++n) {
-        if (!(bits & (qint32(1) << n)))
-            continue;
+    const auto entry = [&](qint32 kind) {
         HydraulicErrorEntry e;
-        e.Kind = n == ErrMediumUnusable ? MediumErrorCheckerKind : 23 + n;
+        e.Kind = kind;
         e.ItemType = itemType;
         e.GroupID = groupID;
         e.Name = name;
@@ -550,6 +588,26 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
         e.GraphRecord = graphRecord;
         if (h.Kind == KindRadiator)
             e.Caption = Tr(QStringLiteral("IDS_RADIATORNAMESTATIC")) + radiatorName;
+        return e;
+    };
+    for (int n = 0; n < HydraulicErrorBitCount; ++n) {
+        if (!(bits & (qint32(1) << n)))
+            continue;
+        entries << entry(n == ErrMediumUnusable ? MediumErrorCheckerKind : 23 + n);
+    }
+    // A presetting at a middle position takes up what it takes up; the rest
+    // stays unbalanced. The modes whose presetting is already told by its
+    // status are left to that.
+    for (int m = 0; m < 2; ++m) {
+        if (!h.Modes[size_t(m)].Active || (context.NetworkOpen && context.StreamIndex != m))
+            continue;
+        if (h.CalcErrors & ((qint32(1) << (ErrSettingStatus1 + m)) | (qint32(1) << (ErrSettingStatus2 + m))))
+            continue;
+        if (!HasPresettingImbalance(h, m))
+            continue;
+        HydraulicErrorEntry e = entry(PresettingImbalanceCheckerKind);
+        const QString text = PresettingImbalanceText(h, m);
+        e.Caption = e.Caption.isEmpty() ? text : e.Caption + QStringLiteral(": ") + text;
         entries << e;
     }
     return entries;

@@ -181,6 +181,28 @@ QString GetErrorText(const THydraulic &h);
 // 23 + n; 23 + 17 is the kind of failed item calculations.
 constexpr qint32 MediumErrorCheckerKind = 41;
 
+// The checker kind of a presetting that leaves more than
+// PresettingTolerance of the pressure to throttle unbalanced.
+constexpr qint32 PresettingImbalanceCheckerKind = 45;
+// The share of the pressure to throttle that a presetting may leave
+// unbalanced before the checker tells: the tolerance that the presetting
+// search itself allows the most throttling position.
+constexpr float PresettingTolerance = 0.1f;
+
+// The presetting valve of an element: the first valve in a presetting mode
+// whose position has been calculated in the mode; -1 when none.
+int PresettingValve(const THydraulic &h, int mode);
+// What a presetting valve leaves unbalanced in a mode: the pressure it has to
+// throttle (AvailablePressure - TotalPressureLoss) less its own loss at the
+// chosen position. Positive when pressure is left over, negative when the
+// valve throttles more than that; 0 without a presetting valve.
+float GetPresettingImbalance(const THydraulic &h, int mode);
+// Whether that is more than PresettingTolerance of the pressure to throttle.
+bool HasPresettingImbalance(const THydraulic &h, int mode);
+// The text of that for a user: the mode, the position and what is left;
+// empty without a presetting valve.
+QString PresettingImbalanceText(const THydraulic &h, int mode);
+
 // One consistency-checker entry of an element's error bit: kind 23 + bit,
 // MediumErrorCheckerKind for the medium error.
 struct HydraulicErrorEntry {
@@ -202,7 +224,9 @@ inline qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext 
     return bits;
 }
 // The entries of the element's error bits, masked by the mode while a
-// network calculation is open. The caption is the radiator's name text for
+// network calculation is open, and one entry for each such mode whose
+// presetting leaves too much unbalanced (its caption the position and what
+// is left). The caption is the radiator's name text for
 // radiators (the caller passes it), else empty.
 QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
                                         qint32 recordKind, qint32 graphRecord, const QString &radiatorName,

@@ -182,6 +182,13 @@ bool GetColumnText(THydraulic &h, const TListHeaderFormatCol &column, QString &t
                        Bit(h, 5) || Bit(h, 7) || Bit(h, 13) || Bit(h, 16));
         break;
     }
+    case 72:
+        // What the presetting leaves unbalanced, red beyond its tolerance.
+        if (PresettingValve(h, 0) < 0 && PresettingValve(h, 1) < 0)
+            break;
+        text = perMode([&](const ModeData &d) { return GetPresettingImbalance(h, int(&d - &h.Modes[0])); },
+                       HasPresettingImbalance(h, 0), HasPresettingImbalance(h, 1));
+        break;
     case 15:
         if (listed >= 0)
             text = Marked(Bit(h, ErrValve0Type) || Bit(h, ErrBothValvesCalculated) || Bit(h, ErrValve1Type),

@@ -10,6 +10,8 @@
 #include "CatalogueItems.h"
 
 #include "core/DebugFlags.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
 #include "devicedb/items/ItemCaches.h"
 #include "storage/ProjektOptions.h"
@@ -59,6 +61,13 @@ QString JoinSizes(const std::vector<qint16> &sizes)
     for (qint16 s : sizes)
         parts << QString::number(s);
     return parts.join(QLatin1Char('-'));
+}
+
+// The checker's text for a point whose fitting has no size of the sizes
+// wanted: the point, the sizes and the kind of fitting.
+QString NoFittingSizeText(int type, const QString &sizes, const QString &point)
+{
+    return SafeFormat(Tr(QStringLiteral("IDS_NOFITTINGSIZE+") + QString::number(type)), {point, sizes});
 }
 
 } // namespace
@@ -883,6 +892,10 @@ void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &
         node.Reducers.ReducerItemName = reducerName;
         node.FittingSize2 = fitting->FindSizeName(key, type == PointResistDistributor ? &outlets : nullptr, reducerName,
                                                   &node.Reducers);
+        // Without an exact size or one fitted with catalogue reducers, the
+        // nearest size that every pipe fits into.
+        if (node.FittingSize2.isEmpty())
+            node.FittingSize2 = fitting->FindNearestLargerSizeName(key);
         // The chosen size belongs to the catalogue's cache, which the next
         // calculation may empty.
         node.Reducers.ChosenSize = nullptr;
@@ -907,7 +920,7 @@ void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &
             } else {
                 text = JoinSizes(keySizes);
             }
-            pointMessage(MsgNoFittingSize, text);
+            pointMessage(MsgNoFittingSize, NoFittingSizeText(type, text, node.Name));
         }
     };
 

@@ -77,7 +77,8 @@ TEST_F(NetworkListsTest, TheSectionListShowsTheHydraulicColumns)
     TChildWinForm &w = Open(FactoryType::NormalSection, Project());
     w.SelectNode(Root(w));
     ASSERT_EQ(w.ItemsView->topLevelItemCount(), 1);
-    EXPECT_EQ(w.ItemsView->columnCount(), 32);
+    // 32 and the column of what a presetting leaves unbalanced.
+    EXPECT_EQ(w.ItemsView->columnCount(), 33);
     const QStringList header = Header(w);
     EXPECT_TRUE(header[0].startsWith(QStringLiteral("Megnevezés"))) << header[0].toStdString();
     const QStringList cells = Cells(w.ItemsView->topLevelItem(0));
@@ -160,7 +161,7 @@ TEST_F(NetworkListsTest, TheConsumerAndHeatChangerListsShowTheHydraulicColumns)
     heating(changer.Primer);
     Store(changer, ItemCode::HeatChanger, QStringLiteral("HCS1"));
 
-    for (const auto &[kind, name, columns] : {std::tuple{FactoryType::Consumer, "Kazánház", 33},
+    for (const auto &[kind, name, columns] : {std::tuple{FactoryType::Consumer, "Kazánház", 34},
                                               std::tuple{FactoryType::HeatChanger, "HCS1", 32}}) {
         SCOPED_TRACE(name);
         TChildWinForm &w = Open(kind, Project());

@@ -291,9 +291,12 @@ TEST_F(CalculationsTest, ValveLossesFollowTheKvRelationAndPresettingPicksAPositi
         double loss;
         int status;
     };
+    // The loss is always the chosen position's own: a required 11000 Pa at
+    // the 12000 Pa position leaves 1000 Pa unbalanced rather than being
+    // taken up as it is.
     for (const Preset &p : {Preset{40000, "30000", 30000, PresetCannotThrottle},
-                            Preset{1000, "2000", 2000, PresetLosesTooMuch}, Preset{11000, "12000", 11000, PresetFound},
-                            Preset{25000, "30000", 25000, PresetAboveNoiseLimit}}) {
+                            Preset{1000, "2000", 2000, PresetLosesTooMuch}, Preset{11000, "12000", 12000, PresetFound},
+                            Preset{25000, "30000", 30000, PresetAboveNoiseLimit}}) {
         double loss = -1;
         int status = -1;
         EXPECT_EQ(valve.GetPresetting(p.required, 0, QStringLiteral("DN15"), 0.0001, 1000, loss, status),

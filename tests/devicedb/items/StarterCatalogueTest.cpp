@@ -5,6 +5,8 @@
 
 #include "devicedb/items/ItemCaches.h"
 
+#include <cmath>
+
 namespace devicedbtest {
 namespace {
 
@@ -210,8 +212,13 @@ TEST_F(StarterCatalogueTest, PresettingTakesThePositionOfTheNearestLoss)
         EXPECT_EQ(valve->GetPresetting(c.required, c.mode, size, 0.05 / 3600, 1000, loss, status),
                   QString::fromUtf8(c.position))
             << c.valve << ' ' << c.required;
-        // A position inside the range takes up the loss as it is.
-        EXPECT_EQ(loss, c.required) << c.valve;
+        // The valve loses what its chosen position loses at that flow,
+        // (V / kv)² bar, not the loss required of it.
+        const ValveSubType *s = valve->GetSubType(valve->FindSubType(size));
+        ASSERT_NE(s, nullptr);
+        const double kv = s->GetPositionValue(QString::fromUtf8(c.position));
+        ASSERT_GT(kv, 0) << c.valve;
+        EXPECT_EQ(loss, std::floor(std::pow(0.05 / kv, 2) * 100000 + 0.5)) << c.valve;
         EXPECT_EQ(status, PresetFound) << c.valve;
     }
 }

@@ -375,11 +375,14 @@ TEST_F(ConsumerTest, TheListWindowRowHasTheHydraulicColumns)
     ListedHeating(c->Hydraulic, 12000, 360, 70, 50);
     TListHeaderFormat format;
     LoadFromResource(format, QStringLiteral("ConsumerItemsTitle"));
-    ASSERT_EQ(format.ColumnCount(), 33);
+    // With the column of what a presetting leaves unbalanced beside the
+    // valve's throttle.
+    ASSERT_EQ(format.ColumnCount(), 34);
+    ASSERT_EQ(format.PositionOf(72), format.PositionOf(14) + 1);
     TListItem row;
     c->FillListItem(row, &format);
     EXPECT_EQ(row.Caption, QStringLiteral("Kazánház"));
-    ASSERT_EQ(row.SubItems.size(), 32);
+    ASSERT_EQ(row.SubItems.size(), 33);
     const auto cell = [&](qint16 id) { return row.SubItems[format.PositionOf(id) - 1]; };
     EXPECT_EQ(cell(22), QString::fromUtf8("A—B"));
     EXPECT_EQ(cell(1), QStringLiteral("12000/-"));

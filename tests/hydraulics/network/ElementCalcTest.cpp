@@ -289,9 +289,14 @@ TEST_F(ElementCalcTest, ASectionGivesItsLossSizeAndValveSetting)
     ASSERT_TRUE(valved.Calculate(context));
     EXPECT_EQ(valved.Hydraulic.CalcErrors, 0) << qPrintable(GetErrorText(valved.Hydraulic));
     EXPECT_EQ(valved.Hydraulic.Modes[0].ValvePosition[0], QStringLiteral("2"));
-    EXPECT_NEAR(valved.Hydraulic.Modes[0].TrottlePressure[0], 20000 - valved.Hydraulic.Modes[0].TubePressureLoss, 1);
-    EXPECT_GT(valved.Hydraulic.Modes[0].TrottlePressure[0], 12960);
-    EXPECT_LT(valved.Hydraulic.Modes[0].TrottlePressure[0], 81000);
+    // The throttle is position 2's own loss at that flow; the rest of what
+    // the pipe leaves stays unbalanced and is told.
+    const ModeData &set = valved.Hydraulic.Modes[0];
+    const float own = float(std::floor(std::pow(180.0 / 1000 / 0.5, 2) * 100000 + 0.5));
+    EXPECT_FLOAT_EQ(set.TrottlePressure[0], own);
+    EXPECT_FLOAT_EQ(set.AvailablePressure - set.TotalPressureLoss, 20000 - set.TubePressureLoss);
+    EXPECT_FLOAT_EQ(GetPresettingImbalance(valved.Hydraulic, 0), 20000 - set.TubePressureLoss - own);
+    EXPECT_TRUE(HasPresettingImbalance(valved.Hydraulic, 0));
 }
 
 TEST_F(ElementCalcTest, ASectionsFailingCasesSetTheirErrorBits)

@@ -192,7 +192,7 @@ TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestA
         bool Critical;
     };
     const Expected table[] = {
-        {0, "A", m1 + m2, 978, 978, true},   {0, "C1", m1, 467, 1445, true}, {0, "C2", m2, 557, 8355, false},
+        {0, "A", m1 + m2, 978, 978, true},   {0, "C1", m1, 467, 1445, true}, {0, "C2", m2, 557, 8147, false},
         {1, "B", m1 + m2, 978, 978, true},   {1, "R1", m1, 467, 1445, true}, {1, "R2", m2, 557, 1535, false},
     };
     for (const Expected &e : table) {
@@ -212,12 +212,19 @@ TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestA
     EXPECT_FLOAT_EQ(n.PressureRequest, 12890);
     EXPECT_EQ(n.Graf.GetConsumer(0).Critical, 1);
     EXPECT_EQ(n.Graf.GetConsumer(1).Critical, 0);
-    // The valve of A—C2 throttles the 6820 Pa the long branch has left:
-    // position 2 (kv 0.5, 6612 Pa) fits, position 1 would lose 41327 Pa.
+    // The valve of A—C2 is to throttle the 6820 Pa the long branch has left:
+    // position 2 (kv 0.5) is the nearest, position 1 would lose 41327 Pa.
+    // It throttles its own loss at that flow, (V / kv)² bar; the 208 Pa it
+    // leaves stay unbalanced (C2's pressure above is 978 + 557 + 6612).
     const THydraulic &valved = *n.Graf.Trees[0].GetNode(n.Graf.Trees[0].FindNode(QStringLiteral("C2"))).Edge.GetHydraulic(
         context.GraphItems);
-    EXPECT_FLOAT_EQ(valved.Modes[0].TrottlePressure[0], 6820);
+    const float own = float(std::floor(std::pow(m2 / 1000 / 0.5, 2) * 100000 + 0.5));
+    EXPECT_FLOAT_EQ(own, 6612);
+    EXPECT_FLOAT_EQ(valved.Modes[0].TrottlePressure[0], own);
     EXPECT_FLOAT_EQ(valved.Modes[0].AvailablePressure, 557 + 6820);
+    EXPECT_FLOAT_EQ(GetPresettingImbalance(valved, 0), 6820 - own);
+    // 208 Pa are 3 % of the 6820: within the presetting's tolerance.
+    EXPECT_FALSE(HasPresettingImbalance(valved, 0));
     EXPECT_EQ(valved.Modes[0].ValvePosition[0], QStringLiteral("2"));
 
     // Stored: the section list shows what the calculation found.
@@ -316,9 +323,10 @@ TEST_F(NetworkCalcTest, ThePressureDifferenceQuery)
         const char *A, *B;
         float Difference;
     } cases[] = {
-        {"A", "C2", 8355 - 978},      // supply tree, the valved branch
+        {"A", "C2", 8147 - 978},      // supply tree, the valved branch
         {"C1", "R1", 12890 - 2 * 1445}, // across K1: its own 10 kPa
-        {"C2", "R2", 12890 - 8355 - 1535},
+        // Across K2: its 3000 Pa and the 208 its valve leaves unbalanced.
+        {"C2", "R2", 12890 - 8147 - 1535},
         {"A", "B", 12890 - 2 * 978},
         {"E", "Unknown", 0},
     };

@@ -153,12 +153,13 @@ TEST_F(NetworkTablesTest, ResultTableListsConsumersThenTheSeparatorAndTheValveSe
     for (int c = 1; c < list->columnCount(); ++c)
         EXPECT_TRUE(list->topLevelItem(2)->text(c).isEmpty()) << c;
 
-    // Both consumers' paths come to the request (K2 through the valve's
-    // throttle), so their remaining resistance is 12890 Pa.
+    // K1's path comes to the request; K2's through its valve's own loss at
+    // position 2, which leaves 208 Pa of the 6820 to throttle unbalanced
+    // (NetworkCalcTest), so its remaining resistance is 208 Pa less.
     const int total = ColumnOf(list, 11);
     ASSERT_GE(total, 0);
     EXPECT_EQ(list->topLevelItem(0)->text(total).trimmed(), QStringLiteral("12890"));
-    EXPECT_EQ(list->topLevelItem(1)->text(total).trimmed(), QStringLiteral("12890"));
+    EXPECT_EQ(list->topLevelItem(1)->text(total).trimmed(), QStringLiteral("12682"));
 
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("TotalPower"))->text(), QStringLiteral("8"));
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("TotalVolume"))->text(), QStringLiteral("342.9"));
@@ -525,7 +526,7 @@ TEST_F(NetworkTablesTest, ThePrintedTableGivesTheChosenRowsWithTheSeparatorBefor
         EXPECT_EQ(captions, (QStringList{rows[1], QStringLiteral("Szabályozószelepek"), Section("C2", "A")}));
         // K2's whole path less its own valve's throttle, as in the window.
         EXPECT_EQ(totals[0], list->topLevelItem(1)->text(total).trimmed());
-        EXPECT_EQ(totals[0], QStringLiteral("12890"));
+        EXPECT_EQ(totals[0], QStringLiteral("12682"));
         EXPECT_TRUE(totals[1].isEmpty());
         EXPECT_EQ(totals[2], list->topLevelItem(3)->text(total).trimmed());
 

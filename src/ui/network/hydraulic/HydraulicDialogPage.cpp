@@ -466,7 +466,12 @@ void THydraulicDialogPage::UpdateDialogPage(bool refreshResists)
         SetText(12 + 6 * v, PageFixed(d.TrottlePressure[size_t(v)]));
         const int *bits = throttleBits[m];
         SetRed(12 + 6 * v, !open && (PageHasBit(h.CalcErrors, bits[0]) || PageHasBit(h.CalcErrors, bits[1]) ||
-                                     PageHasBit(h.CalcErrors, bits[2])));
+                                     PageHasBit(h.CalcErrors, bits[2]) ||
+                                     (PresettingValve(h, m) == v && HasPresettingImbalance(h, m))));
+        // The throttle is the valve's own at its position: what it leaves
+        // unbalanced is told beside it.
+        if (QWidget *throttle = Control(12 + 6 * v))
+            throttle->setToolTip(PresettingValve(h, m) == v ? PresettingImbalanceText(h, m) : QString());
         SetText(13 + 6 * v, d.ValvePosition[size_t(v)]);
         SetRed(13 + 6 * v, !open && PageHasBit(h.CalcErrors, m == 0 ? 15 : 16));
         SetText(42 + v, PageText(open ? "IDS_VALVEDPRESIST" : "IDS_VALVEDPTHROTTLE"));
@@ -484,7 +489,10 @@ void THydraulicDialogPage::UpdateDialogPage(bool refreshResists)
     SetText(24, PageFixed(d.TotalPressureLoss));
     SetText(41, PageFixed(d.AvailablePressure - d.TotalPressureLoss));
     SetRed(41, PageHasBit(h.CalcErrors, m == 0 ? 8 : 9));
-    SetStatus(GetErrorText(h));
+    QString status = GetErrorText(h);
+    if (status.isEmpty() && HasPresettingImbalance(h, m))
+        status = PresettingImbalanceText(h, m);
+    SetStatus(status);
 }
 
 bool THydraulicDialogPage::ReadDialogPage(bool withChecks)
