@@ -1,5 +1,7 @@
 #include "PointResistDBItem.h"
 
+#include <algorithm>
+
 #include "ItemCaches.h"
 #include "SizeLists.h"
 
@@ -486,6 +488,9 @@ QString PointResistDBItem::FindNearestLargerSizeName(const PointResistRequired &
     if (ElementType != PointResistT && ElementType != PointResistY && ElementType != PointResistCross)
         return {};
     const int n = PointResistDNCount(ElementType);
+    // Nothing to fit when no pipe at the node has a size.
+    if (std::all_of(required.begin(), required.begin() + n, [](qint16 d) { return d <= 0; }))
+        return {};
     const PointResistSubType *best = nullptr;
     int bestWider = 0;
     double bestFactor = 0;

@@ -134,7 +134,8 @@ public:
     // those, the one with the fewest legs wider than their pipes, then the
     // smallest product of (leg / pipe), the first in catalogue order on a
     // tie; an exact size is always the nearest. A pipe of size 0 fits any
-    // leg. Empty for the other kinds and when no size is wide enough.
+    // leg. Empty for the other kinds, when no pipe has a size and when no
+    // size is wide enough.
     QString FindNearestLargerSizeName(const PointResistRequired &required) const;
     static bool ExactMatch(const PointResistSubType &size, int type, const PointResistRequired &required);
     static void AddReducerCandidates(const PointResistSubType &size, int type, const PointResistRequired &required,

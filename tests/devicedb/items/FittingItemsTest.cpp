@@ -1049,6 +1049,52 @@ TEST_F(FittingItemsTest, AnInsulationSizeIsTheFirstInCatalogueOrderThatFits)
     EXPECT_TRUE(text.Text().contains(QString::fromUtf8("0.035\t ; hővezetési tényező\r\n")));
 }
 
+// A node's T from the starter catalogue's threaded tees (15-15-15, 20-15-20,
+// 20-20-20, 25-15-25 ... 50-50-50; runs first and last, the leg between):
+// every leg at least as wide as its pipe, the leg the perpendicular pipe's;
+// of those the one with the fewest legs wider than their pipes, then the
+// smallest product of leg / pipe. Sizes are (run, leg, run).
+TEST_F(FittingItemsTest, ANodesTeeIsTheStarterCataloguesNearestThatItsPipesFit)
+{
+    const CatalogueLoadResult r =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(r.Ok()) << qPrintable(r.Problems.join(QLatin1Char('\n')));
+    const PointResistDBItem *tee = PointResistCache().Get(QStringLiteral("T idom, menetes"));
+    ASSERT_NE(tee, nullptr);
+    struct Case {
+        PointResistRequired pipes;
+        const char *chosen; // empty: none fits
+    };
+    const Case cases[] = {
+        {{20, 15, 20}, "20-15-20"}, // exact
+        {{15, 15, 15}, "15-15-15"}, // exact
+        {{20, 15, 10}, "20-15-20"}, // one run end wider: 20 for 10
+        {{10, 15, 20}, "20-15-20"}, // the same, runs the other way
+        {{20, 15, 15}, "20-15-20"}, // 20-20-20 would widen the leg too
+        {{15, 20, 15}, "20-20-20"}, // the leg 20 needs a 20 leg
+        {{10, 10, 10}, "15-15-15"},
+        {{32, 15, 25}, "32-20-32"}, // 32-20-32 (×1.71) before 32-25-32 (×2.13)
+        {{25, 15, 0}, "25-15-25"},  // a pipe without a size fits any leg
+        {{50, 50, 50}, "50-50-50"},
+        {{65, 20, 20}, ""},         // no run of 65
+        {{20, 65, 20}, ""},         // no leg of 65
+        {{0, 0, 0}, ""},            // no pipe with a size: nothing to fit
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(tee->FindNearestLargerSizeName(c.pipes), QString::fromLatin1(c.chosen))
+            << c.pipes[0] << '-' << c.pipes[1] << '-' << c.pipes[2];
+        // The exact size is the catalogue's own answer too.
+        PointResistWithReducers record;
+        const QString exact = tee->FindSizeName(c.pipes, nullptr, QString(), &record);
+        if (!exact.isEmpty())
+            EXPECT_EQ(exact, QString::fromLatin1(c.chosen));
+    }
+    // Only the kinds whose legs are compared one by one.
+    const PointResistDBItem *distributor = PointResistCache().Get(QString::fromUtf8("Osztó-gyűjtő DN25"));
+    ASSERT_NE(distributor, nullptr);
+    EXPECT_TRUE(distributor->FindNearestLargerSizeName({20, 20, 0, 0, 3}).isEmpty());
+}
+
 TEST_F(FittingItemsTest, TheStarterCatalogueHoldsATeeADistributorAndAnInsulation)
 {
     const CatalogueLoadResult r =

@@ -11,7 +11,9 @@
 #include "core/PrintfStringStream.h"
 #include "core/StringOptions.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
+#include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/MediumDBItem.h"
+#include "devicedb/items/ValveDBItem.h"
 #include "hydraulics/network/Consumer.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
@@ -19,6 +21,7 @@
 #include "platform/Xml.h"
 #include "reports/columns/ColumnFormat.h"
 #include "storage/ProjektOptions.h"
+#include "support/TestSupport.h"
 
 #include <cmath>
 
@@ -458,6 +461,76 @@ TEST_F(ConsumerTest, AConsumerIsSizedAndSetFromTheStarterCatalogue)
     c.Hydraulic.Tube.Type = QStringLiteral("Nincs ilyen cső");
     c.CalculateFlow(context);
     EXPECT_TRUE(c.Hydraulic.CalcErrors & (1 << ErrTubeType));
+}
+
+// The starter catalogue's balancing valve DN15 on a consumer of 0.117 m³/h
+// that has 1046 Pa to throttle: position 3 is the nearest, and the valve
+// then throttles position 3's own loss, (V / kv)² bar, not the 1046 Pa; what
+// is left stays unbalanced, is shown in its column and told by the checker
+// with the consumer's name. The positions are the handwheel's marks, the
+// loss between two of them is not taken.
+TEST_F(ConsumerTest, APresettingThrottlesItsPositionsOwnLossAndTellsWhatItLeaves)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok());
+    const QString name = QString::fromUtf8("Beszabályozó szelep, kettős szabályozású");
+    ValveDBItem *valve = ValveCache().Get(name);
+    ASSERT_NE(valve, nullptr);
+    const ValveSubType *dn15 = valve->GetSubType(valve->FindSubType(QStringLiteral("DN15")));
+    ASSERT_NE(dn15, nullptr);
+
+    // 2730 W at 70/50 °C with 4200 J/(kg K) and 1000 kg/m³: 117 kg/h.
+    TConsumer c = Known(2730, 70, 50);
+    c.SetName(QStringLiteral("K2"));
+    ModeData &d = c.Hydraulic.Modes[0];
+    d.AvailablePressure = 1046;
+    c.Hydraulic.Valve[0].Type = name;
+    c.Hydraulic.Valve[0].Size = QStringLiteral("DN15");
+    c.Hydraulic.Valve[0].Mode = 0;
+    ASSERT_TRUE(c.CalculateFlow(context));
+    ASSERT_NEAR(d.Volume / d.Medium.Ro, 0.117, 1e-6);
+    ASSERT_FLOAT_EQ(d.TotalPressureLoss, 0);
+    const auto loss = [&](const char *position) {
+        const double kv = dn15->GetPositionValue(QString::fromUtf8(position));
+        EXPECT_GT(kv, 0) << position;
+        return std::floor(std::pow(0.117 / kv, 2) * 100000 + 0.5);
+    };
+    // Position 3 loses about 719 Pa, 2,5 about 1780: 3 is the nearer.
+    EXPECT_LT(std::fabs(1046 - loss("3")), std::fabs(1046 - loss("2,5")));
+    EXPECT_EQ(d.ValvePosition[0], QStringLiteral("3"));
+    EXPECT_FLOAT_EQ(d.TrottlePressure[0], float(loss("3")));
+    const float left = float(1046 - loss("3"));
+    EXPECT_FLOAT_EQ(GetPresettingImbalance(c.Hydraulic, 0), left);
+    EXPECT_GT(left, 300);
+    // More than a tenth of the 1046 Pa: told.
+    EXPECT_TRUE(HasPresettingImbalance(c.Hydraulic, 0));
+    EXPECT_EQ(c.Hydraulic.CalcErrors, 0);
+
+    TListHeaderFormat format;
+    LoadFromResource(format, QStringLiteral("ConsumerItemsTitle"));
+    TListItem row;
+    c.FillListItem(row, &format);
+    const QString text = QString::number(int(left));
+    EXPECT_EQ(row.SubItems[format.PositionOf(72) - 1], QStringLiteral("\\red") + text + QStringLiteral("/-"));
+    EXPECT_EQ(row.SubItems[format.PositionOf(14) - 1], QString::number(int(loss("3"))) + QStringLiteral("/-"));
+
+    const QList<HydraulicErrorEntry> entries =
+        ReportErrors(c.Hydraulic, ItemCode::Consumer, 0, c.GetName(), 3, -1, QString(), context);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].Kind, PresettingImbalanceCheckerKind);
+    EXPECT_EQ(entries[0].Name, QStringLiteral("K2"));
+    EXPECT_EQ(entries[0].Caption, QStringLiteral("Heating: at setting 3, ") + text +
+                                      QStringLiteral(" Pa are left unbalanced"));
+    EXPECT_EQ(Languages().GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+45")),
+              QStringLiteral("Network\\Presetting\\Pressure left unbalanced"));
+
+    // Within the tolerance nothing is told: 1046 Pa to throttle from a
+    // valve whose chosen position loses 1000.
+    d.TrottlePressure[0] = 1000;
+    EXPECT_FALSE(HasPresettingImbalance(c.Hydraulic, 0));
+    EXPECT_TRUE(ReportErrors(c.Hydraulic, ItemCode::Consumer, 0, c.GetName(), 3, -1, QString(), context).isEmpty());
 }
 
 // The dialogs of a consumer and a heat changer edit a copy, which replaces

@@ -5,6 +5,7 @@
 
 #include "NetworkTestProject.h"
 
+#include "hydraulics/network/NormalPoint.h"
 #include "hydraulics/network/PressureDifference.h"
 #include "hydraulics/network/PressureLimiter.h"
 #include "support/TestSupport.h"
@@ -98,6 +99,20 @@ protected:
             else
                 EXPECT_EQ(h->Modes[0].PressureLossFromPoint, 0) << qPrintable(record.Ref.Name);
         }
+    }
+    // The stored section a—b with both its ends sized by its pipe, and the
+    // pipe of the given size when one is given.
+    void Resize(const QString &a, const QString &b, const QString &size)
+    {
+        TNormalSection s = StoredSection(a, b);
+        if (!size.isEmpty())
+            s.Hydraulic.Tube.Size = size;
+        s.Hydraulic.ConnectionPoint[0].Size = TConnectionPoint::SizeWithTube;
+        s.Hydraulic.ConnectionPoint[1].Size = TConnectionPoint::SizeWithTube;
+        project.BeginSession(QStringLiteral("size"));
+        ASSERT_TRUE(project.FindItem(GraphNormalSection, NoID, a + QChar(0x2014) + b));
+        s.SaveToDB(project);
+        project.EndSession();
     }
     // Supply tree from E, return tree from V; consumer K1 (5000 W, 10 kPa)
     // on the short branch, K2 (3000 W, 3 kPa) on the long one whose supply
@@ -238,6 +253,60 @@ TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestA
     ASSERT_EQ(list.size(), 1u);
     EXPECT_FLOAT_EQ(list[0].PressureRequest, 12890);
     EXPECT_NEAR(list[0].TotalVolume, m1 + m2, 1e-3);
+}
+
+// A point's T is the catalogue's nearest size that its three pipes fit:
+// at A the supply's DN20 comes in and the DN15 branches to C1 and C2 leave,
+// A—C2 (the smaller flow) on the leg: 20-15-15, for which the test
+// catalogue's T (15-15-15 and 20-20-20) has no exact size, so 20-20-20 is
+// chosen and shown as the point's recommended size. With a DN25 supply
+// nothing fits; the checker tells it under the fittings, naming the point.
+TEST_F(NetworkCalcTest, APointsTeeIsTheNearestCatalogueSizeOrToldUnderTheFittings)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    for (const char *supply : {"DN20", "DN25"}) {
+        SCOPED_TRACE(supply);
+        const bool fits = QString::fromLatin1(supply) == QStringLiteral("DN20");
+        context.OwnMessages.Entries.clear();
+        if (fits) {
+            BuildTwoBranchNetwork();
+            // The sections' ends at the points take their pipes' sizes.
+            for (const auto &[from, to] : {std::pair{"E", "A"}, std::pair{"A", "C1"}, std::pair{"A", "C2"},
+                                           std::pair{"B", "V"}, std::pair{"R1", "B"}, std::pair{"R2", "B"}})
+                Resize(QString::fromLatin1(from), QString::fromLatin1(to), QString());
+            TNormalPoint point;
+            point.SetName(QStringLiteral("A"));
+            point.ResolveNameMacros();
+            point.Type = QStringLiteral("T-idom");
+            Store(GraphNormalPoint, QStringLiteral("A"), point);
+        } else {
+            // The supply's first section in DN25.
+            Resize(QStringLiteral("E"), QStringLiteral("A"), QString::fromLatin1(supply));
+        }
+
+        TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+        StoreAsListed(n);
+        ASSERT_TRUE(n.Prepare(context, nullptr));
+        ASSERT_TRUE(n.Calculate(context));
+        const TGrafNode &a = n.Graf.Trees[0].GetNode(n.Graf.Trees[0].FindNode(QStringLiteral("A")));
+        EXPECT_EQ(a.FittingName, QStringLiteral("T-idom"));
+        const NetworkMessage *missing = context.OwnMessages.First(MsgNoFittingSize);
+        ASSERT_TRUE(n.StoreResults(context));
+        const TNormalPoint stored = Load<TNormalPoint>(GraphNormalPoint, QStringLiteral("A"));
+        if (fits) {
+            EXPECT_EQ(a.FittingSize, QStringLiteral("DN20"));
+            EXPECT_EQ(stored.RecommendedSize, QStringLiteral("DN20"));
+            EXPECT_EQ(missing, nullptr);
+            continue;
+        }
+        EXPECT_TRUE(stored.RecommendedSize.isEmpty());
+        ASSERT_NE(missing, nullptr);
+        EXPECT_EQ(missing->Name, QStringLiteral("A"));
+        EXPECT_EQ(missing->Text, QStringLiteral("Point A: no T-fitting of size 25-15-15 in the catalogue"));
+        EXPECT_TRUE(Languages()
+                        .GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(MsgNoFittingSize))
+                        .startsWith(QStringLiteral("Network\\Fittings\\")));
+    }
 }
 
 // The secondary network behind a heat exchanger is calculated first; the
