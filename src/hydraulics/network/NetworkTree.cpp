@@ -55,11 +55,12 @@ std::vector<qint32> SubtreeOf(const TNetworkTree &tree, qint32 first)
     return nodes;
 }
 
+// The sizes joined by "-"; a branch whose end has no size chosen is "?".
 QString JoinSizes(const std::vector<qint16> &sizes)
 {
     QStringList parts;
     for (qint16 s : sizes)
-        parts << QString::number(s);
+        parts << (s > 0 ? QString::number(s) : QStringLiteral("?"));
     return parts.join(QLatin1Char('-'));
 }
 

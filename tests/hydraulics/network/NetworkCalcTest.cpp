@@ -260,28 +260,36 @@ TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestA
 // A—C2 (the smaller flow) on the leg: 20-15-15, for which the test
 // catalogue's T (15-15-15 and 20-20-20) has no exact size, so 20-20-20 is
 // chosen and shown as the point's recommended size. With a DN25 supply
-// nothing fits; the checker tells it under the fittings, naming the point.
+// nothing fits, nor without the ends' sizes chosen; the checker tells it
+// under the fittings, naming the point.
 TEST_F(NetworkCalcTest, APointsTeeIsTheNearestCatalogueSizeOrToldUnderTheFittings)
 {
     ASSERT_TRUE(SelectEnglishUserInterface());
-    for (const char *supply : {"DN20", "DN25"}) {
-        SCOPED_TRACE(supply);
-        const bool fits = QString::fromLatin1(supply) == QStringLiteral("DN20");
+    BuildTwoBranchNetwork();
+    TNormalPoint point;
+    point.SetName(QStringLiteral("A"));
+    point.ResolveNameMacros();
+    point.Type = QStringLiteral("T-idom");
+    Store(GraphNormalPoint, QStringLiteral("A"), point);
+    const struct {
+        const char *supply; // the size of E—A; empty: the ends' sizes not chosen
+        const char *chosen;
+        const char *missing;
+    } cases[] = {
+        {"", "", "Point A: no T-fitting of size ?-?-? in the catalogue"},
+        {"DN20", "DN20", ""},
+        {"DN25", "", "Point A: no T-fitting of size 25-15-15 in the catalogue"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.supply);
         context.OwnMessages.Entries.clear();
-        if (fits) {
-            BuildTwoBranchNetwork();
+        if (QString::fromLatin1(c.supply) == QStringLiteral("DN20")) {
             // The sections' ends at the points take their pipes' sizes.
             for (const auto &[from, to] : {std::pair{"E", "A"}, std::pair{"A", "C1"}, std::pair{"A", "C2"},
                                            std::pair{"B", "V"}, std::pair{"R1", "B"}, std::pair{"R2", "B"}})
                 Resize(QString::fromLatin1(from), QString::fromLatin1(to), QString());
-            TNormalPoint point;
-            point.SetName(QStringLiteral("A"));
-            point.ResolveNameMacros();
-            point.Type = QStringLiteral("T-idom");
-            Store(GraphNormalPoint, QStringLiteral("A"), point);
-        } else {
-            // The supply's first section in DN25.
-            Resize(QStringLiteral("E"), QStringLiteral("A"), QString::fromLatin1(supply));
+        } else if (*c.supply) {
+            Resize(QStringLiteral("E"), QStringLiteral("A"), QString::fromLatin1(c.supply));
         }
 
         TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
@@ -290,23 +298,22 @@ TEST_F(NetworkCalcTest, APointsTeeIsTheNearestCatalogueSizeOrToldUnderTheFitting
         ASSERT_TRUE(n.Calculate(context));
         const TGrafNode &a = n.Graf.Trees[0].GetNode(n.Graf.Trees[0].FindNode(QStringLiteral("A")));
         EXPECT_EQ(a.FittingName, QStringLiteral("T-idom"));
-        const NetworkMessage *missing = context.OwnMessages.First(MsgNoFittingSize);
+        EXPECT_EQ(a.FittingSize, QString::fromLatin1(c.chosen));
         ASSERT_TRUE(n.StoreResults(context));
-        const TNormalPoint stored = Load<TNormalPoint>(GraphNormalPoint, QStringLiteral("A"));
-        if (fits) {
-            EXPECT_EQ(a.FittingSize, QStringLiteral("DN20"));
-            EXPECT_EQ(stored.RecommendedSize, QStringLiteral("DN20"));
+        EXPECT_EQ(Load<TNormalPoint>(GraphNormalPoint, QStringLiteral("A")).RecommendedSize,
+                  QString::fromLatin1(c.chosen));
+        const NetworkMessage *missing = context.OwnMessages.First(MsgNoFittingSize);
+        if (!*c.missing) {
             EXPECT_EQ(missing, nullptr);
             continue;
         }
-        EXPECT_TRUE(stored.RecommendedSize.isEmpty());
         ASSERT_NE(missing, nullptr);
         EXPECT_EQ(missing->Name, QStringLiteral("A"));
-        EXPECT_EQ(missing->Text, QStringLiteral("Point A: no T-fitting of size 25-15-15 in the catalogue"));
-        EXPECT_TRUE(Languages()
-                        .GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(MsgNoFittingSize))
-                        .startsWith(QStringLiteral("Network\\Fittings\\")));
+        EXPECT_EQ(missing->Text, QString::fromLatin1(c.missing));
     }
+    EXPECT_TRUE(Languages()
+                    .GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(MsgNoFittingSize))
+                    .startsWith(QStringLiteral("Network\\Fittings\\")));
 }
 
 // The secondary network behind a heat exchanger is calculated first; the

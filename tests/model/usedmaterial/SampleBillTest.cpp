@@ -21,6 +21,7 @@
 #include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/NormalPoint.h"
 #include "hydraulics/network/NormalSection.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/FabricRegistration.h"
@@ -266,6 +267,89 @@ TEST_F(SampleBillTest, TheCalculatedNetworksBillHoldsEachSizedPipeOfItsSections)
     // The bill's order: by type, then by name in code units.
     for (int i = 1; i < bill.Count(); ++i)
         EXPECT_FALSE(bill.GetItem(i) < bill.GetItem(i - 1)) << i;
+}
+
+// Points B (supply) and BV (return), tees of the sample's network, added
+// with the starter catalogue's threaded tee, their sections joined there
+// with their pipes: each gets the catalogue's nearest tee that its three
+// pipes fit, shown as its recommended size, and the checker lists no
+// fitting problem.
+TEST_F(SampleBillTest, PointsAddedToTheSampleTakeTheirTeesFromTheCatalogue)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const QStringList names{QStringLiteral("B"), QStringLiteral("BV")};
+    for (const QString &name : names) {
+        TNormalPoint point;
+        point.SetName(name);
+        point.ResolveNameMacros();
+        point.Type = QStringLiteral("T idom, menetes");
+        m_project->BeginSession(QStringLiteral("add"));
+        const qint32 id = m_project->CreateItem(GraphNormalPoint, NoID, name);
+        point.SetNameAndID(name, id);
+        point.SaveToDB(*m_project);
+        m_project->EndSession();
+    }
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(*m_project, list));
+    ASSERT_EQ(list.size(), 1u);
+    const auto calculate = [&](TNetwork &network, HydraulicCalcContext &context) {
+        context.Project = m_project.get();
+        context.Options = m_options.get();
+        ASSERT_TRUE(network.Prepare(context, nullptr));
+        ASSERT_TRUE(network.Calculate(context));
+    };
+    // The sample leaves its sections' connection sizes unchosen; at B and
+    // BV they become the pipes'.
+    {
+        TNetwork network = list[0];
+        HydraulicCalcContext context;
+        ASSERT_NO_FATAL_FAILURE(calculate(network, context));
+        std::vector<Reference> sections;
+        for (const TNetworkTree &tree : network.Graf.Trees)
+            for (qint32 i = 0; i < tree.GetNodeCount(); ++i) {
+                const TGrafNode &node = tree.GetNode(i);
+                if (!names.contains(node.Name))
+                    continue;
+                ASSERT_EQ(node.BranchCount, 2) << node.Name.toStdString();
+                sections.push_back(node.Edge.ItemRef);
+                for (qint32 child : node.Children)
+                    sections.push_back(tree.GetNode(child).Edge.ItemRef);
+            }
+        ASSERT_EQ(sections.size(), 6u);
+        for (const Reference &ref : sections) {
+            ASSERT_EQ(ref.TypeCode, GraphNormalSection) << ref.Name.toStdString();
+            m_project->BeginSession(QStringLiteral("size"));
+            ASSERT_TRUE(m_project->FindItem(GraphNormalSection, ref.GroupID, ref.Name)) << ref.Name.toStdString();
+            TNormalSection section;
+            section.LoadFromRecord(*m_project);
+            for (TConnectionPoint &end : section.Hydraulic.ConnectionPoint)
+                end.Size = TConnectionPoint::SizeWithTube;
+            section.SaveToDB(*m_project);
+            m_project->EndSession();
+        }
+    }
+    TNetwork network = list[0];
+    HydraulicCalcContext context;
+    ASSERT_NO_FATAL_FAILURE(calculate(network, context));
+    for (const NetworkMessage &m : context.OwnMessages.Entries)
+        EXPECT_TRUE(m.Kind < 17 || m.Kind > 20) << m.Kind << ' ' << m.Name.toStdString() << ' ' << m.Text.toStdString();
+    std::map<QString, QString> chosen;
+    for (const TNetworkTree &tree : network.Graf.Trees)
+        for (qint32 i = 0; i < tree.GetNodeCount(); ++i) {
+            const TGrafNode &node = tree.GetNode(i);
+            if (names.contains(node.Name)) {
+                EXPECT_FALSE(node.FittingSize.isEmpty()) << node.Name.toStdString();
+                chosen[node.Name] = node.FittingSize;
+            }
+        }
+    ASSERT_EQ(chosen.size(), 2u);
+    ASSERT_TRUE(network.StoreResults(context));
+    for (const QString &name : names) {
+        ASSERT_TRUE(m_project->FindItem(GraphNormalPoint, NoID, name));
+        TNormalPoint stored;
+        stored.LoadFromRecord(*m_project);
+        EXPECT_EQ(stored.RecommendedSize, chosen[name]) << name.toStdString();
+    }
 }
 
 } // namespace
