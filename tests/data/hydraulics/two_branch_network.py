@@ -67,3 +67,9 @@ left = x - (3000 + loss["E-A"] + loss["A-C2"] + loss["B-V"] + loss["R2-B"])
 print(f"pressure request {x:.1f} Pa; the valve of A-C2 may throttle {left:.1f} Pa")
 for pos, kv in enumerate((0.2, 0.5, 1.0), start=1):
     print(f"  position {pos}: kv {kv} loses {(m2 / 1000.0 / kv) ** 2 * 1e5:.1f} Pa")
+# The valve's positions are steps: it throttles the chosen position's own
+# loss, and what that leaves of the pressure to throttle stays unbalanced.
+losses = {pos: math.floor((m2 / 1000.0 / kv) ** 2 * 1e5 + 0.5) for pos, kv in ((1, 0.2), (2, 0.5), (3, 1.0))}
+chosen = min(losses, key=lambda p: (abs(left - losses[p]), p))
+print(f"position {chosen} throttles {losses[chosen]} Pa; {left - losses[chosen]:.1f} Pa stay unbalanced"
+      f" ({(left - losses[chosen]) / left * 100:.1f} % of {left:.1f})")

@@ -241,6 +241,14 @@ TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestA
     // 208 Pa are 3 % of the 6820: within the presetting's tolerance.
     EXPECT_FALSE(HasPresettingImbalance(valved, 0));
     EXPECT_EQ(valved.Modes[0].ValvePosition[0], QStringLiteral("2"));
+    // The consumers' circuits get what the valve leaves: K1 its 10 kPa, K2
+    // its 3000 Pa and the 208 Pa its valve does not take up.
+    const auto available = [&](qint32 c) {
+        const THydraulic *h = n.Graf.GetConsumer(c).GetHydraulic(context.GraphItems);
+        return h ? h->Modes[0].AvailablePressure : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(available(0), 10000);
+    EXPECT_FLOAT_EQ(available(1), 3000 + (6820 - own));
 
     // Stored: the section list shows what the calculation found.
     ASSERT_TRUE(n.StoreResults(context));

@@ -11,8 +11,11 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
+#include "devicedb/items/ItemCaches.h"
+#include "devicedb/items/ValveDBItem.h"
 #include "devicedb/items/ResistDBItem.h"
 #include "hydraulics/network/Hydraulic.h"
+#include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
@@ -287,6 +290,44 @@ TEST_F(HydraulicDialogPageTest, AValveInAGivenPositionShowsThePositionList)
     EXPECT_FALSE(Find<QComboBox>("ValvePositionCombo")->isHidden());
     EXPECT_TRUE(Find<QLabel>("ValvePosition")->isHidden());
     EXPECT_EQ(Find<QLabel>("ThrottleCaption")->text(), QStringLiteral("loss"));
+}
+
+// The starter balancing valve DN15 at 0.117 m³/h with 1046 Pa to throttle:
+// the page shows position 3's own loss, (V / kv)² bar, marked red with what
+// it leaves unbalanced beside it and in the status line.
+TEST_F(HydraulicDialogPageTest, APresettingShowsTheValvesOwnLossAndWhatItLeaves)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    const QString valve = QString::fromUtf8("Beszabályozó szelep, kettős szabályozású");
+    THydraulic h;
+    h.Kind = KindConsumer;
+    h.Valve[0].Type = valve;
+    h.Valve[0].Size = QStringLiteral("DN15");
+    h.Valve[0].Mode = 0;
+    ModeData &heating = h.Modes[0];
+    heating.Active = 1;
+    heating.Volume = 117;
+    heating.Medium.Ro = 1000;
+    heating.Medium.Nu = 4.1e-7f;
+    heating.Medium.SpecificHeat = 4200;
+    heating.AvailablePressure = 1046;
+    HydraulicCalcContext context;
+    ASSERT_TRUE(CalculatePressureLoss(h, StepLosses | StepSettings, context));
+    ASSERT_FLOAT_EQ(heating.TotalPressureLoss, 0);
+    const ValveDBItem *item = ValveCache().Get(valve);
+    ASSERT_NE(item, nullptr);
+    const double kv = item->Sizes[size_t(item->FindSubType(QStringLiteral("DN15")))].GetPositionValue(QStringLiteral("3"));
+    const double own = std::floor(std::pow(0.117 / kv, 2) * 100000 + 0.5);
+    ASSERT_EQ(heating.ValvePosition[0], QStringLiteral("3"));
+    Bind(h);
+    QWidget *throttle = binding->Control(12);
+    ASSERT_NE(throttle, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel *>(throttle)->text(), QString::number(own));
+    EXPECT_TRUE(IsRed(throttle));
+    const QString left = QStringLiteral("Heating: at setting 3, ") + QString::number(1046 - own) +
+                         QStringLiteral(" Pa are left unbalanced");
+    EXPECT_EQ(throttle->toolTip(), left);
+    EXPECT_EQ(status->text(), left);
 }
 
 TEST_F(HydraulicDialogPageTest, DeletingAResistanceAsksAndSelectsTheRowThatTookItsPlace)
