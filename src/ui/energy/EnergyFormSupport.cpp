@@ -196,8 +196,12 @@ void SelectTreeRow(QTreeWidget *tree, int row)
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         bool ok = false;
         if ((*it)->data(0, KeyedTreeDataRole).toInt(&ok) == row && ok) {
+            // The chosen row shows: its groups open, the list scrolled to it.
+            for (QTreeWidgetItem *group = (*it)->parent(); group; group = group->parent())
+                group->setExpanded(true);
             tree->setCurrentItem(*it);
             (*it)->setSelected(true);
+            tree->scrollToItem(*it);
             return;
         }
     }

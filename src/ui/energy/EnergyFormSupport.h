@@ -78,6 +78,8 @@ void SelectEnergySourceInCombo(QComboBox *combo, int source, int norm);
 
 // The entry index of a keyed tree's selected leaf, -1 for none or a group.
 int SelectedTreeRow(const QTreeWidget *tree);
+// Selects the leaf of the row (nothing for -1), opening its groups and
+// scrolling the tree to it.
 void SelectTreeRow(QTreeWidget *tree, int row);
 
 // Names the leaves of a tree filled from the keyed list by their entry's

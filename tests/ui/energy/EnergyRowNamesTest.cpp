@@ -177,6 +177,8 @@ TEST_F(EnergyRowNamesTest, SelectingAGeneratorRowShowsItsCarrierAndEnablesModify
         QTreeWidget *rows = Control<QTreeWidget>(*form, "CkTreeView");
         ASSERT_NE(rows->currentItem(), nullptr);
         EXPECT_EQ(rows->currentItem()->data(0, Qt::UserRole).toInt(), c.CkType);
+        for (QTreeWidgetItem *group = rows->currentItem()->parent(); group; group = group->parent())
+            EXPECT_TRUE(group->isExpanded()) << "the chosen row's group opens";
         EXPECT_TRUE(Control<QPushButton>(*form, "ModifyStoker")->isEnabled()) << StatusOf(*form).toStdString();
 
         // Modify keeps the carrier and takes the new share.
