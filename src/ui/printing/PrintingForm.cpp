@@ -182,10 +182,11 @@ TPrintingForm::TPrintingForm(QWidget *owner, TNetworkPrintRequest request)
                              ? ReportHooks().TitleText(0, NetworkTitleKey(), m_network.Caption)
                              : m_network.Caption);
     const TPrintingOptions &o = PrintingOptions();
+    // The graph prints the project data as the lists' prints left the
+    // option; its box is not editable here, but shows what will be printed.
+    m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
     if (m_network.Kind == 2)
         m_ui->ProjektDataCheckBox->setEnabled(false);
-    else
-        m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
     m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
