@@ -11,6 +11,7 @@
 #include "model/usedmaterial/reports/UsedMaterialReport.h"
 #include "reports/PrintKinds.h"
 #include "reports/PrintingOptions.h"
+#include "reports/RtfPrint.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "ui/printing/usedmaterial/UsedMaterialsPrintingForm.h"
@@ -206,6 +207,12 @@ TEST_F(ClientPagesLayoutTest, TheBillOfMaterialsPrintsTheProjectsDataWhenTickedA
     EXPECT_EQ(text.count(QStringLiteral("termékkatalógusban")), 1) << text.toStdString();
     const qsizetype note = text.indexOf(QStringLiteral("„nincs költségvetési kód”:"));
     EXPECT_GT(note, text.lastIndexOf(QStringLiteral("Termosztatikus szelep"))) << "the note stands under the table";
+
+    // The RTF export carries the note too, once, after the last line.
+    TUsedMaterialReport rtfReport(bill, TMarginsMM());
+    const QString plain = RTFToPlainText(rtfReport.RtfDocument(nullptr));
+    EXPECT_EQ(plain.count(QStringLiteral("termékkatalógusban")), 1) << plain.toStdString();
+    EXPECT_GT(plain.indexOf(QStringLiteral("termékkatalógusban")), plain.lastIndexOf(QStringLiteral("Termosztatikus")));
 }
 
 TEST_F(ClientPagesLayoutTest, TheFooterNamesTheProjectFileWithoutItsFolderUnlessAsked)
