@@ -133,6 +133,9 @@ void TUsedMaterialsPrintingForm::ApplySettings()
     o.PrintingFlagsProjektName = m_ui->ProjektNameCheckBox->isChecked();
     o.PrintingFlagsPageNumber = m_ui->PageNumberCheckBox->isChecked();
     o.PrintingFlagsDate = m_ui->DateCheckBox->isChecked();
+    // The bill is the project's own document: a common database printed
+    // before it (which prints no project data) leaves it nothing.
+    o.PrintingFlagsNoProjekt = false;
     ApplyUsedMaterialSelection(m_bill, m_ui->ItemView, m_ui->AllButton->isChecked());
 }
 
