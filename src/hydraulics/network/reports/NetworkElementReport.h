@@ -27,6 +27,11 @@ protected:
     virtual bool HasElement() const = 0;
     // The element's own calculation before its row or its document.
     virtual void Prepare() = 0;
+    // True when the element, as the project holds it, carries none of the
+    // network calculation's results (its output and flow come only from
+    // there and are 0): the document then says at its head that the network
+    // is not calculated, instead of passing the zeros off as results.
+    virtual bool AwaitsNetworkResults() { return false; }
     // The element's data block as RTF, its name escaped.
     virtual void WriteDataBlock(TPrintfStringStream &stream) = 0;
     // The detailed document once the element is prepared: by default the
@@ -34,6 +39,16 @@ protected:
     virtual void StartDetail(bool printer);
     virtual int PrintDetail(TRect &rect);
     virtual int WriteDetail(TClipboardStream &target);
+
+private:
+    // How many of the referenced elements await the network's results, and
+    // how many there are; counted once, before the first page.
+    void CountAwaitingElements();
+    // The notice at the document's head; empty when every element has its
+    // results.
+    QString NetworkNoticeRtf();
+    int m_awaiting = -1;
+    int m_elements = 0;
 };
 
 // A report of elements of one class whose detailed document is the data

@@ -65,6 +65,11 @@ QString RoomReportNumber(const TListHeaderFormatCol &column, double value)
     return FormatValue(column, float(value));
 }
 
+QString RadiatorSizeText(const TListHeaderFormatCol &column, qint16 millimetres)
+{
+    return millimetres > 0 ? RoomReportNumber(column, millimetres) : QStringLiteral("-");
+}
+
 // What a radiator gives the radiator table: its output and temperatures as
 // the room's emitter calculation and the network leave them in its hydraulic
 // data; the hydraulic columns come with the emitter calculation.
@@ -85,12 +90,14 @@ QString RadiatorReportColumnText(const Radiator &radiator, const TListHeaderForm
         return RoomReportNumber(column, radiator.GetBackwardTemperature());
     case 6:
         return RoomReportNumber(column, radiator.CorrectionFactor);
+    // A size neither the radiator nor its catalogue entry gives (the
+    // starter catalogue has no depths) is not 0 mm.
     case 8:
-        return RoomReportNumber(column, radiator.Length);
+        return RadiatorSizeText(column, radiator.Length);
     case 9:
-        return RoomReportNumber(column, radiator.Height);
+        return RadiatorSizeText(column, radiator.Height);
     case 10:
-        return RoomReportNumber(column, radiator.Width);
+        return RadiatorSizeText(column, radiator.Width);
     default:
         return {};
     }
