@@ -10,6 +10,7 @@
 #include "storage/DataModuleForm.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "hydraulics/network/NormalSection.h"
+#include "hydraulics/network/PressureDifference.h"
 #include "model/fabric/Panel.h"
 #include "model/rooms/Room.h"
 #include "platform/Xml.h"
@@ -169,6 +170,18 @@ TEST_F(ResultsOnPaperTest, ANetworkReportBeforeTheCalculationSaysSoAndAfterItPri
     ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
     TDataModuleForm &project = *Program().Project;
     const QString notice = QStringLiteral("A hálózat nincs kiszámítva:");
+    // The sample has no differential-pressure regulator: one that no
+    // calculation has reached yet.
+    {
+        TPressureDifference regulator;
+        regulator.SetName(QStringLiteral("Nyomáskülönbség-szabályozó"));
+        regulator.ReferencePressure = 10000;
+        project.BeginSession(QStringLiteral("regulator"));
+        project.CreateItem(ItemCode::PressureDifference, NoID, regulator.GetName());
+        const bool saved = regulator.SaveToDB(project);
+        project.EndSession();
+        ASSERT_TRUE(saved);
+    }
     const struct {
         int Kind;
         qint16 ItemType;
@@ -178,6 +191,7 @@ TEST_F(ResultsOnPaperTest, ANetworkReportBeforeTheCalculationSaysSoAndAfterItPri
         {FactoryType::NormalSection, ItemCode::NormalSection, 0, "AV—KV"},
         {FactoryType::NormalSection, ItemCode::NormalSection, 1, "AV—KV"},
         {FactoryType::HeatChanger, ItemCode::HeatChanger, 1, "Hőcserélő"},
+        {FactoryType::PressureDifference, ItemCode::PressureDifference, 1, "Nyomáskülönbség-szabályozó"},
     };
     for (const auto &row : before) {
         SCOPED_TRACE(testing::Message() << row.Kind << " mode " << row.Mode);

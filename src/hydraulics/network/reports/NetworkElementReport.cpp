@@ -16,6 +16,20 @@ TNetworkElementReport::TNetworkElementReport(const std::vector<Reference> *refer
     LoadColumns(Columns, title, orderName);
 }
 
+bool CarriesNoNetworkFlow(const THydraulic &hydraulic)
+{
+    bool anyActive = false;
+    for (const ModeData &mode : hydraulic.Modes) {
+        if (!mode.Active)
+            continue;
+        anyActive = true;
+        if (mode.Power != 0 || mode.Volume != 0)
+            return false;
+    }
+    const ModeData &first = hydraulic.Modes[0];
+    return anyActive || (first.Power == 0 && first.Volume == 0);
+}
+
 void TNetworkElementReport::CountAwaitingElements()
 {
     if (m_awaiting >= 0)
@@ -182,6 +196,11 @@ void TPressureDifferenceReport::GetColumnText(const TListHeaderFormatCol &column
 QString TPressureDifferenceReport::RtfHeaderName() const
 {
     return QStringLiteral("PressureDifferenceRTFHeader");
+}
+
+bool TPressureDifferenceReport::AwaitsNetworkResults()
+{
+    return CurrentElement && CarriesNoNetworkFlow(CurrentElement->Hydraulic);
 }
 
 void TPressureDifferenceReport::Prepare()

@@ -10,6 +10,10 @@
 
 class TPrintfStringStream;
 
+// Neither output nor flow in any operating mode the element works in: the
+// network calculation has not reached it.
+bool CarriesNoNetworkFlow(const THydraulic &hydraulic);
+
 // The common part of the reports of network elements: one table row per
 // element (print mode 0) or each element in detail (mode 1); any other mode
 // prints no element. Each element is prepared with its own calculation
@@ -92,6 +96,8 @@ public:
 
 protected:
     void Prepare() override;
+    // Its flow and inlet pressure come from the network.
+    bool AwaitsNetworkResults() override;
 };
 
 // The pressure limiters, each with the value its calculation mode gives.

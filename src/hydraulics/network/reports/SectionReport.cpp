@@ -6,26 +6,6 @@
 #include "hydraulics/network/ProgramHydraulicContext.h"
 #include "storage/ProjectContext.h"
 
-namespace {
-
-// Neither output nor flow in any operating mode the element works in: the
-// network calculation has not reached it.
-bool CarriesNoFlow(const THydraulic &hydraulic)
-{
-    bool anyActive = false;
-    for (const ModeData &mode : hydraulic.Modes) {
-        if (!mode.Active)
-            continue;
-        anyActive = true;
-        if (mode.Power != 0 || mode.Volume != 0)
-            return false;
-    }
-    const ModeData &first = hydraulic.Modes[0];
-    return anyActive || (first.Power == 0 && first.Volume == 0);
-}
-
-} // namespace
-
 TSectionReport::TSectionReport(const std::vector<Reference> *references, TDataModuleForm *container,
                                const TMarginsMM &marginsMM)
     : THydraulicDetailReport(references, container, marginsMM, QStringLiteral("SectionItemsTitle"),
@@ -60,7 +40,7 @@ void TSectionReport::Prepare()
 
 bool TSectionReport::AwaitsNetworkResults()
 {
-    return CurrentSection && CarriesNoFlow(CurrentSection->Hydraulic);
+    return CurrentSection && CarriesNoNetworkFlow(CurrentSection->Hydraulic);
 }
 
 void TSectionReport::WriteDataBlock(TPrintfStringStream &stream)
@@ -140,7 +120,7 @@ THeatChangerReport::THeatChangerReport(const std::vector<Reference> *references,
 
 bool THeatChangerReport::AwaitsNetworkResults()
 {
-    return CurrentChanger && CarriesNoFlow(CurrentChanger->Primer);
+    return CurrentChanger && CarriesNoNetworkFlow(CurrentChanger->Primer);
 }
 
 THeatChangerReport::~THeatChangerReport() = default;
