@@ -5,6 +5,8 @@
 #include "app/startup/SampleWindowTest.h"
 
 #include "core/ItemKinds.h"
+#include "core/PrintfStringStream.h"
+#include "platform/CodePage.h"
 #include "reports/PrintKinds.h"
 #include "reports/PrintingOptions.h"
 #include "storage/DataModuleForm.h"
@@ -31,8 +33,9 @@ class ResultsOnPaperTest : public SampleWindowTest {
 protected:
     // The report of the print kind on every item of that type in the
     // container, in the mode, as PDF text laid out as on the page; empty
-    // (and the test failed) when it could not be made or read.
-    QString PrintedText(int kind, qint16 itemType, qint16 mode, TDataModuleForm &container)
+    // (and the test failed) when it could not be made or read. With rtf, the
+    // same report's RTF document too.
+    QString PrintedText(int kind, qint16 itemType, qint16 mode, TDataModuleForm &container, QString *rtf = nullptr)
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty()) {
@@ -61,6 +64,10 @@ protected:
         if (!report || !report->ExportPDF(nullptr, bytes)) {
             ADD_FAILURE() << (report ? report->PdfError().toStdString() : "no report");
             return {};
+        }
+        if (rtf) {
+            const std::unique_ptr<TBReport> again = printKind->CreateReport(&references, &container, TMarginsMM());
+            *rtf = CodePage::Decode(CodePage::Ansi, again->RtfDocument(nullptr));
         }
         const QString file = DataPath(QStringLiteral("report%1-%2.pdf").arg(kind).arg(mode));
         QFile out(file);
@@ -195,10 +202,15 @@ TEST_F(ResultsOnPaperTest, ANetworkReportBeforeTheCalculationSaysSoAndAfterItPri
     };
     for (const auto &row : before) {
         SCOPED_TRACE(testing::Message() << row.Kind << " mode " << row.Mode);
-        const QString text = PrintedText(row.Kind, row.ItemType, row.Mode, project);
+        QString rtf;
+        const QString text = PrintedText(row.Kind, row.ItemType, row.Mode, project, &rtf);
         const qsizetype head = text.indexOf(notice);
         ASSERT_GE(head, 0) << text.left(1500).toStdString();
         EXPECT_LT(head, text.indexOf(QString::fromUtf8(row.First))) << text.left(1500).toStdString();
+        // The RTF document (clipboard and file) opens with it too.
+        const qsizetype rtfHead = rtf.indexOf(RtfUserText(notice));
+        EXPECT_GE(rtfHead, 0) << rtf.left(3000).toStdString();
+        EXPECT_LT(rtfHead, rtf.indexOf(RtfUserText(QString::fromUtf8(row.First))));
     }
     // A consumer of known power has its own figures: no notice.
     EXPECT_FALSE(PrintedText(FactoryType::Consumer, ItemCode::Consumer, 1, project).contains(notice));
