@@ -6,26 +6,26 @@
 
 #include "core/ItemKinds.h"
 #include "core/PrintfStringStream.h"
-#include "platform/CodePage.h"
-#include "reports/PrintKinds.h"
-#include "reports/PrintingOptions.h"
-#include "storage/DataModuleForm.h"
-#include "ui/network/forms/NetworkModifyForm.h"
 #include "hydraulics/network/NormalSection.h"
 #include "hydraulics/network/PressureDifference.h"
 #include "model/fabric/Panel.h"
 #include "model/rooms/Room.h"
+#include "platform/CodePage.h"
 #include "platform/Xml.h"
+#include "reports/PrintKinds.h"
+#include "reports/PrintingOptions.h"
+#include "storage/DataModuleForm.h"
+#include "ui/network/forms/NetworkModifyForm.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
-
-#include <QAction>
-#include <QPushButton>
-
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
