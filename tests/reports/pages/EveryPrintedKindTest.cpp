@@ -2,10 +2,12 @@
 // a user prints it from (the print dialog of every registered print kind in
 // each of its list formats, the network windows' print dialog, the bill of
 // materials' dialog, the certificate wizard and the alternative-systems
-// document), on the sample and on what this test adds to it (a material,
-// a network point, a pressure limiter and regulator, a one-pipe and a
+// document), on the sample with the starter material and structure
+// databases, and on what this test adds to it (a network point, a pressure
+// limiter and regulator, a floor-heating field, a one-pipe and a
 // floor-heating round, an alternative-systems study), in Hungarian and
-// English, the certificate under both rule sets. Each page is read back by
+// English, the certificate under both rule sets. The energy systems'
+// reports are the certificate's system pages. Each page is read back by
 // poppler and fails on: two words on top of each other, a word within 10 mm
 // of the paper's edge, a text under 5.5 points, a letter the embedded fonts
 // lack, a resource key or format placeholder left in the text, a number
@@ -19,6 +21,8 @@
 
 #include "app/startup/MainForm.h"
 #include "app/startup/ProjectObjects.h"
+#include "app/starterdb/StarterDatabases.h"
+#include "core/ProductConstants.h"
 #include "climate/ClimateContext.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
@@ -31,7 +35,6 @@
 #include "hydraulics/network/PressureDifference.h"
 #include "hydraulics/network/PressureLimiter.h"
 #include "model/buildings/Building.h"
-#include "model/fabric/Material.h"
 #include "model/rooms/Room.h"
 #include "model/usedmaterial/UsedMaterial.h"
 #include "reports/PrintKinds.h"
@@ -78,27 +81,6 @@ namespace everykind {
 // No text nearer the paper's edge than this (10 mm), none smaller than
 // MinimumScriptPoints.
 constexpr double EdgePoints = 10 / 25.4 * 72;
-
-// Faults found on purpose elsewhere and mended on another line of work; each
-// entry names the document, the rule and a word of the fault. The list is
-// emptied when that work is in.
-struct KnownFault {
-    const char *Document;
-    const char *Rule;
-    const char *Word;
-};
-const KnownFault KnownFaults[] = {
-    {"", "", ""},
-};
-
-bool Known(const QString &document, const QString &rule, const QString &word)
-{
-    for (const KnownFault &k : KnownFaults)
-        if (*k.Document && document.startsWith(QString::fromUtf8(k.Document)) && rule == QString::fromUtf8(k.Rule) &&
-            word.contains(QString::fromUtf8(k.Word)))
-            return true;
-    return false;
-}
 
 // What the pages of every document are read with, and what they came to.
 class PageReader {
@@ -201,10 +183,6 @@ public:
 
     void Fault(const QString &where, const QString &rule, const QString &word, const QString &what)
     {
-        if (Known(where, rule, word)) {
-            ++KnownCount;
-            return;
-        }
         // Ten of each document and rule tell enough.
         if (m_told[where.left(where.lastIndexOf(QStringLiteral(", page "))) + rule]++ < 10)
             ADD_FAILURE() << where.toStdString() << " [" << rule.toStdString() << "] \"" << word.toStdString()
@@ -213,7 +191,7 @@ public:
     }
 
     std::set<QString> Kinds;
-    int Documents = 0, Pages = 0, Words = 0, FaultCount = 0, KnownCount = 0;
+    int Documents = 0, Pages = 0, Words = 0, FaultCount = 0;
 
 private:
     QString m_pdftotext, m_pdffonts;
@@ -243,6 +221,29 @@ class EveryPrintedKindTest : public SampleWindowTest {
 protected:
     TDataModuleForm &Project() { return *Program().Project; }
 
+    // The sample in the main window, beside the starter material and
+    // structure databases the program installs.
+    void OpenSampleWithStarterDatabases()
+    {
+        const QString sample = PrepareSample();
+        ASSERT_FALSE(sample.isEmpty());
+        const struct {
+            const char *Source;
+            QString File;
+            qint16 Kind;
+        } starters[] = {{"Materials.xml", MaterialDatabaseFileName(), 0}, {"Structures.xml", PanelDatabaseFileName(), 2}};
+        for (const auto &starter : starters) {
+            const StarterBuildResult built =
+                BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/fabric/") + QString::fromLatin1(starter.Source),
+                                      DataPath(QStringLiteral("db/")) + starter.File, starter.Kind, PrepareStarterItem);
+            ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+        }
+        m_form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(m_form->FormCreate({}));
+        m_form->OpenProjectFile(sample, false);
+        ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    }
+
     qint32 SaveItem(DBItem &item, qint16 code, TDataModuleForm &container)
     {
         container.BeginSession(QStringLiteral("fixture"));
@@ -253,22 +254,10 @@ protected:
         return id;
     }
 
-    // What the sample lacks: a material of the material database, a network
-    // point, a pressure limiter and regulator, a one-pipe round over two
+    // What the sample lacks: a network point, a pressure limiter and regulator, a one-pipe round over two
     // of the sample's rooms and a floor-heating round over a room's field.
     void AddWhatTheSampleLacks()
     {
-        ASSERT_NE(Program().MaterialDatabase, nullptr);
-        Material brick;
-        brick.SetName(QStringLiteral("Kisméretű tömör tégla"));
-        brick.Type = mtNormal;
-        brick.Thickness = 38;
-        brick.Density = 1800;
-        brick.ThermalCond = 0.78f;
-        brick.HeatCapacity = 0.88f;
-        brick.SteamDiffResNum = 9;
-        SaveItem(brick, ItemCode::Material, *Program().MaterialDatabase);
-
         TNormalPoint point;
         point.SetName(QStringLiteral("K2"));
         point.ResolveNameMacros();
@@ -415,7 +404,7 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
     PageReader reader;
     ASSERT_TRUE(reader.Ready()) << "poppler-utils (pdftotext, pdffonts) or the Liberation fonts are missing";
     UseShippedLanguage(QStringLiteral("Magyar"));
-    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWithStarterDatabases());
     // The certificates are calculated with the built-in climate.
     InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
     ASSERT_NO_FATAL_FAILURE(AddWhatTheSampleLacks());
@@ -473,7 +462,7 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
                    : DocumentText(building.CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE") : QStringLiteral("IDS_ETDOCTITLE2"));
     };
 
-    for (const QString language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
+    for (const QString &language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
         Languages().SelectSecondLanguage(language);
         ASSERT_NE(Languages().Second(), nullptr);
         ASSERT_EQ(Languages().Second()->Name, language);
@@ -524,11 +513,12 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
             }
         }
         // The common structures, a database of their own.
-        if (Program().PanelDatabase) {
+        {
+            ASSERT_NE(Program().PanelDatabase, nullptr);
             QList<Reference> common;
             Program().PanelDatabase->ListItems(ItemCode::Panel, common);
-            if (!common.isEmpty())
-                for (const QString radio : {QStringLiteral("TableRadio"), QStringLiteral("DetailRadio")}) {
+            EXPECT_FALSE(common.isEmpty()) << "the starter structures are not installed";
+            for (const QString &radio : {QStringLiteral("TableRadio"), QStringLiteral("DetailRadio")}) {
                     const QString document = QStringLiteral("common structures %1%2").arg(radio, in);
                     const QString file = File(document);
                     const QString title = DocumentText(QStringLiteral("IDS_GLOBALEPANELTITLE"));
@@ -653,10 +643,9 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
     RecordProperty("pages", reader.Pages);
     RecordProperty("words", reader.Words);
     RecordProperty("faults", reader.FaultCount);
-    RecordProperty("known_faults", reader.KnownCount);
     std::cout << "Read " << reader.Kinds.size() << " kinds of document in " << reader.Documents << " documents: "
-              << reader.Pages << " pages, " << reader.Words << " words; " << reader.FaultCount << " faults, "
-              << reader.KnownCount << " known faults; " << ms << " ms" << std::endl;
+              << reader.Pages << " pages, " << reader.Words << " words; " << reader.FaultCount << " faults; " << ms
+              << " ms" << std::endl;
     EXPECT_EQ(reader.FaultCount, 0);
     EXPECT_LT(ms, 60000) << "the reading takes over a minute";
 }
