@@ -462,6 +462,10 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
                    : DocumentText(building.CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE") : QStringLiteral("IDS_ETDOCTITLE2"));
     };
 
+    // The certificate carries the energy systems' report: the sample's
+    // heating system's block.
+    const QStringList systemPages = {QStringLiteral("Gázkazán")};
+
     for (const QString &language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
         Languages().SelectSecondLanguage(language);
         ASSERT_NE(Languages().Second(), nullptr);
@@ -507,7 +511,8 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
                     const QString file = File(document);
                     EXPECT_EQ(PrintKind(*container, kind, radio, file), kindTitle) << document.toStdString();
                     Keep(file);
-                    reader.Check(document, file, certificate ? certificateTitle() : kindTitle, english);
+                    reader.Check(document, file, certificate ? certificateTitle() : kindTitle, english,
+                                 certificate ? systemPages : QStringList());
                 }
                 options.Energetic.EPBDCalculationNorm = sampleRules;
             }
@@ -547,7 +552,7 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
                 Child<QPushButton>(wizard, QStringLiteral("ExportToPDFFileButton"))->click();
             }
             Keep(saveAs);
-            reader.Check(document, saveAs, certificateTitle(), english);
+            reader.Check(document, saveAs, certificateTitle(), english, systemPages);
         }
         options.Energetic.EPBDCalculationNorm = sampleRules;
 
