@@ -73,7 +73,12 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
     m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
-    m_defaultTitle = m_ui->Title->text();
+    // The header goes on the pages: its default is in the document language.
+    {
+        const DocumentOutputScope document;
+        m_defaultTitle = Languages().TextOrKey(QStringLiteral("IDS_USEDMATERIALPRINTTITLE"));
+    }
+    m_ui->Title->setText(m_defaultTitle);
     if (Program().Project && ReportHooks().TitleText)
         m_ui->Title->setText(ReportHooks().TitleText(UsedMaterialTitleKind, 0, m_defaultTitle));
     // The frame's network-tree mode stays off for this print.
