@@ -250,9 +250,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     m_networkOpen = elementforms::NetworkCalculationOpen();
     if (m_networkOpen)
         MediumGroup->setEnabled(false);
-    else if (const QString caption = elementforms::ItemCaption(m_round.GetPath(), m_round.GetName());
-             !caption.isEmpty())
-        setWindowTitle(caption);
+    setWindowTitle(elementforms::ItemCaption(windowTitle(), m_round.GetName()));
     m_context = DialogCalcContext();
     m_context.NetworkOpen = m_networkOpen;
     m_context.StreamIndex = elementforms::NetworkStreamIndex();

@@ -117,9 +117,11 @@ void OpenHomePageOf(const QWidget *button)
         emitterforms::OpenHomePage(button->toolTip());
 }
 
-QString ItemCaption(const QString &prefix, const QString &name)
+QString ItemCaption(const QString &kind, const QString &name)
 {
-    return prefix.isEmpty() ? name : prefix + QStringLiteral(" - ") + name;
+    if (name.isEmpty())
+        return kind;
+    return kind.isEmpty() ? name : kind + QStringLiteral(" - ") + name;
 }
 
 void FillValveConnectionSize(QComboBox *box, TConnectionPoint &point)

@@ -155,11 +155,9 @@ THeatChangerModifyForm::THeatChangerModifyForm(QWidget *owner, THeatChanger *cha
             w->setEnabled(false);
         for (QToolButton *button : {Type1Button, Type2Button, Type3Button, Type4Button})
             button->setEnabled(false);
-    } else if (m_changer) {
-        // An item without a name yet keeps the form's own caption.
-        if (const QString caption = ItemCaption(m_changer->GetPath(), m_changer->GetName()); !caption.isEmpty())
-            setWindowTitle(caption);
     }
+    if (m_changer)
+        setWindowTitle(ItemCaption(windowTitle(), m_changer->GetName()));
     PageControl1->setCurrentIndex(Program().Slot<HeatChangerLastPage>().Index);
     m_context.Options = CurrentProjectContext().ProjektOptions;
     m_context.NetworkOpen = network;

@@ -75,7 +75,7 @@ TPointModifyForm::TPointModifyForm(QWidget *owner, TNormalPoint *point)
     FinishForm();
     StatusBar->setStyleSheet(QStringLiteral("color: red;"));
 
-    if (!NetworkCalculationOpen() && m_point)
+    if (m_point)
         setWindowTitle(ItemCaption(windowTitle(), m_point->GetName()));
     FillTree();
     const QString remembered = Program().Slot<RememberedPointResist>().Text;

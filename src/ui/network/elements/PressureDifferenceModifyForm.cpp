@@ -78,10 +78,8 @@ TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPr
     const bool network = NetworkCalculationOpen();
     if (network)
         ReferencePointName->setEnabled(false);
-    else if (m_regulator)
-        // An item without a name yet keeps the form's own caption.
-        if (const QString caption = ItemCaption(m_regulator->GetPath(), m_regulator->GetName()); !caption.isEmpty())
-            setWindowTitle(caption);
+    if (m_regulator)
+        setWindowTitle(ItemCaption(windowTitle(), m_regulator->ListName()));
     FillTypes();
     if (!network) {
         ByHeating->setChecked(true);

@@ -132,9 +132,7 @@ TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &r
     const bool network = elementforms::NetworkCalculationOpen();
     if (network)
         GroupBox3->setEnabled(false);
-    else if (const QString caption = elementforms::ItemCaption(m_round.GetPath(), m_round.GetName());
-             !caption.isEmpty())
-        setWindowTitle(caption);
+    setWindowTitle(elementforms::ItemCaption(windowTitle(), m_round.GetName()));
     PageControl1->setCurrentIndex(Memory().Page);
 
     emitterforms::SetUpEmitterList(RoundRadiatorsList, QStringLiteral("ListHeader1"),
