@@ -29,6 +29,7 @@
 #include "ui/network/sections/FieldPanelModifyForm.h"
 #include "ui/network/sections/TemperaturePressurelossDiagramForm.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -250,7 +251,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     m_networkOpen = elementforms::NetworkCalculationOpen();
     if (m_networkOpen)
         MediumGroup->setEnabled(false);
-    setWindowTitle(elementforms::ItemCaption(windowTitle(), m_round.GetName()));
+    setWindowTitle(DialogCaption(windowTitle(), m_round.GetName()));
     m_context = DialogCalcContext();
     m_context.NetworkOpen = m_networkOpen;
     m_context.StreamIndex = elementforms::NetworkStreamIndex();

@@ -117,13 +117,6 @@ void OpenHomePageOf(const QWidget *button)
         emitterforms::OpenHomePage(button->toolTip());
 }
 
-QString ItemCaption(const QString &kind, const QString &name)
-{
-    if (name.isEmpty())
-        return kind;
-    return kind.isEmpty() ? name : kind + QStringLiteral(" - ") + name;
-}
-
 void FillValveConnectionSize(QComboBox *box, TConnectionPoint &point)
 {
     ConnectionSizeCombo entries;

@@ -42,11 +42,6 @@ QString FormatPressureRange(float pressureMin, float pressureMax);
 void SetHomePageButton(QWidget *button, const QString &catalogueText);
 // Opens the button's hint when it is a web address.
 void OpenHomePageOf(const QWidget *button);
-// The window caption of an element's dialog, in and outside a network
-// calculation: the element's kind (the form's own caption), " - " and the
-// element's name as its list shows it; the kind alone for an element
-// without a name yet.
-QString ItemCaption(const QString &kind, const QString &name);
 
 // A regulator's or limiter's connection size: the point's sizes offered for
 // a valve into the list, and the list's choice back into the point.

@@ -18,6 +18,7 @@
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -157,7 +158,7 @@ THeatChangerModifyForm::THeatChangerModifyForm(QWidget *owner, THeatChanger *cha
             button->setEnabled(false);
     }
     if (m_changer)
-        setWindowTitle(ItemCaption(windowTitle(), m_changer->GetName()));
+        setWindowTitle(DialogCaption(windowTitle(), m_changer->GetName()));
     PageControl1->setCurrentIndex(Program().Slot<HeatChangerLastPage>().Index);
     m_context.Options = CurrentProjectContext().ProjektOptions;
     m_context.NetworkOpen = network;

@@ -12,6 +12,7 @@
 #include "hydraulics/network/NormalPoint.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,7 +77,7 @@ TPointModifyForm::TPointModifyForm(QWidget *owner, TNormalPoint *point)
     StatusBar->setStyleSheet(QStringLiteral("color: red;"));
 
     if (m_point)
-        setWindowTitle(ItemCaption(windowTitle(), m_point->GetName()));
+        setWindowTitle(DialogCaption(windowTitle(), m_point->GetName()));
     FillTree();
     const QString remembered = Program().Slot<RememberedPointResist>().Text;
     if (!remembered.isEmpty())

@@ -14,6 +14,7 @@
 #include "hydraulics/network/PressureDifference.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -79,7 +80,7 @@ TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPr
     if (network)
         ReferencePointName->setEnabled(false);
     if (m_regulator)
-        setWindowTitle(ItemCaption(windowTitle(), m_regulator->ListName()));
+        setWindowTitle(DialogCaption(windowTitle(), m_regulator->ListName()));
     FillTypes();
     if (!network) {
         ByHeating->setChecked(true);

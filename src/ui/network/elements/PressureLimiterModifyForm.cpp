@@ -13,6 +13,7 @@
 #include "hydraulics/network/PressureLimiter.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -64,7 +65,7 @@ TPressureLimiterModifyForm::TPressureLimiterModifyForm(QWidget *owner, TPressure
     StatusBar->setStyleSheet(QStringLiteral("color: red;"));
 
     if (m_limiter)
-        setWindowTitle(ItemCaption(windowTitle(), m_limiter->ListName()));
+        setWindowTitle(DialogCaption(windowTitle(), m_limiter->ListName()));
     FillTypes();
 
     if (m_limiter) {

@@ -28,6 +28,7 @@
 #include "ui/network/sections/SectionDialogs.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 #include "ui/rooms/emitters/RoomRadiatorPages.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -132,7 +133,7 @@ TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &r
     const bool network = elementforms::NetworkCalculationOpen();
     if (network)
         GroupBox3->setEnabled(false);
-    setWindowTitle(elementforms::ItemCaption(windowTitle(), m_round.GetName()));
+    setWindowTitle(DialogCaption(windowTitle(), m_round.GetName()));
     PageControl1->setCurrentIndex(Memory().Page);
 
     emitterforms::SetUpEmitterList(RoundRadiatorsList, QStringLiteral("ListHeader1"),

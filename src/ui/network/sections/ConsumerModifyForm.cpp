@@ -13,10 +13,10 @@
 #include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/Consumer.h"
 #include "storage/ProgramOptions.h"
-#include "ui/network/elements/ElementFormHelpers.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 using namespace sectionforms;
 using emitterforms::General;
@@ -64,7 +64,7 @@ TConsumerModifyForm::TConsumerModifyForm(QWidget *owner, TConsumer &consumer)
     const bool networkOpen = NetworkCalculationOpen();
     if (networkOpen)
         GroupBox3->setEnabled(false);
-    setWindowTitle(elementforms::ItemCaption(windowTitle(), TranslateFreeText(m_consumer.GetName())));
+    setWindowTitle(DialogCaption(windowTitle(), TranslateFreeText(m_consumer.GetName())));
     if (ConsumerPage() >= 0 && ConsumerPage() < PageControl1->count())
         PageControl1->setCurrentIndex(ConsumerPage());
 

@@ -8,9 +8,9 @@
 #include "core/Messages.h"
 #include "hydraulics/network/NormalSection.h"
 #include "storage/ProgramOptions.h"
-#include "ui/network/elements/ElementFormHelpers.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
+#include "widgets/ControlHelpers.h"
 
 using namespace sectionforms;
 
@@ -37,7 +37,7 @@ TSectionModifyForm::TSectionModifyForm(QWidget *owner, TNormalSection &section)
     HydraulicControls = m_ui->HydraulicControls;
     HydraulicControls->RemoveControls(SectionLacks());
     FinishForm();
-    setWindowTitle(elementforms::ItemCaption(windowTitle(), m_section.ListName()));
+    setWindowTitle(DialogCaption(windowTitle(), m_section.ListName()));
 
     Hydraulics = new THydraulicDialogPage(m_section.Hydraulic, this);
     Hydraulics->NetworkOpen = NetworkCalculationOpen();
