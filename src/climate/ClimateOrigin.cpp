@@ -3,9 +3,8 @@
 #include "ClimateContext.h"
 #include "ENISO52010.h"
 
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
-
-#include <QLocale>
 
 #include <cmath>
 #include <iterator>
@@ -37,7 +36,6 @@ QString ClimateOriginNote(const ENISO52010 &climate)
 {
     if (!climate.HasHourlyData() || IsHungarianSite(climate.Site))
         return {};
-    const QLocale locale;
     // The name belongs to the year the build ships (resources/climate); a
     // year put in its place is told by its site alone.
     const bool builtin = std::fabs(climate.Site.Latitude - 52.496f) < 0.01f
@@ -47,8 +45,7 @@ QString ClimateOriginNote(const ENISO52010 &climate)
     return Languages()
         .TextOrKey(QStringLiteral("IDS_CLIMATEORIGINNOTE"))
         .arg(name,
-             locale.toString(double(climate.Site.Latitude), 'f', 2),
-             locale.toString(double(climate.Site.Longitude), 'f', 2));
+             DisplayFixed(double(climate.Site.Latitude), 2), DisplayFixed(double(climate.Site.Longitude), 2));
 }
 
 QString BuiltinClimateOriginNote()

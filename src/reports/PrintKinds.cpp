@@ -58,6 +58,14 @@ const TPrintKind *FindPrintKind(int kind)
     return found == kinds.end() ? nullptr : &found->second;
 }
 
+std::vector<int> RegisteredPrintKinds()
+{
+    std::vector<int> codes;
+    for (const auto &[code, kind] : Program().Slot<PrintKindRegistry>().Kinds)
+        codes.push_back(code);
+    return codes;
+}
+
 const std::vector<int> &PrintedPanelTypeCodes()
 {
     static const std::vector<int> codes{0, 1, 18, 19, 2, 26, 3, 4, 5, 6, 7, 8, 9, 25, 33};

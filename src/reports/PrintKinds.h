@@ -65,5 +65,7 @@ TPrintKindControl PrintKindColumns(int caption, const char *title, const char *l
                                    std::vector<int> boxes = {},
                                    std::function<void(TListHeaderFormat &)> fallback = {});
 const TPrintKind *FindPrintKind(int kind);
+// The codes of every registered kind, in ascending order.
+std::vector<int> RegisteredPrintKinds();
 // The codes of the structure types offered in the dialog, in their order.
 const std::vector<int> &PrintedPanelTypeCodes();

@@ -579,6 +579,7 @@ int TBReport::PrintRTF(TRect &rect, TMemoryStream &stream, bool split)
         return Done;
     SelectBodyFont();
     RTFPrint renderer(BodyFontPoints);
+    renderer.KeepValueColumn = KeepValueColumn;
     const int half = PageSize().height() / 2;
     while (stream.Position() + 1 < stream.Size()) {
         TRect copy = rect;
@@ -634,6 +635,7 @@ int TBReport::MeasureRTF(const TRect &rect, TMemoryStream &stream)
         return 0;
     SelectBodyFont();
     RTFPrint renderer(BodyFontPoints);
+    renderer.KeepValueColumn = KeepValueColumn;
     renderer.MeasureOnly = true;
     TRect copy = rect;
     renderer.Render(*m_page, copy, stream, false);

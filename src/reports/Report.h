@@ -264,6 +264,9 @@ public:
     // The report font's face and size.
     QString BodyFontFamily = QStringLiteral("Liberation Serif");
     double BodyFontPoints = 10;
+    // The label and value lines of the report keep their values in one
+    // column (RTFPrint::KeepValueColumn).
+    bool KeepValueColumn = false;
 
 private:
     void Init(const TMarginsMM &marginsMM);

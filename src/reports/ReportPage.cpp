@@ -101,21 +101,6 @@ void TPainterPage::FillPolygon(const QPolygon &points, const QColor &fill, bool 
     m_painter.restore();
 }
 
-namespace {
-
-// The Symbol face's own code of a Greek letter; other characters stay.
-char SymbolCode(QChar c)
-{
-    static const char16_t greek[] = u"αβγδεζηθικλμνξοπρστυφχψωΔΦΨΩΣΘΓΛΠ";
-    static const char latin[] = "abgdezhqiklmnxoprstufcywDFYWSQGLP";
-    for (int i = 0; greek[i]; ++i)
-        if (c.unicode() == greek[i])
-            return latin[i];
-    return c.unicode() < 256 ? char(c.unicode()) : '?';
-}
-
-} // namespace
-
 TPdfPage::Fonts TPdfPage::LoadFonts(TPdfDocument &pdf, const QString &folder)
 {
     Fonts fonts;
@@ -142,30 +127,24 @@ TPdfPage::TPdfPage(TPdfDocument &pdf, const Fonts &fonts, HPDF_Page page, int pa
 void TPdfPage::SelectFont(int face, bool symbol, double points)
 {
     const double size = points > 0 ? points : 10;
+    // The Symbol face's letters are drawn as the Greek letters they stand
+    // for, in the embedded face, as on the other pages: the library's
+    // built-in Symbol face is not embedded, so a reader without it shows
+    // other letters or none.
     m_symbol = symbol;
     m_size = size;
-    if (symbol)
-        m_font = HPDF_GetFont(m_pdf.Handle(), "Symbol", nullptr);
-    else
-        m_font = HPDF_GetFont(m_pdf.Handle(), m_fonts.Names[size_t(std::clamp(face, 0, 3))].constData(), "UTF-8");
+    m_font = HPDF_GetFont(m_pdf.Handle(), m_fonts.Names[size_t(std::clamp(face, 0, 3))].constData(), "UTF-8");
     m_pdf.Check("HPDF_GetFont");
     if (!m_font)
         m_pdf.Check(HPDF_GetError(m_pdf.Handle()), "HPDF_GetFont");
-    if (!symbol)
-        m_pdf.MendToUnicode(m_font);
+    m_pdf.MendToUnicode(m_font);
     m_pdf.Check(HPDF_Page_SetFontAndSize(m_page, m_font, HPDF_REAL(size)), "HPDF_Page_SetFontAndSize");
     m_lineHeight = int(1.2 * size);
 }
 
 QByteArray TPdfPage::Encoded(const QString &text) const
 {
-    if (!m_symbol)
-        return text.toUtf8();
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar c : text)
-        bytes.append(SymbolCode(c));
-    return bytes;
+    return (m_symbol ? SymbolToUnicode(text) : text).toUtf8();
 }
 
 int TPdfPage::TextWidth(const QString &text)
@@ -184,10 +163,8 @@ void TPdfPage::DrawText(int x, int y, const QString &text)
     if (text.isEmpty())
         return;
     const QByteArray bytes = Encoded(text);
-    // The built-in Symbol face gives no ascent of its own: its letters sit
-    // on the baseline of the regular face, as the text around them.
     double ascent = HPDF_Font_GetAscent(m_font);
-    if (m_symbol || ascent <= 0)
+    if (ascent <= 0)
         if (HPDF_Font regular = HPDF_GetFont(m_pdf.Handle(), m_fonts.Names[0].constData(), "UTF-8"))
             ascent = HPDF_Font_GetAscent(regular);
     ascent = ascent * m_size / 1000.0;

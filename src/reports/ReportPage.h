@@ -91,7 +91,8 @@ private:
 };
 
 // A page of a PDF document. The four text faces are TrueType files embedded
-// with UTF-8 encoding; the Symbol face is the library's built-in one. Every
+// with UTF-8 encoding; the Symbol face's letters are set in them as the
+// Greek letters they stand for, so no face is left unembedded. Every
 // status the library returns is checked: a failure raises Exception.
 class TPdfPage : public TBPage {
 public:

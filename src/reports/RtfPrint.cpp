@@ -207,6 +207,7 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
     m_tabsInParagraph = 0;
     m_fallbackStop = -1;
     m_lastStop = -1;
+    m_valueOnNextLine = false;
     while (NextToken(stream)) {
         RTFStyle &style = m_styles[size_t(m_depth)];
         switch (TokenKind) {
@@ -251,6 +252,21 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
                     squeeze = std::min(squeeze, double(room - (s.Tabs[size_t(i)].Kind == 0 ? reserve : 0)) / position);
             squeeze = std::max(0.3, squeeze);
             bool stop = false;
+            // In one value column the first tab always takes the first
+            // stop when that is a right one: a label that reaches it sends
+            // its value to the next line.
+            if (KeepValueColumn && m_tabsInParagraph == 0 && s.TabCount > 0 && s.Tabs[0].Kind == 1 &&
+                s.Tabs[0].Position > 0) {
+                const int position = int(s.Tabs[0].Position * squeeze);
+                if (from > position - space) {
+                    m_lastStop = 0;
+                    m_pendingRightTab = position;
+                    m_valueOnNextLine = true;
+                    m_tabFrom = from;
+                    ++m_tabsInParagraph;
+                    break;
+                }
+            }
             // A stop the text has passed by less than two spaces still takes
             // the tab (what follows goes after the space), so that a value a
             // little wider than its column does not send its unit, and all
@@ -285,9 +301,17 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
                 const int width = page.TextWidth(TokenText);
                 m_x = std::max(m_tabFrom, m_pendingRightTab - width);
                 // A value that its long label pushed past the room goes
-                // whole onto the next line, at its stop.
-                if (m_x + width > m_width - s.RightIndent && m_pendingRightTab - width >= s.LeftIndent &&
-                    m_x > m_pendingRightTab - width) {
+                // whole onto the next line, at its stop; in one value
+                // column so does every value its label pushed on.
+                const bool pushed = m_x > m_pendingRightTab - width;
+                // (A text value, a kind's name, follows its label as it is.)
+                const QString head = TokenText.trimmed();
+                const bool number = !head.isEmpty() && (head[0].isDigit() || head[0] == QLatin1Char('-') ||
+                                                        head[0] == QChar(0x2212));
+                const bool column = KeepValueColumn && number && (m_valueOnNextLine || pushed);
+                m_valueOnNextLine = false;
+                if ((m_x + width > m_width - s.RightIndent || column) && m_pendingRightTab - width >= s.LeftIndent &&
+                    (pushed || column)) {
                     rect.Top += m_lineHeight;
                     m_lineHeight = page.LineHeight();
                     m_x = m_pendingRightTab - width;
@@ -347,6 +371,7 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
             m_tabsInParagraph = 0;
             m_fallbackStop = -1;
             m_lastStop = -1;
+            m_valueOnNextLine = false;
             m_inParagraph = false;
             if (oneParagraph)
                 return;

@@ -51,6 +51,10 @@ public:
     int TokenParam = 1;
     QString TokenText;
     bool MeasureOnly = false;
+    // Label and value lines keep their values in one column: a value its
+    // label has reached or pushed past its right stop goes onto the next
+    // line, at that stop, instead of following the label further right.
+    bool KeepValueColumn = false;
 
     // Reads one token from the stream's position and moves past it; false
     // at the end of the stream.
@@ -82,6 +86,8 @@ private:
     // The stop the last tab of the paragraph went to (-1 none).
     int m_lastStop = -1;
     int m_fallbackKind = 0;
+    // The value after the first tab goes onto the next line (KeepValueColumn).
+    bool m_valueOnNextLine = false;
     bool m_inParagraph = false;
     double m_reportPoints;
 };

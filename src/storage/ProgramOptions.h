@@ -141,7 +141,7 @@ public:
     bool ForceNewPage = false;
     bool ColorPrinting = true;
     bool ProgramSign = true;
-    bool ProjektWithoutPath = false;
+    bool ProjektWithoutPath = true;
     QStringList FirmaHeaderText;
     qint16 FirmaHeaderPageMode = 0;
     qint16 FirmaHeaderFontSize = 12;

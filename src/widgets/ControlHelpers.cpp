@@ -8,6 +8,13 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+QString DialogCaption(const QString &kind, const QString &name)
+{
+    if (name.isEmpty())
+        return kind;
+    return kind.isEmpty() ? name : kind + QStringLiteral(" - ") + name;
+}
+
 QColor ColorTagColor(ColorTag tag)
 {
     const int rgb = ColorTagRgb(tag);

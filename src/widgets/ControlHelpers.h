@@ -30,6 +30,11 @@ QColor DrawColoredSubItem(QTreeWidget *view, QTreeWidgetItem *item, int subItem)
 // the tag's colour.
 QString ApplyColorPrefix(const QString &text, QColor &color);
 
+// The window caption of an item's dialog: the item's kind (the form's own
+// caption), " - " and the item's name as its list shows it, wherever the
+// dialog is opened from; the kind alone for an item without a name yet.
+QString DialogCaption(const QString &kind, const QString &name);
+
 // Switches an edit field between the editable look (window background,
 // frame, a tab stop) and the read-only look (button-face background, no
 // frame, no tab stop, 3 pixels lower so its text lines up with the labels

@@ -28,6 +28,12 @@ TEST(ClimateOrigin, TheBuiltInYearIsNamedAndAHungarianOneIsNot)
     EXPECT_TRUE(note.startsWith(QStringLiteral("Klímaév: Berlin ("))) << note.toStdString();
     EXPECT_TRUE(note.contains(QLocale().toString(52.50, 'f', 2))) << note.toStdString();
     EXPECT_TRUE(note.contains(QStringLiteral("Nem magyarországi adat"))) << note.toStdString();
+    {
+        // In a document, the document language's separator.
+        const DocumentOutputScope document;
+        const QString printed = BuiltinClimateOriginNote();
+        EXPECT_TRUE(printed.contains(QStringLiteral("(52,50° É, 13,41° K)"))) << printed.toStdString();
+    }
 
     struct Case {
         float latitude, longitude;

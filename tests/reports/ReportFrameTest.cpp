@@ -369,6 +369,30 @@ TEST_F(ReportFrameTest, TitleIndicesAreNeverUnderFiveAndAHalfPoints)
     }
 }
 
+// The symbol letters of a title ("\\fj" for phi) and of a detail block's
+// RTF (the symbol font) print in the PDF as the Greek letters they stand
+// for, in the embedded face: the document names no font it does not carry
+// (the library's built-in Symbol face is not embedded).
+TEST_F(ReportFrameTest, SymbolLettersPrintInTheEmbeddedFace)
+{
+    RowsReport report(1, {20, 20, 20, 20});
+    report.Columns.AddColumn(1, {QStringLiteral("\\fj\\p [-]")}).Width = 30;
+    // And in a detail block, the RTF's symbol font (\\f1).
+    report.StartBlock = QStringLiteral("\\pard\\plain \\f4\\fs20 {\\f1 l} = 0,78 W/mK\\par ");
+    const QString pdf = settings.filePath(QStringLiteral("symbol.pdf"));
+    ASSERT_TRUE(report.ExportPDFToFile(nullptr, pdf)) << report.PdfError().toStdString();
+    QByteArray fonts, text;
+    if (!Tool(QStringLiteral("pdffonts"), {pdf}, &fonts) || !Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // Below the two heading lines, one line per font; each is embedded.
+    const QStringList rows = QString::fromUtf8(fonts).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    EXPECT_FALSE(rows.isEmpty());
+    for (const QString &row : rows)
+        EXPECT_TRUE(row.contains(QStringLiteral("Liberation")) && row.contains(QStringLiteral(" yes "))) << row.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(text).contains(QStringLiteral("\u03c6 [-]"))) << text.constData();
+    EXPECT_TRUE(QString::fromUtf8(text).contains(QStringLiteral("\u03bb = 0,78 W/mK"))) << text.constData();
+}
+
 // The scaled size of indices: two thirds or less of the text, never under
 // 5.5 points, never above the text itself.
 TEST(ScriptFontPoints, KeepsIndicesLegibleAndNoLargerThanTheirText)

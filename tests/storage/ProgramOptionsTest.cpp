@@ -78,7 +78,8 @@ TEST_F(ProgramOptionsTest, FirstStartYieldsTheDefaults)
     EXPECT_EQ(o.AuditorStreetType, -1);
     EXPECT_TRUE(o.InitDate && o.ViewProjektData && !o.AllwaysViewSimpleTabs);
     EXPECT_EQ(o.Margins, (TMarginRect{20, 20, 15, 20}));
-    EXPECT_TRUE(!o.ForceNewPage && o.ColorPrinting && o.ProgramSign && !o.ProjektWithoutPath);
+    // The footer names the project file without its folder unless asked.
+    EXPECT_TRUE(!o.ForceNewPage && o.ColorPrinting && o.ProgramSign && o.ProjektWithoutPath);
     EXPECT_EQ(o.FirmaHeaderPageMode, 0);
     EXPECT_EQ(o.FirmaHeaderFontSize, 12);
     EXPECT_EQ(o.FirmaHeaderLogoResolution, 300);

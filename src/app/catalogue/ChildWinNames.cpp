@@ -383,7 +383,9 @@ void TChildWinForm::RenameItemExecute()
         NamePromptRequest request;
         request.Owner = this;
         request.InitialName = OldName;
-        request.GroupID = CurrentGroupID;
+        // The group the renamed entry stands in, which with the subgroups'
+        // items shown need not be the one selected.
+        request.GroupID = RowGroup(row);
         request.Type = ItemType;
         request.Container = Container;
         request.SectionName = true;

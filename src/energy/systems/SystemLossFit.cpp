@@ -241,6 +241,23 @@ QString MissingSystemLossText(int family, int record)
     return Languages().TextOrKey(QStringLiteral("IDS_LOSSTABLEMISSING")) + QStringLiteral(" %1/%2").arg(family).arg(record);
 }
 
+bool IsSystemLossRowMissing(int mode, const QList<int> &families, int row)
+{
+    if (row < 0)
+        return false;
+    for (int family : families)
+        if (row < SystemLossRecordCount(mode, family) && !HasSystemLossRecord(mode, family, row))
+            return true;
+    return false;
+}
+
+QString SystemLossRowName(const QString &name, int mode, const QList<int> &families, int row)
+{
+    if (!IsSystemLossRowMissing(mode, families, row))
+        return name;
+    return name + QStringLiteral(" \u2014 ") + Languages().TextOrKey(QStringLiteral("IDS_ROWTABLEMISSING"));
+}
+
 float GetRegulationPartValue(int systemType, int part, int record, double /*x*/)
 {
     const std::vector<float> *values = RegulationValues(systemType, part);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -42,6 +43,15 @@ bool HasSystemLossRecord(int mode, int family, int record);
 float GetSystemLossFit(int mode, int family, int record, double x);
 // IDS_LOSSTABLEMISSING with the family and record.
 QString MissingSystemLossText(int family, int record);
+
+// Whether a list row has no built-in record in one of the families whose
+// values it gives under the rule flag. A family that has no form under that
+// flag (its lists are not used there) and a row outside a family do not
+// count.
+bool IsSystemLossRowMissing(int mode, const QList<int> &families, int row);
+// The name a list shows for the row: the name, and IDS_ROWTABLEMISSING beside
+// it when the row's table is missing under the rule flag.
+QString SystemLossRowName(const QString &name, int mode, const QList<int> &families, int row);
 
 // The regulation-part values of heating under the 2023 rules; 0 for another
 // system type, part or record. x does not change them (the tables have no

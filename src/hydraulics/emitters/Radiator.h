@@ -40,6 +40,8 @@ public:
     THydraulic &Hydraulic() override { return Data; }
     const THydraulic &Hydraulic() const override { return Data; }
     float GetPower() const override { return Data.Modes[0].Power; }
+    float GetForwardTemperature() const override { return Data.Modes[0].Medium.ForwardTemperature; }
+    float GetBackwardTemperature() const override { return Data.Modes[0].Medium.BackwardTemperature; }
     void SetHeating(float power, float forward, float backward, float volume) override;
     void SetOwnerTexts(const QString &first, const QString &second, const QString &roomName,
                        const QString &own) override;

@@ -19,6 +19,7 @@
 #include "reports/columns/ColumnRows.h"
 #include "storage/ProjektOptions.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -95,6 +96,12 @@ TConsumer &TConsumer::Assign(const TConsumer &other)
 bool TConsumer::CalculateFlow(HydraulicCalcContext &context)
 {
     const bool volumeGiven = Flags & VolumeGiven;
+    // Each mode's medium takes its properties at its own mean temperature
+    // first, whether the mode carries a flow yet or not: what the consumer
+    // shows is what its flow is calculated with from the start.
+    std::array<QString, 2> mediumFaults;
+    for (size_t m = 0; m < 2; ++m)
+        mediumFaults[m] = CalculatedMediumFault(Hydraulic.Modes[m].Medium);
     for (ModeData &d : Hydraulic.Modes)
         d.Active = (volumeGiven ? d.Volume : d.Power) > 0 ? 1 : 0;
     if (!Hydraulic.Modes[0].Active && !Hydraulic.Modes[1].Active)
@@ -109,13 +116,14 @@ bool TConsumer::CalculateFlow(HydraulicCalcContext &context)
             return false;
 
     bool usable = true;
-    for (ModeData &d : Hydraulic.Modes) {
+    for (size_t m = 0; m < 2; ++m) {
+        ModeData &d = Hydraulic.Modes[m];
         float &derived = volumeGiven ? d.Power : d.Volume;
         if (!d.Active) {
             derived = 0;
             continue;
         }
-        if (!CalculatedMediumFault(d.Medium).isEmpty()) {
+        if (!mediumFaults[m].isEmpty()) {
             // No flow from a specific heat that is missing or not above 0.
             derived = 0;
             usable = false;

@@ -44,8 +44,9 @@ public:
     // and assigns it back on OK.
     TConsumer &Assign(const TConsumer &other);
 
-    // The active flags, the derived power or mass flow of each mode and the
-    // pressure loss. False, with the flows as they were, when no mode is
+    // Each mode's medium properties at its mean temperature (the catalogue's
+    // medium; active or not), the active flags, the derived power or mass
+    // flow of each mode and the pressure loss. False, with the flows as they were, when no mode is
     // active or an active mode's temperature difference is below 0.05 K;
     // false too when an active mode's medium cannot be calculated with: its
     // derived quantity is then 0 and the medium error bit is set.

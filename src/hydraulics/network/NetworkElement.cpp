@@ -3,13 +3,16 @@
 #include "HydraulicColumns.h"
 
 #include "core/ClipboardStream.h"
+#include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
+#include "core/TextHelpers.h"
 #include "core/Stream.h"
 #include "reports/columns/ColumnRows.h"
 #include "storage/DataModuleForm.h"
+#include "storage/GroupPathDictionary.h"
 
 #include <cstring>
 
@@ -81,6 +84,60 @@ void SplitIntoConnectionNames(const QString &name, THydraulic &h)
         SameUnits(p1.Name, units + at + 1, size - at - 1))
         return;
     SetConnectionNames(name, at, h);
+}
+
+namespace {
+
+// The two points an element of that name joins, formed and normalised as
+// the graph's build does; both empty when it joins no two points.
+std::array<QString, 2> FormedEnds(const QString &name, qint32 group, qint32 kind, const TGroupPathDictionary &groups,
+                                  bool fold)
+{
+    if (!name.contains(QChar(SectionNameSeparator)))
+        return {};
+    THydraulic h;
+    h.Kind = kind;
+    SplitIntoConnectionNames(name, h);
+    const TPathDictionaryItem *entry = groups.FindByObject(group);
+    h.SetNetworkNames(entry ? entry->GetFullPath() : QString(), entry ? entry->Path : QString(), QString());
+    std::array<QString, 2> ends{NormalizeName(h.GetFormedConnectionName(0), fold),
+                                NormalizeName(h.GetFormedConnectionName(1), fold)};
+    if (ends[0].isEmpty() || ends[1].isEmpty())
+        return {};
+    return ends;
+}
+
+} // namespace
+
+QList<Reference> ElementsBetweenSamePoints(const TDataModuleForm &project, qint16 itemType, qint32 group,
+                                           const QString &name, bool convertPointNames, const QString &ownName)
+{
+    const auto kindOf = [](qint16 type) { return type == ItemCode::PressureDifference ? KindPressureDifference
+                                                                                        : KindNormalSection; };
+    QList<Reference> found;
+    std::array<QString, 2> ends;
+    {
+        const TGroupPathDictionary groups(&project, qint16(itemType - 1));
+        ends = FormedEnds(name, group, kindOf(itemType), groups, convertPointNames);
+    }
+    if (ends[0].isEmpty())
+        return found;
+    for (const qint16 type : {ItemCode::NormalSection, ItemCode::PressureDifference}) {
+        const TGroupPathDictionary groups(&project, qint16(type - 1));
+        QList<Reference> refs;
+        project.ListItems(type, refs);
+        for (const Reference &ref : refs) {
+            if (type == itemType && ref.GroupID == group && !ownName.isEmpty() && ref.Name == ownName)
+                continue;
+            const std::array<QString, 2> other = FormedEnds(ref.Name, ref.GroupID, kindOf(type), groups,
+                                                            convertPointNames);
+            if (other[0].isEmpty())
+                continue;
+            if ((other[0] == ends[0] && other[1] == ends[1]) || (other[0] == ends[1] && other[1] == ends[0]))
+                found.append(ref);
+        }
+    }
+    return found;
 }
 
 bool SameItemHeader(const DBItem &a, const DBItem &b)

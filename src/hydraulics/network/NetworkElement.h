@@ -27,6 +27,19 @@ QString JoinConnectionNames(const QString &first, const QString &second);
 // name without the separator changes nothing.
 void SplitIntoConnectionNames(const QString &name, THydraulic &h);
 
+// The stored pipe sections and differential-pressure regulators of the
+// project that join the same two points, in either direction, as an element
+// of that name in that group of the item type (51 or 57) would: the edges
+// the network graph would find between them. The points' names are formed
+// as the graph forms them (each item's path macros expanded with its own
+// group's path) and compared as it compares them (folded with
+// convertPointNames). The entry stored under ownName in the same group (the
+// element being renamed) is not counted, nor an entry whose name joins no
+// two points. Empty for a name that joins no two points itself.
+QList<Reference> ElementsBetweenSamePoints(const TDataModuleForm &project, qint16 itemType, qint32 group,
+                                           const QString &name, bool convertPointNames,
+                                           const QString &ownName = QString());
+
 // Two items' headers are equal: name, ID, path, group, flags, spare text and
 // ZEZI.
 bool SameItemHeader(const DBItem &a, const DBItem &b);
@@ -78,6 +91,10 @@ public:
 
     // Column 0 the name, every other one the hydraulic data's.
     QString GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context);
+    // The name the element is shown by: its list's name cell, the caption
+    // of its edge in the network graph and the name in its dialog's title.
+    // Regulators and limiters translate theirs.
+    virtual QString ListName() const;
 
 protected:
     explicit THydraulicElement(qint32 kind) { Hydraulic.Kind = kind; }
@@ -94,8 +111,6 @@ protected:
     virtual qint16 HydraulicVersion(qint16 version) const = 0;
     virtual void ReadFields(MyMemoryStream &stream, qint16 version) = 0;
     virtual void WriteFields(MyMemoryStream &stream) const = 0;
-    // The list's name cell; regulators and limiters translate theirs.
-    virtual QString ListName() const;
     // The item name the connection names' macros expand with.
     virtual QString MacroItemName() const;
 };

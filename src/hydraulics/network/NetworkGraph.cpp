@@ -10,6 +10,7 @@
 #include "CatalogueItems.h"
 
 #include "core/ItemKinds.h"
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
@@ -125,6 +126,15 @@ DBItem *TGrafEdge::Item(const GraphItemList &items) const
 {
     const TGrafDBItem *entry = items.At(ItemIndex);
     return entry ? entry->Item : nullptr;
+}
+
+QString TGrafEdge::Caption(const GraphItemList &items) const
+{
+    if (ItemRef.TypeCode != GraphNormalSection && ItemRef.TypeCode != GraphPressureDifference)
+        return {};
+    if (const auto *element = dynamic_cast<const THydraulicElement *>(Item(items)))
+        return element->ListName();
+    return TranslateFreeText(ItemRef.Name);
 }
 
 void TGrafEdge::ResetHydraulic(HydraulicCalcContext &context, int mode) const

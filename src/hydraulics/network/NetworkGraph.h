@@ -85,6 +85,10 @@ struct TGrafEdge {
         return ItemIndex >= 0 && ItemIndex < items.Count() ? Hydraulic : nullptr;
     }
     DBItem *Item(const GraphItemList &items) const;
+    // The name the element is shown by in its list (THydraulicElement's
+    // ListName); the item's name as the edge was collected once the list no
+    // longer holds it; empty for an edge without an element.
+    QString Caption(const GraphItemList &items) const;
     // Section: the mode alone active, then reset and sizing; regulator: the
     // same with its kv calculation.
     void ResetHydraulic(HydraulicCalcContext &context, int mode) const;

@@ -47,6 +47,8 @@ public:
     static void RenameAllByNodes(TDataModuleForm &container);
 
     friend bool operator==(const TNormalSection &a, const TNormalSection &b);
+    // A section's name is shown as it stands.
+    QString ListName() const override { return GetName(); }
 
 protected:
     RecordForm Form() const override { return {FirstVersion, CurrentVersion, "Section"}; }
@@ -57,9 +59,7 @@ protected:
     }
     void ReadFields(MyMemoryStream &stream, qint16 version) override;
     void WriteFields(MyMemoryStream &stream) const override;
-    // A section's name is shown as it stands, and its connection names
-    // expand no item macros.
-    QString ListName() const override { return GetName(); }
+    // A section's connection names expand no item macros.
     QString MacroItemName() const override { return QString(); }
 };
 

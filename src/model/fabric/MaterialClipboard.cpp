@@ -89,25 +89,27 @@ void RegisterMaterialRows()
         RegisterStringResource(ResistanceTable + 2,
                                QStringLiteral("\\ql #ID_MATERIAL14c# [m{\\super 2}K/W]\\cell\\qc\r\n"));
         // The material report's point lines: a title, then a line of the
-        // points' first values and one of their second, at right tab stops.
+        // points' first values and one of their second, right aligned at the
+        // same stops. The first stop clears the longer of the two labels
+        // (the resistance's runs to about 2200 twips at 8 pt), so that each
+        // value stands under its header value and every value has a stop.
         const QString small = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038 ");
-        const auto stops = [](int last) {
+        const auto stops = [](int count, int step) {
             QString text;
-            for (int x = 2000; x <= last; x += 500)
+            for (int i = 0, x = 3000; i < count; ++i, x += step)
                 text += QStringLiteral("\\tqr\\tx") + QString::number(x);
             return text + QLatin1Char(' ');
         };
+        const QString sorptionStops = stops(10, 400);
+        const QString resistanceStops = stops(int(std::tuple_size_v<DiagramPointArray>), 450);
+        const QString line = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038");
         RegisterStringResource(ReportTables, small + QStringLiteral("#ID_MATERIALPRINT0#\\par \r\n"));
-        RegisterStringResource(ReportTables + 1, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
-                                                     stops(6500) + QStringLiteral("#ID_MATERIALPRINT1# [%]:"));
-        RegisterStringResource(ReportTables + 2, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
-                                                     stops(6500) + QStringLiteral("#ID_MATERIALPRINT2# [m %]:"));
+        RegisterStringResource(ReportTables + 1, line + sorptionStops + QStringLiteral("#ID_MATERIALPRINT1# [%]:"));
+        RegisterStringResource(ReportTables + 2, line + sorptionStops + QStringLiteral("#ID_MATERIALPRINT2# [m %]:"));
         RegisterStringResource(ReportTables + 3, small + QStringLiteral("#ID_MATERIALPRINT3#\\par \r\n"));
-        RegisterStringResource(ReportTables + 4, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
-                                                     stops(5500) + QStringLiteral("#ID_MATERIALPRINT4# [cm]:"));
-        RegisterStringResource(ReportTables + 5, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
-                                                     stops(5500) +
-                                                     QStringLiteral("#ID_MATERIALPRINT5# [m{\\super 2}K/W]:"));
+        RegisterStringResource(ReportTables + 4, line + resistanceStops + QStringLiteral("#ID_MATERIALPRINT4# [cm]:"));
+        RegisterStringResource(ReportTables + 5,
+                               line + resistanceStops + QStringLiteral("#ID_MATERIALPRINT5# [m{\\super 2}K/W]:"));
         return true;
     }();
     (void)registered;

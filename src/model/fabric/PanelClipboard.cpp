@@ -64,14 +64,15 @@ void RegisterPanelLines()
             {16, "#ID_PANEL16#: %.2f ", "#ID_PANEL16#:\\tab %3g\\tab ", 'A', true},
             {17, "#ID_PANEL17#: %4g m", "#ID_PANEL17#:\\tab %4g\\tab m", 'A', false},
             {18, "#ID_PANEL18a#: %.0f #ID_PANEL18b#", "#ID_PANEL18a#:\\tab %.0f\\tab #ID_PANEL18b#", 'A', false},
-            {19, "#ID_PANEL19#: %.1f %%", "#ID_PANEL19#:\\tab %.0f %%", 'A', false},
+            {19, "#ID_PANEL19#: %.1f %%", "#ID_PANEL19#:\\tab %.0f\\tab %%", 'A', false},
             {23, "#ID_PANEL23#: %s", "#ID_PANEL23#:\\tab  %s", 'A', false},
             {24, "W/m^2K", "W/m{\\super 2}K", 0, false},
             {25, "%", "%", 0, false},
             {27, "#ID_PANEL27#: %.2f W/m^2K", "#ID_PANEL27#:\\tab %.3f\\tab W/m{\\super 2}K", 'A', false},
             {28, "#ID_PANEL28#:", "#ID_PANEL28#:\\tab ", 'A', true},
             {29, "%.1f °C   %.0f %%", "%.1f\\tab °C\\tab %0.f\\tab %%", 0, false},
-            {30, "#ID_PANEL30#: %.1f×10^-4", "#ID_PANEL30#:\\tab %.1f\\u215?10{\\super \\u8722?4}", 'A', false},
+            // The value with its power of ten, made by the number service.
+            {30, "#ID_PANEL30#: %s", "#ID_PANEL30#:\\tab %s", 'A', false},
             {31, "#ID_PANEL31#: %.1f m", "#ID_PANEL31#:\\tab %.1f\\tab m", 'A', false},
             {42, "#ID_PANEL42#: %.3f ", "#ID_PANEL42#:\\tab %3g\\tab ", 'A', true},
             {43, "#ID_PANEL43#: %.2f W/mK", "#ID_PANEL43#:\\tab %.3f\\tab W/mK", 'A', false},
@@ -222,7 +223,9 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief, 
     if (Type.IsGlazed())
         WindowCalc.WriteRTF(s, base);
     if (Type.HasInfiltration()) {
-        line(30, InfiltrationFactor > 0, InfiltrationFactor);
+        if (InfiltrationFactor > 0)
+            s.WriteResourceFormat(base + 30, DisplayFixed(double(InfiltrationFactor), 1) +
+                                                 DisplayPowerOfTen(-4, rtf ? TExponentStyle::Rtf : TExponentStyle::Caret));
         line(31, InfiltrationLength > 0, InfiltrationLength);
     }
     if (!brief && kind != 33) {

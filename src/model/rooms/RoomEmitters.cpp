@@ -71,6 +71,16 @@ float Radiator::GetPower() const
     return HydraulicPart ? HydraulicPart->GetPower() : Power;
 }
 
+float Radiator::GetForwardTemperature() const
+{
+    return HydraulicPart ? HydraulicPart->GetForwardTemperature() : ForwardTemperature;
+}
+
+float Radiator::GetBackwardTemperature() const
+{
+    return HydraulicPart ? HydraulicPart->GetBackwardTemperature() : BackwardTemperature;
+}
+
 bool Radiator::ReadFromStream(MyMemoryStream &stream, qint16 version)
 {
     if (version != 52 && (version < 102 || version > 106)) {

@@ -43,6 +43,8 @@ public:
     virtual const THydraulic &Hydraulic() const = 0;
     // The heating block the room reads and the unchunked layout carries.
     virtual float GetPower() const = 0;
+    virtual float GetForwardTemperature() const = 0;
+    virtual float GetBackwardTemperature() const = 0;
     virtual void SetHeating(float power, float forward, float backward, float volume) = 0;
     // The three owner texts and the radiator's own name as the fourth.
     virtual void SetOwnerTexts(const QString &first, const QString &second, const QString &roomName,
@@ -126,8 +128,11 @@ public:
     {
         SetRoomTexts(first, second, roomName);
     }
-    // The heating output.
+    // The heating output and the heating water's temperatures: the
+    // hydraulic data's where the radiator has them, else those it read.
     float GetPower() const;
+    float GetForwardTemperature() const;
+    float GetBackwardTemperature() const;
     const QString &GetType() const { return Type; }
 
     // --- the calculation, defined with the hydraulic emitters

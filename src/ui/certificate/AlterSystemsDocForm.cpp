@@ -30,7 +30,11 @@ TAlterSystemsDocForm::TAlterSystemsDocForm(QWidget *owner, TETZone &unit, Buildi
     m_ui->setupUi(this);
     FinishForm();
     m_ui->PrinterName->setText(PrinterDisplayText(CurrentPrinter()));
-    m_ui->Title->setText(Languages().TextOrKey(QStringLiteral("ID_ALTERSYSTEMS0")));
+    // The header goes on the pages, in the document language.
+    {
+        const DocumentOutputScope document;
+        m_ui->Title->setText(Languages().TextOrKey(QStringLiteral("ID_ALTERSYSTEMS0")));
+    }
     // The header shows its whole text where the screen allows.
     const QFontMetrics metrics = m_ui->Title->fontMetrics();
     m_ui->Title->setMinimumWidth(

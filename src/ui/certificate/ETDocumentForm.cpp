@@ -799,12 +799,16 @@ void TETDocumentForm::LoadActionPage()
 {
     FillResultText();
     const TPrintingOptions &o = PrintingOptions();
-    QString title = WizardText(m_building->CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE") : QStringLiteral("IDS_ETDOCTITLE2"));
+    // The header goes on the pages: its default is in the document language.
+    {
+        const DocumentOutputScope document;
+        m_defaultTitle =
+            WizardText(m_building->CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE") : QStringLiteral("IDS_ETDOCTITLE2"));
+    }
     if (m_building->CalcMode != 1)
         m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
-    if (m_projektData)
-        title = m_projektData->TitleText(-1, m_building->GetID(), title);
-    m_ui->Title->setText(title);
+    m_ui->Title->setText(m_projektData ? m_projektData->TitleText(-1, m_building->GetID(), m_defaultTitle)
+                                       : m_defaultTitle);
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
     m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
@@ -849,7 +853,10 @@ bool TETDocumentForm::StoreDocumentSettings()
     settings.StartPageNumber = qint16(first);
     settings.PageSelection = m_ui->OnlyPages->text();
     settings.ReportTitle = m_ui->Title->text();
-    if (m_projektData && m_ui->BuildingName->currentIndex() >= 0)
+    // Only a header the user gave is kept in the project: the default one
+    // follows the document language of each output.
+    if (m_projektData && m_ui->BuildingName->currentIndex() >= 0 &&
+        m_projektData->TitleText(-1, m_building->GetID(), m_defaultTitle) != m_ui->Title->text())
         m_projektData->SetTitleText(-1, m_building->GetID(), m_ui->Title->text(), m_context.Project);
     o.PanelReport = m_ui->Report->isChecked();
     o.PanelDiagram = m_ui->Diagram->isChecked();

@@ -151,6 +151,8 @@ private:
     std::unique_ptr<Ui::TETDocumentForm> m_ui;
     ProjectContext m_context;
     TProjektData *m_projektData = nullptr;
+    // The header offered when the project keeps none of the user's.
+    QString m_defaultTitle;
     std::unique_ptr<THierarchy> m_hierarchy;
     std::unique_ptr<BuildingsTable> m_buildings;
     std::unique_ptr<Building> m_building;

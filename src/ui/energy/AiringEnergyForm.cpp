@@ -270,7 +270,10 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
             editor->Load(list->indexOfTopLevelItem(row));
             UpdateControls();
         });
-        connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, editor] {
+            editor->LoadSelected();
+            UpdateControls();
+        });
         list->Header()->OnClick = [editor, list] {
             if (list->Header()->ChangeColumnsPropertis())
                 editor->FillList(true);

@@ -150,7 +150,10 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
         m_coolers->Load(m_ui->StokersList->indexOfTopLevelItem(row));
         UpdateControls();
     });
-    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_coolers->LoadSelected();
+        UpdateControls();
+    });
 
     for (QLineEdit *e : {m_ui->d, m_ui->A, m_ui->B, m_ui->Thickness, m_ui->HeatingCond, m_ui->AirTemp, m_ui->OutsideTemp,
                          m_ui->Length, m_ui->Speed})

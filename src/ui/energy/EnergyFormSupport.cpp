@@ -196,8 +196,12 @@ void SelectTreeRow(QTreeWidget *tree, int row)
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         bool ok = false;
         if ((*it)->data(0, KeyedTreeDataRole).toInt(&ok) == row && ok) {
+            // The chosen row shows: its groups open, the list scrolled to it.
+            for (QTreeWidgetItem *group = (*it)->parent(); group; group = group->parent())
+                group->setExpanded(true);
             tree->setCurrentItem(*it);
             (*it)->setSelected(true);
+            tree->scrollToItem(*it);
             return;
         }
     }
@@ -219,11 +223,34 @@ void ShowMissingRecord(QLabel *note, int mode, const QList<int> &families, int r
     note->setVisible(!missing.isEmpty());
 }
 
+void LabelLossRows(QTreeWidget *tree, const QString &listKey, int mode, const QList<int> &families)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        bool ok = false;
+        const int row = (*it)->data(0, KeyedTreeDataRole).toInt(&ok);
+        if (!ok || row < 0)
+            continue;
+        const QString text = Languages().TextOrKey(listKey + QString::number(row));
+        const QString leaf = text.mid(text.lastIndexOf(QLatin1Char(';')) + 1);
+        (*it)->setText(0, SystemLossRowName(leaf, mode, families, row));
+    }
+}
+
+void TLossChoice::LabelRows(int mode)
+{
+    if (mode == LabelledMode || ListKey.isEmpty())
+        return;
+    LabelledMode = mode;
+    LabelLossRows(Tree, ListKey, mode, Families);
+}
+
 void TLossChoice::Show(const QString &listKey, int type, bool user, const QString &description,
                        const QList<float> &values)
 {
     Tree->clear();
     FillTreeFromTexts(Tree, listKey, type);
+    ListKey = listKey;
+    LabelledMode = -1;
     FromUser->setChecked(user);
     FromTable->setChecked(!user);
     if (user) {
@@ -235,6 +262,7 @@ void TLossChoice::Show(const QString &listKey, int type, bool user, const QStrin
 
 void TLossChoice::Read(int mode, double area, qint16 &type, bool &user, QString &description, QList<float *> values)
 {
+    LabelRows(mode);
     user = FromUser->isChecked();
     if (DescriptionPanel)
         DescriptionPanel->setVisible(user);
@@ -263,7 +291,7 @@ void TLossChoice::Read(int mode, double area, qint16 &type, bool &user, QString 
 TStokerEditor::TStokerEditor(const TStokerEditorControls &controls, QList<TStokerItem> &list, int ckFamily,
                              int qkvFamily, qint16 type, qint16 noAuxType, const QString &treeKey, int norm)
     : m_c(controls), m_list(list), m_ckFamily(ckFamily), m_qkvFamily(qkvFamily), m_type(type),
-      m_noAuxType(noAuxType), m_norm(norm)
+      m_noAuxType(noAuxType), m_norm(norm), m_treeKey(treeKey)
 {
     FillEnergySourceCombo(m_c.Source, m_norm);
     m_c.Source->setCurrentIndex(-1);
@@ -272,6 +300,20 @@ TStokerEditor::TStokerEditor(const TStokerEditorControls &controls, QList<TStoke
     m_c.Share->setText(QStringLiteral("1"));
     if (m_c.Efficiency)
         m_c.Efficiency->setText(QStringLiteral("0"));
+}
+
+void TStokerEditor::LabelRows()
+{
+    const int mode = Mode ? Mode() : 0;
+    const bool noAux = m_c.NoAux && m_c.NoAux->isChecked();
+    const int state = mode * 2 + (noAux ? 1 : 0);
+    if (state == m_labelled)
+        return;
+    m_labelled = state;
+    QList<int> families{m_ckFamily};
+    if (m_qkvFamily >= 0 && !noAux)
+        families << m_qkvFamily;
+    LabelLossRows(m_c.Tree, m_treeKey, mode, families);
 }
 
 qint16 TStokerEditor::EditedType() const
@@ -377,6 +419,14 @@ void TStokerEditor::Load(int row)
     SourceChanged(false);
 }
 
+void TStokerEditor::LoadSelected()
+{
+    QTreeWidgetItem *line = m_c.List->currentItem();
+    if (!line || !line->isSelected())
+        return;
+    Load(m_c.List->indexOfTopLevelItem(line));
+}
+
 void TStokerEditor::Add()
 {
     TStokerItem s = Edited;
@@ -442,6 +492,7 @@ void TStokerEditor::FillList(bool rebuild)
 
 void TStokerEditor::UpdateButtons()
 {
+    LabelRows();
     const bool selected = m_c.List->currentItem() && m_c.List->currentItem()->isSelected();
     const bool complete = (Edited.UserDefined != 0 || Edited.CkType >= 0) && Edited.EnergySourceType >= 0 &&
                           Edited.Share > 0;

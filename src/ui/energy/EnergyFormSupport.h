@@ -78,7 +78,14 @@ void SelectEnergySourceInCombo(QComboBox *combo, int source, int norm);
 
 // The entry index of a keyed tree's selected leaf, -1 for none or a group.
 int SelectedTreeRow(const QTreeWidget *tree);
+// Selects the leaf of the row (nothing for -1), opening its groups and
+// scrolling the tree to it.
 void SelectTreeRow(QTreeWidget *tree, int row);
+
+// Names the leaves of a tree filled from the keyed list by their entry's
+// text (the part after the last ';'), with "table missing" beside the rows
+// whose values the families do not have under the rule flag.
+void LabelLossRows(QTreeWidget *tree, const QString &listKey, int mode, const QList<int> &families);
 
 // A loss term chosen from a list or typed by the user: the tree of its
 // rows, the two radio buttons, the panel with the description, the value
@@ -93,6 +100,8 @@ struct TLossChoice {
     QList<QLineEdit *> Values;
     QList<int> Families; // one per value
     QLabel *Missing = nullptr;
+    QString ListKey;
+    int LabelledMode = -1;
 
     // Fills the tree from the keyed list and shows the stored choice.
     void Show(const QString &listKey, int type, bool user, const QString &description, const QList<float> &values);
@@ -101,6 +110,8 @@ struct TLossChoice {
     // controls follow the choice. False when a typed value does not read
     // (the error is raised).
     void Read(int mode, double area, qint16 &type, bool &user, QString &description, QList<float *> values);
+    // Names the rows for the rule flag (once per flag).
+    void LabelRows(int mode);
     // Whether a row (or the user's value) is given.
     static bool IsGiven(bool user, int type) { return user || type >= 0; }
 };
@@ -157,6 +168,10 @@ public:
     void SourceChanged(bool fromControl);
     // Loads a list row into the editor.
     void Load(int row);
+    // Loads the list's selected row into the editor, so that its source,
+    // row and values show and it can be modified; nothing without a
+    // selection.
+    void LoadSelected();
     void Add();
     void ModifySelected();
     void DeleteSelected();
@@ -177,11 +192,16 @@ public:
 
 private:
     qint16 EditedType() const;
+    // Names the generator rows for the current rule flag and auxiliary
+    // choice (once per change).
+    void LabelRows();
     TStokerEditorControls m_c;
     QList<TStokerItem> &m_list;
     int m_ckFamily, m_qkvFamily;
     qint16 m_type, m_noAuxType;
     int m_norm;
+    QString m_treeKey;
+    int m_labelled = -1;
 };
 
 // The area the dialogs look their tables up at: the system's characteristic

@@ -139,7 +139,10 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
         m_stokers->Load(m_ui->StokersList->indexOfTopLevelItem(row));
         UpdateControls();
     });
-    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_stokers->LoadSelected();
+        UpdateControls();
+    });
     connect(m_ui->SystemType, &QComboBox::currentIndexChanged, this, [this](int entry) {
         if (!m_ready || entry == m_item.SystemType)
             return;

@@ -158,7 +158,10 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
         m_heaters->Load(m_ui->StokersList->indexOfTopLevelItem(row));
         UpdateControls();
     });
-    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_heaters->LoadSelected();
+        UpdateControls();
+    });
 
     // Consumption items of the 2023 rules.
     auto readUsing = [this](THMVUsing &u) {

@@ -46,11 +46,14 @@ qint16 OrdinaryConsumerCount(const TNetworkGraf &graph)
     return qint16(n);
 }
 
-QString NetworkEntryCaption(const TNetworkTree &tree, qint32 node, bool parentFirst)
+QString NetworkEntryCaption(const TNetworkTree &tree, qint32 node, bool parentFirst, const GraphItemList &items)
 {
     if (node <= 0 || node >= tree.GetNodeCount())
         return QString();
-    return tree.GetNode(node).GetSectionText(tree, parentFirst);
+    const TGrafNode &entry = tree.GetNode(node);
+    if (QString caption = entry.Edge.Caption(items); !caption.isEmpty())
+        return caption;
+    return entry.GetSectionText(tree, parentFirst);
 }
 
 THydraulic *NetworkEntryHydraulic(const TNetworkTree &tree, qint32 node, const GraphItemList &items)
@@ -112,8 +115,7 @@ std::vector<NetworkTableRow> ResultTableRows(const TNetwork &network, const Grap
         row.RowKind = NetworkTableRow::Valve;
         row.Data = n + k;
         row.Tree = v.Tree;
-        // Own name first on the flow side, the parent's on the return side.
-        row.Caption = NetworkEntryCaption(tree, v.Node, v.Tree == 1);
+        row.Caption = NetworkEntryCaption(tree, v.Node, v.Tree == 1, items);
         row.Critical = v.Node > 0 && v.Node < tree.GetNodeCount() && tree.GetNode(v.Node).Edge.Critical != 0;
         row.Hydraulic = NetworkEntryHydraulic(tree, v.Node, items);
         rows.push_back(row);
@@ -130,7 +132,7 @@ NetworkTableRow CircuitEntryRow(const TNetworkGraf &graph, const GraphItemList &
     row.RowKind = NetworkTableRow::Entry;
     row.Data = node;
     row.Tree = t;
-    row.Caption = NetworkEntryCaption(tree, node, t == 0);
+    row.Caption = NetworkEntryCaption(tree, node, t == 0, items);
     row.Critical = tree.GetNode(node).Edge.Critical != 0;
     row.Hydraulic = NetworkEntryHydraulic(tree, node, items);
     return row;

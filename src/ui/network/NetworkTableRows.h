@@ -28,9 +28,11 @@ qint32 NetworkValveTotal(const TNetworkGraf &graph);
 // Consumers that are not pressure limiters; those stand after all others.
 qint16 OrdinaryConsumerCount(const TNetworkGraf &graph);
 
-// The section name of a tree entry: with parentFirst the parent's name, the
-// separator and the entry's own name, else the other way round.
-QString NetworkEntryCaption(const TNetworkTree &tree, qint32 node, bool parentFirst);
+// The section name of a tree entry: the name its element's list shows, as
+// the graph shows it (TGrafEdge::Caption); for an entry without an element,
+// with parentFirst the parent's name, the separator and the entry's own
+// name, else the other way round.
+QString NetworkEntryCaption(const TNetworkTree &tree, qint32 node, bool parentFirst, const GraphItemList &items);
 // The hydraulic data of the element behind a tree entry; null for a root.
 THydraulic *NetworkEntryHydraulic(const TNetworkTree &tree, qint32 node, const GraphItemList &items);
 

@@ -447,7 +447,19 @@ void TProjektOptionsForm::FillHydraulicPage(int p)
         medium->addItems(c.Media.Items);
         PoSelect(medium, c.Media.Selected);
         const bool userDefined = medium->currentIndex() == medium->count() - 1;
-        const float values[3] = {h.Medium.Ro, h.Medium.Nu, h.Medium.SpecificHeat};
+        // A catalogue medium shows its properties at the mean of the page's
+        // temperatures, as the elements made with these defaults are
+        // calculated with them, not what was stored with other temperatures
+        // or with a new medium's values.
+        TMedium shown = h.Medium;
+        if (!userDefined) {
+            try {
+                shown.Calculate();
+            } catch (const Exception &) {
+                // The stored values stay; the catalogue could not give them.
+            }
+        }
+        const float values[3] = {shown.Ro, shown.Nu, shown.SpecificHeat};
         for (int i = 0; i < 3; ++i)
             if (QLineEdit *edit = page.Edit(3 + i)) {
                 PoShow(edit, values[i], 4);

@@ -76,10 +76,15 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
     // The common structure database is no project's list: it is headed as
     // itself, prints no project data and leaves the project's headers alone.
     m_commonDatabase = itemKind == 2 && container && container->Kind() == ContainerKind::PanelDB;
-    const QString category = Languages().GetLanguageText(
-        m_commonDatabase ? QStringLiteral("IDS_GLOBALEPANELTITLE") : QStringLiteral("IDS_PRINTCATEGORY+%1").arg(itemKind));
-    m_ui->Title->setText(ReportHooks().TitleText && !m_commonDatabase ? ReportHooks().TitleText(qint16(itemKind), 0, category)
-                                                                      : category);
+    // The header goes on the pages: its default is in the document language.
+    {
+        const DocumentOutputScope document;
+        m_defaultTitle = Languages().GetLanguageText(m_commonDatabase ? QStringLiteral("IDS_GLOBALEPANELTITLE")
+                                                                      : QStringLiteral("IDS_PRINTCATEGORY+%1").arg(itemKind));
+    }
+    m_ui->Title->setText(ReportHooks().TitleText && !m_commonDatabase
+                             ? ReportHooks().TitleText(qint16(itemKind), 0, m_defaultTitle)
+                             : m_defaultTitle);
 
     const TPrintingOptions &o = PrintingOptions();
     m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
@@ -178,14 +183,16 @@ TPrintingForm::TPrintingForm(QWidget *owner, TNetworkPrintRequest request)
     ShiftHeld = false;
     m_ui->AllButton->setChecked(true);
 
+    m_defaultTitle = m_network.Caption;
     m_ui->Title->setText(ReportHooks().TitleText && Program().Project
-                             ? ReportHooks().TitleText(0, NetworkTitleKey(), m_network.Caption)
-                             : m_network.Caption);
+                             ? ReportHooks().TitleText(0, NetworkTitleKey(), m_defaultTitle)
+                             : m_defaultTitle);
     const TPrintingOptions &o = PrintingOptions();
+    // The graph prints the project data as the lists' prints left the
+    // option; its box is not editable here, but shows what will be printed.
+    m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
     if (m_network.Kind == 2)
         m_ui->ProjektDataCheckBox->setEnabled(false);
-    else
-        m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
     m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
@@ -472,9 +479,13 @@ bool TPrintingForm::ReadControls()
     TCurrentPrintSettings &s = CurrentPrintSettings();
     TPrintingOptions &o = PrintingOptions();
     s.ReportTitle = m_ui->Title->text();
-    if (ReportHooks().SetTitleText && !m_commonDatabase)
-        ReportHooks().SetTitleText(qint16(s.PrintCategory), s.PrintCategory == 0 ? (m_networkVariant ? NetworkTitleKey() : s.NetworkReportKind) : 0,
-                                   s.ReportTitle);
+    // Only a header the user gave is kept in the project: the default one
+    // follows the document language of each print.
+    const qint32 titleKey = s.PrintCategory == 0 ? (m_networkVariant ? NetworkTitleKey() : s.NetworkReportKind) : 0;
+    const bool ownTitle = !ReportHooks().TitleText ||
+                          ReportHooks().TitleText(qint16(s.PrintCategory), titleKey, m_defaultTitle) != s.ReportTitle;
+    if (ReportHooks().SetTitleText && !m_commonDatabase && ownTitle)
+        ReportHooks().SetTitleText(qint16(s.PrintCategory), titleKey, s.ReportTitle);
     if (s.PrintCategory != 0)
         s.WithGroupNames = m_ui->GroupNameCheckBox->isChecked();
     o.PrintingFlagsNoProjekt = s.PrintCategory == 1 || m_commonDatabase;

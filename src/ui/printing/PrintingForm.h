@@ -132,6 +132,8 @@ private:
     bool m_itemRefused = false;
     TNetworkPrintRequest m_network;
     bool m_commonDatabase = false;
+    // The header offered when the project keeps none of the user's.
+    QString m_defaultTitle;
     TPrintKindControl m_networkColumns;
     QComboBox *m_networkGrafData = nullptr;
 };

@@ -646,6 +646,35 @@ TEST_F(ChildWinNamesTest, ASectionIsRenamedThroughItsTwoPartPrompt)
     EXPECT_TRUE(Has(p, ItemCode::NormalSection, 0, b));
 }
 
+// A section of a subgroup listed with the root's items: its rename prompt
+// is told the group the section stands in, where its name is looked at.
+TEST_F(ChildWinNamesTest, ASubgroupsSectionIsRenamedInItsOwnGroup)
+{
+    TDataModuleForm &p = Project();
+    const qint32 heating = p.CreateItem(ItemCode::NormalSectionGroup, 0, QStringLiteral("Fűtés"));
+    const QString d = QStringLiteral("K1") + Dash + QStringLiteral("K2");
+    p.CreateItem(ItemCode::NormalSection, heating, d);
+    QList<NamePromptRequest> requests;
+    CatalogueServices services;
+    services.NewName = [&](const NamePromptRequest &request) -> std::optional<NamePromptResult> {
+        requests << request;
+        return std::nullopt;
+    };
+    SetCatalogueServices(services);
+    TChildWinForm &w = Open(10, p);
+    if (QAction *all = w.Action(QStringLiteral("ShowSubgroupItems")); all && !all->isChecked())
+        all->trigger();
+    w.SelectNode(Root(w));
+    ASSERT_NE(Row(w, d), nullptr);
+    w.ItemsView->setCurrentItem(Row(w, d));
+    w.Action(QStringLiteral("RenameItem"))->trigger();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].InitialName, d);
+    EXPECT_EQ(requests[0].GroupID, heating);
+    EXPECT_NE(heating, w.CurrentGroupID);
+    EXPECT_TRUE(Has(p, ItemCode::NormalSection, heating, d));
+}
+
 TEST_F(ChildWinNamesTest, WithoutTheNetworkPromptASectionNameIsAskedAsOneText)
 {
     TDataModuleForm &p = Project();

@@ -616,3 +616,65 @@ TEST_F(NetworkSampleWindowsTest, CancelledNetworkSetupLeavesNoStep)
     EXPECT_EQ(project.UndoList().size(), steps);
     EXPECT_EQ(project.RedoList().size(), 1);
 }
+
+// The sample's return graph meets its sections from their second point (its
+// tree grows from the boiler's return KV): each section cell is still named
+// as the section list names it (AV—KV, not KV—AV), and the dialog a double
+// click opens is titled by its kind and that name; a consumer's dialog
+// names the consumer as its cell does.
+TEST_F(NetworkSampleWindowsTest, TheGraphsNameEverySectionAsItsListAndItsDialogDo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    QSet<QString> listed;
+    {
+        TDataModuleForm &project = *Program().Project;
+        QList<Reference> refs;
+        project.ListItems(ItemCode::NormalSection, refs);
+        for (const Reference &ref : refs)
+            listed.insert(ref.Name);
+    }
+    ASSERT_TRUE(listed.contains(QString::fromUtf8("AV—KV")));
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    QStringList titles;
+    answers.Other = [&](QDialog &dialog) {
+        titles << dialog.windowTitle();
+        return int(IDCANCEL);
+    };
+    const QString kind = QString::fromUtf8("Szakasz adatok módosítása");
+    QSet<QString> shown;
+    for (TNetworkTreeViewForm *graph : Windows<TNetworkTreeViewForm>()) {
+        TNetworkViewInfo &layout = graph->Layout();
+        for (int c = 0; c < layout.GetCellCount(); ++c) {
+            const TNetworkTreeViewItem &cell = layout.GetCell(c);
+            const THydraulic *h = cell.GetHydraulic(layout);
+            if (cell.IsConsumer()) {
+                // A radiator's dialog, the heat changer's: each names the
+                // consumer as the graph's caption does after its kind.
+                titles.clear();
+                Select(*graph, c);
+                graph->TreeImageDblClick();
+                ASSERT_EQ(titles.size(), 1);
+                const QString name = titles[0].section(QStringLiteral(" - "), 1);
+                EXPECT_FALSE(name.isEmpty()) << qPrintable(titles[0]);
+                EXPECT_TRUE(layout.GetConsumerCaption(cell.ItemIndex).endsWith(QStringLiteral(": ") + name))
+                    << qPrintable(titles[0]) << " / " << qPrintable(layout.GetConsumerCaption(cell.ItemIndex));
+                continue;
+            }
+            if (!h || h->Kind != KindNormalSection)
+                continue;
+            const QString caption = layout.GetSectionCaption(cell.ItemIndex);
+            EXPECT_TRUE(listed.contains(caption)) << qPrintable(caption) << " is no section of the list";
+            shown.insert(caption);
+            titles.clear();
+            Select(*graph, c);
+            graph->TreeImageDblClick();
+            EXPECT_EQ(titles, QStringList{kind + QStringLiteral(" - ") + caption});
+        }
+    }
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("AV—KV")));
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("KV—AV")));
+    EXPECT_GE(shown.size(), 6);
+}

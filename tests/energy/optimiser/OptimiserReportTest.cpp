@@ -8,6 +8,7 @@
 
 #include "core/BuiltinLanguage.h"
 #include "core/ClipboardStream.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
@@ -166,9 +167,13 @@ TEST_F(OptimiserReportTest, AVariantThatDoesNotPayBackSaysSoInTheListTheDescript
     EXPECT_NE(m_variant.GetColumnText(column, env), none);
     TPrintfStringStream paid;
     m_variant.WriteRTF(paid, m_rows, m_systems, m_base, env, false);
-    EXPECT_TRUE(paid.Text().contains(Lang("ID_VARIATION17") + QStringLiteral(": 356")) &&
-                paid.Text().contains(QStringLiteral("0 ") + Lang("ID_VARIATION18") + QStringLiteral("\\par ")))
+    // The clipboard writer is still open: the description is written in the
+    // document language's form, as every text made while a writer exists.
+    ASSERT_TRUE(Languages().DocumentOutput());
+    EXPECT_TRUE(paid.Text().contains(Lang("ID_VARIATION17") + QStringLiteral(": 356") + UserDecimalSeparator() +
+                                     QStringLiteral("0 ") + Lang("ID_VARIATION18") + QStringLiteral("\\par ")))
         << paid.Text().toStdString();
+    EXPECT_EQ(UserDecimalSeparator(), QLatin1Char(','));
     EXPECT_FALSE(paid.Text().contains(RtfUserText(none)));
 }
 

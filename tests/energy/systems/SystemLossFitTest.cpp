@@ -126,3 +126,34 @@ TEST(SystemLossFit, ListRowsReadFromFilesAreRangeChecked)
     ASSERT_EQ(prompts.Messages.size(), 3);
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QLatin1String("qfhType")));
 }
+
+// A list row is missing when one of the families whose values it gives has
+// no record for it under the rules; a family that has no form under those
+// rules, or fewer records than the row, does not count.
+TEST(SystemLossFit, ListRowsWithoutTheirTableAreMissing)
+{
+    struct Case {
+        int Mode;
+        QList<int> Families;
+        int Row;
+        bool Missing;
+    };
+    const Case cases[] = {
+        {1, {0, 1}, 3, true},   // gas boiler: C k has no 2023 table, q k,v has
+        {1, {1}, 3, false},
+        {0, {0, 1}, 1, false},  // both forms of row 1 are given
+        {1, {0, 1}, 5, true},   // C k = 1.08 is a 2006 constant only
+        {0, {0}, 5, false},
+        {0, {3}, 0, false},     // distribution row 0 in both forms
+        {1, {3}, 6, true},
+        {1, {3}, 8, false},     // "no distribution pipes"
+        {1, {6}, 9, true},      // circulation
+        {1, {4, 5}, 4, false},  // "no storage"
+        {1, {2}, 0, false},     // q f,h has no 2023 form: its list is not used there
+        {1, {11}, 4, false},    // the 2023 table of E C has four rows
+        {1, {9}, -1, false},    // no row chosen
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsSystemLossRowMissing(c.Mode, c.Families, c.Row), c.Missing)
+            << "mode " << c.Mode << " row " << c.Row;
+}

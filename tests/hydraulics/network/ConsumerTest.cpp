@@ -463,6 +463,41 @@ TEST_F(ConsumerTest, AConsumerIsSizedAndSetFromTheStarterCatalogue)
     EXPECT_TRUE(c.Hydraulic.CalcErrors & (1 << ErrTubeType));
 }
 
+// A new consumer takes the project's medium with the properties stored in
+// the options (those of a new medium); its calculation brings every mode's
+// medium to its mean temperature before anything else, in use or not, so
+// that what the consumer holds and shows is what its flow is calculated
+// with: for 90/70 °C water the catalogue's value at 80 °C, IAPWS-IF97's
+// 4195.5 J/(kg K) (and 971.8 kg/m3), not the 4173 of a new medium.
+TEST_F(ConsumerTest, ANewConsumersMediumHoldsTheValuesItsFlowIsCalculatedWith)
+{
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok());
+    TConsumer c(&options);
+    ModeData &heating = c.Hydraulic.Modes[0];
+    heating.Medium = TMedium(); // the catalogue's water, as new
+    heating.Medium.ForwardTemperature = 90;
+    heating.Medium.BackwardTemperature = 70;
+    ModeData &cooling = c.Hydraulic.Modes[1];
+    cooling.Medium = TMedium();
+    cooling.Medium.ForwardTemperature = 6;
+    cooling.Medium.BackwardTemperature = 12;
+    ASSERT_FLOAT_EQ(heating.Medium.SpecificHeat, 4173);
+
+    // Nothing given yet: no flow, but the media are brought up to date.
+    EXPECT_FALSE(c.CalculateFlow(context));
+    EXPECT_NEAR(heating.Medium.SpecificHeat, 4195.5, 1.0);
+    EXPECT_NEAR(heating.Medium.Ro, 971.8, 0.2);
+    // 9 °C: 4196 J/(kg K) between 4195.5 at 10 °C and 4205 at 5 °C.
+    EXPECT_NEAR(cooling.Medium.SpecificHeat, 4197.4, 2.0);
+    const float shown = heating.Medium.SpecificHeat;
+
+    // The first power typed: the flow is P / (c ΔT) with the c shown.
+    heating.Power = 10000;
+    ASSERT_TRUE(c.CalculateFlow(context));
+    EXPECT_FLOAT_EQ(heating.Medium.SpecificHeat, shown);
+    EXPECT_NEAR(heating.Volume, 10000.0 / shown * 3600 / 20, 1e-3);
 // The starter catalogue's balancing valve DN15 on a consumer of 0.117 m³/h
 // that has 1046 Pa to throttle: position 3 is the nearest, and the valve
 // then throttles position 3's own loss, (V / kv)² bar, not the 1046 Pa; what

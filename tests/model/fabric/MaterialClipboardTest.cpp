@@ -266,8 +266,11 @@ TEST_F(MaterialClipboardTest, TheReportSectionListsThePointsAtTabStops)
     SorbingBrick().WriteReportRTF(s);
     const QString rtf = CodePage::Decode(CodePage::Ansi, s.Data());
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\fs16\\lang1038 Szorpciós izoterma\\par")));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tqr\\tx2000")));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tqr\\tx6500 Relatív páratartalom [%]:\\tab 10")));
+    // Ten right stops from 3000 twips, past the labels, the same on both
+    // lines, so that each value stands under the one it belongs to.
+    EXPECT_EQ(rtf.count(QStringLiteral("\\tqr\\tx3000\\tqr\\tx3400")), 2);
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\tx2000")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tqr\\tx6600 Relatív páratartalom [%]:\\tab 10")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Nedvességtartalom [m %]:\\tab 0.5")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("Ellenállás")));
 
@@ -279,8 +282,10 @@ TEST_F(MaterialClipboardTest, TheReportSectionListsThePointsAtTabStops)
     air.WriteReportRTF(a);
     const QString airRtf = CodePage::Decode(CodePage::Ansi, a.Data());
     EXPECT_TRUE(airRtf.contains(QStringLiteral("Ellenállás\\par")));
-    EXPECT_TRUE(airRtf.contains(QStringLiteral("\\tqr\\tx5500 Vastagság [cm]:\\tab 2")));
-    EXPECT_FALSE(airRtf.contains(QStringLiteral("\\tx6000")));
+    // Eight stops, one a point, from 3000 twips on both lines.
+    EXPECT_TRUE(airRtf.contains(QStringLiteral("\\tqr\\tx6150 Vastagság [cm]:\\tab 2")));
+    EXPECT_TRUE(airRtf.contains(QStringLiteral("\\tqr\\tx6150 R [m{\\super 2}K/W]:")));
+    EXPECT_FALSE(airRtf.contains(QStringLiteral("\\tx6600")));
     EXPECT_TRUE(airRtf.contains(QStringLiteral("R [m{\\super 2}K/W]:\\tab 0.16")));
 }
 

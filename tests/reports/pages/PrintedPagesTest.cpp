@@ -5,6 +5,7 @@
 // item's name stands whole on one line (a cut or wrapped cell would break
 // it).
 
+#include "PdfWords.h"
 #include "support/PrintedNumbers.h"
 #include "support/SampleFiles.h"
 #include "app/startup/SampleWindowTest.h"
@@ -106,97 +107,6 @@ const PrintedReport Reports[] = {
     {"network table", 0, 0, 0, PrintedReport::InCell, NetworkWindow<TNetworkTableViewForm>()},
     {"network graph", 0, 0, 0, PrintedReport::Unnamed, NetworkWindow<TNetworkTreeViewForm>()},
 };
-
-struct WordBox {
-    double Left, Top, Right, Bottom;
-    QString Text;
-};
-struct PdfPage {
-    double Width = 0, Height = 0;
-    std::vector<WordBox> Words;
-};
-
-// The word boxes of every page as pdftotext -bbox gives them; what poppler
-// says on reading the file (a syntax warning of a malformed part) in
-// warnings.
-std::vector<PdfPage> ReadWordBoxes(const QString &program, const QString &pdf, QString &error, QString &warnings)
-{
-    QProcess run;
-    run.start(program, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const bool finished = run.waitForFinished(60000);
-    warnings = QString::fromUtf8(run.readAllStandardError());
-    if (!finished || run.exitCode() != 0) {
-        error = warnings;
-        return {};
-    }
-    const QString html = QString::fromUtf8(run.readAllStandardOutput());
-    static const QRegularExpression tag(
-        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
-                       R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    std::vector<PdfPage> pages;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (!m.captured(1).isEmpty()) {
-            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
-        } else if (!pages.empty()) {
-            QString text = m.captured(7);
-            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
-                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-            pages.back().Words.push_back({m.captured(3).toDouble(), m.captured(4).toDouble(),
-                                          m.captured(5).toDouble(), m.captured(6).toDouble(), text});
-        }
-    }
-    return pages;
-}
-
-// The page's lines: words whose boxes share most of their height, left to
-// right, joined with blanks.
-QStringList PageLines(const PdfPage &page)
-{
-    std::vector<WordBox> words = page.Words;
-    std::sort(words.begin(), words.end(), [](const WordBox &a, const WordBox &b) {
-        return a.Bottom != b.Bottom ? a.Bottom < b.Bottom : a.Left < b.Left;
-    });
-    QStringList lines;
-    std::vector<std::vector<WordBox>> rows;
-    for (const WordBox &w : words) {
-        if (rows.empty() || std::abs(rows.back().front().Bottom - w.Bottom) > 1.5)
-            rows.emplace_back();
-        rows.back().push_back(w);
-    }
-    for (std::vector<WordBox> &row : rows) {
-        std::sort(row.begin(), row.end(), [](const WordBox &a, const WordBox &b) { return a.Left < b.Left; });
-        QStringList texts;
-        for (const WordBox &w : row)
-            texts << w.Text;
-        lines << texts.join(QLatin1Char(' '));
-    }
-    return lines;
-}
-
-// Boxes overlap when they share more than a point in both directions: pages
-// place texts on whole points, so a text after another (a superscript after
-// its letter) may touch it by less than that.
-constexpr double Hair = 1.0;
-
-// A superscript or subscript (a word set smaller than its neighbour on the
-// same line) is placed after the text before it, and the text after it
-// after it: their boxes may touch but not overlap beyond rounding.
-constexpr double ScriptTolerance = 0.25;
-
-bool SameLine(const WordBox &a, const WordBox &b)
-{
-    return std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) > Hair;
-}
-
-// A script's box is clearly lower than the text's around it.
-bool OneIsScript(const WordBox &a, const WordBox &b)
-{
-    const double ha = a.Bottom - a.Top, hb = b.Bottom - b.Top;
-    return std::min(ha, hb) < 0.9 * std::max(ha, hb);
-}
 
 // A label's value keeps a gap after the label's colon: at least a fifth of
 // the line's height (a space is a quarter of the font's size), else the

@@ -5,6 +5,8 @@
 #include "../../hydraulics/network/NetworkTestProject.h"
 #include "NetworkUiTestSupport.h"
 
+#include "app/dialogs/ModalRunner.h"
+#include "ui/network/forms/NetworkCalculationService.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace networktest;
 
@@ -233,4 +236,74 @@ TEST_F(NetworkModifyFormTest, AListThatDoesNotReadIsNotOverwritten)
     MyMemoryStream stored;
     project.ReadCurrentItem(stored);
     EXPECT_EQ(stored.Data().left(before.size()), before);
+}
+
+// The calculation's setup dialog opens on the network calculated last in
+// the program's run, for that project: OK takes the network shown into the
+// calculation and the next setup shows it again; Cancel calculates nothing
+// and changes nothing; another project opens on its first network, and a
+// network moved in the list is found by its name.
+TEST_F(NetworkModifyFormTest, TheDialogOpensOnTheNetworkCalculatedLast)
+{
+    AddHeatChanger(QStringLiteral("HCS"));
+    const auto storeList = [&](const QStringList &names) {
+        std::vector<TNetwork> list;
+        for (const QString &name : names) {
+            TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+            n.Name = name;
+            list.push_back(n);
+        }
+        project.BeginSession(QStringLiteral("list"));
+        ASSERT_TRUE(TNetwork::SaveList(project, list));
+        project.EndSession();
+    };
+    storeList({QStringLiteral("Primer"), QStringLiteral("Második")});
+
+    QString opened;
+    int choose = -1; // the entry to pick and confirm; -1 cancels
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TNetworkModifyForm &>(dialog);
+        auto *names = Control<QComboBox>(form, "NetworkNames");
+        opened = names->currentText();
+        EXPECT_EQ(form.GetCurrentNetwork(), &form.Networks()[size_t(names->currentIndex())]);
+        EXPECT_EQ(Control<QLineEdit>(form, "PointName")->text(), form.GetCurrentNetwork()->ConnectionPoint[0].Name);
+        if (choose < 0)
+            return int(IDCANCEL);
+        names->setCurrentIndex(choose);
+        Control<QPushButton>(form, "OK")->click();
+        return form.result();
+    });
+    const auto setup = [&](int entry) {
+        choose = entry;
+        return SetupProjectNetwork(nullptr, project) != nullptr;
+    };
+    ASSERT_TRUE(setup(1));
+    EXPECT_EQ(opened, QStringLiteral("Primer"));
+    ASSERT_TRUE(setup(2));
+    EXPECT_EQ(opened, QStringLiteral("Második"));
+    EXPECT_FALSE(setup(-1));
+    EXPECT_EQ(opened, QStringLiteral("Szekunder: HCS"));
+    EXPECT_FALSE(setup(-1));
+    EXPECT_EQ(opened, QStringLiteral("Szekunder: HCS"));
+    ASSERT_TRUE(setup(1));
+    EXPECT_EQ(opened, QStringLiteral("Szekunder: HCS"));
+
+    // "Második" moves down the list: found by its name.
+    storeList({QStringLiteral("Primer"), QStringLiteral("Új"), QStringLiteral("Második")});
+    EXPECT_FALSE(setup(-1));
+    EXPECT_EQ(opened, QStringLiteral("Második"));
+    // Gone from the list: the first network.
+    storeList({QStringLiteral("Primer"), QStringLiteral("Új")});
+    EXPECT_FALSE(setup(-1));
+    EXPECT_EQ(opened, QStringLiteral("Primer"));
+
+    // Another project's dialog opens on its own first network.
+    ASSERT_TRUE(setup(1));
+    QTemporaryDir otherDir;
+    TDataModuleForm other(otherDir.path() + QLatin1Char('/'), QStringLiteral("n.kxp"), true, ContainerKind::Project);
+    choose = -1;
+    EXPECT_EQ(SetupProjectNetwork(nullptr, other), nullptr);
+    EXPECT_EQ(opened, QStringLiteral("Primer"));
+    EXPECT_FALSE(setup(-1));
+    EXPECT_EQ(opened, QStringLiteral("Új"));
 }

@@ -146,8 +146,9 @@ TEST_F(NetworkTablesTest, ResultTableListsConsumersThenTheSeparatorAndTheValveSe
     EXPECT_FALSE(captions[1].startsWith(QStringLiteral("* ")));
     EXPECT_TRUE(captions[1].endsWith(QStringLiteral("K2")));
     EXPECT_EQ(captions[2], QStringLiteral("Szabályozószelepek"));
-    // A flow-side valve section names its own node first.
-    EXPECT_EQ(captions[3], Section("C2", "A"));
+    // A valve section is named as its list names it (A—C2), not by the
+    // tree's direction.
+    EXPECT_EQ(captions[3], Section("A", "C2"));
     EXPECT_EQ(list->topLevelItem(2)->data(0, Qt::UserRole).toInt(), -1);
     EXPECT_EQ(list->topLevelItem(3)->data(0, Qt::UserRole).toInt(), 2);
     for (int c = 1; c < list->columnCount(); ++c)
@@ -169,7 +170,7 @@ TEST_F(NetworkTablesTest, ResultTableListsConsumersThenTheSeparatorAndTheValveSe
     EXPECT_TRUE(window.findChild<QLabel *>(QStringLiteral("AvailablePressureDim"))->isHidden());
 
     EXPECT_EQ(window.PrintCaptions(),
-              (QStringList{captions[0].mid(2), captions[1], Section("C2", "A")}));
+              (QStringList{captions[0].mid(2), captions[1], Section("A", "C2")}));
 }
 
 TEST_F(NetworkTablesTest, ShownAndPrintedNumbersTakeTheUsersSeparatorAndTheXmlKeepsThePoint)
@@ -329,7 +330,7 @@ TEST_F(NetworkTablesTest, ExportPutsTheRowsInThreeFormatsWithoutMarksOrSeparator
     ASSERT_TRUE(xml.has_value());
     const QString text = QString::fromUtf8(*xml);
     EXPECT_TRUE(text.contains(QStringLiteral("K1")));
-    EXPECT_TRUE(text.contains(Section("C2", "A")));
+    EXPECT_TRUE(text.contains(Section("A", "C2")));
     EXPECT_FALSE(text.contains(QStringLiteral("* ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Szabályozószelepek")));
 
@@ -432,7 +433,7 @@ TEST_F(NetworkTablesTest, TheValvesTableListsTheValvedSectionAndAStepMakesTheBig
     EXPECT_EQ(form.ConsumerRows(), 0);
     ASSERT_EQ(grid->rowCount(), 1);
     const auto cell = [&](int c) { return grid->item(0, c)->data(Qt::UserRole).toString(); };
-    EXPECT_EQ(cell(0), Section("C2", "A"));
+    EXPECT_EQ(cell(0), Section("A", "C2"));
     ASSERT_FALSE(cell(6).isEmpty());
     // Each size cell is the size name and the setting, parted by a
     // backslash; the grid shows them on two lines.
@@ -523,7 +524,7 @@ TEST_F(NetworkTablesTest, ThePrintedTableGivesTheChosenRowsWithTheSeparatorBefor
             report->GetColumnText(*resistance, text);
             totals << text.trimmed();
         }
-        EXPECT_EQ(captions, (QStringList{rows[1], QStringLiteral("Szabályozószelepek"), Section("C2", "A")}));
+        EXPECT_EQ(captions, (QStringList{rows[1], QStringLiteral("Szabályozószelepek"), Section("A", "C2")}));
         // K2's whole path less its own valve's throttle, as in the window.
         EXPECT_EQ(totals[0], list->topLevelItem(1)->text(total).trimmed());
         EXPECT_EQ(totals[0], QStringLiteral("12682"));
@@ -541,7 +542,7 @@ TEST_F(NetworkTablesTest, ThePrintedTableGivesTheChosenRowsWithTheSeparatorBefor
     EXPECT_TRUE(rtf->contains("K2"));
     EXPECT_FALSE(rtf->contains("K1"));
     // K2's row names C2 among its connections; the separator comes after it
-    // and the valve section C2—A after the separator.
+    // and the valve section A—C2 after the separator.
     const qsizetype separator = rtf->indexOf("Szab");
     ASSERT_GE(separator, 0);
     EXPECT_LT(rtf->indexOf("K2"), separator);
@@ -571,7 +572,7 @@ TEST_F(NetworkTablesTest, AValveSectionAloneIsPrintedBehindTheSeparatorAndTheCir
             report->GetColumnText(*caption, text);
             captions << text;
         }
-        EXPECT_EQ(captions, (QStringList{QStringLiteral("Szabályozószelepek"), Section("C2", "A")}));
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Szabályozószelepek"), Section("A", "C2")}));
     }
 
     // The circuit of K2: each chosen row with its own caption and values.

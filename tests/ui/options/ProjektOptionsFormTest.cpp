@@ -3,6 +3,7 @@
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "platform/Xml.h"
+#include "storage/HydraulicOptions.h"
 #include "storage/ProjektSettingsFile.h"
 #include "support/TestSupport.h"
 #include "ui/options/ProjektOptionsForm.h"
@@ -383,3 +384,58 @@ TEST_F(ProjektOptionsFormTest, TheCancelQuestionCanKeepTheDialogOpen)
 }
 
 } // namespace
+
+namespace {
+
+class MediumLists : public HydraulicDeviceLists {
+public:
+    QStringList MediumNames() const override { return {QString::fromUtf8("Víz")}; }
+    QStringList TubeNames() const override { return {}; }
+    QStringList IsolationNames() const override { return {}; }
+    QStringList ValveNames(int) const override { return {}; }
+    QList<int> ValveModes(const QString &) const override { return {}; }
+};
+
+} // namespace
+
+// A page's catalogue medium shows its properties at the mean of the page's
+// temperatures, as the elements made with these defaults are calculated
+// with them: not the values stored with it (here a new medium's 4173
+// J/(kg K)). OK keeps what was shown.
+TEST_F(ProjektOptionsFormTest, ACatalogueMediumShowsItsPropertiesAtThePagesMeanTemperature)
+{
+    // Put back when the test ends, however it ends.
+    struct Restore {
+        HydraulicDeviceListsFactory Lists;
+        MediumPropertiesLookup Lookup;
+        ~Restore()
+        {
+            SetMediumPropertiesLookup(std::move(Lookup));
+            SetHydraulicDeviceListsFactory(std::move(Lists));
+        }
+    } restore{SetHydraulicDeviceListsFactory([] { return std::make_unique<MediumLists>(); }),
+              // The catalogue's water, in a form that shows the temperature
+              // it is asked at: c = 4100 + t, ρ = 1000 − t / 10.
+              SetMediumPropertiesLookup([](const QString &medium, float t, float &ro, float &nu, float &cp) {
+                  if (medium != QString::fromUtf8("Víz"))
+                      return false;
+                  ro = 1000 - t / 10;
+                  nu = 4e-7f;
+                  cp = 4100 + t;
+                  return true;
+              })};
+    TMedium &stored = Options.Consumer.Hydraulic.Medium;
+    stored = TMedium();
+    stored.MediumType = QString::fromUtf8("Víz");
+    stored.ForwardTemperature = 90;
+    stored.BackwardTemperature = 70;
+    ASSERT_FLOAT_EQ(stored.SpecificHeat, 4173);
+    ASSERT_TRUE(Run([&](QDialog &d) {
+        EXPECT_EQ(Control<QComboBox>(d, "ConsumerMediumType")->currentText(), QString::fromUtf8("Víz"));
+        EXPECT_EQ(Control<QLineEdit>(d, "ConsumerSpecificHeat")->text(), QStringLiteral("4180"));
+        EXPECT_EQ(Control<QLineEdit>(d, "ConsumerRo")->text(), QStringLiteral("992"));
+        Click(d, "OK");
+    }));
+    EXPECT_FLOAT_EQ(Options.Consumer.Hydraulic.Medium.SpecificHeat, 4180);
+    EXPECT_FLOAT_EQ(Options.Consumer.Hydraulic.Medium.Ro, 992);
+}

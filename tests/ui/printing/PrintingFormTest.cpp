@@ -270,6 +270,49 @@ TEST_F(PrintingFormTest, TheCommonStructuresAreHeadedAsThemselvesWithoutTheProje
     ReportHooks() = saved;
 }
 
+// The page header the dialog offers is the document's: its default comes in
+// the document language, and only a header the user typed is kept in the
+// project, so that the default follows the next print's language.
+TEST_F(PrintingFormTest, TheDefaultHeaderFollowsTheDocumentLanguageAndOnlyATypedOneIsKept)
+{
+    TKVLanguages files;
+    files.RestrictPlainFiles = false;
+    files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().ClearLanguages();
+    for (const TLanguage &language : files.LanguageList())
+        Languages().AddLanguage(language);
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    std::map<std::pair<qint16, qint32>, QString> titles;
+    const TReportHooks saved = ReportHooks();
+    ReportHooks().TitleText = [&](qint16 kind, qint32 subKind, const QString &defaultText) {
+        const auto found = titles.find({kind, subKind});
+        return found != titles.end() ? found->second : defaultText;
+    };
+    ReportHooks().SetTitleText = [&](qint16 kind, qint32 subKind, const QString &text) { titles[{kind, subKind}] = text; };
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    const auto print = [&](const QString &language, const QString &typed) {
+        Languages().SelectSecondLanguage(language);
+        TPrintingForm form(nullptr, store.get(), 2);
+        const QString offered = Find<QLineEdit>(form, "Title")->text();
+        if (!typed.isEmpty())
+            Find<QLineEdit>(form, "Title")->setText(typed);
+        form.ChooseFileName = [&](QWidget *, bool pdf) { return pdf ? file : QString(); };
+        Find<QPushButton>(form, "ExportToPDFFileButton")->click();
+        EXPECT_EQ(CurrentPrintSettings().ReportTitle, typed.isEmpty() ? offered : typed);
+        return offered;
+    };
+    // The window speaks Hungarian; an English document is headed in English.
+    EXPECT_EQ(print(QStringLiteral("English"), {}), QStringLiteral("Structures"));
+    EXPECT_TRUE(titles.empty()) << "the default header is not stored";
+    EXPECT_EQ(print(QStringLiteral("Magyar"), {}), QStringLiteral("Szerkezetek"));
+    EXPECT_TRUE(titles.empty());
+    // A typed header stays, in whichever language the next print comes.
+    print(QStringLiteral("Magyar"), QStringLiteral("A ház falai"));
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_EQ(print(QStringLiteral("English"), {}), QStringLiteral("A ház falai"));
+    ReportHooks() = saved;
+}
+
 // The clipboard and file exports say on the dialog what they wrote: the
 // report's title and the size of the RTF document, or the file's name.
 TEST_F(PrintingFormTest, TheExportsSayWhatTheyWrote)

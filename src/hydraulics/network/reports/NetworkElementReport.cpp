@@ -3,6 +3,9 @@
 #include "reports/PrintingOptions.h"
 
 #include "core/ClipboardStream.h"
+#include "core/Languages.h"
+#include "core/PrintfStringStream.h"
+#include "storage/DataModuleForm.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 
 TNetworkElementReport::TNetworkElementReport(const std::vector<Reference> *references, TDataModuleForm *container,
@@ -13,8 +16,65 @@ TNetworkElementReport::TNetworkElementReport(const std::vector<Reference> *refer
     LoadColumns(Columns, title, orderName);
 }
 
+bool CarriesNoNetworkFlow(const THydraulic &hydraulic)
+{
+    bool anyActive = false;
+    for (const ModeData &mode : hydraulic.Modes) {
+        if (!mode.Active)
+            continue;
+        anyActive = true;
+        if (mode.Power != 0 || mode.Volume != 0)
+            return false;
+    }
+    const ModeData &first = hydraulic.Modes[0];
+    return anyActive || (first.Power == 0 && first.Volume == 0);
+}
+
+void TNetworkElementReport::CountAwaitingElements()
+{
+    if (m_awaiting >= 0)
+        return;
+    m_awaiting = 0;
+    m_elements = 0;
+    if (!References || !Container)
+        return;
+    for (const Reference &reference : *References) {
+        if (!Container->FindItem(qint16(reference.TypeCode), reference.GroupID, reference.Name))
+            continue;
+        DBItem *item = GetItem(true);
+        if (!item)
+            continue;
+        item->SetNameAndID(reference.Name, Container->CurrentItemID());
+        if (!item->LoadFromRecord(*Container))
+            continue;
+        ++m_elements;
+        if (AwaitsNetworkResults())
+            ++m_awaiting;
+    }
+    // The items are loaded afresh as they are printed.
+    GetItem(true);
+}
+
+QString TNetworkElementReport::NetworkNoticeRtf()
+{
+    CountAwaitingElements();
+    if (m_awaiting == 0)
+        return {};
+    const QString key = m_awaiting == m_elements ? QStringLiteral("IDS_NETWORKNOTCALCULATED")
+                                                 : QStringLiteral("IDS_NETWORKPARTLYCALCULATED");
+    return QStringLiteral("\\pard\\plain \\s32\\sb120\\sa240\\f4\\fs20\\lang1038\\b ") +
+           RtfUserText(Languages().TextOrKey(key)) + QStringLiteral("\\b0\\par \\pard\\plain ");
+}
+
 int TNetworkElementReport::PrintSection(int kind, TRect &rect)
 {
+    if (kind == ProjectData) {
+        const int result = TBReport::PrintSection(kind, rect);
+        const QString notice = NetworkNoticeRtf();
+        if (!notice.isEmpty())
+            PrintRTFText(rect, notice);
+        return result;
+    }
     if (kind != Item)
         return TBReport::PrintSection(kind, rect);
     const int mode = CurrentPrintSettings().PrintMode;
@@ -39,6 +99,13 @@ int TNetworkElementReport::PrintSection(int kind, TRect &rect)
 
 int TNetworkElementReport::WriteRTFSection(int kind, TClipboardStream &target)
 {
+    if (kind == ProjectData) {
+        const int result = TBReport::WriteRTFSection(kind, target);
+        const QString notice = NetworkNoticeRtf();
+        if (!notice.isEmpty())
+            target.RtfPart.WriteText(notice);
+        return result;
+    }
     if (kind != Item)
         return TBReport::WriteRTFSection(kind, target);
     const int mode = CurrentPrintSettings().PrintMode;
@@ -129,6 +196,11 @@ void TPressureDifferenceReport::GetColumnText(const TListHeaderFormatCol &column
 QString TPressureDifferenceReport::RtfHeaderName() const
 {
     return QStringLiteral("PressureDifferenceRTFHeader");
+}
+
+bool TPressureDifferenceReport::AwaitsNetworkResults()
+{
+    return CurrentElement && CarriesNoNetworkFlow(CurrentElement->Hydraulic);
 }
 
 void TPressureDifferenceReport::Prepare()

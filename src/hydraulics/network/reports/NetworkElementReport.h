@@ -10,6 +10,10 @@
 
 class TPrintfStringStream;
 
+// Neither output nor flow in any operating mode the element works in: the
+// network calculation has not reached it.
+bool CarriesNoNetworkFlow(const THydraulic &hydraulic);
+
 // The common part of the reports of network elements: one table row per
 // element (print mode 0) or each element in detail (mode 1); any other mode
 // prints no element. Each element is prepared with its own calculation
@@ -27,6 +31,11 @@ protected:
     virtual bool HasElement() const = 0;
     // The element's own calculation before its row or its document.
     virtual void Prepare() = 0;
+    // True when the element, as the project holds it, carries none of the
+    // network calculation's results (its output and flow come only from
+    // there and are 0): the document then says at its head that the network
+    // is not calculated, instead of passing the zeros off as results.
+    virtual bool AwaitsNetworkResults() { return false; }
     // The element's data block as RTF, its name escaped.
     virtual void WriteDataBlock(TPrintfStringStream &stream) = 0;
     // The detailed document once the element is prepared: by default the
@@ -34,6 +43,16 @@ protected:
     virtual void StartDetail(bool printer);
     virtual int PrintDetail(TRect &rect);
     virtual int WriteDetail(TClipboardStream &target);
+
+private:
+    // How many of the referenced elements await the network's results, and
+    // how many there are; counted once, before the first page.
+    void CountAwaitingElements();
+    // The notice at the document's head; empty when every element has its
+    // results.
+    QString NetworkNoticeRtf();
+    int m_awaiting = -1;
+    int m_elements = 0;
 };
 
 // A report of elements of one class whose detailed document is the data
@@ -77,6 +96,8 @@ public:
 
 protected:
     void Prepare() override;
+    // Its flow and inlet pressure come from the network.
+    bool AwaitsNetworkResults() override;
 };
 
 // The pressure limiters, each with the value its calculation mode gives.

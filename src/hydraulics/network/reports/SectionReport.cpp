@@ -38,6 +38,11 @@ void TSectionReport::Prepare()
     CurrentSection->Calculate(ProgramHydraulicContext());
 }
 
+bool TSectionReport::AwaitsNetworkResults()
+{
+    return CurrentSection && CarriesNoNetworkFlow(CurrentSection->Hydraulic);
+}
+
 void TSectionReport::WriteDataBlock(TPrintfStringStream &stream)
 {
     CurrentSection->PrintRTF(stream);
@@ -111,6 +116,11 @@ THeatChangerReport::THeatChangerReport(const std::vector<Reference> *references,
     : THydraulicDetailReport(references, container, marginsMM, QStringLiteral("HeatChangerItemsTitle"),
                              QStringLiteral("HeatChangerTableReport"))
 {
+}
+
+bool THeatChangerReport::AwaitsNetworkResults()
+{
+    return CurrentChanger && CarriesNoNetworkFlow(CurrentChanger->Primer);
 }
 
 THeatChangerReport::~THeatChangerReport() = default;

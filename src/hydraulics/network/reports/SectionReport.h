@@ -27,6 +27,7 @@ protected:
     void Prepare() override;
     void WriteDataBlock(TPrintfStringStream &stream) override;
     THydraulic &DetailHydraulic() override { return CurrentSection->Hydraulic; }
+    bool AwaitsNetworkResults() override;
     bool HydraulicWanted() const override;
     bool ResistsWanted() const override;
 };
@@ -74,6 +75,8 @@ protected:
     void WriteDataBlock(TPrintfStringStream &stream) override;
     // The primary side, also of a heating cartridge.
     THydraulic &DetailHydraulic() override { return CurrentChanger->Primer; }
+    // The primary side's output and flow come from the network.
+    bool AwaitsNetworkResults() override;
     bool HydraulicWanted() const override;
     bool ResistsWanted() const override;
     int TailSteps() const override { return 2; }

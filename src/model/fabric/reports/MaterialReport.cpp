@@ -1,12 +1,19 @@
 #include "MaterialReport.h"
+#include "MaterialChart.h"
 
 #include "reports/PrintingOptions.h"
 
 #include "core/ClipboardStream.h"
 #include "core/ProgramState.h"
+#include "reports/Report.h"
+#include "reports/ReportPage.h"
 #include "storage/ProgramOptions.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,9 +23,11 @@ constexpr int MaterialDiagramWidthMM = 60;
 constexpr int MaterialDiagramHeightMM = 50;
 // A section with a chart starts on a fresh page unless this much is left.
 constexpr int MaterialDiagramRoomMM = 55;
-// The RTF chart: the proportions of the "MaterialDiagram" frame.
-constexpr int MaterialRtfChartWidth = 900;
-constexpr int MaterialRtfChartHeight = 500;
+// The RTF chart: the proportions of the "MaterialDiagram" frame (9000 x
+// 5000 twips), drawn at 300 dpi.
+constexpr double MaterialRtfChartWidthMM = 158.75;
+constexpr double MaterialRtfChartHeightMM = 88.19;
+constexpr int MaterialRtfChartDpi = 300;
 
 bool ColourCharts()
 {
@@ -49,12 +58,26 @@ void TMaterialReport::GetColumnText(const TListHeaderFormatCol &column, QString 
         text = CurrentMaterial->GetColumnText(column);
 }
 
-QImage TMaterialReport::DiagramImage(int width, int height) const
+static QByteArray MaterialChartPng(const Material &material, double widthMM, double heightMM, int dpi, bool colour)
 {
-    QImage image;
-    if (CurrentMaterial)
-        image.loadFromData(CurrentMaterial->DiagramPicture(width, height, ColourCharts()));
-    return image;
+    const MaterialChartData chart = MaterialChartOf(material);
+    const QSize size(int(std::lround(widthMM * dpi / 25.4)), int(std::lround(heightMM * dpi / 25.4)));
+    if (chart.Points.size() < 2 || size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TPainterPage page(painter, TBPage::PictureOutput, dpi, QStringLiteral("Liberation Serif"));
+        // A small margin keeps the outermost labels off the picture's edge.
+        const int margin = int(std::lround(dpi / 25.4));
+        // The picture is scaled into its frame: its texts at the frame's size.
+        DrawMaterialChart(page, QRect(margin, margin, size.width() - 2 * margin, size.height() - 2 * margin), chart,
+                          colour);
+    }
+    return PngBytes(image);
 }
 
 int TMaterialReport::PrintSection(int kind, TRect &rect)
@@ -78,11 +101,9 @@ int TMaterialReport::PrintSection(int kind, TRect &rect)
         const int width = MMToPixelsX(MaterialDiagramWidthMM);
         const int height = MMToPixelsY(MaterialDiagramHeightMM);
         const QRect box(rect.Right - width, rect.Top + MMToPixelsY(MaterialDiagramGapMM), width, height);
-        // Drawn at 300 dpi whatever the output, so that print and PDF are sharp.
-        const QImage chart = DiagramImage(MaterialDiagramWidthMM * 300 * 10 / 254,
-                                          MaterialDiagramHeightMM * 300 * 10 / 254);
-        if (!chart.isNull())
-            Page().DrawPicture(box, chart, QByteArray());
+        // Drawn with the page's lines and texts: a drawing in a PDF, sharp
+        // on a printer.
+        DrawMaterialChart(Page(), box, MaterialChartOf(*CurrentMaterial), ColourCharts());
         m_diagramBottom = box.y() + box.height();
         DiagramPending = false;
     }
@@ -114,8 +135,8 @@ int TMaterialReport::WriteRTFSection(int kind, TClipboardStream &target)
     DiagramPending = PrintingOptions().MaterialDiagram && CurrentMaterial->HasDiagram();
     bool drawn = false;
     if (DiagramPending) {
-        const QByteArray chart =
-            CurrentMaterial->DiagramPicture(MaterialRtfChartWidth, MaterialRtfChartHeight, ColourCharts());
+        const QByteArray chart = MaterialChartPng(*CurrentMaterial, MaterialRtfChartWidthMM, MaterialRtfChartHeightMM,
+                                                  MaterialRtfChartDpi, ColourCharts());
         if (!chart.isEmpty()) {
             WriteRtfPicture(chart, QStringLiteral("MaterialDiagram"), target, QString());
             drawn = true;

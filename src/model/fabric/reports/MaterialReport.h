@@ -26,7 +26,5 @@ public:
     bool DiagramPending = false;
 
 private:
-    // The chart of the current material at that many pixels; empty without.
-    QImage DiagramImage(int width, int height) const;
     int m_diagramBottom = 0;
 };

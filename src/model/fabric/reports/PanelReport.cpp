@@ -28,6 +28,8 @@ TPanelReport::TPanelReport(const std::vector<Reference> *references, TDataModule
     : TBReport(references, container, marginsMM), m_sheet(*this, LayerColumns, BridgeColumns)
 {
     LoadColumns(Columns, QStringLiteral("PanelItemsTitle"), QStringLiteral("PanelTableReport"));
+    // The structure's data lines: every value in one column.
+    KeepValueColumn = true;
     LoadColumns(LayerColumns, QStringLiteral("PanelLayersTitle"), QStringLiteral("LayerTableReport"));
     LoadColumns(BridgeColumns, QStringLiteral("ThermalBridgeCorrections"), QStringLiteral("ThermalBridgeCorrectionsReport"),
                 DefaultBridgeColumns);

@@ -41,7 +41,10 @@ void RegisterPanelSheetTexts()
 constexpr int DiagramWidthMM = 95;
 constexpr int DiagramMinWidthMM = 60;
 constexpr int DiagramHeightMM = 70;
-constexpr int DescriptionWidthMM = 82;
+// Wide enough for the data lines' stops (their units and a second value
+// up to 4392 twips, and room for a unit after it) without squeezing them,
+// so that the lines beside the diagram keep the column of those below it.
+constexpr int DescriptionWidthMM = 94;
 constexpr int DescriptionGapMM = 2;
 // The RTF picture at the size its template ("PanelDiagram", 9000 x 6000
 // twips) shows it, at print resolution.

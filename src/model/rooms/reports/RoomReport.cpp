@@ -35,7 +35,8 @@
 
 namespace {
 
-enum : int { BoundariesTitle = 1024, GainTitles = 1027, RadiatorTotals = 987, RadiatorWater = 988, FieldTotals = 989 };
+enum : int { BoundariesTitle = 1024, GainTitles = 1027, RadiatorTotals = 987, RadiatorWater = 988, FieldTotals = 989,
+              RadiatorSurfaceUnknown = 990, RadiatorWaterUnknown = 991 };
 enum : int { EmitterRoomColumns = 200 };
 enum : int { StepData = 0, StepBoundaryTitle, StepBoundaryRows, StepCoverings, StepGainHead, StepGainRows, StepDiagram,
              StepEnd };
@@ -64,8 +65,14 @@ QString RoomReportNumber(const TListHeaderFormatCol &column, double value)
     return FormatValue(column, float(value));
 }
 
-// What a radiator gives the radiator table, from its stored data; the
-// hydraulic columns come with the emitter calculation.
+QString RadiatorSizeText(const TListHeaderFormatCol &column, qint16 millimetres)
+{
+    return millimetres > 0 ? RoomReportNumber(column, millimetres) : QStringLiteral("-");
+}
+
+// What a radiator gives the radiator table: its output and temperatures as
+// the room's emitter calculation and the network leave them in its hydraulic
+// data; the hydraulic columns come with the emitter calculation.
 QString RadiatorReportColumnText(const Radiator &radiator, const TListHeaderFormatCol &column)
 {
     switch (column.ID) {
@@ -76,19 +83,21 @@ QString RadiatorReportColumnText(const Radiator &radiator, const TListHeaderForm
     case 2:
         return radiator.Type;
     case 3:
-        return RoomReportNumber(column, radiator.Power);
+        return RoomReportNumber(column, radiator.GetPower());
     case 4:
-        return RoomReportNumber(column, radiator.ForwardTemperature);
+        return RoomReportNumber(column, radiator.GetForwardTemperature());
     case 5:
-        return RoomReportNumber(column, radiator.BackwardTemperature);
+        return RoomReportNumber(column, radiator.GetBackwardTemperature());
     case 6:
         return RoomReportNumber(column, radiator.CorrectionFactor);
+    // A size neither the radiator nor its catalogue entry gives (the
+    // starter catalogue has no depths) is not 0 mm.
     case 8:
-        return RoomReportNumber(column, radiator.Length);
+        return RadiatorSizeText(column, radiator.Length);
     case 9:
-        return RoomReportNumber(column, radiator.Height);
+        return RadiatorSizeText(column, radiator.Height);
     case 10:
-        return RoomReportNumber(column, radiator.Width);
+        return RadiatorSizeText(column, radiator.Width);
     default:
         return {};
     }
@@ -116,19 +125,41 @@ QString FieldReportColumnText(const FloorHeatingField &field, const TListHeaderF
     }
 }
 
-// The catalogue surface and water content of the room's radiators; a
-// radiator whose family or size is not in the device database adds nothing.
-void AddRadiatorSurfaceAndVolume(const Room &room, float &surface, float &volume)
+// The catalogue surface and water content of the room's radiators. A
+// radiator whose family or size is not in the device database, or whose
+// catalogue entry gives no surface (or no water content), adds nothing to
+// that sum and is counted as unknown there.
+void AddRadiatorSurfaceAndVolume(const Room &room, TRoomReport::TRadiatorTotals &totals)
 {
-    if (!Program().DeviceDatabase)
-        return;
     for (const Radiator &radiator : room.Radiators) {
-        const RadiatorDBItem *item = RadiatorCache().Get(radiator.Family);
-        if (!item || item->FindSubType(radiator.Type) < 0)
-            continue;
-        surface += item->GetSubTypeSurface(radiator.Type);
-        volume += item->GetSubTypeVolume(radiator.Type);
+        const RadiatorDBItem *item = Program().DeviceDatabase ? RadiatorCache().Get(radiator.Family) : nullptr;
+        const bool known = item && item->FindSubType(radiator.Type) >= 0;
+        const float surface = known ? item->GetSubTypeSurface(radiator.Type) : 0.0f;
+        const float volume = known ? item->GetSubTypeVolume(radiator.Type) : 0.0f;
+        if (surface > 0)
+            totals.Surface += surface;
+        else
+            ++totals.WithoutSurface;
+        if (volume > 0)
+            totals.Volume += volume;
+        else
+            ++totals.WithoutVolume;
     }
+}
+
+// The radiator table's totals; a total that misses a radiator's figure says
+// the catalogue does not give it rather than print a sum short of it.
+void WriteRadiatorTotals(TPrintfStringStream &rtf, const TRoomReport::TRadiatorTotals &totals)
+{
+    const QString unknown = Languages().GetLanguageText(QStringLiteral("ID_ROOMNOTINCATALOGUE"));
+    if (totals.WithoutSurface == 0)
+        rtf.WriteResourceFloat(RadiatorTotals, true, totals.Surface);
+    else
+        rtf.WriteResourceText(RadiatorSurfaceUnknown, unknown);
+    if (totals.WithoutVolume == 0)
+        rtf.WriteResourceFloat(RadiatorWater, true, totals.Volume);
+    else
+        rtf.WriteResourceText(RadiatorWaterUnknown, unknown);
 }
 
 } // namespace
@@ -789,7 +820,7 @@ void TRoomReport::StartEmitters()
     Room &room = *CurrentRoom;
     CalculateCurrent();
     if (Mode() == 2) {
-        AddRadiatorSurfaceAndVolume(room, RadiatorSurface, RadiatorVolume);
+        AddRadiatorSurfaceAndVolume(room, RadiatorSums);
         EmitterCount = int(room.Radiators.size());
     } else {
         FloorHeatingArea += ::FloorHeatingArea(room, true);
@@ -881,8 +912,7 @@ int TRoomReport::PrintReportEnd(TRect &rect)
         RTF.SetSize(0);
         RTF.SetPosition(0);
         if (mode == 2) {
-            RTF.WriteResourceFloat(RadiatorTotals, true, RadiatorSurface);
-            RTF.WriteResourceFloat(RadiatorWater, true, RadiatorVolume);
+            WriteRadiatorTotals(RTF, RadiatorSums);
         } else {
             RTF.WriteResourceFloat(FieldTotals, true, FloorHeatingArea);
         }
@@ -902,8 +932,7 @@ int TRoomReport::WriteReportEnd(TClipboardStream &target)
         }
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
     } else if (mode == 2) {
-        target.RtfPart.WriteResourceFloat(RadiatorTotals, true, RadiatorSurface);
-        target.RtfPart.WriteResourceFloat(RadiatorWater, true, RadiatorVolume);
+        WriteRadiatorTotals(target.RtfPart, RadiatorSums);
     } else {
         target.RtfPart.WriteResourceFloat(FieldTotals, true, FloorHeatingArea);
     }

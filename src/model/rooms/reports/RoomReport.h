@@ -60,8 +60,15 @@ public:
     std::unique_ptr<Room> CurrentRoom;
     TListHeaderFormat BoundaryColumns;
     TListHeaderFormat RadiatorColumns;
-    float RadiatorSurface = 0;
-    float RadiatorVolume = 0;
+    // The catalogue's heating surface and water content of the radiators
+    // printed, and how many radiators the catalogue gives neither for.
+    struct TRadiatorTotals {
+        float Surface = 0;
+        float Volume = 0;
+        int WithoutSurface = 0;
+        int WithoutVolume = 0;
+    };
+    TRadiatorTotals RadiatorSums;
     TListHeaderFormat FloorHeatingColumns;
     float FloorHeatingArea = 0;
     TListHeaderFormat AiringColumns;

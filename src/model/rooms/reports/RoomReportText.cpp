@@ -26,6 +26,9 @@ const RoomReportString RoomReportStrings[] = {
     {987, "\\pard\\plain\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 "
           "#ID_ROOM27#:\\tab %.1f\\tab m{\\super 2}\\par \r\n"},
     {988, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 #ID_ROOM28#:\\tab %.1f\\tab l\\par \r\n"},
+    {990, "\\pard\\plain\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 "
+          "#ID_ROOM27#:\\tab \\tab %s\\par \r\n"},
+    {991, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 #ID_ROOM28#:\\tab \\tab %s\\par \r\n"},
     {989, "\\pard\\plain\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 "
           "#ID_ROOM29#:\\tab %.1f\\tab m{\\super 2}\\par \r\n"},
     {1024, "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 #ID_ROOMPRINT1#:\\par "},
@@ -53,10 +56,10 @@ QString RoomGeneral(double value, int precision)
 
 float RoomRadiatorsPower(const Room &room)
 {
-    // The stored output of each radiator; the emitter calculation refreshes it.
+    // The output of each radiator as its hydraulic data hold it.
     float sum = 0;
     for (const Radiator &radiator : room.Radiators)
-        sum += radiator.Power;
+        sum += radiator.GetPower();
     return sum;
 }
 

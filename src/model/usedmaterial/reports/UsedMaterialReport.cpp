@@ -2,6 +2,8 @@
 
 #include "model/usedmaterial/UsedMaterial.h"
 
+#include "core/ClipboardStream.h"
+#include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 
 #include <algorithm>
@@ -94,10 +96,43 @@ void TUsedMaterialReport::WidenColumnsOnPage()
     FitTable(Columns);
 }
 
+QString TUsedMaterialReport::MissingCodeNote() const
+{
+    if (m_bill.SelectedWithoutCode() == 0)
+        return {};
+    for (int p = 0; p < Columns.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = Columns.GetColumn(p); column && column->ID == 1 && column->Visible)
+            return Tr(QStringLiteral("IDS_USEDMATERIALNOCODENOTE"));
+    return {};
+}
+
+namespace {
+
+QString NoteRtf(const QString &note)
+{
+    return QStringLiteral("\\pard\\plain \\sb180\\f4\\fs16\\lang1038 ") + RtfUserText(note) + QStringLiteral("\\par ");
+}
+
+} // namespace
+
 int TUsedMaterialReport::PrintSection(int kind, TRect &rect)
 {
     // Measured once, on the first page, before its header and titles.
     if (!m_widenedOnPage)
         WidenColumnsOnPage();
+    if (kind == ReportEnd) {
+        const QString note = MissingCodeNote();
+        if (note.isEmpty())
+            return NothingMore;
+        return PrintRTFText(rect, NoteRtf(note)) == PageFull ? PageFull : NothingMore;
+    }
     return TBReport::PrintSection(kind, rect);
+}
+
+int TUsedMaterialReport::WriteRTFSection(int kind, TClipboardStream &target)
+{
+    if (kind == ReportEnd)
+        if (const QString note = MissingCodeNote(); !note.isEmpty())
+            target.RtfPart.WriteText(NoteRtf(note));
+    return TBReport::WriteRTFSection(kind, target);
 }

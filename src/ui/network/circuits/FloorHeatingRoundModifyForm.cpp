@@ -29,6 +29,7 @@
 #include "ui/network/sections/FieldPanelModifyForm.h"
 #include "ui/network/sections/TemperaturePressurelossDiagramForm.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -250,9 +251,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     m_networkOpen = elementforms::NetworkCalculationOpen();
     if (m_networkOpen)
         MediumGroup->setEnabled(false);
-    else if (const QString caption = elementforms::ItemCaption(m_round.GetPath(), m_round.GetName());
-             !caption.isEmpty())
-        setWindowTitle(caption);
+    setWindowTitle(DialogCaption(windowTitle(), m_round.GetName()));
     m_context = DialogCalcContext();
     m_context.NetworkOpen = m_networkOpen;
     m_context.StreamIndex = elementforms::NetworkStreamIndex();

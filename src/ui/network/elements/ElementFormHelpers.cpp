@@ -117,11 +117,6 @@ void OpenHomePageOf(const QWidget *button)
         emitterforms::OpenHomePage(button->toolTip());
 }
 
-QString ItemCaption(const QString &prefix, const QString &name)
-{
-    return prefix.isEmpty() ? name : prefix + QStringLiteral(" - ") + name;
-}
-
 void FillValveConnectionSize(QComboBox *box, TConnectionPoint &point)
 {
     ConnectionSizeCombo entries;

@@ -42,10 +42,6 @@ QString FormatPressureRange(float pressureMin, float pressureMax);
 void SetHomePageButton(QWidget *button, const QString &catalogueText);
 // Opens the button's hint when it is a web address.
 void OpenHomePageOf(const QWidget *button);
-// The window caption of a stored item outside a network calculation: the
-// prefix (the form's caption or the item's group path), " - " and the
-// item's name; the name alone without a prefix.
-QString ItemCaption(const QString &prefix, const QString &name);
 
 // A regulator's or limiter's connection size: the point's sizes offered for
 // a valve into the list, and the list's choice back into the point.

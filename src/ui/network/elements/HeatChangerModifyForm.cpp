@@ -18,6 +18,7 @@
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -155,11 +156,9 @@ THeatChangerModifyForm::THeatChangerModifyForm(QWidget *owner, THeatChanger *cha
             w->setEnabled(false);
         for (QToolButton *button : {Type1Button, Type2Button, Type3Button, Type4Button})
             button->setEnabled(false);
-    } else if (m_changer) {
-        // An item without a name yet keeps the form's own caption.
-        if (const QString caption = ItemCaption(m_changer->GetPath(), m_changer->GetName()); !caption.isEmpty())
-            setWindowTitle(caption);
     }
+    if (m_changer)
+        setWindowTitle(DialogCaption(windowTitle(), m_changer->GetName()));
     PageControl1->setCurrentIndex(Program().Slot<HeatChangerLastPage>().Index);
     m_context.Options = CurrentProjectContext().ProjektOptions;
     m_context.NetworkOpen = network;

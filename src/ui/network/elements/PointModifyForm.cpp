@@ -12,6 +12,7 @@
 #include "hydraulics/network/NormalPoint.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,8 +76,8 @@ TPointModifyForm::TPointModifyForm(QWidget *owner, TNormalPoint *point)
     FinishForm();
     StatusBar->setStyleSheet(QStringLiteral("color: red;"));
 
-    if (!NetworkCalculationOpen() && m_point)
-        setWindowTitle(ItemCaption(windowTitle(), m_point->GetName()));
+    if (m_point)
+        setWindowTitle(DialogCaption(windowTitle(), m_point->GetName()));
     FillTree();
     const QString remembered = Program().Slot<RememberedPointResist>().Text;
     if (!remembered.isEmpty())

@@ -14,6 +14,7 @@
 #include "hydraulics/network/PressureDifference.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,10 +79,8 @@ TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPr
     const bool network = NetworkCalculationOpen();
     if (network)
         ReferencePointName->setEnabled(false);
-    else if (m_regulator)
-        // An item without a name yet keeps the form's own caption.
-        if (const QString caption = ItemCaption(m_regulator->GetPath(), m_regulator->GetName()); !caption.isEmpty())
-            setWindowTitle(caption);
+    if (m_regulator)
+        setWindowTitle(DialogCaption(windowTitle(), m_regulator->ListName()));
     FillTypes();
     if (!network) {
         ByHeating->setChecked(true);

@@ -13,6 +13,7 @@
 #include "hydraulics/network/PressureLimiter.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,10 +64,8 @@ TPressureLimiterModifyForm::TPressureLimiterModifyForm(QWidget *owner, TPressure
     FinishForm();
     StatusBar->setStyleSheet(QStringLiteral("color: red;"));
 
-    if (!NetworkCalculationOpen() && m_limiter)
-        // An item without a name yet keeps the form's own caption.
-        if (const QString caption = ItemCaption(m_limiter->GetPath(), m_limiter->GetName()); !caption.isEmpty())
-            setWindowTitle(caption);
+    if (m_limiter)
+        setWindowTitle(DialogCaption(windowTitle(), m_limiter->ListName()));
     FillTypes();
 
     if (m_limiter) {

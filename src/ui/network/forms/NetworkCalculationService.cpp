@@ -328,6 +328,7 @@ std::unique_ptr<NetworkCalculation> SetupProjectNetwork(QWidget *owner, TDataMod
     const TNetwork *shown = form.GetCurrentNetwork();
     if (!shown)
         return nullptr;
+    form.RememberCurrentAsCalculated();
     TNetwork network;
     network.Assign(*shown);
     network.ListIndex = shown->ListIndex;

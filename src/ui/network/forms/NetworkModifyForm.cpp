@@ -27,6 +27,14 @@ struct NetworkNamePromptSlot {
     TNetworkModifyForm::NamePrompt Value;
 };
 
+// The network calculated last in this run, and the project it belongs to.
+struct CalculatedNetworkSlot {
+    QString ProjectFile;
+    int Index = -1;
+    QString Name;
+    QString HeatChangerName;
+};
+
 bool AskNetworkName(QWidget *owner, const QString &label, QString &text)
 {
     if (const auto &prompt = Program().Slot<NetworkNamePromptSlot>().Value)
@@ -109,14 +117,16 @@ TNetworkModifyForm::TNetworkModifyForm(QWidget *owner, TDataModuleForm &project)
             first.Name = Tr(QStringLiteral("IDS_DEFAULTPRIMERNETWORKNAME"));
             m_networks.insert(m_networks.begin(), std::move(first));
         }
+        // The network calculated last, or the first.
+        const int opening = OpeningIndex();
         {
             const QSignalBlocker block(m_ui->NetworkNames);
             for (const TNetwork &n : m_networks)
                 m_ui->NetworkNames->addItem(n.Name);
-            m_ui->NetworkNames->setCurrentIndex(0);
+            m_ui->NetworkNames->setCurrentIndex(opening);
         }
         m_current = -1;
-        ShowNetwork(0);
+        ShowNetwork(opening);
     } catch (const std::exception &) {
         // The dialog opens with what was filled.
     }
@@ -127,6 +137,34 @@ TNetworkModifyForm::~TNetworkModifyForm() = default;
 TNetwork *TNetworkModifyForm::GetCurrentNetwork()
 {
     return m_current >= 0 && m_current < int(m_networks.size()) ? &m_networks[size_t(m_current)] : nullptr;
+}
+
+void TNetworkModifyForm::RememberCurrentAsCalculated() const
+{
+    if (m_current < 0 || m_current >= int(m_networks.size()))
+        return;
+    const TNetwork &network = m_networks[size_t(m_current)];
+    Program().Slot<CalculatedNetworkSlot>() =
+        CalculatedNetworkSlot{m_project.GetFileName(false), m_current, network.Name, network.HeatChangerName};
+}
+
+int TNetworkModifyForm::OpeningIndex() const
+{
+    const CalculatedNetworkSlot &last = Program().Slot<CalculatedNetworkSlot>();
+    if (last.Index < 0 || last.ProjectFile != m_project.GetFileName(false))
+        return 0;
+    const auto same = [&](int i) {
+        const TNetwork &n = m_networks[size_t(i)];
+        return n.Name == last.Name && n.HeatChangerName == last.HeatChangerName;
+    };
+    const int count = int(m_networks.size());
+    // Networks may share a name: the one at the same place first.
+    if (last.Index < count && same(last.Index))
+        return last.Index;
+    for (int i = 0; i < count; ++i)
+        if (same(i))
+            return i;
+    return 0;
 }
 
 bool TNetworkModifyForm::IsPrimaryAt(int i) const

@@ -27,6 +27,14 @@ public:
 
     // The network shown last; null while none is.
     TNetwork *GetCurrentNetwork();
+    // The network shown last is the one calculated: the dialog opens on it
+    // again, for the same project, for the rest of the program's run (the
+    // project itself keeps no such choice). The network is found again by
+    // its place in the list, its name and its heat changer; one no longer
+    // there leaves the dialog opening on the first.
+    void RememberCurrentAsCalculated() const;
+    // The entry the dialog opens on.
+    int OpeningIndex() const;
     const std::vector<TNetwork> &Networks() const { return m_networks; }
 
     void LoadNetworks();

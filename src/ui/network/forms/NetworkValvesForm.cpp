@@ -153,8 +153,8 @@ void TNetworkValvesForm::FillGrid()
             if (!h)
                 continue;
             ValveGridRow row;
-            // The flow side names the entry first, the return side its parent.
-            FillValveGridRow(*h, row, NetworkEntryCaption(tree, node, t == 1), m_network.StreamIndex);
+            FillValveGridRow(*h, row, NetworkEntryCaption(tree, node, t == 1, m_context.GraphItems),
+                             m_network.StreamIndex);
             WriteRow(m_consumerRows + m_valveRows, row);
             m_codes.push_back((t + 1) * ValveTreeFactor + k);
             ++m_valveRows;

@@ -255,8 +255,12 @@ QString TNetworkViewInfo::GetSectionCaption(int i) const
 {
     const TNetworkTree &tree = m_network->Graf.Trees[size_t(m_tree)];
     const TGrafNode &node = tree.GetNode(i);
+    // A section or regulator by the name its list shows, whichever way the
+    // tree runs through it.
+    if (QString caption = node.Edge.Caption(Items()); !caption.isEmpty())
+        return caption;
     const QString parent = node.Parent >= 0 ? tree.GetNode(node.Parent).Name : QString();
-    return parent + QChar(0x2014) + node.Name;
+    return JoinConnectionNames(parent, node.Name);
 }
 
 QString TNetworkViewInfo::GetSectionDataText(int i, int mode, TStringOptionsClass &options) const

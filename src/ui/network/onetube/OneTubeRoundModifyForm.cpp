@@ -28,6 +28,7 @@
 #include "ui/network/sections/SectionDialogs.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 #include "ui/rooms/emitters/RoomRadiatorPages.h"
+#include "widgets/ControlHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -132,9 +133,7 @@ TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &r
     const bool network = elementforms::NetworkCalculationOpen();
     if (network)
         GroupBox3->setEnabled(false);
-    else if (const QString caption = elementforms::ItemCaption(m_round.GetPath(), m_round.GetName());
-             !caption.isEmpty())
-        setWindowTitle(caption);
+    setWindowTitle(DialogCaption(windowTitle(), m_round.GetName()));
     PageControl1->setCurrentIndex(Memory().Page);
 
     emitterforms::SetUpEmitterList(RoundRadiatorsList, QStringLiteral("ListHeader1"),

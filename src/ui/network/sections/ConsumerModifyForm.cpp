@@ -4,6 +4,7 @@
 
 #include "SectionFormHelpers.h"
 
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
@@ -15,6 +16,7 @@
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "widgets/ControlHelpers.h"
 
 using namespace sectionforms;
 using emitterforms::General;
@@ -62,8 +64,7 @@ TConsumerModifyForm::TConsumerModifyForm(QWidget *owner, TConsumer &consumer)
     const bool networkOpen = NetworkCalculationOpen();
     if (networkOpen)
         GroupBox3->setEnabled(false);
-    else
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + m_consumer.GetName());
+    setWindowTitle(DialogCaption(windowTitle(), TranslateFreeText(m_consumer.GetName())));
     if (ConsumerPage() >= 0 && ConsumerPage() < PageControl1->count())
         PageControl1->setCurrentIndex(ConsumerPage());
 

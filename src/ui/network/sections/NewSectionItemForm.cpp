@@ -4,12 +4,15 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "hydraulics/network/ConnectionPoint.h"
 #include "hydraulics/network/NetworkElement.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
@@ -36,7 +39,7 @@ int &SectionNamePrefixMode()
 TNewSectionItemForm::TNewSectionItemForm(QWidget *owner, const QString &name, bool create, qint32 group,
                                          qint16 itemType, TDataModuleForm *container)
     : TKVDialog(owner, HelpContext), m_ui(std::make_unique<Ui::TNewSectionItemForm>()), m_container(container),
-      m_group(group), m_itemType(itemType), m_create(create)
+      m_group(group), m_itemType(itemType), m_create(create), m_initialName(name)
 {
     m_ui->setupUi(this);
     Name1 = m_ui->Name1;
@@ -144,11 +147,13 @@ void TNewSectionItemForm::OKClick()
         ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
         return;
     }
+    if (m_create && m_container && m_container->FindItem(m_itemType, m_group, name)) {
+        ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_ITEMNAMEEXIST")));
+        return;
+    }
+    if (!AcceptSamePoints(name))
+        return;
     if (m_create && m_container) {
-        if (m_container->FindItem(m_itemType, m_group, name)) {
-            ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_ITEMNAMEEXIST")));
-            return;
-        }
         try {
             CreatedID = m_container->CreateItem(m_itemType, m_group, name);
         } catch (const Exception &e) {
@@ -160,6 +165,24 @@ void TNewSectionItemForm::OKClick()
     }
     FinishedName = name;
     done(IDOK);
+}
+
+bool TNewSectionItemForm::AcceptSamePoints(const QString &name)
+{
+    if (!m_container || (m_itemType != ItemCode::NormalSection && m_itemType != ItemCode::PressureDifference))
+        return true;
+    const bool fold = Program().ProgramOptions && Program().ProgramOptions->ConvertPointNames;
+    const QList<Reference> others =
+        ElementsBetweenSamePoints(*m_container, m_itemType, m_group, name, fold, m_create ? QString() : m_initialName);
+    if (others.isEmpty())
+        return true;
+    QStringList names;
+    for (const Reference &other : others)
+        names << other.Name;
+    const qsizetype at = name.indexOf(SectionNameSeparator);
+    const QString text = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_SAMEPOINTSQUESTION")),
+                                    {name.left(at), name.mid(at + 1), names.join(QStringLiteral(", "))});
+    return ShowMessageBox(this, text, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 void TNewSectionItemForm::MakroIDOnMouseDown(QLabel *label)

@@ -34,6 +34,10 @@ public:
 
     void NameChange();
     void OKClick();
+    // With a container: when another pipe section or regulator joins the
+    // same two points already (in either direction), the user is asked
+    // whether to take this one as well, No the default; false when not.
+    bool AcceptSamePoints(const QString &name);
     // The start of a drag of a macro identifier out of its label; and the
     // drop of the dragged identifier onto a name, appended to its end.
     void MakroIDOnMouseDown(QLabel *label);
@@ -60,6 +64,8 @@ private:
     qint32 m_group;
     qint16 m_itemType;
     bool m_create;
+    // The name the dialog opened with: the element being renamed.
+    QString m_initialName;
     QString m_dragText;
 };
 

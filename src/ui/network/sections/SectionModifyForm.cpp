@@ -10,6 +10,7 @@
 #include "storage/ProgramOptions.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
+#include "widgets/ControlHelpers.h"
 
 using namespace sectionforms;
 
@@ -36,7 +37,7 @@ TSectionModifyForm::TSectionModifyForm(QWidget *owner, TNormalSection &section)
     HydraulicControls = m_ui->HydraulicControls;
     HydraulicControls->RemoveControls(SectionLacks());
     FinishForm();
-    setWindowTitle(m_section.GetPath() + QStringLiteral(" - ") + m_section.GetName());
+    setWindowTitle(DialogCaption(windowTitle(), m_section.ListName()));
 
     Hydraulics = new THydraulicDialogPage(m_section.Hydraulic, this);
     Hydraulics->NetworkOpen = NetworkCalculationOpen();

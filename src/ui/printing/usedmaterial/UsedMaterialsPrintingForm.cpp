@@ -73,7 +73,12 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
     m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
-    m_defaultTitle = m_ui->Title->text();
+    // The header goes on the pages: its default is in the document language.
+    {
+        const DocumentOutputScope document;
+        m_defaultTitle = Languages().TextOrKey(QStringLiteral("IDS_USEDMATERIALPRINTTITLE"));
+    }
+    m_ui->Title->setText(m_defaultTitle);
     if (Program().Project && ReportHooks().TitleText)
         m_ui->Title->setText(ReportHooks().TitleText(UsedMaterialTitleKind, 0, m_defaultTitle));
     // The frame's network-tree mode stays off for this print.
@@ -133,6 +138,9 @@ void TUsedMaterialsPrintingForm::ApplySettings()
     o.PrintingFlagsProjektName = m_ui->ProjektNameCheckBox->isChecked();
     o.PrintingFlagsPageNumber = m_ui->PageNumberCheckBox->isChecked();
     o.PrintingFlagsDate = m_ui->DateCheckBox->isChecked();
+    // The bill is the project's own document: a common database printed
+    // before it (which prints no project data) leaves it nothing.
+    o.PrintingFlagsNoProjekt = false;
     ApplyUsedMaterialSelection(m_bill, m_ui->ItemView, m_ui->AllButton->isChecked());
 }
 

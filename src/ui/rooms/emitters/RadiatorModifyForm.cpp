@@ -8,6 +8,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/RadiatorDBItem.h"
@@ -78,6 +79,11 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
     OK = m_ui->OK;
     Cancel = m_ui->Cancel;
     FinishForm();
+    // Named as the network graph names it: the room, "/", the radiator.
+    if (!m_radiator.Name.isEmpty())
+        setWindowTitle(DialogCaption(windowTitle(), m_radiator.RoomName.isEmpty()
+                                                        ? m_radiator.Name
+                                                        : m_radiator.RoomName + QLatin1Char('/') + m_radiator.Name));
     if (RememberedPage() < PageControl1->count())
         PageControl1->setCurrentIndex(RememberedPage());
 

@@ -97,7 +97,8 @@ TEST_F(AirLayerChartTest, TheCopyAndTheReportCarryTheChart)
     TMaterialReport pdfReport(&refs, &store, {20, 20, 15, 20});
     QByteArray pdf;
     ASSERT_TRUE(pdfReport.ExportPDF(nullptr, pdf)) << pdfReport.PdfError().toStdString();
-    EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+    // The page draws the chart itself, with lines and text.
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
 }
 
 } // namespace

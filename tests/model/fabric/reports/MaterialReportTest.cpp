@@ -86,7 +86,9 @@ TEST_F(MaterialReportTest, EachMaterialHasItsRowsAndItsChartInTheRtf)
     TMaterialReport report(&refs, store.get(), {20, 20, 15, 20});
     const QByteArray rtf = report.RtfDocument(nullptr);
     EXPECT_EQ(rtf.count("\\pngblip"), 1) << "only the sorbing material has a chart";
-    EXPECT_EQ(charts, 1);
+    // The report draws its chart itself, in the document's font, not with
+    // the window's chart.
+    EXPECT_EQ(charts, 0);
     const QString plain = RTFToPlainText(rtf);
     EXPECT_TRUE(plain.contains(QStringLiteral("Vályog")));
     EXPECT_TRUE(plain.contains(QStringLiteral("Gipszkarton")));
@@ -108,7 +110,7 @@ TEST_F(MaterialReportTest, ThePrintingOptionTurnsTheChartsOff)
     EXPECT_EQ(charts, 0);
 }
 
-TEST_F(MaterialReportTest, ThePdfDrawsTheChartBesideTheRowsInColourWhenTheOptionsSaySo)
+TEST_F(MaterialReportTest, ThePdfDrawsTheChartBesideTheRowsAsADrawing)
 {
     Add(QStringLiteral("Vályog"), true);
     programOptions.ColorPrinting = false;
@@ -116,15 +118,19 @@ TEST_F(MaterialReportTest, ThePdfDrawsTheChartBesideTheRowsInColourWhenTheOption
     QByteArray pdf;
     ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_TRUE(pdf.contains("/Subtype /Image"));
-    EXPECT_FALSE(lastColour);
+    // Lines and text of the page's own, no picture (the colours are
+    // MaterialChartPrintTest's).
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+    EXPECT_EQ(charts, 0);
     QFile file(dir.path() + QStringLiteral("/m.pdf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pdf);
     file.close();
     QByteArray text;
-    if (Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")}, &text))
+    if (Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")}, &text)) {
         EXPECT_TRUE(QString::fromUtf8(text).contains(QStringLiteral("Vályog"))) << text.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(text).contains(QStringLiteral("Nedvességtartalom [m%]"))) << "the chart's title";
+    }
 }
 
 TEST_F(MaterialReportTest, ASectionWithAChartStartsOnAFreshPageWhenLittleIsLeft)

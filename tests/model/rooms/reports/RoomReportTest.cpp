@@ -123,6 +123,7 @@ protected:
                    {"ID_ROOM18", "Filtrációs hőveszteség"},
                    {"ID_ROOM23", "Nyári hőterhelés maximuma"},
                    {"ID_ROOM27", "Radiátorok fűtőfelülete összesen"},
+                   {"ID_ROOMNOTINCATALOGUE", "nem ismert: a katalógus nem adja meg minden radiátorét"},
                    {"ID_ROOM29", "Felületfűtési mezők területe összesen"},
                    {"ID_ROOMPRINT1", "Határoló szerkezetek"},
                    {"ID_ROOMPRINT3", "Személyek hőleadása"},
@@ -293,9 +294,11 @@ TEST_F(RoomReportTest, RadiatorModeListsEachRadiatorWithItsRoomOnce)
     EXPECT_FALSE(rtf.contains(QStringLiteral("Konyha")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("22K 600x1000\\cell")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("1000\\cell")));
-    // No device database: the radiator's size is not found, the totals stay 0.
-    EXPECT_TRUE(rtf.contains(QStringLiteral("Radiátorok fűtőfelülete összesen:\\tab 0.0\\tab m{\\super 2}")))
+    // No device database: the radiator's size is not found, and the totals
+    // say so instead of printing 0.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Radiátorok fűtőfelülete összesen:\\tab \\tab nem ismert")))
         << rtf.right(800).toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\tab 0.0\\tab m{\\super 2}")));
 
     bool checked = false;
     const QString text = PdfText(2, &checked);
@@ -465,7 +468,7 @@ TEST_F(RoomReportTest, ForceNewPageStartsEveryRoomOnANewPageOnPaperOnly)
 
 namespace {
 
-TEST_F(RoomReportTest, RadiatorTotalsComeFromTheCatalogueSizesThatAreFound)
+TEST_F(RoomReportTest, RadiatorTotalsComeFromTheCatalogueOrSayItDoesNotGiveThem)
 {
     Program().DeviceDatabase =
         std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
@@ -492,10 +495,22 @@ TEST_F(RoomReportTest, RadiatorTotalsComeFromTheCatalogueSizesThatAreFound)
     CurrentPrintSettings().PrintMode = 2;
     TRoomReport report(&one, store.get(), {20, 20, 15, 20});
     const QString rtf = CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr));
-    EXPECT_NEAR(report.RadiatorVolume, 3.15, 1e-4);
-    EXPECT_EQ(report.RadiatorSurface, 0);
-    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab 3.2\\tab l\\par"))) << rtf.right(600).toStdString();
+    EXPECT_NEAR(report.RadiatorSums.Volume, 3.15, 1e-4);
+    EXPECT_EQ(report.RadiatorSums.Surface, 0);
+    // The catalogue gives no heating surface for any of them, and no water
+    // content for the two it does not know: neither total is printed short.
+    EXPECT_EQ(report.RadiatorSums.WithoutSurface, 3);
+    EXPECT_EQ(report.RadiatorSums.WithoutVolume, 2);
+    EXPECT_EQ(rtf.count(QStringLiteral(":\\tab \\tab nem ismert")), 2) << rtf.right(600).toStdString();
     EXPECT_EQ(rtf.count(QStringLiteral("R\\cell")), 3);
+
+    // The known radiator alone: its water content is the total.
+    room.Radiators.resize(1);
+    ASSERT_TRUE(room.SaveToDB(*store));
+    TRoomReport known(&one, store.get(), {20, 20, 15, 20});
+    const QString knownRtf = CodePage::Decode(CodePage::Ansi, known.RtfDocument(nullptr));
+    EXPECT_TRUE(knownRtf.contains(QStringLiteral(":\\tab 3.2\\tab l\\par"))) << knownRtf.right(600).toStdString();
+    EXPECT_EQ(knownRtf.count(QStringLiteral("nem ismert")), 1);
 }
 
 } // namespace

@@ -234,6 +234,8 @@ TEST_F(NetworkTreeViewFormTest, PrintOpensThePrintDialogWithTheDataModeAndMakesT
 {
     auto form = Open();
     PrintingOptions().NetworkGrafDataIndex = 1;
+    const bool projectData = PrintingOptions().PrintingFlagsProjektData;
+    PrintingOptions().PrintingFlagsProjektData = true;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
     int shown = 0;
@@ -248,11 +250,13 @@ TEST_F(NetworkTreeViewFormTest, PrintOpensThePrintDialogWithTheDataModeAndMakesT
         EXPECT_EQ(items->topLevelItemCount(), 1);
         EXPECT_EQ(items->topLevelItem(0)->text(0), form->windowTitle());
         EXPECT_EQ(items->topLevelItem(0)->childCount(), 0);
-        // The graph has no RTF outputs and no project data block; its
+        // The graph has no RTF outputs; its project data block follows the
+        // lists' option, which its box shows but does not change. Its
         // printed data mode starts from the printing options.
         EXPECT_TRUE(Find<QPushButton>(dialog, "ExportButton")->isHidden());
         EXPECT_TRUE(Find<QPushButton>(dialog, "ExportToFileButton")->isHidden());
         EXPECT_FALSE(Find<QWidget>(dialog, "ProjektDataCheckBox")->isEnabled());
+        EXPECT_TRUE(Find<QCheckBox>(dialog, "ProjektDataCheckBox")->isChecked());
         auto *mode = Find<QComboBox>(dialog, "NetworkGrafData");
         EXPECT_EQ(mode->count(), 10);
         EXPECT_EQ(mode->currentIndex(), 1);
@@ -273,6 +277,7 @@ TEST_F(NetworkTreeViewFormTest, PrintOpensThePrintDialogWithTheDataModeAndMakesT
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
     EXPECT_GE(form->Paging().pages, 1);
     PrintingOptions().NetworkGrafDataIndex = 0;
+    PrintingOptions().PrintingFlagsProjektData = projectData;
     CurrentPrintSettings().NetworkReportKind = 0;
 }
 

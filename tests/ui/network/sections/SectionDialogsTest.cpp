@@ -120,6 +120,7 @@ protected:
                        {"IDS_PARTPATHMACRONAME", "részleges útvonal"},
                        {"IDS_ITEMNAMEEXIST", "name exists"},
                        {"IDS_NODENAMESEPARATOR", "separator in a node name"},
+                       {"IDS_SAMEPOINTSQUESTION", "%s and %s are joined by %s already. Add?"},
                        {"IDS_SECTIONWITHOUTPOINTS", "section %s joins no points"},
                        {"IDS_CONSUMERMEDIUMMISSING", "medium %1 of %2 missing"},
                        {"IDS_ROUNDFIELDROOMMISSING", "room field of %s missing"},
@@ -199,7 +200,9 @@ TEST_F(SectionDialogsTest, SectionDialogStoresTheTypedLengthOnOKAndRefusesWhatIt
         QString status;
         ScopedModalRunner runner([&](QDialog &dialog) {
             auto &form = dynamic_cast<TSectionModifyForm &>(dialog);
-            EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral(" - ")));
+            // The dialog's kind and the section's name, not an empty group
+            // path in front of the name.
+            EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Szakasz adatok módosítása - ") + QString::fromUtf8(c.Name));
             // The ends come from the section's name and are only shown.
             for (const char *end : {"NodeName1", "NodeName2"})
                 EXPECT_TRUE(Control<QLineEdit>(form, end)->isReadOnly()) << end;
@@ -293,18 +296,49 @@ TEST_F(SectionDialogsTest, ConsumerDialogRefusesANonPositivePropertyNamingItAndS
     EXPECT_FLOAT_EQ(consumer.Hydraulic.Modes[0].Medium.Ro, 990);
 }
 
-TEST_F(SectionDialogsTest, ConsumerOfACalculatedNetworkKeepsItsMediumLockedAndItsCaption)
+// Opened from a calculated network's graph the consumer's dialog names the
+// consumer too, as from its list.
+TEST_F(SectionDialogsTest, ConsumerOfACalculatedNetworkKeepsItsMediumLockedAndItsName)
 {
     TConsumer consumer = Consumer(Water);
+    const QString caption = QString::fromUtf8("Ismert teljesítményű fogyasztó - A—B");
     {
         TConsumerModifyForm form(nullptr, consumer);
         EXPECT_TRUE(form.GroupBox3->isEnabled());
-        EXPECT_TRUE(form.windowTitle().endsWith(QString::fromUtf8(" - A—B")));
+        EXPECT_EQ(form.windowTitle(), caption);
     }
     ProgramHydraulicContext().NetworkOpen = true;
     TConsumerModifyForm form(nullptr, consumer);
     EXPECT_FALSE(form.GroupBox3->isEnabled());
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Ismert teljesítményű fogyasztó"));
+    EXPECT_EQ(form.windowTitle(), caption);
+    TNormalSection section = Section(QString::fromUtf8("A—F2"));
+    TSectionModifyForm sectionForm(nullptr, section);
+    EXPECT_EQ(sectionForm.windowTitle(), QString::fromUtf8("Szakasz adatok módosítása - A—F2"));
+}
+
+// A new consumer holds the medium of a new one (4173 J/(kg K)); the dialog
+// opens with the values its flow is calculated with, the catalogue's water
+// at the mean temperature (80 °C: 4195 J/(kg K)), and keeps them when the
+// first power is typed.
+TEST_F(SectionDialogsTest, ANewConsumerOpensWithTheMediumValuesItsFlowUses)
+{
+    TConsumer consumer = Consumer(Water);
+    for (ModeData &d : consumer.Hydraulic.Modes) {
+        d.Medium = TMedium();
+        d.Medium.MediumType = Water;
+        d.Medium.ForwardTemperature = 90;
+        d.Medium.BackwardTemperature = 70;
+        d.Power = 0;
+    }
+    ASSERT_FLOAT_EQ(consumer.Hydraulic.Modes[0].Medium.SpecificHeat, 4173);
+    TConsumerModifyForm form(nullptr, consumer);
+    EXPECT_EQ(form.SpecificHeat[0]->text(), QStringLiteral("4195"));
+    EXPECT_EQ(form.SpecificHeat[1]->text(), QStringLiteral("4195"));
+    TypeInto(form.Power[0], QStringLiteral("10000"));
+    EXPECT_EQ(form.SpecificHeat[0]->text(), QStringLiteral("4195"));
+    const ModeData &d = consumer.Hydraulic.Modes[0];
+    EXPECT_NEAR(d.Medium.SpecificHeat, 4195.08, 0.01);
+    EXPECT_NEAR(d.Volume, 10000.0 / d.Medium.SpecificHeat * 3600 / 20, 1e-3);
 }
 
 // --- new section prompt ----------------------------------------------------
@@ -369,6 +403,48 @@ TEST_F(SectionDialogsTest, NewSectionPromptAppendsADroppedIdentifierAndRefusesAD
     EXPECT_EQ(form.FinishedName, QString::fromUtf8("A—13"));
     EXPECT_TRUE(project.FindItem(ItemCode::NormalSection, 0, QString::fromUtf8("A—13")));
     EXPECT_EQ(project.CurrentItemID(), form.CreatedID);
+}
+
+// A second pipe between two points that a section joins already (either way
+// round) is asked about first, No the default: No keeps the prompt open and
+// creates nothing, Yes takes it. Renaming the section that joins them is no
+// second pipe.
+TEST_F(SectionDialogsTest, NewSectionPromptAsksBeforeASecondPipeBetweenTheSamePoints)
+{
+    TDataModuleForm project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project);
+    project.CreateItem(ItemCode::NormalSection, 0, QString::fromUtf8("KE—A"));
+    const QString name = QString::fromUtf8("A—KE");
+    for (const int answer : {int(IDNO), int(IDYES)}) {
+        SCOPED_TRACE(answer);
+        prompts.Messages.clear();
+        prompts.Answer(answer);
+        TNewSectionItemForm form(nullptr, QString(), true, 0, ItemCode::NormalSection, &project);
+        form.Name1->setText(QStringLiteral("A"));
+        form.Name2->setText(QStringLiteral("KE"));
+        form.OKClick();
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_EQ(prompts.Messages[0].Text, QString::fromUtf8("A and KE are joined by KE—A already. Add?"));
+        EXPECT_EQ(prompts.Messages[0].Flags & 0xF, MB_YESNO);
+        EXPECT_TRUE(prompts.Messages[0].Flags & MB_DEFBUTTON2);
+        EXPECT_EQ(form.result() == IDOK, answer == IDYES);
+        EXPECT_EQ(project.FindItem(ItemCode::NormalSection, 0, name), answer == IDYES);
+    }
+    // Renamed the other way round, KE—A is still the one pipe: no question.
+    prompts.Messages.clear();
+    TNewSectionItemForm rename(nullptr, QString::fromUtf8("KE—A"), false, 0, ItemCode::NormalSection, &project);
+    rename.Name1->setText(QStringLiteral("A"));
+    rename.Name2->setText(QStringLiteral("KE2"));
+    rename.OKClick();
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(rename.result(), IDOK);
+    // Without a project to look in (the name of an element being edited)
+    // nothing is asked.
+    TNewSectionItemForm plain(nullptr, QString(), false, NoID, ItemCode::NormalSection, nullptr);
+    plain.Name1->setText(QStringLiteral("KE"));
+    plain.Name2->setText(QStringLiteral("A"));
+    plain.OKClick();
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(plain.result(), IDOK);
 }
 
 TEST_F(SectionDialogsTest, TheListWindowsAskTwoPartNamesOnlyForTheElementsBetweenTwoNodes)

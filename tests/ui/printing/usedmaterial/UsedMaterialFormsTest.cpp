@@ -143,12 +143,13 @@ TEST_F(UsedMaterialFormsTest, ThePrintDialogsPdfHoldsTheChosenLinesWhole)
     form.ChooseFileName = [&](QWidget *, bool isPdf) { return isPdf ? file : QString(); };
     pdf->click();
     ASSERT_TRUE(QFile::exists(file)) << (prompts.Messages.isEmpty() ? std::string() : prompts.Messages.last().Text.toStdString());
-    EXPECT_EQ(CurrentPrintSettings().ReportTitle, QStringLiteral("Anyagkigyűjtés"));
+    // The document is English, its header too.
+    EXPECT_EQ(CurrentPrintSettings().ReportTitle, QStringLiteral("Bill of materials"));
     QByteArray text;
     if (!Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &text))
         GTEST_SKIP() << "pdftotext is not installed";
     const QString page = QString::fromUtf8(text);
-    for (const char *whole : {"Anyagkigyűjtés", "Name", "Cost-estimate code", "Quantity", "Acélcső DN20", "C-20",
+    for (const char *whole : {"Bill of materials", "Name", "Cost-estimate code", "Quantity", "Acélcső DN20", "C-20",
                               "12.5 m", "Termosztatikus szelep DN15 egyenes", "no cost-estimate code", "2 db"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
     // Only the chosen lines, in the bill's order.
