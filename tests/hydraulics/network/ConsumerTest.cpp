@@ -498,6 +498,8 @@ TEST_F(ConsumerTest, ANewConsumersMediumHoldsTheValuesItsFlowIsCalculatedWith)
     ASSERT_TRUE(c.CalculateFlow(context));
     EXPECT_FLOAT_EQ(heating.Medium.SpecificHeat, shown);
     EXPECT_NEAR(heating.Volume, 10000.0 / shown * 3600 / 20, 1e-3);
+}
+
 // The starter catalogue's balancing valve DN15 on a consumer of 0.117 m³/h
 // that has 1046 Pa to throttle: position 3 is the nearest, and the valve
 // then throttles position 3's own loss, (V / kv)² bar, not the 1046 Pa; what
