@@ -140,6 +140,33 @@ bool TEnergyItem::ReadStream(MyMemoryStream &, qint16, qint16)
     return true;
 }
 
+QString SystemChoiceGapName(int entry)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_SYSTEMCHOICEGAP+%1").arg(entry));
+}
+
+std::vector<TSystemChoiceGap> TEnergyItem::MissingChoices() const
+{
+    return {};
+}
+
+QString TEnergyItem::MissingChoicesText() const
+{
+    QStringList names;
+    for (const TSystemChoiceGap &gap : MissingChoices())
+        names << gap.Choice;
+    names.removeDuplicates();
+    return names.join(QStringLiteral("; "));
+}
+
+bool TEnergyItem::LacksLossChoice() const
+{
+    for (const TSystemChoiceGap &gap : MissingChoices())
+        if (gap.What == TSystemChoiceGap::Loss)
+            return true;
+    return false;
+}
+
 bool TEnergyItem::HasData() const
 {
     return UseZones != 0;
