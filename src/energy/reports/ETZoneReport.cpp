@@ -202,6 +202,14 @@ void TETZoneReport::Open()
             }
 }
 
+std::array<float, 6> TETZoneReport::SystemsPrimaryEnergy(int variant) const
+{
+    std::array<float, 6> actual{}, reference{};
+    if (m_unit && variant >= 0 && variant <= 2)
+        m_unit->SystemsQualification(m_building, variant, actual, reference);
+    return actual;
+}
+
 void TETZoneReport::ComputeSystemSums()
 {
     m_actual.fill(0);

@@ -136,6 +136,10 @@ public:
     virtual std::vector<TSystemChoiceGap> MissingChoices() const;
     // Those choices' names joined by "; "; empty for a complete system.
     QString MissingChoicesText() const;
+    // The non-renewable primary energy per area the last calculation gave:
+    // under the 2023 rules its consumption record's total, under the older
+    // ones (whose record has no totals) its specific value.
+    float SpecificNonRenewablePrimaryEnergy() const { return Mode == 0 ? SpecificPrimerEnergy : EnergyConsumptions.GetTotal(0); }
     // Whether a loss, storage or regulation choice is among them (the
     // dialogs check the coverage on their generator lists, which may hold a
     // generator still in its editor that OK takes in).

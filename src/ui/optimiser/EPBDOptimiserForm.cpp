@@ -1528,11 +1528,17 @@ void TEPBDOptimiserForm::FillLibraryList()
     list->clear();
     const qint16 kind = SelectedKind();
     const float area = m_building.GetHeatedArea();
+    const OptimiserCalcEnvironment env = Environment();
     for (const auto &item : m_library)
-        if (item && item->Kind == kind)
+        if (item && item->Kind == kind) {
+            // Its figures as it would work in this building, calculated as
+            // the search calculates the building.
+            const std::unique_ptr<TEnergyItem> placed = SystemInBuilding(*item, m_building, env);
+            const TEnergyItem &shown = placed ? *placed : *item;
             SetRow(list, new QTreeWidgetItem(list), [&](const TListHeaderFormatCol &c) {
-                return item->GetColumnText(c, area, false, m_context.ProjektOptions);
+                return shown.GetColumnText(c, area, false, m_context.ProjektOptions);
             });
+        }
 }
 
 void TEPBDOptimiserForm::AddSystemVariation()
