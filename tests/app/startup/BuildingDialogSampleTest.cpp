@@ -91,8 +91,9 @@ TEST_F(BuildingDialogSampleTest, DoubleClickEditOkAndUndo)
 }
 
 // A variant applied from the building dialog (here: the optimiser's step
-// that warms every room to 24 C) shows at once in the dialog's heat load,
-// the sum of its rooms; one undo in the list takes it back, and the dialog
+// that warms every room to 24 C and stores the building with their sums)
+// shows at once in the dialog's heat load, the sum of its rooms, and in the
+// building list; one undo in the list takes it back there, and the dialog
 // opened again shows the heat load it had.
 TEST_F(BuildingDialogSampleTest, TheHeatLoadFollowsAnAppliedVariantAndItsUndo)
 {
@@ -126,6 +127,10 @@ TEST_F(BuildingDialogSampleTest, TheHeatLoadFollowsAnAppliedVariantAndItsUndo)
             ASSERT_TRUE(project.FindItem(ItemCode::Room, ref.GroupID, ref.Name));
             ASSERT_TRUE(room.SaveToDB(project));
         }
+        // The building is stored with the sums of its changed rooms.
+        building.Calculate({&project, options, Program().ProgramOptions}, true, false);
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, building.GetGroup(), building.GetName()));
+        ASSERT_TRUE(building.SaveToDB(project));
         project.EndSession();
         if (outer)
             project.BeginSession(outerName);
@@ -173,10 +178,22 @@ TEST_F(BuildingDialogSampleTest, TheHeatLoadFollowsAnAppliedVariantAndItsUndo)
     ASSERT_GT(project.UndoList().size(), steps);
     EXPECT_EQ(project.UndoList().first().Name, QStringLiteral("Változat"));
 
+    // The building list's heat load (W) follows as well.
+    int loadColumn = -1;
+    for (int c = 0; c < list->ItemsView->columnCount(); ++c)
+        if (list->ItemsView->headerItem()->text(c) == QStringLiteral("Qt"))
+            loadColumn = c;
+    ASSERT_GE(loadColumn, 0);
+    const auto listedLoad = [&] {
+        QTreeWidgetItem *first = list->ItemsView->topLevelItem(0);
+        return first ? ParseValue(first->text(loadColumn)) / 1000 : -1.0;
+    };
+    EXPECT_NEAR(listedLoad(), appliedSum, 0.0005);
     QAction *undo = list->Action(QStringLiteral("UndoAction"));
     ASSERT_TRUE(undo->isEnabled());
     undo->trigger();
     EXPECT_NEAR(storedSum(name, group), before, 0.0005);
+    EXPECT_NEAR(listedLoad(), before, 0.0005);
     double reopened = 0;
     {
         ScopedModalRunner runner([&](QDialog &dialog) -> int {
