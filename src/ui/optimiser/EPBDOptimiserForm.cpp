@@ -2082,6 +2082,10 @@ void TEPBDOptimiserForm::ApplyClick()
         ShowMessageBox(this, OptText("IDS_OPTIMISERAPPLYFAILED").arg(failure), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
+    // The building now holds the variant: the library's figures are those
+    // of its systems in it as it is now.
+    FillSystemsList(false);
+    FillLibraryList();
     ShowMessageBox(this, OptText("IDS_OPTIMISERAPPLIED"), MB_ICONINFORMATION | MB_OK);
 }
 
