@@ -90,6 +90,12 @@ void TAlterSystemItem::Evaluate(Building &building, const TETZone &unit, const T
     own.Alternative = this;
     copy.SetUpCalcZones(building, 0, own, context);
     NewConsumption = copy.Variants[0].Consumption;
+    // A system that lacks a choice (in the unit or among the alternative's)
+    // gives no consumption: the alternative is then not graded.
+    if (!unit.HasClass(0) || !copy.HasClass(0)) {
+        EnrenRef = 0;
+        ECO2Ref = 0;
+    }
     Enren = copy.SumTable.SumColumn(0, AlterSystemsPrimaryColumn);
     ECO2 = copy.SumTable.SumColumn(0, AlterSystemsCO2Column);
     // grams to tonnes

@@ -57,11 +57,7 @@ QStringList UnitReferenceGapLines(const TETZone &unit)
 
 QStringList UnitRequirementGapLines(const TETZone &unit)
 {
-    QStringList lines;
-    for (const TETZoneVariant::ReferenceGap &gap : unit.Variants[0].RequirementGaps)
-        lines << DisplayFormat(RunText("IDS_REQUIREMENTTABLEMISSING"), {gap.System, gap.Tables});
-    lines.removeDuplicates();
-    return lines;
+    return unit.GapLines([](const QString &f, const QList<FormatArg> &a) { return DisplayFormat(f, a); });
 }
 
 QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
@@ -129,7 +125,7 @@ QStringList UnitResultLines(const TETZone &unit)
             continue;
         const QString name = Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(v));
         const QString ep = number(variant.Consumption.GetTotal(0));
-        if (!unit.HasRequirement() || unit.PrimerEnergyLimit <= 0) {
+        if (!unit.HasClass(v) || unit.PrimerEnergyLimit <= 0) {
             lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")), {name, ep});
             continue;
         }

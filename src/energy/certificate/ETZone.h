@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListHeaderFormat.h"
+#include "core/SafeFormat.h"
 #include "core/StringOptions.h"
 #include "model/tables/PanelVariation.h"
 #include "energy/systems/EnergyConsumption.h"
@@ -10,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -146,6 +148,14 @@ struct TETZoneVariant {
     // non-residential unit (present state only) that need such a table: the
     // requirement is not computed while any is missing.
     std::vector<ReferenceGap> RequirementGaps;
+    // The systems that lack a choice their dialog asks for (a coverage, a
+    // loss, storage or regulation row), with those choices: they get no
+    // consumption, so the variant's figures lack them and it has no class.
+    struct SystemGap {
+        QString System;
+        QString Choices;
+    };
+    std::vector<SystemGap> IncompleteSystems;
 };
 
 // What the unit's report sections take from the program around them: the
@@ -233,6 +243,13 @@ public:
     // published source gives. The unit then has no requirement value (both
     // limits 0) and no class; RequirementGaps says which tables.
     bool HasRequirement() const;
+    // Whether the variant is graded: it has a requirement and every system
+    // of it is complete (IncompleteSystems says which is not).
+    bool HasClass(int variant = 0) const;
+    // The lines that tell why the unit has no requirement or a variant no
+    // class, each from the language text of its cause; without a format
+    // (DisplayFormat or SafeFormat) none.
+    QStringList GapLines(const std::function<QString(const QString &, const QList<FormatArg> &)> &format) const;
     // The requirement shown beside the results: 0.8 times the unit's at the
     // stricter level; otherwise the primary requirement (by the envelope for
     // a dwelling) and no CO2 requirement.

@@ -144,6 +144,7 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
     result.RefConsumption.Clear();
     result.ReferenceGaps.clear();
     result.RequirementGaps.clear();
+    result.IncompleteSystems.clear();
     const ZoneInfoClass *info = ZoneInfoOf(building, inputs.Project);
     if (!info)
         return false;
@@ -328,7 +329,7 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
     if (Flags & ResidentialFlag) {
         PrimerEnergyLimit = 95;
         CO2EmissionLimit = 25;
-    } else if (!Variants[0].RequirementGaps.empty()) {
+    } else if (!HasRequirement()) {
         PrimerEnergyLimit = 0;
         CO2EmissionLimit = 0;
     } else {
@@ -431,6 +432,17 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
     }
     if (!servesAny)
         return;
+    // A system its own dialog would not confirm is not calculated: what it
+    // would give rests on a choice the user never made.
+    if (const QString missing = system.MissingChoicesText(); !missing.isEmpty()) {
+        system.SpecificPrimerEnergy = 0;
+        system.Sus = 0;
+        system.EnergyConsumptions.Clear();
+        system.BaseEnergyConsumptions.Clear();
+        system.RefEnergyConsumptions.Clear();
+        Variants[size_t(variant)].IncompleteSystems.push_back({system.Name, missing});
+        return;
+    }
     float servedArea = 0, servedVolume = 0;
     system.GetAreasInRoomSet(served, info, servedArea, servedVolume);
 

@@ -85,8 +85,10 @@ BuildingUnitFigures UnitListFiguresOf(const TETZone &unit)
         figures.Requirement = unit.PrimerEnergyLimit;
         figures.ClassReference = RequirementLevelFactor * unit.PrimerEnergyLimit;
         const float ratio = unit.GetRequirementRatio(0, true);
-        figures.Class = GetEnergyClassText(ratio);
-        figures.RatioPercent = ratio * 100.0f;
+        if (unit.HasClass(0)) {
+            figures.Class = GetEnergyClassText(ratio);
+            figures.RatioPercent = ratio * 100.0f;
+        }
     }
     return figures;
 }

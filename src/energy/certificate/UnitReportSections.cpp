@@ -101,11 +101,13 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
     const float primary = present.Totals[0];
     const float co2 = present.Totals[2];
     const bool designPermit = building.CalcMode == 0;
-    const bool rated = settings.BuildingRatingEP || designPermit;
+    // A unit with a system that lacks a choice is not judged against its
+    // requirement: its figures lack that system.
+    const bool rated = (settings.BuildingRatingEP || designPermit) && HasClass(0);
     // Class and ratio × 100 of a variant against one requirement, when the
     // unit has that requirement.
     const auto writeClass = [&](int v, bool primaryLimit) {
-        if (!((primaryLimit ? PrimerEnergyLimit : CO2EmissionLimit) > 0))
+        if (!((primaryLimit ? PrimerEnergyLimit : CO2EmissionLimit) > 0) || !HasClass(v))
             return;
         const float ratio = GetRequirementRatio(v, primaryLimit);
         rtf.WriteResourceText(primaryLimit ? 6508 : 6510, GetEnergyClassText(ratio));
@@ -132,10 +134,10 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         // no requirement figure is printed, and the lines say why.
         const bool required = HasRequirement();
         rtf.WriteResourceFloat(6506, required, PrimerEnergyLimit);
-        if (!required)
-            for (const TETZoneVariant::ReferenceGap &gap : Variants[0].RequirementGaps)
-                rtf.WriteResourceText(4400, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")),
-                                                       {gap.System, gap.Tables}));
+        // A system that lacks a choice gives no consumption: the lines say
+        // which, and no class is printed.
+        for (const QString &line : GapLines([](const QString &f, const QList<FormatArg> &a) { return SafeFormat(f, a); }))
+            rtf.WriteResourceText(4400, line);
         if (required && (Flags & (LimitLevel1 | LimitLevel2))) {
             const float limit = GetShownLimit(true);
             rtf.WriteResourceFloat(6501, true, limit);

@@ -46,7 +46,28 @@ float TETZone::GetRequirementRatio(int variant, bool primary) const
 
 bool TETZone::HasRequirement() const
 {
-    return (Flags & ResidentialFlag) || Variants[0].RequirementGaps.empty();
+    // A non-residential requirement sums the reference systems of the
+    // present state's systems: without a system's part it is not computed.
+    return (Flags & ResidentialFlag) ||
+           (Variants[0].RequirementGaps.empty() && Variants[0].IncompleteSystems.empty());
+}
+
+bool TETZone::HasClass(int variant) const
+{
+    return HasRequirement() && variant >= 0 && variant < int(Variants.size()) &&
+           Variants[size_t(variant)].IncompleteSystems.empty();
+}
+
+QStringList TETZone::GapLines(const std::function<QString(const QString &, const QList<FormatArg> &)> &format) const
+{
+    QStringList lines;
+    for (const TETZoneVariant &variant : Variants)
+        for (const TETZoneVariant::SystemGap &gap : variant.IncompleteSystems)
+            lines << format(Languages().TextOrKey(QStringLiteral("IDS_SYSTEMCHOICEMISSING")), {gap.System, gap.Choices});
+    for (const TETZoneVariant::ReferenceGap &gap : Variants[0].RequirementGaps)
+        lines << format(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")), {gap.System, gap.Tables});
+    lines.removeDuplicates();
+    return lines;
 }
 
 float TETZone::GetShownLimit(bool primary) const
@@ -95,7 +116,7 @@ bool TETZone::GetIndicatorText(const TListHeaderFormatCol &column, QString &text
     const bool variantRow = row <= 2;
     const TEnergyConsumption *c = variantRow ? &Variants[size_t(row)].Consumption : nullptr;
     const auto classCell = [&](float value, float limit) {
-        if (!(limit > 0))
+        if (!(limit > 0) || !HasClass(row))
             return QString();
         const float ratio = UnitResultsRatio(value, limit);
         return GetEnergyClassText(ratio) + QStringLiteral(" (") + FormatValue(column, ratio * 100) +

@@ -460,8 +460,9 @@ QString TBuildingVariation::ClassText(const OptimiserCalcEnvironment &env, bool 
     const TETZone *unit = env.ZoneMode(WorkBuilding) ? FirstUnit(WorkBuilding) : nullptr;
     int index = -1;
     if (unit) {
-        // A unit without a requirement has no class.
-        if (unit->HasRequirement())
+        // A unit without a requirement, or with a system that lacks a
+        // choice, has no class.
+        if (unit->HasClass(0))
             index = GetEnergyClassIndex(unit->GetRequirementRatio(0, energy));
     } else if (energy) {
         float ratio = 0;

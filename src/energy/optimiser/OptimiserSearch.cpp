@@ -5,6 +5,8 @@
 
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
+#include "OptimiserSetup.h"
+#include "climate/ClimateContext.h"
 #include "energy/systems/BuildingSystemBridge.h"
 
 #include "core/DebugFlags.h"
@@ -606,4 +608,53 @@ void OptimiserSearch::SearchSystems(ClusterList &clusters, const TBuildingVariat
         if (!StepDone(applied ? 1 : 0))
             break;
     }
+}
+
+std::unique_ptr<TEnergyItem> SystemInBuilding(const TEnergyItem &system, const Building &building,
+                                              const OptimiserCalcEnvironment &env, int row)
+{
+    TDataModuleForm *project = env.Context.Project;
+    const TProjektOptions *options = env.Context.ProjektOptions;
+    const bool zoneRules = env.Norm() >= SearchZoneRules;
+    OptimiserCalcEnvironment own = env;
+    // The unit calculates with the program's climate, as the search does.
+    std::unique_ptr<TENISO52010ZoneClimate> climate;
+    if (zoneRules && !own.Climate) {
+        climate = std::make_unique<TENISO52010ZoneClimate>(ProgramClimate().Sun(), options);
+        own.Climate = climate.get();
+        own.Calculator = &ProgramClimate().Sun();
+    }
+    BuildingTree buildings;
+    if (project && zoneRules && !own.Buildings) {
+        buildings = LoadBuildingTree(*project);
+        own.Buildings = &buildings;
+    }
+    TBuildingVariation v;
+    v.WorkBuilding = building;
+    if (own.Buildings)
+        v.WorkBuilding.EnsureZoneInfo(project, own.Buildings);
+    if (zoneRules && project)
+        v.WorkBuilding.CalcEPBD2023RoomItemsForOptimiser(*project, {}, {}, options);
+    Building &work = v.WorkBuilding;
+    const int count = work.GetSystemCount(0);
+    int target = row;
+    for (int i = 0; target < 0 && i < count; ++i) {
+        qint32 owner = NoID;
+        const TEnergyItem *item = EnergyItemOf(work.GetSystem(qint16(i), 0, &owner));
+        if (owner == NoID && item && item->Kind == system.Kind)
+            target = i;
+    }
+    const EnergyBuildingSystem settings(CloneEnergyItem(system, env.Context), env.Context);
+    if (target >= 0) {
+        BuildingSystem *place = work.GetSystem(qint16(target), 0);
+        if (!place || !EnergyItemOf(place) || EnergyItemOf(place)->Kind != system.Kind)
+            return nullptr;
+        place->AssignSystemData(settings);
+    } else {
+        work.Systems[0].append(std::make_unique<EnergyBuildingSystem>(CloneEnergyItem(system, env.Context), env.Context));
+        target = count;
+    }
+    v.Calculate(own, nullptr, &work.PartSystems[0], work, nullptr, 0);
+    const TEnergyItem *calculated = EnergyItemOf(work.GetSystem(qint16(target), 0));
+    return calculated ? CloneEnergyItem(*calculated, env.Context) : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "OptimiserItems.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // One row inside the combination model: which alternative is chosen
@@ -80,6 +81,18 @@ struct OptimiserProgress {
     std::function<bool(int examined, int stored)> Step;
     std::function<void()> Finish;
 };
+
+// A system as it works in the building: the building's copy, calculated as
+// the search calculates its unchanged building (through its first
+// certification unit under the 2023 rules, else through the building's own
+// calculation), with the system in place of the building's own system at
+// row, or of its first own system of the same kind when row is -1 (beside
+// its systems when it has none). The copy's system comes back with the
+// figures that calculation gave it, so every window that shows a system's
+// energy of that building shows the same figure; null when the building has
+// no such place for it.
+std::unique_ptr<TEnergyItem> SystemInBuilding(const TEnergyItem &system, const Building &building,
+                                              const OptimiserCalcEnvironment &env, int row = -1);
 
 // The cost-optimal search over the dialog's rows. It never changes the
 // building it is given: every variant is a copy.

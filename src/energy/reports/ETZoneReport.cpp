@@ -154,14 +154,12 @@ void TETZoneReport::Open()
             AddGap(gap);
         }
     }
-    for (const TETZoneVariant::ReferenceGap &gap : m_unit->Variants[0].RequirementGaps) {
-        const QString text =
-            DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")), {gap.System, gap.Tables});
+    for (const QString &text :
+         m_unit->GapLines([](const QString &f, const QList<FormatArg> &a) { return DisplayFormat(f, a); }))
         if (!shown.contains(text)) {
             shown << text;
             AddGap(text);
         }
-    }
     for (const TETZoneVariant &variant : m_unit->Variants)
         for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps) {
             const QString text =
@@ -182,8 +180,8 @@ void TETZoneReport::Open()
     const float co2 = m_unit->GetRequirementRatio(0, false);
     // Without a requirement the unit has no class: the scale carries no
     // marker and the gaps above say which table is missing.
-    m_primaryClass = m_unit->HasRequirement() ? GetEnergyClassIndex(primary) : -1;
-    m_co2Class = m_unit->HasRequirement() ? GetEnergyClassIndex(co2) : -1;
+    m_primaryClass = m_unit->HasClass(0) ? GetEnergyClassIndex(primary) : -1;
+    m_co2Class = m_unit->HasClass(0) ? GetEnergyClassIndex(co2) : -1;
     m_primaryPercent = primary * 100;
     m_co2Percent = co2 * 100;
     // The unit's rows carry its structures and areas; the proposals of the
@@ -202,6 +200,14 @@ void TETZoneReport::Open()
                 m_frontPhoto = photo.FileName;
                 break;
             }
+}
+
+std::array<float, 6> TETZoneReport::SystemsPrimaryEnergy(int variant) const
+{
+    std::array<float, 6> actual{}, reference{};
+    if (m_unit && variant >= 0 && variant <= 2)
+        m_unit->SystemsQualification(m_building, variant, actual, reference);
+    return actual;
 }
 
 void TETZoneReport::ComputeSystemSums()

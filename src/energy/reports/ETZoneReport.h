@@ -40,6 +40,10 @@ public:
     int PrimaryClass() const { return m_primaryClass; }
     float CO2Percent() const { return m_co2Percent; }
     int CO2Class() const { return m_co2Class; }
+    // A variant's non-renewable primary energy of the unit's systems by
+    // kind - 5 (kWh/a), as the systems' table of its page prints it (after
+    // the report has opened).
+    std::array<float, 6> SystemsPrimaryEnergy(int variant) const;
 
     TListHeaderFormat DuctColumns;
     TListHeaderFormat EnergeticColumns;

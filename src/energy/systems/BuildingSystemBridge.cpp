@@ -77,6 +77,16 @@ float EnergyBuildingSystem::CalculateForBuilding(const BuildingSystemRun &run, b
         return 0;
     const EnergyBuilding &owner = *run.Owner;
     const TProjektOptions *options = run.Context ? run.Context->ProjektOptions : m_context.ProjektOptions;
+    // A system its own dialog would not confirm gives the building nothing:
+    // its figures would rest on a choice the user never made. The building
+    // says that it could not be calculated.
+    if (!m_item->MissingChoices().empty()) {
+        m_item->SpecificPrimerEnergy = 0;
+        m_item->Sus = 0;
+        m_item->EnergyConsumptions.Clear();
+        ok = false;
+        return 0;
+    }
     if (auto *heating = dynamic_cast<THeatingEnergyItem *>(m_item.get())) {
         ok = heating->CalculateForBuilding(run.SpecificValue, run.DefaultArea, owner, options);
         return 0;

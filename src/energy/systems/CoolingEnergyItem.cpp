@@ -568,3 +568,21 @@ void RegisterCoolingEnergyKind()
     RegisterEnergyItemKind(EnergyKind::Cooling,
                            [](const ProjectContext &c) { return std::make_unique<TCoolingEnergyItem>(c); });
 }
+
+std::vector<TSystemChoiceGap> TCoolingEnergyItem::MissingChoices() const
+{
+    std::vector<TSystemChoiceGap> gaps;
+    if (std::fabs(1 - GeneratorShareSum(Stokers)) > 0.0001f)
+        gaps.push_back({TSystemChoiceGap::CoolerCoverage, SystemChoiceGapName(1)});
+    const auto loss = [&](bool user, qint16 type, int name) {
+        if (!user && type < 0)
+            gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(name)});
+    };
+    if (Mode == 0) {
+        loss(UserFlags & UserFsz, fszType, 9);
+    } else {
+        loss(UserFlags & UserCH, cHType, 10);
+        loss(UserFlags & UserEszab, eszabType, 11);
+    }
+    return gaps;
+}

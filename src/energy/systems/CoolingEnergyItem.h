@@ -47,6 +47,7 @@ public:
     void SetReferenceSystem(const EnergyBuilding &building) override;
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
+    std::vector<TSystemChoiceGap> MissingChoices() const override;
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;

@@ -140,6 +140,33 @@ bool TEnergyItem::ReadStream(MyMemoryStream &, qint16, qint16)
     return true;
 }
 
+QString SystemChoiceGapName(int entry)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_SYSTEMCHOICEGAP+%1").arg(entry));
+}
+
+std::vector<TSystemChoiceGap> TEnergyItem::MissingChoices() const
+{
+    return {};
+}
+
+QString TEnergyItem::MissingChoicesText() const
+{
+    QStringList names;
+    for (const TSystemChoiceGap &gap : MissingChoices())
+        names << gap.Choice;
+    names.removeDuplicates();
+    return names.join(QStringLiteral("; "));
+}
+
+bool TEnergyItem::LacksLossChoice() const
+{
+    for (const TSystemChoiceGap &gap : MissingChoices())
+        if (gap.What == TSystemChoiceGap::Loss)
+            return true;
+    return false;
+}
+
 bool TEnergyItem::HasData() const
 {
     return UseZones != 0;
@@ -311,6 +338,15 @@ QString TEnergyItem::GetColumnText(const TListHeaderFormatCol &column, float def
         return FormatValue(column, Area);
     case 5:
         return Tr(EnergyKindTitleKey(Kind));
+    case 10:
+    case 15:
+        // Under the older rules the consumption record has no totals: the
+        // system's figure is its specific value.
+        if (!reference && Mode == 0)
+            return FormatValue(column, column.ID == 10 ? SpecificNonRenewablePrimaryEnergy()
+                                                       : SpecificNonRenewablePrimaryEnergy() * Area);
+        return (reference ? RefEnergyConsumptions : EnergyConsumptions)
+            .GetCellText(column, 0, -1, Area, options, TConsumptionSums{});
     case 14:
         if (reference || BaseEnergyConsumptions.GetTotal(0) <= 0)
             return QString();

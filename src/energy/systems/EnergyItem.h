@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ENISO52010;
 class EnergyBuilding;
@@ -85,6 +86,19 @@ constexpr int EnergyDiagramHeight = 550;
 // The common base of the building-service systems: the served part, kind,
 // name, areas, the two specific results, the auxiliary energy, the rule set
 // and three consumption records.
+// A choice a system's dialog asks for before it can be confirmed and that
+// its calculation cannot do without: the generators' coverage (their shares
+// add up to 1) or a loss, storage or regulation row (or the user's value).
+struct TSystemChoiceGap {
+    enum Kind : qint16 { Coverage, CoolerCoverage, Loss };
+    Kind What = Loss;
+    // The choice as the user reads it, in the program's language.
+    QString Choice;
+};
+
+// The name of a choice of the IDS_SYSTEMCHOICEGAP list.
+QString SystemChoiceGapName(int entry);
+
 class TEnergyItem : public TZoneAreaClass {
 public:
     // Stream forms a building passes to ReadStream.
@@ -116,6 +130,20 @@ public:
     virtual void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const;
     virtual int GetStokerCount() const;
     virtual bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const;
+    // The choices the system still lacks, coverage first; none when it is
+    // complete. Its dialog is not confirmed and no calculation gives it a
+    // consumption while any is missing.
+    virtual std::vector<TSystemChoiceGap> MissingChoices() const;
+    // Those choices' names joined by "; "; empty for a complete system.
+    QString MissingChoicesText() const;
+    // The non-renewable primary energy per area the last calculation gave:
+    // under the 2023 rules its consumption record's total, under the older
+    // ones (whose record has no totals) its specific value.
+    float SpecificNonRenewablePrimaryEnergy() const { return Mode == 0 ? SpecificPrimerEnergy : EnergyConsumptions.GetTotal(0); }
+    // Whether a loss, storage or regulation choice is among them (the
+    // dialogs check the coverage on their generator lists, which may hold a
+    // generator still in its editor that OK takes in).
+    bool LacksLossChoice() const;
     // The kind's diagram: whether it has one; its chart data (false without
     // one or when it cannot be drawn).
     virtual bool HasDiagram() const;

@@ -597,3 +597,27 @@ void RegisterHeatingEnergyItem()
     RegisterEnergyItemKind(EnergyKind::Heating,
                            [](const ProjectContext &c) { return std::make_unique<THeatingEnergyItem>(c); });
 }
+
+std::vector<TSystemChoiceGap> THeatingEnergyItem::MissingChoices() const
+{
+    std::vector<TSystemChoiceGap> gaps;
+    if (std::fabs(1 - GeneratorShareSum(Stokers)) > 0.0001f)
+        gaps.push_back({TSystemChoiceGap::Coverage, SystemChoiceGapName(0)});
+    const auto loss = [&](bool user, qint16 type, int name) {
+        if (!user && type < 0)
+            gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(name)});
+    };
+    if (Mode == 0) {
+        loss(UserFlags & UserQfh, qfhType, 2);
+    } else if (SystemType != 4) {
+        for (int i = 0; i < RegulationPartCount(SystemType); ++i)
+            if (RegPartTypes[size_t(i)] < 0)
+                gaps.push_back({TSystemChoiceGap::Loss, Languages().TextOrKey(QStringLiteral("IDS_REGSHEETTITLE_%1_%2")
+                                                                                  .arg(SystemType)
+                                                                                  .arg(i))});
+    }
+    loss(UserFlags & UserQfv, qfvType, 3);
+    loss(UserFlags & UserQft, qftType, 4);
+    loss(UserFlags & UserEfsz, EfszType, 5);
+    return gaps;
+}

@@ -370,6 +370,10 @@ bool TSolarEnergyItem::CalculateEnergy(const TProjektOptions *options)
     else if (wind)
         EnergyConsumptions.AddTableItem(13, q, 1.0f, 0);
     EnergyConsumptions.SumTable(options, a);
+    // The specific figures are those of the table, per the area: what the
+    // unit and the optimiser list for the system.
+    SpecificPrimerEnergy = EnergyConsumptions.GetTotal(0);
+    Sus = EnergyConsumptions.GetTotal(1);
     return true;
 }
 

@@ -420,3 +420,11 @@ bool TStokerItem::ReadXMLNode(const XmlNode &node)
     CheckRanges();
     return true;
 }
+
+float GeneratorShareSum(const QList<TStokerItem> &generators)
+{
+    float sum = 0;
+    for (const TStokerItem &s : generators)
+        sum += s.Share;
+    return sum;
+}

@@ -96,3 +96,6 @@ TStokerItem &ReadStokerChunk(MyMemoryStream &stream, qint16 version, bool chunke
 
 // The project's calculation norm (0 without options).
 int EnergyCalculationNorm(const TProjektOptions *options);
+
+// The sum of the generators' shares of the demand (1 when they cover it).
+float GeneratorShareSum(const QList<TStokerItem> &generators);

@@ -542,3 +542,15 @@ void RegisterWaterHeatingEnergyKind()
     RegisterEnergyItemKind(EnergyKind::WaterHeating,
                            [](const ProjectContext &c) { return std::make_unique<TWaterHeatingEnergyItem>(c); });
 }
+
+std::vector<TSystemChoiceGap> TWaterHeatingEnergyItem::MissingChoices() const
+{
+    std::vector<TSystemChoiceGap> gaps;
+    if (std::fabs(1 - GeneratorShareSum(Generators)) > 0.0001f)
+        gaps.push_back({TSystemChoiceGap::Coverage, SystemChoiceGapName(0)});
+    if (!(UserFlags & UserQfv) && qfvType < 0)
+        gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(7)});
+    if (!(UserFlags & UserQft) && qftType < 0)
+        gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(8)});
+    return gaps;
+}

@@ -89,6 +89,7 @@ public:
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     int GetStokerCount() const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
+    std::vector<TSystemChoiceGap> MissingChoices() const override;
     bool HasDiagram() const override;
     bool GetDiagram(ChartData &chart, const TDiagramContext &context) const override;
     bool ReadXML(XmlPullParser &parser) override;

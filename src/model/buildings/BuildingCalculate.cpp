@@ -592,7 +592,9 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
     const auto runSystem = [&](BuildingSystem &system, const BuildingSystemRun &run) {
         bool ok = true;
         const float area = system.CalculateForBuilding(run, ok);
-        if (!ok)
+        if (const QString missing = system.MissingChoices(); !missing.isEmpty())
+            CalcMessages << Tr(QStringLiteral("IDS_BUILDINGSYSTEMCHOICEMISSING")).arg(system.Name(), missing, GetName());
+        else if (!ok)
             CalcMessages << Tr(QStringLiteral("IDS_BUILDINGSYSTEMCALCERROR")).arg(system.Name(), GetName());
         system.AddConsumptionTo(EnergyConsumptions);
         Sus += system.GetSus() * system.GetArea();

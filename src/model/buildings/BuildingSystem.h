@@ -81,6 +81,10 @@ public:
     virtual BuildingStoredChunk Stored() const = 0;
     // Whether the energy layer can calculate it (false for a kept chunk).
     virtual bool IsCalculable() const { return false; }
+    // The choices the system's dialog still asks for, by name ("; "
+    // between them); empty when it is complete. Such a system is not
+    // calculated.
+    virtual QString MissingChoices() const { return {}; }
 
     // Areas and results of the last calculation.
     virtual float GetSystemArea(float defaultArea) const { return defaultArea; }

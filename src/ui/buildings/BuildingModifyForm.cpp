@@ -573,16 +573,9 @@ void TBuildingModifyForm::FillInputs()
     DrawCompass(b.Compass);
     m_ui->ComplexISRG->setChecked((b.ETFlags & DetailedSolar) != 0);
     m_ui->SimpleISRG->setChecked((b.ETFlags & DetailedSolar) == 0);
-    m_ui->CalculatedMass->setText(Gen(b.SpecificHeatingMass, 4));
-    m_ui->SpecificHeatCapacity->setText(Gen(b.SpecificHeatCapacity, 4));
     m_ui->n50->setText(Gen(b.n50, 4));
     m_ui->fg1->setText(Gen(b.Earthfg1, 4));
     m_ui->Gw->setText(Gen(b.EarthGw, 4));
-    m_ui->HeatingPowerSum->setText(Gen(b.HeatingPower / 1000, 6));
-    m_ui->RadiatorsPowerSum->setText(Gen(b.RadiatorsPowerSum / 1000, 6));
-    m_ui->FloorHeatingsPowerSum->setText(Gen(b.FloorHeatingsPowerSum / 1000, 6));
-    m_ui->FloorHeatingsOversidePowerSum->setText(Gen(b.FloorHeatingsOversidePowerSum / 1000, 6));
-    m_ui->OneTubeRadiatorsPowerSum->setText(Gen(b.OneTubeRadiatorsPowerSum / 1000, 6));
     m_ui->OutsideSurface0->setText(Gen(b.OutsideSurface[0], 4));
     m_ui->Volume0->setText(Gen(b.Volume[0], 4));
     m_ui->OutsideSurface1->setText(Gen(b.OutsideSurface[1], 5));
@@ -1012,6 +1005,15 @@ void TBuildingModifyForm::ShowValues(bool full)
     const qint16 norm = options.Energetic.EPBDCalculationNorm;
     const QColor normal = palette().color(QPalette::WindowText);
 
+    // The figures the rooms give: a variant applied in the optimiser or an
+    // undone one changes them, so they follow every calculation.
+    m_ui->CalculatedMass->setText(Gen(b.SpecificHeatingMass, 4));
+    m_ui->SpecificHeatCapacity->setText(Gen(b.SpecificHeatCapacity, 4));
+    m_ui->HeatingPowerSum->setText(Gen(b.HeatingPower / 1000, 6));
+    m_ui->RadiatorsPowerSum->setText(Gen(b.RadiatorsPowerSum / 1000, 6));
+    m_ui->FloorHeatingsPowerSum->setText(Gen(b.FloorHeatingsPowerSum / 1000, 6));
+    m_ui->FloorHeatingsOversidePowerSum->setText(Gen(b.FloorHeatingsOversidePowerSum / 1000, 6));
+    m_ui->OneTubeRadiatorsPowerSum->setText(Gen(b.OneTubeRadiatorsPowerSum / 1000, 6));
     m_ui->OutsideSurface0->setText(Gen(b.OutsideSurface[0], 4));
     m_ui->Volume0->setText(Gen(b.Volume[0], 4));
     m_ui->OutsideSurface2->setText(Gen(b.TotalOutsideSurface(), 4));

@@ -623,7 +623,7 @@ void TAiringEnergyForm::UpdateControls(bool checks)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
     else if ((m_item.RecuperationFlags & A::AirCooling) && coolers > 0 && std::abs(1 - coolers) > 0.0001f)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+4"));
-    else if (heating && !(m_item.UserFlags & A::UserFsz) && m_item.fszType < 0)
+    else if (m_item.LacksLossChoice())
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);

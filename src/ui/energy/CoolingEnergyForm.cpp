@@ -353,7 +353,6 @@ void TCoolingEnergyForm::ValueChanged()
 
 void TCoolingEnergyForm::UpdateControls(bool checks)
 {
-    using K = TCoolingEnergyItem;
     const bool tnm = m_ui->CalcMode->currentIndex() == 0;
     QTabWidget *pages = m_ui->PageControl1;
     for (QWidget *page : {m_ui->BaseSheet, m_ui->DistributionSheet, m_ui->SystemSheet, m_ui->EnergyTabSheet})
@@ -377,9 +376,7 @@ void TCoolingEnergyForm::UpdateControls(bool checks)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+0"));
     else if (std::abs(1 - m_coolers->ShareSum()) > 0.0001)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+4"));
-    else if (tnm ? !TLossChoice::IsGiven(m_item.UserFlags & K::UserFsz, m_item.fszType)
-                 : !(TLossChoice::IsGiven(m_item.UserFlags & K::UserEszab, m_item.eszabType) &&
-                     TLossChoice::IsGiven(m_item.UserFlags & K::UserCH, m_item.cHType)))
+    else if (m_item.LacksLossChoice())
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);

@@ -279,24 +279,19 @@ void THeatingEnergyForm::UpdateControls(bool checks)
     }
     QString error;
     const int t = m_ui->SystemType->currentIndex();
-    bool regulationOpen = false;
     if (!tnm && t != 4) {
         QTabWidget *tabs = m_ui->RegPageControl;
         for (int i = 0; i < THeatingEnergyItem::RegulationPartCount(t); ++i) {
             const QString title = Languages().TextOrKey(QStringLiteral("IDS_REGSHEETTITLE_%1_%2").arg(t).arg(i));
             const bool open = m_item.RegPartTypes[size_t(i)] < 0;
             tabs->setTabText(i, open ? title + QStringLiteral(" !") : title);
-            regulationOpen = regulationOpen || open;
         }
     }
     if (m_ui->SystemName->text().isEmpty())
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+0"));
     else if (std::abs(1 - m_stokers->ShareSum()) > 0.0001)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
-    else if (regulationOpen || (tnm && !TLossChoice::IsGiven(m_item.UserFlags & THeatingEnergyItem::UserQfh, m_item.qfhType)) ||
-             !TLossChoice::IsGiven(m_item.UserFlags & THeatingEnergyItem::UserQfv, m_item.qfvType) ||
-             !TLossChoice::IsGiven(m_item.UserFlags & THeatingEnergyItem::UserQft, m_item.qftType) ||
-             !TLossChoice::IsGiven(m_item.UserFlags & THeatingEnergyItem::UserEfsz, m_item.EfszType))
+    else if (m_item.LacksLossChoice())
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);

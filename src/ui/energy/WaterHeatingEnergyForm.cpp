@@ -382,14 +382,12 @@ void TWaterHeatingEnergyForm::UpdateControls(bool checks)
         m_ui->OKButton->setEnabled(false);
         return;
     }
-    using W = TWaterHeatingEnergyItem;
     QString error;
     if (m_ui->SystemName->text().isEmpty())
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+0"));
     else if (std::abs(1 - m_heaters->ShareSum()) > 0.0001)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
-    else if (!TLossChoice::IsGiven(m_item.UserFlags & W::UserQfv, m_item.qfvType) ||
-             !TLossChoice::IsGiven(m_item.UserFlags & W::UserQft, m_item.qftType))
+    else if (m_item.LacksLossChoice())
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);

@@ -1528,11 +1528,17 @@ void TEPBDOptimiserForm::FillLibraryList()
     list->clear();
     const qint16 kind = SelectedKind();
     const float area = m_building.GetHeatedArea();
+    const OptimiserCalcEnvironment env = Environment();
     for (const auto &item : m_library)
-        if (item && item->Kind == kind)
+        if (item && item->Kind == kind) {
+            // Its figures as it would work in this building, calculated as
+            // the search calculates the building.
+            const std::unique_ptr<TEnergyItem> placed = SystemInBuilding(*item, m_building, env);
+            const TEnergyItem &shown = placed ? *placed : *item;
             SetRow(list, new QTreeWidgetItem(list), [&](const TListHeaderFormatCol &c) {
-                return item->GetColumnText(c, area, false, m_context.ProjektOptions);
+                return shown.GetColumnText(c, area, false, m_context.ProjektOptions);
             });
+        }
 }
 
 void TEPBDOptimiserForm::AddSystemVariation()
@@ -2076,6 +2082,10 @@ void TEPBDOptimiserForm::ApplyClick()
         ShowMessageBox(this, OptText("IDS_OPTIMISERAPPLYFAILED").arg(failure), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
+    // The building now holds the variant: the library's figures are those
+    // of its systems in it as it is now.
+    FillSystemsList(false);
+    FillLibraryList();
     ShowMessageBox(this, OptText("IDS_OPTIMISERAPPLIED"), MB_ICONINFORMATION | MB_OK);
 }
 

@@ -13,6 +13,8 @@
 #include "core/ItemKinds.h"
 #include "core/ParseValue.h"
 #include "model/buildings/Building.h"
+#include "model/rooms/Room.h"
+#include "storage/DataModuleForm.h"
 #include "ui/buildings/BuildingModifyForm.h"
 
 #include <QAction>
@@ -86,6 +88,127 @@ TEST_F(BuildingDialogSampleTest, DoubleClickEditOkAndUndo)
     EXPECT_FLOAT_EQ(StoredPlusVolume(name, group), plusBefore);
     EXPECT_FALSE(undo->isEnabled()) << "nothing is left to take back";
     EXPECT_TRUE(redo->isEnabled());
+}
+
+// A variant applied from the building dialog (here: the optimiser's step
+// that warms every room to 24 C and stores the building with their sums)
+// shows at once in the dialog's heat load, the sum of its rooms, and in the
+// building list; one undo in the list takes it back there, and the dialog
+// opened again shows the heat load it had.
+TEST_F(BuildingDialogSampleTest, TheHeatLoadFollowsAnAppliedVariantAndItsUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    m_form->Action(QStringLiteral("ListBuilding"))->trigger();
+    auto *list = m_form->findChild<TChildWinForm *>();
+    ASSERT_NE(list, nullptr);
+    for (QTreeWidgetItemIterator it(list->TreeView); *it && list->ItemsView->topLevelItemCount() == 0; ++it)
+        list->TreeView->setCurrentItem(*it);
+    ASSERT_GT(list->ItemsView->topLevelItemCount(), 0);
+    QTreeWidgetItem *row = list->ItemsView->topLevelItem(0);
+    list->ItemsView->setCurrentItem(row);
+
+    TDataModuleForm &project = *Program().Project;
+    // The project's options are read where they are used: an undo may
+    // replace them.
+    // As the optimiser applies a variant: a step of its own inside the
+    // dialog's session, which goes on after it.
+    BuildingOptimiserHook() = [&](QWidget *, Building &building) {
+        const bool outer = project.SessionOpen();
+        const QString outerName = project.CurrentSession().Name;
+        project.BeginSession(QStringLiteral("Változat"));
+        const TProjektOptions *options = Program().ProjektOptions;
+        for (const Reference &ref : building.RoomRefs) {
+            ASSERT_TRUE(project.FindItem(ItemCode::Room, ref.GroupID, ref.Name));
+            Room room(options);
+            room.SetNameAndID(ref.Name, ref.ID);
+            ASSERT_TRUE(room.LoadFromRecord(project));
+            room.Heating.Temp = 24;
+            room.Calculate(options);
+            ASSERT_TRUE(project.FindItem(ItemCode::Room, ref.GroupID, ref.Name));
+            ASSERT_TRUE(room.SaveToDB(project));
+        }
+        // The building is stored with the sums of its changed rooms.
+        building.Calculate({&project, options, Program().ProgramOptions}, true, false);
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, building.GetGroup(), building.GetName()));
+        ASSERT_TRUE(building.SaveToDB(project));
+        project.EndSession();
+        if (outer)
+            project.BeginSession(outerName);
+    };
+    const auto heatLoad = [](TBuildingModifyForm &form) {
+        return ParseValue(form.findChild<QLabel *>(QStringLiteral("HeatingPowerSum"))->text());
+    };
+    // The rooms' sum as a building calculated afresh from the project holds it.
+    const auto storedSum = [&](const QString &name, qint32 group) {
+        const TProjektOptions *options = Program().ProjektOptions;
+        Building b(options);
+        EXPECT_TRUE(project.FindItem(ItemCode::Building, group, name));
+        b.SetNameAndID(name, project.CurrentItemID());
+        EXPECT_TRUE(b.LoadFromRecord(project));
+        EXPECT_TRUE(b.Calculate({&project, options, Program().ProgramOptions}, true, true));
+        return b.HeatingPower / 1000;
+    };
+    QString name;
+    qint32 group = NoID;
+    double before = 0, applied = 0, appliedSum = 0;
+    const int steps = project.UndoList().size();
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            auto *form = dynamic_cast<TBuildingModifyForm *>(&dialog);
+            if (!form)
+                return int(IDCANCEL);
+            name = form->EditedBuilding()->GetName();
+            group = form->EditedBuilding()->GetGroup();
+            before = heatLoad(*form);
+            form->findChild<QPushButton *>(QStringLiteral("OptimiserButton"))->click();
+            applied = heatLoad(*form);
+            appliedSum = storedSum(name, group);
+            form->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+            return dialog.result();
+        });
+        emit list->ItemsView->itemDoubleClicked(row, 0);
+    }
+    BuildingOptimiserHook() = {};
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_GT(before, 0);
+    EXPECT_GT(applied, before + 0.1) << "the warmer rooms need more heat";
+    EXPECT_NEAR(applied, appliedSum, 0.0005) << "the dialog shows its rooms' sum";
+    // The variant is the last step (the dialog may have stored its rooms'
+    // solar sums in a step before it, when it opened).
+    ASSERT_GT(project.UndoList().size(), steps);
+    EXPECT_EQ(project.UndoList().first().Name, QStringLiteral("Változat"));
+
+    // The building list's heat load (W) follows as well.
+    int loadColumn = -1;
+    for (int c = 0; c < list->ItemsView->columnCount(); ++c)
+        if (list->ItemsView->headerItem()->text(c) == QStringLiteral("Qt"))
+            loadColumn = c;
+    ASSERT_GE(loadColumn, 0);
+    const auto listedLoad = [&] {
+        QTreeWidgetItem *first = list->ItemsView->topLevelItem(0);
+        return first ? ParseValue(first->text(loadColumn)) / 1000 : -1.0;
+    };
+    EXPECT_NEAR(listedLoad(), appliedSum, 0.0005);
+    QAction *undo = list->Action(QStringLiteral("UndoAction"));
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_NEAR(storedSum(name, group), before, 0.0005);
+    EXPECT_NEAR(listedLoad(), before, 0.0005);
+    double reopened = 0;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            if (auto *form = dynamic_cast<TBuildingModifyForm *>(&dialog))
+                reopened = heatLoad(*form);
+            return int(IDCANCEL);
+        });
+        for (QTreeWidgetItemIterator it(list->TreeView); *it && list->ItemsView->topLevelItemCount() == 0; ++it)
+            list->TreeView->setCurrentItem(*it);
+        QTreeWidgetItem *again = list->ItemsView->topLevelItem(0);
+        ASSERT_NE(again, nullptr);
+        list->ItemsView->setCurrentItem(again);
+        emit list->ItemsView->itemDoubleClicked(again, 0);
+    }
+    EXPECT_NEAR(reopened, before, 0.0005);
 }
 
 // A project just opened has nothing to take back or do again: every list

@@ -12,6 +12,10 @@
 #include "energy/certificate/registry/UploadRequest.h"
 #include "energy/certificate/registry/UnitUploadFile.h"
 #include "energy/certificate/CertificateRun.h"
+#include "energy/certificate/UnitSystems.h"
+#include "core/FloatFormat.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "core/ListHeaderFormat.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -667,4 +671,100 @@ TEST_F(SampleUnitTest, TheSampleCertifiesCleanUnderThe2023Rules)
     }
     EXPECT_EQ(categories, (QList<qint16>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(house.RenoDocs.isEmpty());
+}
+
+// The sample's boiler with its distribution row and the second regulation
+// factor unchosen, as its dialog would refuse it ("Nincs megadva minden
+// veszteség"): the unit gives it no consumption, names the boiler and both
+// choices, and has no class; the upload is refused with the same line. With
+// the choices back the boiler counts again and the unit is class B.
+TEST_F(SampleUnitTest, AUnitWithASystemItsDialogRefusesGivesItNoConsumptionAndNoClass)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    auto *boiler = dynamic_cast<THeatingEnergyItem *>(UnitSystemAt(house, 0, 0));
+    ASSERT_NE(boiler, nullptr);
+    ASSERT_EQ(boiler->Name, QStringLiteral("Gázkazán"));
+    ASSERT_TRUE(boiler->MissingChoices().empty());
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = opened.get();
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    TZoneCalcContext context;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context, nullptr));
+    const float complete = unit.Variants[0].Consumption.GetTotal(0);
+    const float boilerShare = boiler->EnergyConsumptions.GetTotal(0);
+    ASSERT_GT(boilerShare, 0);
+    ASSERT_TRUE(unit.HasClass(0));
+
+    const qint16 qfvType = boiler->qfvType;
+    const qint16 secondFactor = boiler->RegPartTypes[1];
+    boiler->qfvType = -1;
+    boiler->UserFlags &= ~THeatingEnergyItem::UserQfv;
+    boiler->RegPartTypes[1] = -1;
+    const std::vector<TSystemChoiceGap> choices = boiler->MissingChoices();
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_TRUE(boiler->LacksLossChoice());
+    ASSERT_TRUE(unit.Calculate(house, inputs, context, nullptr));
+
+    // No consumption from the boiler, in the system and in the unit's sum.
+    EXPECT_EQ(boiler->EnergyConsumptions.GetTotal(0), 0.0f);
+    EXPECT_LT(unit.Variants[0].Consumption.GetTotal(0), complete - 1);
+    ASSERT_EQ(unit.Variants[0].IncompleteSystems.size(), 1u);
+    const TETZoneVariant::SystemGap &gap = unit.Variants[0].IncompleteSystems[0];
+    EXPECT_EQ(gap.System, QStringLiteral("Gázkazán"));
+    EXPECT_TRUE(gap.Choices.contains(QStringLiteral("distribution pipe loss (q f,v)"))) << gap.Choices.toStdString();
+    EXPECT_TRUE(gap.Choices.contains(QStringLiteral("Regulation factor 2"))) << gap.Choices.toStdString();
+
+    // The unit: its requirement stands (a dwelling's), but no class.
+    EXPECT_TRUE(unit.HasRequirement());
+    EXPECT_FALSE(unit.HasClass(0));
+    TListHeaderFormatCol classColumn;
+    classColumn.ID = 1;
+    QString text;
+    ASSERT_TRUE(unit.GetIndicatorText(classColumn, text, 0));
+    EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+
+    // The unit dialog's and the certificate's lines name the system and the
+    // choices; the result line carries no class.
+    const QStringList lines = UnitRequirementGapLines(unit);
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\"Gázkazán\""))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(gap.Choices)) << lines[0].toStdString();
+    TUnitCalculationRun run;
+    run.Complete = true;
+    run.HasRooms = true;
+    run.HasCalcZones = true;
+    EXPECT_TRUE(UnitCalculationProblemLines(unit, house, {opened.get(), &options, nullptr}, run).contains(lines[0]));
+    const QStringList results = UnitResultLines(unit);
+    ASSERT_FALSE(results.isEmpty());
+    EXPECT_EQ(results[0], DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")),
+                                        {Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+0")),
+                                         UserFloatToStrF(unit.Variants[0].Consumption.GetTotal(0), ffFixed, 15, 2)}));
+
+    // The registry upload is refused with that line, and no file is left.
+    const QString file = m_folder.filePath(QStringLiteral("upload.xml"));
+    QString error;
+    QStringList warnings;
+    EXPECT_FALSE(WriteUnitUploadFile(unit, house, opened.get(), context, UnitUploadInputs{}, file, &error, &warnings));
+    EXPECT_TRUE(error.contains(QStringLiteral("Gázkazán")) && error.contains(gap.Choices)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    // Chosen again, the boiler counts and the unit has its class back.
+    boiler->qfvType = qfvType;
+    boiler->RegPartTypes[1] = secondFactor;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context, nullptr));
+    EXPECT_TRUE(unit.Variants[0].IncompleteSystems.empty());
+    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(0), complete, 0.01);
+    EXPECT_TRUE(unit.HasClass(0));
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("B"));
 }

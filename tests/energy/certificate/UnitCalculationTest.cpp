@@ -91,12 +91,17 @@ struct UnitBuilding {
         b.EPBD2023RoomItems.push_back(item);
     }
     // A gas boiler of the 2023 rules (performance factor ck) for the rooms
-    // given, or the whole building.
+    // given, or the whole building; its distribution, storage and
+    // circulation typed as 0 and its regulation factor typed as 1, so that
+    // its dialog would confirm it.
     THeatingEnergyItem &AddBoiler(const RoomSet &rooms, float ck = 1.0f)
     {
         auto item = std::make_unique<THeatingEnergyItem>(context);
         item->Name = QStringLiteral("Kazán");
         item->Mode = 1;
+        item->UserFlags = THeatingEnergyItem::UserQfv | THeatingEnergyItem::UserQft | THeatingEnergyItem::UserEfsz;
+        item->SystemType = 4;
+        item->RegValue = 1;
         TStokerItem boiler;
         boiler.Type = 1;
         boiler.Share = 1;

@@ -378,6 +378,41 @@ TEST_F(ZoneCertificateTest, ANonResidentialUnitWithoutItsRequirementHasNoClass)
         << text.toStdString();
 }
 
+// The boiler without its storage row, as its dialog refuses it: the
+// certificate gives the dwelling no class and says, among what is missing,
+// which system lacks which choice.
+TEST_F(ZoneCertificateTest, ASystemWithoutAChoiceLeavesTheCertificateWithoutAClass)
+{
+    ASSERT_TRUE(OpenHouse());
+    auto *boiler = dynamic_cast<THeatingEnergyItem *>(UnitSystemAt(*house, 0, 0));
+    ASSERT_NE(boiler, nullptr);
+    boiler->qftType = -1;
+    boiler->UserFlags &= ~THeatingEnergyItem::UserQft;
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(true));
+    auto *report = dynamic_cast<TETZoneReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("incomplete.pdf"));
+    const TETZone &unit = *ETZoneRecord(*house, 0);
+    EXPECT_TRUE(unit.HasRequirement());
+    EXPECT_FALSE(unit.HasClass(0));
+    QString choiceGap;
+    for (const QString &gap : report->Gaps())
+        if (gap.contains(QStringLiteral("\"Gázkazán\"")) && gap.contains(QStringLiteral("tárolási veszteség (q f,t)")))
+            choiceGap = gap;
+    EXPECT_FALSE(choiceGap.isEmpty()) << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(report->PrimaryClass(), -1);
+    EXPECT_EQ(report->CO2Class(), -1);
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // The first page, up to what is missing, gives no class; the renovation
+    // variants' pages grade their own (complete) systems.
+    const qsizetype gaps = text.indexOf(QStringLiteral("Hiányzó adatok:"));
+    ASSERT_GT(gaps, 0);
+    EXPECT_FALSE(text.left(gaps).contains(
+        QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+[A-J]"))))
+        << text.toStdString();
+}
+
 // Without climate data the unit has no balance: the certificate prints what
 // it can and says what is missing.
 TEST_F(ZoneCertificateTest, AMissingClimateIsSaidOnThePage)

@@ -38,12 +38,17 @@ protected:
         BuildingColumnHooks() = {};
     }
 
-    // A gas boiler whose performance the user gave: the calculation needs
-    // no loss table.
+    // A gas boiler whose performance the user gave, and its losses typed as
+    // 0 and its regulation factor as 1 (so its dialog would confirm it): the
+    // calculation needs no loss table.
     std::unique_ptr<BuildingSystem> Boiler(const QString &name)
     {
         auto h = std::make_unique<THeatingEnergyItem>(ProjectContext{nullptr, &options, nullptr});
         h->Name = name;
+        h->UserFlags = THeatingEnergyItem::UserQfh | THeatingEnergyItem::UserQfv | THeatingEnergyItem::UserQft |
+                       THeatingEnergyItem::UserEfsz;
+        h->SystemType = 4;
+        h->RegValue = 1;
         TStokerItem s;
         s.Type = TStokerItem::Heating;
         s.UserDefined = 1;
@@ -54,11 +59,13 @@ protected:
         h->Stokers = {s};
         return std::make_unique<EnergyBuildingSystem>(std::move(h), ProjectContext{nullptr, &options, nullptr});
     }
-    // A gas water heater whose performance the user gave.
+    // A gas water heater whose performance the user gave, its distribution
+    // and storage losses typed as 0.
     std::unique_ptr<BuildingSystem> WaterHeater(const QString &name)
     {
         auto w = std::make_unique<TWaterHeatingEnergyItem>(ProjectContext{nullptr, &options, nullptr});
         w->Name = name;
+        w->UserFlags |= TWaterHeatingEnergyItem::UserQfv | TWaterHeatingEnergyItem::UserQft;
         TStokerItem s;
         s.Type = TStokerItem::WaterHeating;
         s.UserDefined = 1;
@@ -173,6 +180,45 @@ TEST_F(BuildingSystemBridgeTest, TheBuildingRunsItsSystems)
     both.Add(water.EnergyConsumptions);
     EXPECT_EQ(BuildingConsumptionOf(calc.EnergyConsumptions), both);
     EXPECT_TRUE(calc.CalcMessages.isEmpty()) << calc.CalcMessages.join(QLatin1Char('\n')).toStdString();
+}
+
+// A boiler without its distribution row, as its dialog refuses it, gives
+// the building nothing: no consumption, no primary energy, and the
+// building's messages name the system and the choice.
+TEST_F(BuildingSystemBridgeTest, ASystemThatLacksAChoiceGivesTheBuildingNothing)
+{
+    BuildingProject p;
+    Building b(&options);
+    b.CalcMode = 1;
+    b.HCalcMode = 0;
+    b.ISRG = b.ISRGSum = b.ISRGSummer = 1;
+    b.Systems[0].append(Boiler(QStringLiteral("Kazán")));
+    b.Systems[0].append(WaterHeater(QStringLiteral("Bojler")));
+    auto &boilerItem = static_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(b.Systems[0][0]).Item());
+    boilerItem.UserFlags &= ~THeatingEnergyItem::UserQfv;
+    ASSERT_FALSE(boilerItem.MissingChoices().empty());
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), b);
+    Room r;
+    r.BuildingRefID = id;
+    r.CalcFlags = Room::CalcHeating;
+    r.Area = 100;
+    r.GivedVolume = 270;
+    r.OutsideSurface = 200;
+    r.EnergeticValue = 150;
+    r.Heating.Temp = 20;
+    p.AddRoom(QStringLiteral("R"), r);
+
+    Building calc = p.Load(QStringLiteral("Ház"));
+    calc.Calculate({&p.project, &options, nullptr}, true, true);
+    const auto &item = static_cast<const EnergyBuildingSystem &>(calc.Systems[0][0]).Item();
+    const auto &water = static_cast<const EnergyBuildingSystem &>(calc.Systems[0][1]).Item();
+    EXPECT_EQ(item.SpecificPrimerEnergy, 0.0f);
+    EXPECT_EQ(BuildingConsumptionOf(calc.EnergyConsumptions), water.EnergyConsumptions);
+    EXPECT_GT(water.SpecificPrimerEnergy, 0);
+    EXPECT_FLOAT_EQ(calc.PrimerEnergy[0], water.SpecificPrimerEnergy);
+    ASSERT_EQ(calc.CalcMessages.size(), 1) << calc.CalcMessages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(calc.CalcMessages[0].contains(QStringLiteral("Kazán"))) << calc.CalcMessages[0].toStdString();
+    EXPECT_TRUE(calc.CalcMessages[0].contains(item.MissingChoicesText())) << calc.CalcMessages[0].toStdString();
 }
 
 namespace {

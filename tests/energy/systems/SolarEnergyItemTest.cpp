@@ -131,7 +131,10 @@ TEST(SolarEnergyItem, NewRulesConsumptionRows)
     EXPECT_FLOAT_EQ(pv.EnergyConsumptions.Values[0], -5400);
     EXPECT_TRUE(HasRow(pv.EnergyConsumptions, {15, 5400, 1, 2}));
     EXPECT_TRUE(HasRow(pv.EnergyConsumptions, {11, 5400, 1, 0}));
-    EXPECT_FLOAT_EQ(pv.SpecificPrimerEnergy, 0);
+    // The specific figure is the table's: the gain at the produced
+    // electricity's factor 2.3 over the area, -5400 x 2.3 / 150.
+    EXPECT_NEAR(pv.SpecificPrimerEnergy, -5400 * 2.3 / 150, 1e-3);
+    EXPECT_FLOAT_EQ(pv.SpecificPrimerEnergy, pv.EnergyConsumptions.GetTotal(0));
 
     TSolarEnergyItem wind(f.Context);
     wind.Flags = TSolarEnergyItem::Wind;

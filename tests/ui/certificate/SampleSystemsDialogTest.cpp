@@ -10,6 +10,8 @@
 #include "ui/energy/HeatingEnergyForm.h"
 #include "ui/energy/WaterHeatingEnergyForm.h"
 
+#include <functional>
+
 namespace {
 
 class SampleSystemsDialogTest : public SampleProjectFixture {
@@ -69,4 +71,48 @@ TEST_F(SampleSystemsDialogTest, TheHotWaterSystemsDialogCanBeConfirmed)
     EXPECT_EQ(item.EcType, 3);
     ASSERT_EQ(item.Generators.size(), 1);
     EXPECT_FLOAT_EQ(item.Generators[0].Ck, 1.05f);
+}
+
+// The dialog refuses exactly what the calculation refuses: each unchosen
+// loss or regulation row of the sample's boiler disables OK with the
+// dialog's message, and the system then names that choice among its
+// missing ones (the unit gives it no consumption).
+TEST_F(SampleSystemsDialogTest, TheHeatingDialogRefusesWhatTheCalculationRefuses)
+{
+    ASSERT_TRUE(OpenSample());
+    ASSERT_TRUE(house->Calculate(Context(), true, true));
+    const THeatingEnergyItem *boiler = System<THeatingEnergyItem>(0);
+    ASSERT_NE(boiler, nullptr);
+    struct Case {
+        const char *Name;
+        std::function<void(THeatingEnergyItem &)> Unchoose;
+        const char *Choice; // empty: complete
+    };
+    const Case cases[] = {
+        {"complete", [](THeatingEnergyItem &) {}, ""},
+        {"distribution", [](THeatingEnergyItem &s) { s.qfvType = -1; }, "elosztóvezeték veszteség (q f,v)"},
+        {"storage", [](THeatingEnergyItem &s) { s.qftType = -1; }, "tárolási veszteség (q f,t)"},
+        {"circulation",
+         [](THeatingEnergyItem &s) {
+             s.UserFlags &= ~THeatingEnergyItem::UserEfsz;
+             s.EfszType = -1;
+         },
+         "keringtetés segédenergia (E FSz)"},
+        {"regulation", [](THeatingEnergyItem &s) { s.RegPartTypes[2] = -1; }, "3. szabályozási tényező"},
+    };
+    const BuildingEnergyView view(*house, &options, project.get());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeatingEnergyItem item = *boiler;
+        c.Unchoose(item);
+        THeatingEnergyForm form(nullptr, view, house->GetHeatedArea(), 50, item, 0, Context());
+        const bool complete = QString::fromUtf8(c.Choice).isEmpty();
+        EXPECT_EQ(Named<QPushButton>(form, "OKButton")->isEnabled(), complete);
+        EXPECT_EQ(Named<QLabel>(form, "StatusBar")->text(),
+                  complete ? QString() : Languages().TextOrKey(QStringLiteral("IDS_HEATINGENERGYERRORS+3")));
+        EXPECT_EQ(item.MissingChoices().empty(), complete);
+        if (!complete)
+            EXPECT_TRUE(item.MissingChoicesText().contains(QString::fromUtf8(c.Choice)))
+                << item.MissingChoicesText().toStdString();
+    }
 }

@@ -11,17 +11,13 @@ bool WriteUnitUploadFile(const TETZone &unit, Building &building, TDataModuleFor
                          const TZoneCalcContext &context, const UnitUploadInputs &inputs, const QString &fileName,
                          QString *error, QStringList *warnings)
 {
-    // The registry takes no certificate without its requirement: a file
-    // with a requirement of 0 would carry a class the unit does not have.
-    if (!unit.HasRequirement()) {
-        if (error) {
-            QStringList lines;
-            for (const TETZoneVariant::ReferenceGap &gap : unit.Variants[0].RequirementGaps)
-                lines << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")),
-                                    {gap.System, gap.Tables});
-            lines.removeDuplicates();
-            *error = lines.join(QLatin1Char('\n'));
-        }
+    // The registry takes no certificate without its requirement or its
+    // class: a file with a requirement of 0, or from a system that lacks a
+    // choice, would carry a class the unit does not have.
+    if (!unit.HasClass(0)) {
+        if (error)
+            *error = unit.GapLines([](const QString &f, const QList<FormatArg> &a) { return SafeFormat(f, a); })
+                         .join(QLatin1Char('\n'));
         return false;
     }
     UploadRequestSource source = UploadRequestSourceOf(unit, building);
