@@ -696,6 +696,9 @@ void TBReport::LoadColumns(TListHeaderFormat &format, const QString &title, cons
                            const std::function<void(TListHeaderFormat &)> &fallback)
 {
     format.Clear();
+    // The titles are the document's: in its language, whoever makes the
+    // report (the print dialog, an export, an automation call).
+    const DocumentOutputScope document;
     LoadFromResource(format, title);
     if (format.ColumnCount() == 0 && fallback)
         fallback(format);

@@ -29,7 +29,7 @@ bool IntAttribute(const QXmlStreamAttributes &attributes, const char *name, int 
 
 // Reads the first "Title" element; false when the text is not a readable
 // title (the format is then left empty).
-bool ReadTitle(QXmlStreamReader &xml, qint32 moduleMask, TitleResource &out)
+bool ReadTitle(QXmlStreamReader &xml, qint32 moduleMask, const QString &language, TitleResource &out)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("Title")) {
@@ -54,17 +54,26 @@ bool ReadTitle(QXmlStreamReader &xml, qint32 moduleMask, TitleResource &out)
             if (attributes.hasAttribute(QLatin1String("Width")) && !IntAttribute(attributes, "Width", width))
                 return false;
             const bool passes = ModuleFlagPasses(attributes.value(QLatin1String("ModulFlag")).toString(), moduleMask);
-            QStringList texts;
+            // The rows of the language, where the column has them, stand
+            // for its base rows (those without a Lang attribute).
+            QStringList base, translated;
+            bool hasTranslation = false;
             while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("Row") || texts.size() >= rows) {
+                if (xml.name() != QLatin1String("Row")) {
                     xml.skipCurrentElement();
                     continue;
                 }
+                const QString lang = xml.attributes().value(QLatin1String("Lang")).toString();
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                QStringList *texts = lang.isEmpty() ? &base : lang == language ? &translated : nullptr;
+                if (!texts)
+                    continue;
+                hasTranslation = hasTranslation || texts == &translated;
                 // An empty "<Row/>" closes the rows; it is no row of its own.
-                if (!text.isEmpty())
-                    texts << text;
+                if (!text.isEmpty() && texts->size() < rows)
+                    *texts << text;
             }
+            const QStringList &texts = hasTranslation ? translated : base;
             if (xml.hasError())
                 return false;
             if (!passes)
@@ -95,7 +104,7 @@ TitleResource ReadTitleResource(const QString &resourceName, const QString &form
         return result;
     QXmlStreamReader xml(&file);
     TitleResource read{TListHeaderFormat(formatName), {}};
-    if (!ReadTitle(xml, moduleMask, read))
+    if (!ReadTitle(xml, moduleMask, LanguageIsoCode(Languages().Active()), read))
         return result;
     Languages().TranslateTitle(read.Format, formatName);
     return read;

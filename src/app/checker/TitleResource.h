@@ -15,7 +15,8 @@ struct TitleResource {
 };
 
 // Reads the resource of that name (matched in capitals) into a format named
-// formatName, drops the columns whose module flag fails the mask, and lets
+// formatName, in the active language's rows (the Hungarian base where a
+// column has none of it), drops the columns whose module flag fails the mask, and lets
 // the current language replace the header texts it holds for formatName.
 // A missing or unreadable resource gives an empty format.
 TitleResource ReadTitleResource(const QString &resourceName, const QString &formatName,

@@ -52,7 +52,11 @@ void TCertificateReportBase::LoadLayout(TListHeaderFormat &format, const QString
                                         const QString &fixedLayout)
 {
     format.Clear();
-    LoadFromResource(format, title);
+    {
+        // The certificate's tables are titled in the document language.
+        const DocumentOutputScope document;
+        LoadFromResource(format, title);
+    }
     if (PrintingOptions().ETReportPredefinedTables) {
         if (!fixedLayout.isEmpty())
             ApplySettingsText(format, fixedLayout);

@@ -104,9 +104,15 @@ void CompleteOrder(TListHeaderFormat &format, std::vector<qint16> placed)
     format.Order = std::move(placed);
 }
 
+// One title row as the resource holds it.
+struct TitleRow {
+    QString Text, MeasurementID;
+};
+
 // Reads one "Column" element with its rows; false on a missing or
-// non-numeric number.
-bool ReadColumnElement(QXmlStreamReader &xml, int titleRows, TListHeaderFormatCol &column)
+// non-numeric number. The rows of the language given (their Lang attribute)
+// stand for the base rows (those without one) when the column has any.
+bool ReadColumnElement(QXmlStreamReader &xml, int titleRows, const QString &language, TListHeaderFormatCol &column)
 {
     const QXmlStreamAttributes a = xml.attributes();
     bool ok = false;
@@ -128,29 +134,47 @@ bool ReadColumnElement(QXmlStreamReader &xml, int titleRows, TListHeaderFormatCo
         qsizetype at = 0;
         column.ModulOK = ParseModulFlag(flag, at, ModuleMask());
     }
-    int rows = 0;
+    std::vector<TitleRow> base, translated;
+    bool hasTranslation = false;
     while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("Row") || rows >= titleRows || rows >= 2) {
+        if (xml.name() != QLatin1String("Row")) {
             xml.skipCurrentElement();
             continue;
         }
-        TListHeaderFormatColLine &line = column.Lines[size_t(rows)];
+        const QString lang = xml.attributes().value(QLatin1String("Lang")).toString();
         const QString measurement = xml.attributes().value(QLatin1String("MeasurementID")).toString();
         const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         if (xml.hasError())
             return false;
+        std::vector<TitleRow> *rows = lang.isEmpty() ? &base : lang == language ? &translated : nullptr;
+        if (!rows)
+            continue;
+        hasTranslation = hasTranslation || rows == &translated;
         // "<Row/>" closes the rows; it is no row of its own.
         if (text.isEmpty() && measurement.isEmpty())
             continue;
-        line.MeasurementID = measurement;
-        line.Text = text;
-        ResolveMeasurement(line);
-        ++rows;
+        rows->push_back({text, measurement});
     }
-    return !xml.hasError();
+    if (xml.hasError())
+        return false;
+    const std::vector<TitleRow> &rows = hasTranslation ? translated : base;
+    for (size_t r = 0; r < rows.size() && r < size_t(titleRows) && r < 2; ++r) {
+        TListHeaderFormatColLine &line = column.Lines[r];
+        line.MeasurementID = rows[r].MeasurementID;
+        line.Text = rows[r].Text;
+        ResolveMeasurement(line);
+    }
+    return true;
 }
 
 } // namespace
+
+QString LanguageIsoCode(const TLanguage *language)
+{
+    if (!language)
+        return {};
+    return LanguageLocaleName(language->Number).section(QLatin1Char('_'), 0, 0);
+}
 
 quint32 ModuleMask()
 {
@@ -308,7 +332,7 @@ QString WriteSettings(const TListHeaderFormatCol &column)
     return text;
 }
 
-bool ReadTitleXml(TListHeaderFormat &format, const QByteArray &bytes)
+bool ReadTitleXml(TListHeaderFormat &format, const QByteArray &bytes, const QString &language)
 {
     LoadMeasurements();
     QXmlStreamReader xml(bytes);
@@ -328,7 +352,7 @@ bool ReadTitleXml(TListHeaderFormat &format, const QByteArray &bytes)
                 continue;
             }
             TListHeaderFormatCol column;
-            if (!ReadColumnElement(xml, rows, column))
+            if (!ReadColumnElement(xml, rows, language, column))
                 return false;
             if (column.ModulOK)
                 format.AddColumn(column);
@@ -386,7 +410,7 @@ bool LoadFromResource(TListHeaderFormat &format, const QString &name)
     bool read = false;
     QFile xml(base + QStringLiteral(".xml"));
     if (xml.open(QIODevice::ReadOnly))
-        read = ReadTitleXml(format, xml.readAll());
+        read = ReadTitleXml(format, xml.readAll(), LanguageIsoCode(Languages().Active()));
     if (!read) {
         QFile text(base + QStringLiteral(".txt"));
         if (text.open(QIODevice::ReadOnly))

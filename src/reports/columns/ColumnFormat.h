@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 
+class TLanguage;
+
 // Loading column layouts from the built-in title resources, and the user's
 // column order and settings (in the settings under Headers\<name>, or as one
 // text).
@@ -56,11 +58,20 @@ QString WriteSettings(const TListHeaderFormatCol &column);
 
 // Fills the layout from the built-in resources: the XML form ":/titles/<NAME>.xml"
 // (names in capitals), else the older text form ":/titles/<NAME>.txt" (code
-// page 1250); then the current language's titles for that name. A missing
-// resource leaves the layout empty. An empty name changes nothing.
+// page 1250); then the active language's titles for that name. The titles
+// are those of the active language: the document language while a document
+// is made, the interface language else. A missing resource leaves the
+// layout empty. An empty name changes nothing.
 bool LoadFromResource(TListHeaderFormat &format, const QString &name);
-// The two readers; false when the text is not a readable layout.
-bool ReadTitleXml(TListHeaderFormat &format, const QByteArray &xml);
+// The two-letter code of a language ("hu", "en") by its Windows language
+// number, as the title resources mark a column's translated rows (Lang="en");
+// empty for none or a language the program has no locale for.
+QString LanguageIsoCode(const TLanguage *language);
+// The two readers; false when the text is not a readable layout. A column's
+// rows of the XML form are its <Row> elements without a Lang attribute (the
+// Hungarian base); where it has rows whose Lang is `language` ("en"), those
+// stand instead.
+bool ReadTitleXml(TListHeaderFormat &format, const QByteArray &xml, const QString &language = QString());
 bool ReadTitleText(TListHeaderFormat &format, const QByteArray &text);
 
 // The user's order and column settings under

@@ -120,3 +120,53 @@ TEST_F(ListColumnsTest, TheBuildingListShowsItsStoredResultsAndTheParentsName)
     EXPECT_EQ(wing.value(parent), QStringLiteral("Fő"));
     EXPECT_EQ(Cells(Row(w, QStringLiteral("Fő"))).value(parent), QString());
 }
+
+TEST_F(ListColumnsTest, AListWindowInEnglishShowsTheEnglishColumnTitles)
+{
+    // The shipped languages, the named one serving the windows.
+    TKVLanguages files;
+    files.RestrictPlainFiles = false;
+    files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xml"));
+    ASSERT_FALSE(files.LanguageList().empty());
+    const auto use = [&](const QString &name) {
+        Languages().ClearLanguages();
+        for (TLanguage language : files.LanguageList()) {
+            language.UserInterface = language.Name == name;
+            Languages().AddLanguage(language);
+        }
+        Languages().SelectLanguage(name);
+        Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
+        ASSERT_EQ(Languages().GetLanguageName(), name);
+    };
+    // The window's header shows each column's symbol (the name column its
+    // whole title); the full titles are in its layout.
+    const auto headers = [&] {
+        TChildWinForm &w = Open(FactoryType::Material, *m_materials);
+        w.SelectNode(Root(w));
+        QStringList cells;
+        if (w.ItemsView->columnCount() > 0)
+            cells << w.ItemsView->headerItem()->text(0);
+        const TListHeaderFormat &format = w.ColumnFormat();
+        for (int p = 1; p < format.ColumnCount() && p < 4; ++p)
+            cells << format.GetColumn(p)->Lines[0].Text;
+        CloseWindows();
+        return cells;
+    };
+    // The material list: its name, thickness, density and specific heat.
+    const struct {
+        const char *Language;
+        QStringList First;
+    } cases[] = {
+        {"Magyar", {QString::fromUtf8("Megnevezés"), QString::fromUtf8("d\\; (vastagság)"),
+                    QString::fromUtf8("\\fr\\p\\; (testsűrűség)"), QString::fromUtf8("c\\; (fajhő)")}},
+        {"English", {QStringLiteral("Name"), QStringLiteral("d\\; (thickness)"), QStringLiteral("\\fr\\p\\; (density)"),
+                     QStringLiteral("c\\; (specific heat)")}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_NO_FATAL_FAILURE(use(QString::fromLatin1(c.Language)));
+        const QStringList shown = headers();
+        EXPECT_EQ(shown, c.First) << c.Language << ": " << shown.join(QStringLiteral(" | ")).toStdString();
+    }
+    Languages().ClearLanguages();
+    EnsureBuiltinLanguage(Languages());
+}

@@ -682,6 +682,23 @@ TEST_F(CheckerTest, TheRowsOfAKindComeInListOrderThroughTheErrorTitleColumns)
     EXPECT_EQ(translated.Format.GetColumn(1)->Texts(), QStringList{QStringLiteral("Csoport")});
     EXPECT_EQ(translated.Format.GetColumn(2)->Texts(), QStringList{QStringLiteral("Remark")});
     EXPECT_EQ(ReadTitleResource(QStringLiteral("NOSUCHTITLE"), QStringLiteral("X")).Format.ColumnCount(), 0);
+
+    // In an English interface the resource's English rows stand.
+    TLanguage en;
+    en.Name = QStringLiteral("English");
+    en.Number = QStringLiteral("1033");
+    en.UserInterface = true;
+    Languages().ClearLanguages();
+    Languages().AddLanguage(en);
+    Languages().SelectLanguage(en.Name);
+    const TitleResource inEnglish = ReadTitleResource(QStringLiteral("ERRORTITLE"), QStringLiteral("ErrorTitle"));
+    ASSERT_EQ(inEnglish.Format.ColumnCount(), 3);
+    QStringList englishTitles;
+    for (int p = 0; p < 3; ++p)
+        englishTitles << inEnglish.Format.GetColumn(p)->Texts().value(0);
+    EXPECT_EQ(englishTitles, (QStringList{QStringLiteral("Item name"), QStringLiteral("Group"), QStringLiteral("Remark")}));
+    EXPECT_EQ(inEnglish.Widths, (QList<int>{20, 20, 30}));
+    InstallKindTexts({});
 }
 
 TEST_F(CheckerTest, ModuleFlagsKeepOnlyTheColumnsOfTheProgramsModules)

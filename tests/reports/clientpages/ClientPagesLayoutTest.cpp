@@ -16,6 +16,8 @@
 #include "storage/ProgramOptions.h"
 #include "ui/printing/usedmaterial/UsedMaterialsPrintingForm.h"
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "reports/columns/ColumnFormat.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,7 +26,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <QSet>
+
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -243,3 +248,56 @@ TEST_F(ClientPagesLayoutTest, TheFooterNamesTheProjectFileWithoutItsFolderUnless
 }
 
 } // namespace
+
+// The words of the column titles of a layout in the document language, as
+// a table prints them: the title before its "\;" (the rest explains it in
+// the column settings), without the index and symbol markup and brackets.
+static QSet<QString> TitleWords(const QString &layout)
+{
+    const DocumentOutputScope document;
+    TListHeaderFormat format;
+    LoadFromResource(format, layout);
+    QSet<QString> words;
+    static const QRegularExpression markup(QStringLiteral(R"(\\[dusf;p]|\[[^\]]*\]|[()\[\],/])"));
+    for (const TListHeaderFormatCol &column : format.Columns)
+        if (column.Visible)
+            for (const QString &word : column.Lines[0].Text.section(QStringLiteral("\\;"), 0, 0).replace(markup, QStringLiteral(" ")).split(
+                     QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (word.size() > 3)
+                    words << word;
+    return words;
+}
+
+TEST_F(ClientPagesLayoutTest, ATablePrintedInEnglishCarriesTheEnglishColumnTitles)
+{
+    ASSERT_NO_FATAL_FAILURE(UseShippedLanguage(QStringLiteral("Magyar")));
+    // The rooms table in each document language: the words of its column
+    // titles, those of the other language's titles not at all.
+    std::map<QString, QSet<QString>> printed, titles;
+    for (const QString &language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
+        Languages().SelectSecondLanguage(language);
+        ASSERT_EQ(Languages().GetSecondLanguageName(), language);
+        titles[language] = TitleWords(QStringLiteral("RoomItemsTitle"));
+        for (const PdfWordPage &page : ReadPdfWords(PrintedKind(FactoryType::Room, ItemCode::Room, 0)))
+            for (const PdfWord &w : page.Words)
+                printed[language] << QString(w.Text).remove(QRegularExpression(QStringLiteral("[()\\[\\],;:]")));
+        ASSERT_FALSE(printed[language].isEmpty()) << language.toStdString();
+    }
+    Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
+    // Words the two languages share (symbols, units) tell nothing.
+    const QSet<QString> shared = QSet<QString>(titles["Magyar"]).intersect(titles["English"]);
+    for (const auto &[language, other] :
+         {std::pair{QStringLiteral("Magyar"), QStringLiteral("English")}, std::pair{QStringLiteral("English"), QStringLiteral("Magyar")}}) {
+        const QSet<QString> own = titles[language] - shared, foreign = titles[other] - shared;
+        ASSERT_GE(own.size(), 5) << language.toStdString();
+        QStringList missing, wrong;
+        for (const QString &word : own)
+            if (!printed[language].contains(word))
+                missing << word;
+        for (const QString &word : foreign)
+            if (printed[language].contains(word))
+                wrong << word;
+        EXPECT_TRUE(missing.isEmpty()) << language.toStdString() << " lacks " << missing.join(' ').toStdString();
+        EXPECT_TRUE(wrong.isEmpty()) << language.toStdString() << " prints " << wrong.join(' ').toStdString();
+    }
+}

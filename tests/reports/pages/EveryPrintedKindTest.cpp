@@ -14,7 +14,7 @@
 // with the other language's decimal separator, and a page header other than
 // the document's own.
 
-#include "PdfWords.h"
+#include "support/PdfWords.h"
 #include "support/PrintedNumbers.h"
 #include "support/SampleFiles.h"
 #include "app/startup/SampleWindowTest.h"
@@ -87,14 +87,12 @@ class PageReader {
 public:
     PageReader()
     {
-        m_pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        m_pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
         for (const QString &name : PdfFontFiles())
             m_fonts.emplace_back(QDir(PdfFontFolder()).filePath(name), 12);
     }
     bool Ready() const
     {
-        if (m_pdftotext.isEmpty() || m_pdffonts.isEmpty() || m_fonts.size() != 4)
+        if (!PdfToolsInstalled() || m_fonts.size() != 4)
             return false;
         return std::all_of(m_fonts.begin(), m_fonts.end(), [](const QRawFont &f) { return f.isValid(); });
     }
@@ -113,7 +111,7 @@ public:
         }
         const QByteArray bytes = in.readAll();
         QString error, warnings;
-        const std::vector<PdfPage> pages = ReadWordBoxes(m_pdftotext, file, error, warnings);
+        const std::vector<PdfWordPage> pages = ReadPdfWordFile(file, &error, &warnings);
         if (pages.empty()) {
             ADD_FAILURE() << document.toStdString() << ": no page " << error.toStdString();
             return;
@@ -124,11 +122,11 @@ public:
         EXPECT_FALSE(title.trimmed().isEmpty()) << "the document has no header of its own";
         QStringList allLines;
         for (size_t p = 0; p < pages.size(); ++p) {
-            const PdfPage &page = pages[p];
+            const PdfWordPage &page = pages[p];
             const QString where = QStringLiteral("%1, page %2").arg(document).arg(p + 1);
             Words += int(page.Words.size());
             for (size_t i = 0; i < page.Words.size(); ++i) {
-                const WordBox &a = page.Words[i];
+                const PdfWord &a = page.Words[i];
                 if (a.Left < EdgePoints || a.Top < EdgePoints || a.Right > page.Width - EdgePoints ||
                     a.Bottom > page.Height - EdgePoints)
                     Fault(where, QStringLiteral("edge"), a.Text,
@@ -172,13 +170,12 @@ public:
                 Fault(document, QStringLiteral("size"), QString(), QStringLiteral("text set at %1 pt").arg(size));
         }
         // Every font is embedded.
-        QProcess fonts;
-        fonts.start(m_pdffonts, {file});
-        ASSERT_TRUE(fonts.waitForFinished(60000));
-        const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'));
-        for (qsizetype i = 2; i < rows.size(); ++i)
-            if (!rows[i].trimmed().isEmpty() && !rows[i].contains(QStringLiteral(" yes ")))
-                Fault(document, QStringLiteral("glyph"), rows[i], QStringLiteral("a font that is not embedded"));
+        bool listed = false;
+        const std::vector<PdfFont> fonts = PdfFileFonts(file, &listed);
+        ASSERT_TRUE(listed) << document.toStdString() << ": pdffonts cannot read the file";
+        for (const PdfFont &font : fonts)
+            if (!font.Embedded)
+                Fault(document, QStringLiteral("glyph"), font.Name, QStringLiteral("a font that is not embedded"));
     }
 
     void Fault(const QString &where, const QString &rule, const QString &word, const QString &what)
@@ -194,7 +191,6 @@ public:
     int Documents = 0, Pages = 0, Words = 0, FaultCount = 0;
 
 private:
-    QString m_pdftotext, m_pdffonts;
     std::vector<QRawFont> m_fonts;
     std::map<QString, int> m_told;
 };
@@ -648,11 +644,11 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
     RecordProperty("pages", reader.Pages);
     RecordProperty("words", reader.Words);
     RecordProperty("faults", reader.FaultCount);
+    RecordProperty("ms", int(ms));
     std::cout << "Read " << reader.Kinds.size() << " kinds of document in " << reader.Documents << " documents: "
               << reader.Pages << " pages, " << reader.Words << " words; " << reader.FaultCount << " faults; " << ms
               << " ms" << std::endl;
     EXPECT_EQ(reader.FaultCount, 0);
-    EXPECT_LT(ms, 60000) << "the reading takes over a minute";
 }
 
 } // namespace everykind

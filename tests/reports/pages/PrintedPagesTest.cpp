@@ -5,7 +5,7 @@
 // item's name stands whole on one line (a cut or wrapped cell would break
 // it).
 
-#include "PdfWords.h"
+#include "support/PdfWords.h"
 #include "support/PrintedNumbers.h"
 #include "support/SampleFiles.h"
 #include "app/startup/SampleWindowTest.h"
@@ -111,13 +111,13 @@ const PrintedReport Reports[] = {
 // A label's value keeps a gap after the label's colon: at least a fifth of
 // the line's height (a space is a quarter of the font's size), else the
 // two read as one word ("rétegekből:0.238").
-bool ValueRunsIntoLabel(const PdfPage &page, const WordBox &label, QString &value)
+bool ValueRunsIntoLabel(const PdfWordPage &page, const PdfWord &label, QString &value)
 {
     static const QRegularExpression numberStart(QStringLiteral(R"(^[-−]?\d)"));
     if (!label.Text.endsWith(QLatin1Char(':')) || label.Text.size() < 2 || !label.Text[label.Text.size() - 2].isLetter())
         return false;
-    const WordBox *next = nullptr;
-    for (const WordBox &w : page.Words)
+    const PdfWord *next = nullptr;
+    for (const PdfWord &w : page.Words)
         if (&w != &label && SameLine(label, w) && w.Left >= label.Left + (label.Right - label.Left) / 2 &&
             (!next || w.Left < next->Left))
             next = &w;
@@ -338,7 +338,7 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
         if (const QString keep = qEnvironmentVariable("KV_REPORT_PAGES"); !keep.isEmpty())
             QFile::copy(file, QDir(keep).filePath(QFileInfo(file).fileName()));
         QString error, warnings;
-        const std::vector<PdfPage> pages = ReadWordBoxes(pdftotext, file, error, warnings);
+        const std::vector<PdfWordPage> pages = ReadPdfWordFile(file, &error, &warnings);
         ASSERT_FALSE(pages.empty()) << error.toStdString();
         EXPECT_FALSE(warnings.contains(QStringLiteral("Syntax"))) << warnings.toStdString();
         if (!qpdf.isEmpty()) {
@@ -355,15 +355,15 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
         int crowded = 0;
         static const QRegularExpression joined(QStringLiteral(R"(\p{L}:[-−]?\d)"));
         for (size_t p = 0; p < pages.size(); ++p) {
-            const PdfPage &page = pages[p];
+            const PdfWordPage &page = pages[p];
             lines << PageLines(page);
             for (size_t i = 0; i < page.Words.size(); ++i) {
-                const WordBox &a = page.Words[i];
+                const PdfWord &a = page.Words[i];
                 EXPECT_TRUE(a.Left >= -Hair && a.Top >= -Hair && a.Right <= page.Width + Hair &&
                             a.Bottom <= page.Height + Hair)
                     << "page " << p + 1 << ": \"" << a.Text.toStdString() << "\" stands outside the page";
                 for (size_t j = i + 1; j < page.Words.size() && overlaps < 10; ++j) {
-                    const WordBox &b = page.Words[j];
+                    const PdfWord &b = page.Words[j];
                     const double w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
                     const double h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
                     if (w > Hair && h > Hair) {
