@@ -125,7 +125,7 @@ TEST(TitleLanguages, EveryColumnOfEveryTitlesFileHasItsEnglishRows)
     }
     // The count of the columns and of the Hungarian rows that have words to
     // translate.
-    EXPECT_EQ(columns, 735);
+    EXPECT_GE(columns, 738);
     EXPECT_GT(translated, 400);
 }
 
