@@ -31,6 +31,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +130,14 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     IsolationGroupBox = m_ui->IsolationGroupBox;
     ExtendedInside = m_ui->ExtendedInside;
     TOthersideTempFrame1 = m_ui->TOthersideTempFrame1;
+    // The way of entry's longest choice would hold the page wider than a
+    // laptop: the closed list shows as much as the column gives it, the open
+    // one every choice whole.
+    QComboBox *mode = TOthersideTempFrame1->Mode;
+    mode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mode->setMinimumContentsLength(20);
+    mode->setMinimumWidth(mode->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
+    TOthersideTempFrame1->setMinimumWidth(TOthersideTempFrame1->minimumSizeHint().width());
     ExtendedOutside = m_ui->ExtendedOutside;
     Absorption = m_ui->Absorption;
     Emission = m_ui->Emission;
@@ -303,6 +315,16 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     Ready = true;
     ShowResults(true);
     UpdateControlStates();
+
+    // At least as wide as the page where the screen allows, so that the
+    // layers, the results and the U-value are in sight without scrolling
+    // sideways (a narrower stored size included); the page scrolls down.
+    QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().width() : 1366;
+    const int page = m_ui->BodyLayoutWidget->minimumSizeHint().width() +
+                     m_ui->BodyLayoutScroll->verticalScrollBar()->sizeHint().width() +
+                     layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    setMinimumWidth(std::min(page, available - 16));
 }
 
 TPanelModifyForm::~TPanelModifyForm() = default;
