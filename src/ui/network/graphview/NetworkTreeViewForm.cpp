@@ -92,6 +92,11 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     PopupMenu1->addAction(ModifyPointAction);
     TranslateForm(Languages(), this);
 
+    // The totals and the choosers scroll sideways in a window narrower than
+    // they are, so that a tiled view can be as narrow as its tile: the
+    // header is as high as its rows and the scroll bar under them.
+    m_ui->HeaderScroll->setFixedHeight(m_ui->HeaderPanel->sizeHint().height() +
+                                       m_ui->HeaderScroll->horizontalScrollBar()->sizeHint().height());
     ScrollBox1->setBackgroundRole(QPalette::Base);
     ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     for (int i = 0; i < StatusPanelCount; ++i) {
