@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -92,6 +93,43 @@ QString EarthLambdaOfChoice(const QString &text)
     rest = rest.left(unit).trimmed();
     return rest.mid(rest.lastIndexOf(QLatin1Char(' ')) + 1);
 }
+
+namespace {
+
+// Keeps a dialog at least as wide as the page of its scroll area, where the
+// screen has the room.
+class PageWidthKeeper : public QObject {
+public:
+    PageWidthKeeper(QWidget *dialog, QScrollArea *scroll) : QObject(dialog), m_dialog(dialog), m_scroll(scroll) {}
+    static void Fit(QWidget *dialog, QScrollArea *scroll)
+    {
+        QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+        const int available = screen ? screen->availableGeometry().width() : 1366;
+        const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+        const int page = scroll->widget()->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                         2 * scroll->frameWidth() + margins.left() + margins.right();
+        dialog->setMinimumWidth(std::min(page, available - 16));
+        // Grown past the screen's right edge: moved back in.
+        if (screen && dialog->isVisible()) {
+            const QRect area = screen->availableGeometry();
+            const QRect frame = dialog->frameGeometry();
+            if (frame.right() > area.right())
+                dialog->move(std::max(area.left(), dialog->x() - (frame.right() - area.right())), dialog->y());
+        }
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            Fit(m_dialog, m_scroll);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_dialog;
+    QScrollArea *m_scroll;
+};
+
+} // namespace
 
 TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm *materials)
     : QDialog(owner), EditedPanel(panel), m_ui(new Ui::TPanelModifyForm), m_materials(materials)
@@ -319,12 +357,10 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     // At least as wide as the page where the screen allows, so that the
     // layers, the results and the U-value are in sight without scrolling
     // sideways (a narrower stored size included); the page scrolls down.
-    QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    const int available = screen ? screen->availableGeometry().width() : 1366;
-    const int page = m_ui->BodyLayoutWidget->minimumSizeHint().width() +
-                     m_ui->BodyLayoutScroll->verticalScrollBar()->sizeHint().width() +
-                     layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    setMinimumWidth(std::min(page, available - 16));
+    // The page's width is known once its texts and fonts are final, and
+    // follows them.
+    m_ui->BodyLayoutWidget->installEventFilter(new PageWidthKeeper(this, m_ui->BodyLayoutScroll));
+    PageWidthKeeper::Fit(this, m_ui->BodyLayoutScroll);
 }
 
 TPanelModifyForm::~TPanelModifyForm() = default;
