@@ -188,7 +188,16 @@ public:
 
     // One-time steps of the open project (a migration of older items): true
     // the first time a key is marked, false after that.
-    bool MarkOnce(const QString &key) { return m_onceMarks.insert(key).second; }
+    // A mark made inside a change session goes when the session is
+    // aborted, as what was done under it does.
+    bool MarkOnce(const QString &key)
+    {
+        if (!m_onceMarks.insert(key).second)
+            return false;
+        if (m_sessionOpen)
+            m_sessionMarks.push_back(key);
+        return true;
+    }
 
     // Change sessions, undo and redo.
     void BeginSession(const QString &name);
@@ -315,6 +324,7 @@ private:
     // The CRC-32s of the image's records, for the checksum list of each commit.
     RecordCrcCache m_crcCache;
     std::set<QString> m_onceMarks;
+    std::vector<QString> m_sessionMarks;
 
     bool m_readOnly = false;
     std::map<QString, QString> m_damagedRecords;

@@ -39,6 +39,7 @@ void TDataModuleForm::BeginSession(const QString &name)
     if (m_sessionOpen && m_changed)
         Commit();
     m_sessionOpen = true;
+    m_sessionMarks.clear();
     m_changedBeforeSession = m_changed;
     m_session.Name = name;
 }
@@ -54,6 +55,9 @@ void TDataModuleForm::AbortSession()
     if (!m_sessionOpen)
         return;
     m_sessionOpen = false;
+    for (const QString &key : m_sessionMarks)
+        m_onceMarks.erase(key);
+    m_sessionMarks.clear();
     if (!m_changed)
         return;
     // What the session wrote stays in the image unreferenced; the next save
@@ -65,6 +69,7 @@ void TDataModuleForm::AbortSession()
 void TDataModuleForm::EndSession()
 {
     m_sessionOpen = false;
+    m_sessionMarks.clear();
     if (m_changed)
         Commit();
 }

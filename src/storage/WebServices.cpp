@@ -50,3 +50,13 @@ QString WithoutSecret(const QString &text, const QString &secret)
         result.replace(encoded, QStringLiteral("***"));
     return result;
 }
+
+bool DownloadAddressUsable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host().toLower();
+    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
+                          host == QLatin1String("::1");
+    return url.isValid() && !host.isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty() &&
+           (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && loopback));
+}

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QUrl;
+
 class TProgramOptions;
 
 // The project data's web services (postal codes, geocoding) as the program
@@ -31,3 +33,9 @@ HttpProxySettings ProxyFromOptions(const TProgramOptions *options);
 // The text with every occurrence of the secret replaced, so that a log line
 // or an error text built from a request address never carries it.
 QString WithoutSecret(const QString &text, const QString &secret);
+
+// Whether a download service's address may feed the catalogues, whose items
+// carry the values the user's results rest on: https, or plain http to this
+// machine (a local test server); a host, and no query, fragment or
+// credentials. The database download and the options dialog ask the same.
+bool DownloadAddressUsable(const QUrl &url);

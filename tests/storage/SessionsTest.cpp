@@ -89,6 +89,30 @@ TEST_F(SessionsTest, ExplicitSessionsAreOneUndoStepEachAndDoNotNest)
     EXPECT_EQ(caption, QStringLiteral("Delete v"));
 }
 
+// A once-per-project mark (work done once, as the rooms' solar sums of an
+// older project) goes with an aborted session, as the work done under it
+// does, so the work is done again next time; a mark of a session that ends,
+// or made outside a session, stays.
+TEST_F(SessionsTest, AnAbortedSessionTakesItsOnceMarksBack)
+{
+    auto c = Create(QStringLiteral("m.kxm"));
+    c->BeginSession(QStringLiteral("dialog"));
+    EXPECT_TRUE(c->MarkOnce(QStringLiteral("sums/1")));
+    EXPECT_FALSE(c->MarkOnce(QStringLiteral("sums/1")));
+    Add(*c, 2, 0, QStringLiteral("x"), QByteArray("1"));
+    c->AbortSession();
+    EXPECT_TRUE(c->UndoList().isEmpty());
+    EXPECT_TRUE(c->MarkOnce(QStringLiteral("sums/1"))) << "the aborted work is done again";
+
+    c->BeginSession(QStringLiteral("kept"));
+    EXPECT_TRUE(c->MarkOnce(QStringLiteral("sums/2")));
+    c->EndSession();
+    c->BeginSession(QStringLiteral("later"));
+    c->AbortSession();
+    EXPECT_FALSE(c->MarkOnce(QStringLiteral("sums/2"))) << "an ended session keeps its marks";
+    EXPECT_FALSE(c->MarkOnce(QStringLiteral("sums/1"))) << "a mark made outside a session stays";
+}
+
 TEST_F(SessionsTest, UndoAndRedoWalkAcrossSeveralSessions)
 {
     int refreshed = 0;

@@ -23,12 +23,7 @@ QUrl DatabaseDownloadUrl(const QString &address, const QString &path)
     // Only a secure address, or a plain one on this machine, may feed the
     // catalogues: their items carry the values the user's results rest on.
     QUrl url(base + (base.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path);
-    const QString scheme = url.scheme().toLower();
-    const QString host = url.host().toLower();
-    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
-                          host == QLatin1String("::1");
-    if (!url.isValid() || host.isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty() ||
-        !(scheme == QLatin1String("https") || (scheme == QLatin1String("http") && loopback)))
+    if (!DownloadAddressUsable(url))
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADHOSTERROR")) + base);
     return url;
 }

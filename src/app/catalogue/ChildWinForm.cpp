@@ -327,6 +327,8 @@ void TChildWinForm::CreateMenus()
         else
             ItemMenu->addAction(Action(QString::fromLatin1(a)));
     }
+    // Only a structure can be copied as a known structure, from the start.
+    Action(QStringLiteral("CopyItemSpecial"))->setVisible(Kind == FactoryType::Panel);
 }
 
 QAction *TChildWinForm::Action(const QString &name) const
@@ -1010,8 +1012,15 @@ void TChildWinForm::PrepareMenu()
     create->setStatusTip(createHint);
     create->setToolTip(createHint);
     for (const char *name :
-         {"ModifyItem", "DeleteItem", "RenameItem", "CopyItem", "CopyItemSpecial", "EditCopy", "EditCut"})
-        Action(QString::fromLatin1(name))->setEnabled(row);
+         {"ModifyItem", "DeleteItem", "RenameItem", "CopyItem", "CopyItemSpecial", "EditCopy", "EditCut"}) {
+        QAction *action = Action(QString::fromLatin1(name));
+        action->setEnabled(row);
+        if (!action->property("kvHint").isValid())
+            action->setProperty("kvHint", action->statusTip());
+        const QString hint = row ? action->property("kvHint").toString() : Text("IDS_NEEDITEMSELECTION");
+        action->setStatusTip(hint);
+        action->setToolTip(hint);
+    }
     Action(QStringLiteral("CopyItemSpecial"))->setVisible(Kind == FactoryType::Panel);
 
     UpdateUndoCommands();

@@ -192,6 +192,31 @@ void TGlobalMessages::CountKinds(QTreeWidget *treeView)
             text.truncate(at);
         node->setText(0, text + QStringLiteral(" [") + QString::number(counts.value(node)) + QLatin1Char(']'));
     }
+    // The network's category is shown in network mode, or when it holds
+    // something; outside the mode an empty one only says nothing.
+    const bool networkShown = IsNetworkShown();
+    for (int i = 0; i < treeView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = treeView->topLevelItem(i);
+        bool network = false;
+        for (QTreeWidgetItem *node : nodes) {
+            QTreeWidgetItem *root = node;
+            while (root->parent())
+                root = root->parent();
+            if (root == top && HasData(node) && IsNetworkKind(node->data(0, Qt::UserRole).toInt())) {
+                network = true;
+                break;
+            }
+        }
+        const bool hide = network && !networkShown && counts.value(top) == 0;
+        top->setHidden(hide);
+        if (hide && treeView->currentItem()) {
+            for (QTreeWidgetItem *n = treeView->currentItem(); n; n = n->parent())
+                if (n == top) {
+                    treeView->setCurrentItem(nullptr);
+                    break;
+                }
+        }
+    }
     // Sorting in place keeps the nodes, their expansion and the selection.
     treeView->sortItems(0, Qt::AscendingOrder);
     treeView->setUpdatesEnabled(updates);

@@ -21,6 +21,7 @@ struct CommandState {
     bool NetworkMode = false;     // the hydraulic network is calculated
     bool ProjectModified = false; // the open project has unsaved changes
     bool PrintableWindow = false; // a list or network window is open to print
+    bool WindowsShown = false;    // a window of the work area is shown
 };
 
 struct MainCommand {

@@ -810,6 +810,8 @@ void TMainForm::UpdateActions()
     state.NetworkMode = N;
     state.ProjectModified = P && Program().Project->IsModified();
     state.PrintableWindow = PrintableWindow() != nullptr;
+    for (const QMdiSubWindow *window : MDIClient->subWindowList())
+        state.WindowsShown = state.WindowsShown || !window->isHidden();
     for (const MainCommand &row : MainCommands())
         if (QAction *action = Action(row.Name); action && row.Update)
             row.Update(*action, state);

@@ -4,6 +4,7 @@
 #include "MainCommands.h"
 #include "MainForm.h"
 
+#include "core/Languages.h"
 #include "widgets/FormPlacement.h"
 
 #include <QAction>
@@ -34,6 +35,21 @@ void KeepWindowsInside(QMdiArea &area)
         }
         window->setGeometry(MovedInside(frame, inside));
     }
+}
+
+// An arrangement with no window to arrange does nothing: it is greyed and
+// says why.
+void ArrangesWindows(MainCommand &row)
+{
+    row.Update = [](QAction &a, const CommandState &s) {
+        a.setEnabled(s.WindowsShown);
+        const QString why = Tr(QStringLiteral("IDS_ARRANGENEEDSWINDOW"));
+        if (a.toolTip() != why)
+            a.setProperty("kvHint", a.toolTip());
+        const QString tip = s.WindowsShown ? a.property("kvHint").toString() : why;
+        a.setToolTip(tip);
+        a.setStatusTip(s.WindowsShown ? QString() : why);
+    };
 }
 
 // The windows shown, side by side in a grid that fits the work area.
@@ -73,10 +89,12 @@ void RegisterWindowCommands()
         m.MDIClient->cascadeSubWindows();
         KeepWindowsInside(*m.MDIClient);
     };
+    ArrangesWindows(row);
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowTileVertical", "Egymás &mellé");
     row.Execute = [](TMainForm &m) { TileInside(*m.MDIClient); };
+    ArrangesWindows(row);
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowTileHorizontal", "Egymás &alá");
@@ -98,10 +116,12 @@ void RegisterWindowCommands()
         }
         KeepWindowsInside(*area);
     };
+    ArrangesWindows(row);
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowArrangeAll", "&Ikonok elrendezése");
     row.Execute = [](TMainForm &m) { TileInside(*m.MDIClient); };
+    ArrangesWindows(row);
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowMinimizeAll", "Mind &kis méretre");
@@ -109,6 +129,7 @@ void RegisterWindowCommands()
         for (QMdiSubWindow *w : m.MDIClient->subWindowList())
             w->showMinimized();
     };
+    ArrangesWindows(row);
     RegisterCommand(std::move(row));
 
     row = CommandRow("HelpContent", "&Tartalom");

@@ -31,6 +31,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +94,43 @@ QString EarthLambdaOfChoice(const QString &text)
     return rest.mid(rest.lastIndexOf(QLatin1Char(' ')) + 1);
 }
 
+namespace {
+
+// Keeps a dialog at least as wide as the page of its scroll area, where the
+// screen has the room.
+class PageWidthKeeper : public QObject {
+public:
+    PageWidthKeeper(QWidget *dialog, QScrollArea *scroll) : QObject(dialog), m_dialog(dialog), m_scroll(scroll) {}
+    static void Fit(QWidget *dialog, QScrollArea *scroll)
+    {
+        QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+        const int available = screen ? screen->availableGeometry().width() : 1366;
+        const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+        const int page = scroll->widget()->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                         2 * scroll->frameWidth() + margins.left() + margins.right();
+        dialog->setMinimumWidth(std::min(page, available - 16));
+        // Grown past the screen's right edge: moved back in.
+        if (screen && dialog->isVisible()) {
+            const QRect area = screen->availableGeometry();
+            const QRect frame = dialog->frameGeometry();
+            if (frame.right() > area.right())
+                dialog->move(std::max(area.left(), dialog->x() - (frame.right() - area.right())), dialog->y());
+        }
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            Fit(m_dialog, m_scroll);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_dialog;
+    QScrollArea *m_scroll;
+};
+
+} // namespace
+
 TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm *materials)
     : QDialog(owner), EditedPanel(panel), m_ui(new Ui::TPanelModifyForm), m_materials(materials)
 {
@@ -126,6 +168,14 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     IsolationGroupBox = m_ui->IsolationGroupBox;
     ExtendedInside = m_ui->ExtendedInside;
     TOthersideTempFrame1 = m_ui->TOthersideTempFrame1;
+    // The way of entry's longest choice would hold the page wider than a
+    // laptop: the closed list shows as much as the column gives it, the open
+    // one every choice whole.
+    QComboBox *mode = TOthersideTempFrame1->Mode;
+    mode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mode->setMinimumContentsLength(20);
+    mode->setMinimumWidth(mode->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
+    TOthersideTempFrame1->setMinimumWidth(TOthersideTempFrame1->minimumSizeHint().width());
     ExtendedOutside = m_ui->ExtendedOutside;
     Absorption = m_ui->Absorption;
     Emission = m_ui->Emission;
@@ -303,6 +353,14 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     Ready = true;
     ShowResults(true);
     UpdateControlStates();
+
+    // At least as wide as the page where the screen allows, so that the
+    // layers, the results and the U-value are in sight without scrolling
+    // sideways (a narrower stored size included); the page scrolls down.
+    // The page's width is known once its texts and fonts are final, and
+    // follows them.
+    m_ui->BodyLayoutWidget->installEventFilter(new PageWidthKeeper(this, m_ui->BodyLayoutScroll));
+    PageWidthKeeper::Fit(this, m_ui->BodyLayoutScroll);
 }
 
 TPanelModifyForm::~TPanelModifyForm() = default;

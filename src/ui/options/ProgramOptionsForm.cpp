@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "storage/HeaderSettingsFile.h"
 #include "storage/ProgramOptions.h"
+#include "storage/WebServices.h"
 #include "widgets/controls/ApplyTheme.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 namespace {
 
@@ -232,6 +234,8 @@ void TProgramOptionsForm::ShowOptions()
     u.ProxyUserName->setText(o.ProxyUserName);
     u.ProxyPassword->setText(o.ProxyPassword);
     UpdateProxyControls();
+    u.DatabaseDownloadAddress->setText(o.DatabaseDownloadAddress);
+    u.ModelCatalogueAddress->setText(o.ModelCatalogueAddress);
     UpdateNormControls();
 }
 
@@ -309,6 +313,17 @@ void TProgramOptionsForm::OKClick()
             scaling = qint16(ComboInteger(u.Scaling));
         if (u.NeedProxy->isChecked())
             port = quint16(EditInteger(u.ProxyPortNumber, 0, 65535));
+        // A download address is empty (nothing is downloaded) or one the
+        // downloads accept.
+        for (QLineEdit *edit : {u.DatabaseDownloadAddress, u.ModelCatalogueAddress}) {
+            const QString address = edit->text().trimmed();
+            if (!address.isEmpty() && !DownloadAddressUsable(QUrl(address))) {
+                u.PageControl->setCurrentWidget(u.ProxyTabSheet);
+                edit->setFocus();
+                edit->selectAll();
+                throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADHOSTERROR")) + address);
+            }
+        }
     } catch (const Exception &e) {
         ShowStatus(e.Text());
         return;
@@ -381,6 +396,8 @@ void TProgramOptionsForm::OKClick()
     o.EstimateProgramStartQuestion = u.EstimateProgramStartQuestion->isChecked();
     o.PDFMergeProgram = u.PDFMergeProgram->text();
 
+    o.DatabaseDownloadAddress = u.DatabaseDownloadAddress->text().trimmed();
+    o.ModelCatalogueAddress = u.ModelCatalogueAddress->text().trimmed();
     o.NeedProxy = u.NeedProxy->isChecked();
     if (o.NeedProxy) {
         o.ProxyServerName = u.ProxyServerName->text();

@@ -63,7 +63,9 @@ using T = ToolkitTarget;
 const QList<ToolkitClass> &Table()
 {
     static const QList<ToolkitClass> table{
-        {"TAction", "QAction", IsOneOf<QAction>, {{"Caption", T::Caption}, {"Hint", T::Hint}}, false},
+        // A menu of the bar stands where the original had a category
+        // action: its title is the action's caption.
+        {"TAction", "QAction", IsOneOf<QAction, QMenu>, {{"Caption", T::Caption}, {"Hint", T::Hint}}, false},
         {"TButton", "QPushButton", IsOneOf<QPushButton>, {{"Caption", T::Caption}, {"Hint", T::Hint}}, true},
         {"TChart", "QChartView", IsOneOf<QChartView>,
          {{"Title.Text.Strings", T::ChartTitleLine},

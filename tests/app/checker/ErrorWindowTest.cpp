@@ -231,8 +231,16 @@ TEST_F(ErrorWindowTest, TheTreeCountsTheProjectsErrorsUnderTheirCategories)
     // The fixture: kinds 1 and 2 twice each, 3 and 4 once each.
     // The project's own node holds the items whose records cannot be read;
     // the certificate's node the checks of the certification units (none
-    // installed here).
+    // installed here). The network's category stands only in network mode or
+    // when it holds something: outside the mode, empty, it is not shown.
+    const auto shownCategories = [&] {
+        int shown = 0;
+        for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
+            shown += window.TreeView->topLevelItem(i)->isHidden() ? 0 : 1;
+        return shown;
+    };
     ASSERT_EQ(window.TreeView->topLevelItemCount(), 4);
+    EXPECT_EQ(shownCategories(), 3);
     EXPECT_EQ(Node(QStringLiteral("Projekt"))->text(0), QStringLiteral("Projekt [0]"));
     EXPECT_EQ(Node(QStringLiteral("Tanúsítás"))->text(0), QStringLiteral("Tanúsítás [0]"));
     ASSERT_NE(KindNode(TGlobalMessages::CertificateKind), nullptr);
@@ -246,6 +254,18 @@ TEST_F(ErrorWindowTest, TheTreeCountsTheProjectsErrorsUnderTheirCategories)
     EXPECT_EQ(floor->text(0), QStringLiteral("Padlófűtési körök [4]"));
     EXPECT_EQ(oneTube->text(0), QStringLiteral("Egycsöves körök [2]"));
     EXPECT_EQ(network->text(0), QStringLiteral("Hálózat [0]"));
+    EXPECT_TRUE(network->isHidden());
+    EXPECT_FALSE(rooms->isHidden());
+    EXPECT_NE(window.TreeView->currentItem(), network);
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("Hálózat")));
+    // In network mode it is there, empty as it is.
+    m_frame->Network = true;
+    window.RefreshView();
+    EXPECT_FALSE(network->isHidden());
+    EXPECT_EQ(shownCategories(), 4);
+    m_frame->Network = false;
+    window.RefreshView();
+    EXPECT_TRUE(network->isHidden());
     EXPECT_EQ(floor->parent(), rooms);
     EXPECT_EQ(oneTube->parent(), rooms);
     EXPECT_EQ(KindNode(1)->text(0), QStringLiteral("Nem létező helyiségmező [2]"));
@@ -290,6 +310,8 @@ TEST_F(ErrorWindowTest, TheTreeCountsTheProjectsErrorsUnderTheirCategories)
     EXPECT_EQ(KindNode(22)->parent()->text(0), QStringLiteral("Nyomásigény [10]"));
     EXPECT_EQ(network->text(0), QStringLiteral("Hálózat [11]"));
     EXPECT_TRUE(Bold(network));
+    EXPECT_FALSE(network->isHidden()) << "a category that holds entries is shown outside network mode too";
+    EXPECT_EQ(shownCategories(), 4);
     EXPECT_EQ(rooms->text(0), QStringLiteral("Helyiségkapcsolatok [6]"));
 }
 

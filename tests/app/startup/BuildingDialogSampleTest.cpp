@@ -15,6 +15,7 @@
 #include "model/buildings/Building.h"
 #include "model/rooms/Room.h"
 #include "storage/DataModuleForm.h"
+#include "support/ContainerEntries.h"
 #include "ui/buildings/BuildingModifyForm.h"
 
 #include <QAction>
@@ -288,6 +289,87 @@ TEST_F(BuildingDialogSampleTest, AfterElvetTheListsShowWhatTheProjectHolds)
     rooms->RefreshList();
     EXPECT_EQ(texts(list), buildingsAfter);
     EXPECT_EQ(texts(rooms), roomsAfter) << "the room list showed rooms the dialog had stored anew";
+}
+
+// A building whose rooms were stored before the solar gains were summed:
+// its dialog may bring them up to date as it opens. Cancelled, it leaves the
+// project exactly as it was: no entry moved, no change mark, no undo step.
+TEST_F(BuildingDialogSampleTest, ACancelledBuildingDialogLeavesTheProjectAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    Reference ref;
+    {
+    TDataModuleForm &project = *Program().Project;
+    QList<Reference> refs;
+    project.ListItems(ItemCode::Building, refs);
+    ASSERT_FALSE(refs.isEmpty());
+    ref = refs.first();
+    {
+        // As an older program stored it: the rooms without their solar sums.
+        Building b;
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
+        ASSERT_TRUE(b.LoadFromRecord(project));
+        b.ISRG = b.ISRGSum = b.ISRGSummer = 0;
+        project.BeginSession(QStringLiteral("older"));
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
+        ASSERT_TRUE(b.SaveToDB(project));
+        QList<Reference> rooms;
+        project.ListItems(ItemCode::Room, rooms);
+        ASSERT_FALSE(rooms.isEmpty());
+        for (const Reference &r : std::as_const(rooms)) {
+            Room room;
+            ASSERT_TRUE(project.FindItem(ItemCode::Room, r.GroupID, r.Name));
+            room.SetNameAndID(r.Name, project.CurrentItemID());
+            room.SetPath(QString(), r.GroupID);
+            ASSERT_TRUE(room.LoadFromRecord(project));
+            room.ClearResults(true);
+            ASSERT_TRUE(project.FindItem(ItemCode::Room, r.GroupID, r.Name));
+            ASSERT_TRUE(room.SaveToDB(project));
+        }
+        project.EndSession();
+        ASSERT_TRUE(project.Save(true));
+    }
+    // Opened afresh, as the user meets it.
+    const QString file = project.GetFileName(false);
+    m_form->Action(QStringLiteral("CloseProjekt"))->trigger();
+    ASSERT_EQ(Program().Project, nullptr);
+    m_form->OpenProjectFile(file, false);
+    ASSERT_NE(Program().Project, nullptr);
+    }
+    TDataModuleForm &project = *Program().Project;
+    ASSERT_FALSE(project.IsModified());
+    ASSERT_TRUE(project.UndoList().isEmpty());
+
+    m_form->Action(QStringLiteral("ListBuilding"))->trigger();
+    auto *list = m_form->findChild<TChildWinForm *>();
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem *row = nullptr;
+    for (QTreeWidgetItemIterator it(list->ItemsView); *it && !row; ++it)
+        if (TChildWinForm::RowName(*it) == ref.Name)
+            row = *it;
+    ASSERT_NE(row, nullptr);
+    list->ItemsView->setCurrentItem(row);
+    const QStringList entries = ContainerEntries(project);
+    const QString title = m_form->windowTitle();
+    bool opened = false;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            auto *form = dynamic_cast<TBuildingModifyForm *>(&dialog);
+            if (!form)
+                return int(IDCANCEL);
+            opened = true;
+            form->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+            return dialog.result();
+        });
+        emit list->ItemsView->itemDoubleClicked(row, 0);
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(ContainerEntries(project).join(QLatin1Char('\n')).toStdString(), entries.join(QLatin1Char('\n')).toStdString());
+    EXPECT_FALSE(project.IsModified()) << "no change mark";
+    EXPECT_TRUE(project.UndoList().isEmpty()) << "no undo step";
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_EQ(m_form->windowTitle(), title);
+    EXPECT_FALSE(list->Action(QStringLiteral("UndoAction"))->isEnabled());
 }
 
 } // namespace

@@ -578,6 +578,53 @@ TEST_F(MainFormTest, TheMenuBarsAcceleratorsAreDistinctInBothLanguages)
     }
 }
 
+// In the English interface every title of the menu bar (and of its submenus)
+// is the English one, the list window's joined menus and the network mode's
+// hidden ones included.
+TEST_F(MainFormTest, InEnglishEveryMenuTitleIsTheEnglishOne)
+{
+    const auto titles = [&] {
+        QMap<QString, QString> found; // the menu's name, its title
+        std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+            found.insert(menu->objectName(), menu->title());
+            for (QAction *action : menu->actions())
+                if (action->menu())
+                    walk(action->menu());
+        };
+        for (QAction *action : Form().menuBar()->actions())
+            if (action->menu())
+                walk(action->menu());
+        return found;
+    };
+    QMap<QString, QString> hungarian;
+    for (const char *language : {"Magyar", "English"}) {
+        const bool english = QString::fromLatin1(language) == QLatin1String("English");
+        m_form.reset();
+        Start();
+        if (english) {
+            // As the options dialog leaves it when English is chosen.
+            ASSERT_TRUE(SelectEnglishUserInterface());
+            TranslateForm(Languages(), &Form());
+        }
+        Form().OpenProjectFile(MakeProject(QStringLiteral("Menük %1.kxp").arg(language)), false);
+        Form().Action(QStringLiteral("ListMaterial"))->trigger();
+        const QMap<QString, QString> shown = titles();
+        if (!english) {
+            hungarian = shown;
+            continue;
+        }
+        EXPECT_EQ(shown.keys(), hungarian.keys());
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            EXPECT_NE(it.value().toStdString(), hungarian.value(it.key()).toStdString()) << it.key().toStdString();
+        EXPECT_EQ(shown.value(QStringLiteral("FileGroup")).toStdString(), "&File");
+        EXPECT_EQ(shown.value(QStringLiteral("ToolsMenuGroup")).toStdString(), "&Tools");
+        EXPECT_EQ(shown.value(QStringLiteral("EditGroup")).toStdString(), "&Edit");
+        EXPECT_EQ(shown.value(QStringLiteral("NetworkEditGroup")).toStdString(), "&Edit");
+        EXPECT_EQ(shown.value(QStringLiteral("UsedMaterialsMenu")).toStdString(), "Bill of materials");
+        EXPECT_GE(shown.size(), 12);
+    }
+}
+
 // Within one menu (and each submenu) no two entries the user sees share an
 // underlined letter, in either language, with or without a list window's
 // menus joined to the bar and with or without a project.

@@ -474,7 +474,9 @@ TEST_F(NetworkSampleWindowsTest, EveryDialogOkInNetworkModeIsOneUndoStep)
 }
 
 // Egymás mellé (and the other arrangements) keep every window of network
-// mode within the work area, on a laptop's screen as on a larger one.
+// mode within the work area and side by side without one covering another,
+// in a main window left at its default 1024 x 700, on a laptop's screen and
+// on a larger one.
 TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
@@ -482,7 +484,8 @@ TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
     ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
     m_form->Action(QStringLiteral("CalculateAction"))->trigger();
     ASSERT_TRUE(m_form->NetworkMode);
-    for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)}) {
+    // The main window left at its default size, a laptop's screen and a larger one.
+    for (const QSize screen : {QSize(1024, 700), QSize(1366, 768), QSize(1600, 1000)}) {
         m_form->showNormal();
         m_form->resize(screen);
         QCoreApplication::processEvents();

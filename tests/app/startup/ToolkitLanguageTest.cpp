@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -111,6 +113,38 @@ TEST(ToolkitLanguage, QtsPrintAndFileDialogsSpeakHungarianWhereQtsTranslationIsS
     const QTreeView *details = files.findChild<QTreeView *>(QStringLiteral("treeView"));
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Típus"));
+    files.hide();
+
+    // Its dates and sizes are the language's, not the system's ("30 Dec
+    // 2026 19:44:29", "50.67 KiB").
+    const QString fileName = dir.path() + QStringLiteral("/Minta.kxp");
+    {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(51886, 'x'));
+        const QDateTime modified(QDate(2026, 12, 30), QTime(19, 44));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QFileDialog dated(nullptr, QString(), dir.path());
+    dated.setOption(QFileDialog::DontUseNativeDialog);
+    dated.setViewMode(QFileDialog::Detail);
+    dated.show();
+    const QTreeView *view = dated.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QModelIndex row;
+    for (int wait = 0; wait < 500 && !row.isValid(); ++wait) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QAbstractItemModel *m = view->model();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+            if (m->index(r, 0, view->rootIndex()).data().toString() == QStringLiteral("Minta.kxp"))
+                row = m->index(r, 0, view->rootIndex());
+    }
+    ASSERT_TRUE(row.isValid()) << "the dialog did not list the file";
+    const QString date = row.siblingAtColumn(3).data().toString();
+    EXPECT_EQ(date, QStringLiteral("2026. 12. 30. 19:44")) << date.toStdString();
+    EXPECT_FALSE(date.contains(QStringLiteral("Dec"))) << date.toStdString();
+    EXPECT_EQ(row.siblingAtColumn(1).data().toString(), QStringLiteral("50,67 KiB"));
+    dated.hide();
 
     // The English interface keeps Qt's own words.
     ASSERT_TRUE(SelectEnglishUserInterface());

@@ -27,6 +27,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -146,6 +149,46 @@ TEST_F(PanelModifyFormTest, ValidationMessages)
     form.OK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(wall.InSideRelHum, 60);
+}
+
+// On a 1366 x 768 laptop the dialog's page fits its width: the layers, the
+// results and the U-value are in sight without scrolling sideways, for a
+// wall as for a floor on the ground (whose page shows the ground's tabs).
+TEST_F(PanelModifyFormTest, ThePageFitsALaptopsWidthWithoutScrollingSideways)
+{
+    TProgramOptions options;
+    options.ChangeAlphas = true;
+    options.AskBeforeChange = false;
+    Program().ProgramOptions = &options;
+    // The result captions the dialog builds, as the language file has them.
+    AddTexts({{"IDS_SURFACETEMPERATURE", "Belső felület (te = "}, {"IDS_SURFACETEMPERATURE+1", " °C):"}});
+    for (const int type : {0, 26}) {
+        SCOPED_TRACE(type);
+        Panel wall = BrickWall();
+        TPanelModifyForm form(wall, nullptr, Db.get());
+        if (type != 0)
+            SelectType(form.PanelTypes, type);
+        // The work area of the laptop's screen, less the window's frame.
+        const QSize area(1366 - 16, 720 - 40);
+        form.resize(area.width(), std::min(form.sizeHint().height(), area.height()));
+        form.show();
+        QCoreApplication::processEvents();
+        auto *scroll = form.findChild<QScrollArea *>(QStringLiteral("BodyLayoutScroll"));
+        ASSERT_NE(scroll, nullptr);
+        // Never narrower than the page where the screen has the room, even
+        // from a smaller stored size.
+        const int page = scroll->widget()->minimumSizeHint().width();
+        const int screen = form.screen()->availableGeometry().width();
+        EXPECT_GE(form.minimumWidth(), std::min(page, screen - 16));
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+            << "the page is " << scroll->widget()->minimumSizeHint().width() << " px wide in "
+            << scroll->viewport()->width();
+        if (type == 0) {
+            ASSERT_TRUE(form.kCalculated->isVisible());
+            const QRect u(form.kCalculated->mapTo(scroll->viewport(), QPoint(0, 0)), form.kCalculated->size());
+            EXPECT_LE(u.right(), scroll->viewport()->width()) << "the U-value is past the right edge";
+        }
+    }
 }
 
 TEST_F(PanelModifyFormTest, WallBecomesAFloorOnTheGround)

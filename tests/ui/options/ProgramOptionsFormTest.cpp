@@ -108,6 +108,68 @@ TEST_F(ProgramOptionsFormTest, AnUncheckedProxyKeepsItsValuesAndAPortOutOfRangeI
     EXPECT_EQ(Options.ProxyPortNumber, 3128);
 }
 
+
+// The download addresses of the databases and of the layout catalogue have
+// their fields: shown as stored, taken when the downloads would accept them
+// (https, or http to this machine; no query, fragment or credentials) or
+// when empty, and refused otherwise with the reason, keeping what was stored.
+TEST_F(ProgramOptionsFormTest, TheDownloadAddressesAreFieldsThatTakeOnlyAnAddressTheDownloadsAccept)
+{
+    Options.DatabaseDownloadAddress = QStringLiteral("https://adatok.example");
+    Options.ModelCatalogueAddress = QStringLiteral("https://katalogus.example");
+    struct Case {
+        const char *field;
+        const char *address;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"DatabaseDownloadAddress", "https://letoltes.example/kv", true},
+        {"DatabaseDownloadAddress", "http://127.0.0.1:8080", true},
+        {"DatabaseDownloadAddress", "http://localhost/", true},
+        {"DatabaseDownloadAddress", "", true},
+        {"DatabaseDownloadAddress", "http://letoltes.example", false},
+        {"DatabaseDownloadAddress", "https://letoltes.example/?mas=ut", false},
+        {"DatabaseDownloadAddress", "https://letoltes.example/#resz", false},
+        {"DatabaseDownloadAddress", "https://nev:jelszo@letoltes.example", false},
+        {"DatabaseDownloadAddress", "ftp://letoltes.example", false},
+        {"DatabaseDownloadAddress", "letoltes.example", false},
+        {"ModelCatalogueAddress", "https://hohid.example", true},
+        {"ModelCatalogueAddress", "http://hohid.example", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.address);
+        const TProgramOptions before = Options;
+        QString shown, status;
+        bool accepted = false;
+        QWidget *page = nullptr;
+        auto runner = Drive([&](QDialog &d) {
+            shown = Control<QLineEdit>(d, c.field)->text();
+            Control<QLineEdit>(d, c.field)->setText(QString::fromLatin1(c.address));
+            Control<QPushButton>(d, "OK")->click();
+            accepted = d.result() == QDialog::Accepted;
+            status = Control<QLabel>(d, "StatusBar")->text();
+            page = Control<QTabWidget>(d, "PageControl")->currentWidget();
+            if (!accepted)
+                Control<QPushButton>(d, "Cancel")->click();
+        });
+        EXPECT_EQ(RunProgramOptionsDialog(nullptr, Options), c.taken);
+        EXPECT_EQ(accepted, c.taken);
+        const QString stored = QLatin1String(c.field) == QLatin1String("DatabaseDownloadAddress")
+                                   ? Options.DatabaseDownloadAddress
+                                   : Options.ModelCatalogueAddress;
+        EXPECT_EQ(shown, QLatin1String(c.field) == QLatin1String("DatabaseDownloadAddress")
+                             ? before.DatabaseDownloadAddress
+                             : before.ModelCatalogueAddress);
+        if (c.taken) {
+            EXPECT_EQ(stored, QString::fromLatin1(c.address));
+        } else {
+            EXPECT_EQ(Options, before);
+            EXPECT_TRUE(status.contains(QString::fromLatin1(c.address))) << status.toStdString();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->objectName(), QStringLiteral("ProxyTabSheet"));
+        }
+    }
+}
 TEST_F(ProgramOptionsFormTest, TheCheckListHoldsFortyEntriesWithSevenHeadings)
 {
     auto runner = Drive([&](QDialog &d) {

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QEvent>
 #include <QStatusBar>
 
 #include <cmath>
@@ -61,6 +62,28 @@ private:
     int m_width;
 };
 
+// Keeps a sideways-scrolling header as high as its rows and the scroll bar
+// under them.
+class HeaderHeightKeeper : public QObject {
+public:
+    explicit HeaderHeightKeeper(QScrollArea *scroll) : QObject(scroll), m_scroll(scroll) {}
+    static void Fit(QScrollArea *scroll)
+    {
+        if (QWidget *rows = scroll->widget())
+            scroll->setFixedHeight(rows->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show ||
+            event->type() == QEvent::FontChange)
+            Fit(m_scroll);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QScrollArea *m_scroll;
+};
+
 } // namespace
 
 TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetworkViewInfo> layout, bool doubleWidth)
@@ -92,6 +115,13 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     PopupMenu1->addAction(ModifyPointAction);
     TranslateForm(Languages(), this);
 
+    // The totals and the choosers scroll sideways in a window narrower than
+    // they are, so that a tiled view can be as narrow as its tile: the
+    // header is as high as its rows and the scroll bar under them.
+    // It follows the rows whenever they change (their fonts and margins are
+    // set after the window is built).
+    m_ui->HeaderPanel->installEventFilter(new HeaderHeightKeeper(m_ui->HeaderScroll));
+    HeaderHeightKeeper::Fit(m_ui->HeaderScroll);
     ScrollBox1->setBackgroundRole(QPalette::Base);
     ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     for (int i = 0; i < StatusPanelCount; ++i) {

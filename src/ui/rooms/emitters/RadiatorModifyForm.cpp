@@ -23,6 +23,7 @@
 #include <QScatterSeries>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QGraphicsLayout>
 #include <QValueAxis>
 
 #include <cmath>
@@ -119,6 +120,14 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
         s->attachAxis(m_axisX);
         s->attachAxis(m_axisVolume);
     }
+    // Whole numbers on the temperature and power axes, and the chart's own
+    // margins given to the plot, so that the labels and the titles show whole.
+    m_axisX->setLabelFormat(QStringLiteral("%.0f"));
+    m_axisPower->setLabelFormat(QStringLiteral("%.0f"));
+    m_axisVolume->setLabelFormat(QStringLiteral("%.1f"));
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
     chart->legend()->hide();
     Chart1->setChart(chart);
 

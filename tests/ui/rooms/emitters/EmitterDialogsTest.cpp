@@ -35,7 +35,10 @@
 #include "storage/ProjektOptions.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QListWidget>
 #include <QTreeWidgetItemIterator>
 #include <QComboBox>
@@ -84,7 +87,12 @@ protected:
                        {"IDS_USERDEFINED", "user"},
                        {"IDS_ALLRADIATORSUBTYPES", "all"},
                        {"IDS_CANNOTINCREASE", "cannot increase"},
-                       {"IDS_NORMALWATER", "Víz"}});
+                       {"IDS_NORMALWATER", "Víz"},
+                       // The chart's axis titles, as the language file has them.
+                       {"IDS_RADIATORCHARTRETURN", "Visszatérő vízhőmérséklet [°C]"},
+                       {"IDS_RADIATORCHARTPOWER", "Teljesítmény [W]"},
+                       {"IDS_VOLUMENAME", "Térfogatáram"},
+                       {"IDS_VOLUMEDIMS+0", "[l/perc]"}});
         languages.Install();
         Program().DeviceDatabase =
             std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
@@ -213,6 +221,48 @@ TEST_F(EmitterDialogsTest, TheRadiatorDialogGivesTheNominalOutputAtTheNominalTem
     EXPECT_EQ(shownPower, std::floor(979 * 1.8 + 0.5));
     EXPECT_NEAR(radiator.GetPower(), 979 * 1.8, 0.5);
     EXPECT_FLOAT_EQ(radiator.GetHydraulic().Modes[0].Medium.ForwardTemperature, 75);
+}
+
+// The chart of the radiator dialog, at the dialog's own size, shows every
+// axis number and both axis titles whole: none is cut to "2 0..." or
+// "Visszatérő vízhőmérs...".
+TEST_F(EmitterDialogsTest, TheRadiatorChartShowsItsAxisNumbersAndTitlesWhole)
+{
+    {
+        TRoomRadiatorPages pages(room);
+        AddChosenRadiator(pages);
+    }
+    Radiator &radiator = room.Radiators[0];
+    // In Hungarian, whose numbers are the widest ("2 808").
+    struct LocaleGuard {
+        QLocale Previous;
+        ~LocaleGuard() { QLocale::setDefault(Previous); }
+    } guard;
+    QLocale::setDefault(QLocale(QStringLiteral("hu_HU")));
+    QStringList texts;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TRadiatorModifyForm &>(dialog);
+        // 2 kW and more, so that the power axis reaches four figures.
+        Type(form.CorrectionFactor, QStringLiteral("1,5"));
+        QCoreApplication::processEvents();
+        form.Chart1->viewport()->repaint();
+        for (const QGraphicsItem *item : form.Chart1->scene()->items())
+            if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text && text->isVisible())
+                texts << text->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    ModifyRadiator(radiator, room.Heating.Temp, nullptr);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString &text : std::as_const(texts)) {
+        EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026))) << text.toStdString();
+    }
+    EXPECT_TRUE(texts.contains(Languages().TextOrKey(QStringLiteral("IDS_RADIATORCHARTRETURN"))))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(Languages().TextOrKey(QStringLiteral("IDS_RADIATORCHARTPOWER"))));
+    bool thousands = false;
+    for (const QString &text : std::as_const(texts))
+        thousands = thousands || QString(text).remove(QChar(0xa0)).remove(QLatin1Char(' ')).remove(QChar(0x202f)).toInt() >= 1000;
+    EXPECT_TRUE(thousands) << "no power label of four figures: " << texts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(EmitterDialogsTest, EqualForwardAndReturnTemperaturesAreRefusedWithAMessage)
