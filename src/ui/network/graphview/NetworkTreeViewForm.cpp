@@ -60,7 +60,11 @@ constexpr int NamePanel = 1;
 class GraphStatusPanel : public QLabel {
 public:
     GraphStatusPanel(int width, bool elides, QWidget *parent) : QLabel(parent), m_width(width), m_elides(elides) {}
-    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(m_width, 0)); }
+    // An empty panel leaves its room to the others.
+    QSize sizeHint() const override
+    {
+        return text().isEmpty() ? QLabel::sizeHint() : QLabel::sizeHint().expandedTo(QSize(m_width, 0));
+    }
     QSize minimumSizeHint() const override
     {
         if (!m_elides)
