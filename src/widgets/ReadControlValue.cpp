@@ -1,10 +1,12 @@
 #include "ReadControlValue.h"
 
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
 
 namespace {
 
@@ -17,6 +19,10 @@ float ReadFocusing(QWidget *control, const QString &text, int mode)
         throw;
     }
 }
+
+// The value a switchable field was last filled with, and its digits.
+constexpr const char *SwitchableValue = "kvSwitchableValue";
+constexpr const char *SwitchableDigits = "kvSwitchableDigits";
 
 } // namespace
 
@@ -33,4 +39,44 @@ float ReadComboValue(QComboBox *combo, int mode)
 float ReadLabelValue(QLabel *label, int mode)
 {
     return ParseValue(label->text(), mode, false);
+}
+
+QString SwitchableFieldText(double value, int digits, bool editable)
+{
+    return editable ? UserFloatToStrF(value, ffGeneral, digits, 0) : DisplayNumber(value, digits);
+}
+
+void SetSwitchableField(QLineEdit *edit, double value, int digits, bool editable)
+{
+    edit->setProperty(SwitchableValue, value);
+    edit->setProperty(SwitchableDigits, digits);
+    edit->setText(SwitchableFieldText(value, digits, editable));
+    edit->setReadOnly(!editable);
+}
+
+void ShowSwitchableField(QLineEdit *edit, double value, int digits, bool editable)
+{
+    if (editable && !edit->isReadOnly()) {
+        edit->setProperty(SwitchableValue, value);
+        edit->setProperty(SwitchableDigits, digits);
+        return;
+    }
+    SetSwitchableField(edit, value, digits, editable);
+}
+
+void SetSwitchableFieldEditable(QLineEdit *edit, bool editable)
+{
+    const QVariant value = edit->property(SwitchableValue);
+    if (editable && edit->isReadOnly() && value.isValid())
+        edit->setText(SwitchableFieldText(value.toDouble(), edit->property(SwitchableDigits).toInt(), true));
+    edit->setReadOnly(!editable);
+}
+
+float ReadSwitchableField(QLineEdit *edit, int mode, float shown)
+{
+    if (edit->isReadOnly() || !edit->isEnabled()) {
+        const QVariant value = edit->property(SwitchableValue);
+        return value.isValid() ? value.toFloat() : shown;
+    }
+    return ReadEditValue(edit, mode);
 }

@@ -324,6 +324,10 @@ bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
     tube.TichelmannLength = 0;
     tube.TichelmannThroughZeta = 0;
     CalculationText().clear();
+    // Both modes' media at their mean temperatures first, a mode without
+    // load too: the round shows from the start the values its flows are
+    // calculated with. A mode in use checks its medium again below.
+    CalculatedModeMediumFaults(Hydraulic.Modes);
     if (Fields.empty())
         return true;
 

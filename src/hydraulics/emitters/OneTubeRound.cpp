@@ -123,6 +123,11 @@ bool OneTubeRound::RunCalculation(HydraulicCalcContext &context, const OneTubeRo
     const int n = int(Radiators.size());
     ModeData &d = Hydraulic.Modes[0];
     TMedium &m = d.Medium;
+    // The medium at its mean temperature before anything else, whether the
+    // loop carries a load yet or not: the round shows from the start the
+    // values its flow is calculated with. Step 5 refuses a medium that
+    // cannot be calculated with.
+    CalculatedMediumFault(m);
     // Steps 1 and 2.
     for (OneTubeRadiator &r : Radiators) {
         if (rooms)

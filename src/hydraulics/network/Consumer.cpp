@@ -99,9 +99,7 @@ bool TConsumer::CalculateFlow(HydraulicCalcContext &context)
     // Each mode's medium takes its properties at its own mean temperature
     // first, whether the mode carries a flow yet or not: what the consumer
     // shows is what its flow is calculated with from the start.
-    std::array<QString, 2> mediumFaults;
-    for (size_t m = 0; m < 2; ++m)
-        mediumFaults[m] = CalculatedMediumFault(Hydraulic.Modes[m].Medium);
+    const std::array<QString, 2> mediumFaults = CalculatedModeMediumFaults(Hydraulic.Modes);
     for (ModeData &d : Hydraulic.Modes)
         d.Active = (volumeGiven ? d.Volume : d.Power) > 0 ? 1 : 0;
     if (!Hydraulic.Modes[0].Active && !Hydraulic.Modes[1].Active)

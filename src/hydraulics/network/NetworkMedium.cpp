@@ -1,5 +1,7 @@
 #include "NetworkMedium.h"
 
+#include "Hydraulic.h"
+
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"
@@ -54,6 +56,14 @@ QString CalculatedMediumFault(TMedium &medium)
         return e.Message();
     }
     return MediumFault(medium);
+}
+
+std::array<QString, 2> CalculatedModeMediumFaults(std::array<ModeData, 2> &modes)
+{
+    std::array<QString, 2> faults;
+    for (size_t m = 0; m < modes.size(); ++m)
+        faults[m] = CalculatedMediumFault(modes[m].Medium);
+    return faults;
 }
 
 QString MediumMissingFromCatalogue(const TMedium &medium, const QString &owner)

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <array>
 #include <cmath>
 
+struct ModeData;
 class TPrintfStringStream;
 class TClipboardStream;
 
@@ -39,6 +41,11 @@ inline bool MediumSound(const TMedium &medium)
 // catalogue at its mean temperature; a catalogue medium that cannot give
 // them answers with its consistency error.
 QString CalculatedMediumFault(TMedium &medium);
+// Both modes' media brought up to date at their own mean temperatures, the
+// mode in use or not, so that an element holds and shows the values its
+// flows are calculated with before it carries any load; each mode's fault,
+// empty when its medium can be calculated with.
+std::array<QString, 2> CalculatedModeMediumFaults(std::array<ModeData, 2> &modes);
 // With a device database open: the message that it holds no medium of the
 // medium's name (the calculation then goes on with the medium's stored
 // properties); empty when it holds one, or when no database is open.

@@ -459,11 +459,12 @@ void TProjektOptionsForm::FillHydraulicPage(int p)
                 // The stored values stay; the catalogue could not give them.
             }
         }
+        // Only a user-defined medium's properties are typed; a catalogue
+        // medium's are shown in the display form.
         const float values[3] = {shown.Ro, shown.Nu, shown.SpecificHeat};
         for (int i = 0; i < 3; ++i)
             if (QLineEdit *edit = page.Edit(3 + i)) {
-                PoShow(edit, values[i], 4);
-                edit->setReadOnly(!userDefined);
+                SetSwitchableField(edit, values[i], 4, userDefined);
             }
     }
     fill(page.Combo(7), c.Tubes, h.TubeType);
@@ -510,9 +511,11 @@ void TProjektOptionsForm::ReadHydraulicPage(int p)
     }
     if (QComboBox *medium = page.Combo(2)) {
         h.TakeMediumChoice(medium->currentText(), medium->currentIndex() == medium->count() - 1);
-        h.Medium.Ro = ReadEditValue(page.Edit(3), PV_POSITIVE);
-        h.Medium.Nu = ReadEditValue(page.Edit(4), PV_POSITIVE);
-        h.Medium.SpecificHeat = ReadEditValue(page.Edit(5), PV_POSITIVE);
+        // A field only shown (a catalogue medium's, or one just switched to
+        // user-defined) gives the value it was filled with.
+        h.Medium.Ro = ReadSwitchableField(page.Edit(3), PV_POSITIVE, h.Medium.Ro);
+        h.Medium.Nu = ReadSwitchableField(page.Edit(4), PV_POSITIVE, h.Medium.Nu);
+        h.Medium.SpecificHeat = ReadSwitchableField(page.Edit(5), PV_POSITIVE, h.Medium.SpecificHeat);
     }
     if (QComboBox *box = page.Combo(7))
         h.TubeType = box->currentText();
@@ -1145,7 +1148,7 @@ void TProjektOptionsForm::MediumChange(int p)
     const bool userDefined = medium->currentIndex() == medium->count() - 1;
     for (int slot = 3; slot <= 5; ++slot)
         if (QLineEdit *edit = page.Edit(slot))
-            edit->setReadOnly(!userDefined);
+            SetSwitchableFieldEditable(edit, userDefined);
     if (userDefined)
         return;
     HydraulicOptions &h = m_options.Hydraulic(page.Kind);
@@ -1161,9 +1164,9 @@ void TProjektOptionsForm::MediumChange(int p)
         ShowStatus(e.Text());
         return;
     }
-    PoShow(page.Edit(3), h.Medium.Ro, 4);
-    PoShow(page.Edit(4), h.Medium.Nu, 4);
-    PoShow(page.Edit(5), h.Medium.SpecificHeat, 4);
+    SetSwitchableField(page.Edit(3), h.Medium.Ro, 4, false);
+    SetSwitchableField(page.Edit(4), h.Medium.Nu, 4, false);
+    SetSwitchableField(page.Edit(5), h.Medium.SpecificHeat, 4, false);
 }
 
 void TProjektOptionsForm::ValveTypeChange(int p, int valve)

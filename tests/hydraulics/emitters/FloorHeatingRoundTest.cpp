@@ -15,9 +15,11 @@
 #include "core/ListHeaderFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Stream.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "hydraulics/emitters/FloorHeatingRooms.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/network/NetworkMedium.h"
 #include "platform/Xml.h"
 #include "storage/DataModuleForm.h"
 
@@ -557,6 +559,52 @@ TEST_F(FloorHeatingRoundTest, AMissingRoomFieldIsMarked)
     // A room field whose system is not in the catalogue stops the calculation.
     rooms.Rooms[1].Fields[0].Type = QStringLiteral("Nincs");
     EXPECT_THROW(r.Calculate(context), Exception);
+}
+
+// A new circuit holds the medium of a new one (4173 J/(kg K), 971.9 kg/m3);
+// its calculation brings both modes' media to their mean temperatures first,
+// a mode that carries no load too, so that what the circuit shows is what
+// its flows are calculated with: the starter catalogue's water at 40 °C
+// (50/30) is 4178.06 J/(kg K) and 992.31 kg/m3, at 20 °C (cooling 15/25)
+// 4184.18 J/(kg K) and 998.30 kg/m3.
+TEST_F(FloorHeatingRoundTest, ANewCircuitsMediumHoldsTheValuesItsFlowIsCalculatedWith)
+{
+    InstallCatalogueMediumLookup();
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok());
+    FloorHeatingRound r(&options);
+    const float temperatures[2][2] = {{50, 30}, {15, 25}};
+    for (size_t m = 0; m < 2; ++m) {
+        TMedium &medium = r.Hydraulic.Modes[m].Medium;
+        medium = TMedium(); // as new
+        medium.MediumType = QStringLiteral("Víz");
+        medium.ForwardTemperature = temperatures[m][0];
+        medium.BackwardTemperature = temperatures[m][1];
+        ASSERT_FLOAT_EQ(medium.SpecificHeat, 4173);
+    }
+    const auto expectCatalogueWater = [&r] {
+        const TMedium &heating = r.Hydraulic.Modes[0].Medium;
+        const TMedium &cooling = r.Hydraulic.Modes[1].Medium;
+        EXPECT_NEAR(heating.SpecificHeat, 4178.06, 0.01);
+        EXPECT_NEAR(heating.Ro, 992.31, 0.01);
+        EXPECT_NEAR(heating.Nu, 6.578e-7, 1e-10);
+        EXPECT_NEAR(cooling.SpecificHeat, 4184.18, 0.01);
+        EXPECT_NEAR(cooling.Ro, 998.30, 0.01);
+    };
+    // No field yet: no flow, but both media are up to date.
+    EXPECT_TRUE(r.Calculate(context));
+    expectCatalogueWater();
+
+    // The first field heats only: the heating flow is P / (c ΔT) with the c
+    // shown, and the cooling medium, without load, holds its own values.
+    AddRoomField(1, 0, QStringLiteral("Padló"), 5, 500);
+    r.Fields = {CircuitField(1, 0, 5)};
+    ASSERT_TRUE(r.Calculate(context));
+    EXPECT_EQ(r.Hydraulic.Modes[0].Active, 1);
+    EXPECT_EQ(r.Hydraulic.Modes[1].Active, 0);
+    expectCatalogueWater();
+    EXPECT_NEAR(r.Hydraulic.Modes[0].Volume, 500 / 4178.06 * 3600 / 20, 1e-3);
 }
 
 TEST_F(FloorHeatingRoundTest, GivenReturnTemperatureOfNoDifferenceGivesNoFlow)

@@ -6,6 +6,7 @@
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
 #include "core/Stream.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "hydraulics/emitters/HydraulicTypes.h"
 #include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/HydraulicCalc.h"
@@ -276,6 +277,37 @@ TEST_F(OneTubeTest, AnEmptyRoundAndUnusableTemperaturesDoNotCalculate)
     noFlow.Flags = OneTubeRound::VolumeGiven;
     noFlow.Hydraulic.Modes[0].Volume = 0;
     EXPECT_FALSE(noFlow.Calculate(context, rooms, true));
+}
+
+// A new round holds the medium of a new one (4173 J/(kg K)); its
+// calculation brings the medium to its mean temperature before anything
+// else, so that a round without radiators yet already shows the values its
+// flow is calculated with: the starter catalogue's water at 70 °C (80/60),
+// 4187.66 J/(kg K) and 977.87 kg/m3. The first radiators' flow is
+// P / (c ΔT) with the c shown.
+TEST_F(OneTubeTest, ANewRoundsMediumHoldsTheValuesItsFlowIsCalculatedWith)
+{
+    const CatalogueLoadResult loaded = LoadCatalogueSources(
+        *Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok());
+    OneTubeRound round(&options);
+    TMedium &m = round.Hydraulic.Modes[0].Medium;
+    m = TMedium(); // as new
+    m.MediumType = QStringLiteral("Víz");
+    m.ForwardTemperature = 80;
+    m.BackwardTemperature = 60;
+    ASSERT_FLOAT_EQ(m.SpecificHeat, 4173);
+    EXPECT_FALSE(round.Calculate(context, rooms, true));
+    EXPECT_NEAR(m.SpecificHeat, 4187.66, 0.01);
+    EXPECT_NEAR(m.Ro, 977.87, 0.01);
+    EXPECT_NEAR(m.Nu, 4.127e-7, 1e-10);
+
+    OneTubeRound loop = FourRadiatorRound();
+    loop.Hydraulic.Modes[0].Medium = m;
+    ASSERT_TRUE(loop.Calculate(context, rooms, true));
+    const ModeData &d = loop.Hydraulic.Modes[0];
+    EXPECT_NEAR(d.Medium.SpecificHeat, 4187.66, 0.01);
+    EXPECT_NEAR(d.Volume, d.Power / 4187.66 * 3600 / 20, 1e-3);
 }
 
 TEST_F(OneTubeTest, AFourRadiatorLoopCoolsAlongItsRadiators)

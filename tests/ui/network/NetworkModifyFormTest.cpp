@@ -6,6 +6,9 @@
 #include "NetworkUiTestSupport.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/FloatFormat.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
+#include "hydraulics/network/NetworkMedium.h"
 #include "ui/network/forms/NetworkCalculationService.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 
@@ -189,6 +192,39 @@ TEST_F(NetworkModifyFormTest, AddedNetworksCanBeRenamedAndDeletedAndTheMediumCan
     medium->setCurrentIndex(medium->count() - 1);
     emit medium->activated(medium->count() - 1);
     EXPECT_TRUE(Control<QLineEdit>(form, "Ro")->isEnabled());
+    EXPECT_TRUE(form.GetCurrentNetwork()->Medium.MediumType.isEmpty());
+}
+
+// A catalogue medium's properties are only shown, and shown as every
+// number is: the starter catalogue's water at 60 °C (70/50) has a kinematic
+// viscosity of 4.740081e-7 m²/s, written with a power of ten in
+// superscripts. Chosen user-defined, the fields take typing in the form
+// they are read in and start from the values shown.
+TEST_F(NetworkModifyFormTest, ACatalogueMediumsViscosityIsShownWithItsPowerOfTenAndTypedInTheReadForm)
+{
+    InstallCatalogueMediumLookup();
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(*Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok());
+    TNetworkModifyForm form(nullptr, project);
+    auto *medium = Control<QComboBox>(form, "MediumType");
+    auto *nu = Control<QLineEdit>(form, "Nu");
+    const int water = medium->findText(QString::fromUtf8("Víz"));
+    ASSERT_GE(water, 0);
+    Control<QLineEdit>(form, "ForwardTemperature")->setText(QStringLiteral("70"));
+    Control<QLineEdit>(form, "BackwardTemperature")->setText(QStringLiteral("50"));
+    medium->setCurrentIndex(water);
+    emit medium->activated(water);
+    const QString sep = UserDecimalSeparator();
+    EXPECT_EQ(nu->text(), QStringLiteral("4") + sep + QString::fromUtf8("74×10⁻⁷"));
+    EXPECT_FALSE(nu->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(form, "SpecificHeat")->text(), QStringLiteral("4182"));
+
+    medium->setCurrentIndex(medium->count() - 1);
+    emit medium->activated(medium->count() - 1);
+    EXPECT_TRUE(nu->isEnabled());
+    EXPECT_EQ(nu->text(), QStringLiteral("4") + sep + QStringLiteral("74E-7"));
+    EXPECT_NEAR(form.GetCurrentNetwork()->Medium.Nu, 4.740081e-7, 1e-12);
     EXPECT_TRUE(form.GetCurrentNetwork()->Medium.MediumType.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
+#include "core/FloatFormat.h"
 #include "core/StringResources.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
@@ -594,6 +595,37 @@ TEST_F(EPBDOptimiserFormTest, AVariantSavedAsANewProjectLeavesTheOpenOneAsItWas)
     ASSERT_FALSE(us.empty());
     for (float u : us)
         EXPECT_FLOAT_EQ(u, 0.18f);
+}
+
+// The envelope rows' U column rounds every row alike, to its three
+// decimals: the floor on the ground, whose U is worked out from its length
+// (0.21793... in the sample), as the structures whose U is a catalogue
+// figure.
+TEST_F(EPBDOptimiserFormTest, EveryEnvelopeRowsUIsRoundedAsItsColumnSays)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *list = Named<TListViewWithHeader>(form, "BoundariesList");
+    int uColumn = -1;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (const TListHeaderFormatCol *col = list->Header()->ColumnOfSection(c); col && col->ID == 2)
+            uColumn = c;
+    ASSERT_GE(uColumn, 0);
+    const std::vector<OptimiserPanelItem> &rows = form.StructureRows();
+    ASSERT_EQ(list->topLevelItemCount(), int(rows.size()));
+    int computed = 0;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        SCOPED_TRACE(rows[size_t(r)].Name.toStdString());
+        const QString text = list->topLevelItem(r)->text(uColumn);
+        if (text == QStringLiteral("-"))
+            continue;
+        const float u = rows[size_t(r)].UArea;
+        EXPECT_EQ(text, DisplayFixed(u, 3));
+        // A U with more digits than the column shows.
+        if (std::fabs(u * 1000 - std::round(u * 1000)) > 0.01f)
+            ++computed;
+    }
+    EXPECT_GE(computed, 1);
 }
 
 TEST_F(EPBDOptimiserFormTest, NoKeyShowsInEitherLanguage)

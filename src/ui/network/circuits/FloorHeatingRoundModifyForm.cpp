@@ -30,6 +30,7 @@
 #include "ui/network/sections/TemperaturePressurelossDiagramForm.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 #include "widgets/ControlHelpers.h"
+#include "widgets/ReadControlValue.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -293,12 +294,13 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     MediumType->setCurrentIndex(index >= 0 && index < MediumType->count() - 1 ? index : MediumType->count() - 1);
 
     const THydraulic &h = m_round.Hydraulic;
-    Ro->setText(General(h.Modes[0].Medium.Ro, 4));
-    Nu->setText(General(h.Modes[0].Medium.Nu, 4));
-    SpecificHeat->setText(General(h.Modes[0].Medium.SpecificHeat, 4));
-    CoolingRo->setText(General(h.Modes[1].Medium.Ro, 4));
-    CoolingNu->setText(General(h.Modes[1].Medium.Nu, 4));
-    CoolingSpecificHeat->setText(General(h.Modes[1].Medium.SpecificHeat, 4));
+    const bool userMedium = UserDefinedMedium();
+    SetSwitchableField(Ro, h.Modes[0].Medium.Ro, 4, userMedium);
+    SetSwitchableField(Nu, h.Modes[0].Medium.Nu, 4, userMedium);
+    SetSwitchableField(SpecificHeat, h.Modes[0].Medium.SpecificHeat, 4, userMedium);
+    SetSwitchableField(CoolingRo, h.Modes[1].Medium.Ro, 4, userMedium);
+    SetSwitchableField(CoolingNu, h.Modes[1].Medium.Nu, 4, userMedium);
+    SetSwitchableField(CoolingSpecificHeat, h.Modes[1].Medium.SpecificHeat, 4, userMedium);
     Volume->setText(General(h.Modes[0].Volume, 4));
     CoolingVolume->setText(General(h.Modes[1].Volume, 4));
     OneRegisterVolume->setText(General(m_round.OneRegisterVolume, 4));
@@ -429,16 +431,15 @@ void TFloorHeatingRoundModifyForm::UpdateView(bool fullRebuild)
     m_ui->RecalcFieldsButton->setEnabled(!m_networkOpen);
     RecalcFieldsAction->setEnabled(!m_networkOpen);
 
-    if (!h.Modes[0].Medium.MediumType.isEmpty()) {
-        Ro->setText(General(h.Modes[0].Medium.Ro, 4));
-        Nu->setText(General(h.Modes[0].Medium.Nu, 4));
-        SpecificHeat->setText(General(h.Modes[0].Medium.SpecificHeat, 4));
-        CoolingRo->setText(General(h.Modes[1].Medium.Ro, 4));
-        CoolingNu->setText(General(h.Modes[1].Medium.Nu, 4));
-        CoolingSpecificHeat->setText(General(h.Modes[1].Medium.SpecificHeat, 4));
-    }
-    for (QLineEdit *edit : {Ro, Nu, SpecificHeat, CoolingRo, CoolingNu, CoolingSpecificHeat})
-        edit->setReadOnly(!UserDefinedMedium());
+    // A catalogue medium's properties are only shown, in the display form;
+    // a user-defined medium's are typed.
+    const bool typed = UserDefinedMedium();
+    ShowSwitchableField(Ro, h.Modes[0].Medium.Ro, 4, typed);
+    ShowSwitchableField(Nu, h.Modes[0].Medium.Nu, 4, typed);
+    ShowSwitchableField(SpecificHeat, h.Modes[0].Medium.SpecificHeat, 4, typed);
+    ShowSwitchableField(CoolingRo, h.Modes[1].Medium.Ro, 4, typed);
+    ShowSwitchableField(CoolingNu, h.Modes[1].Medium.Nu, 4, typed);
+    ShowSwitchableField(CoolingSpecificHeat, h.Modes[1].Medium.SpecificHeat, 4, typed);
 
     const TListHeaderFormat &format = RoundFieldsList->Header()->Format;
     QList<QStringList> rows;
@@ -537,12 +538,18 @@ bool TFloorHeatingRoundModifyForm::ReadControls(bool withChecks)
             h.Modes[1].Volume = ReadField(CoolingVolume, PV_NONNEGATIVE);
         if (UserDefinedMedium()) {
             h.Modes[0].Medium.MediumType.clear();
-            h.Modes[0].Medium.Ro = ReadField(Ro, PV_POSITIVE);
-            h.Modes[0].Medium.Nu = ReadField(Nu, PV_POSITIVE);
-            h.Modes[0].Medium.SpecificHeat = ReadField(SpecificHeat, PV_POSITIVE);
-            h.Modes[1].Medium.Ro = ReadField(CoolingRo, PV_POSITIVE);
-            h.Modes[1].Medium.Nu = ReadField(CoolingNu, PV_POSITIVE);
-            h.Modes[1].Medium.SpecificHeat = ReadField(CoolingSpecificHeat, PV_POSITIVE);
+            // Just switched from a catalogue medium the fields still show
+            // its values, which the user-defined medium starts from.
+            const auto typed = [](QLineEdit *edit, float &value) {
+                if (!edit->isReadOnly())
+                    value = ReadField(edit, PV_POSITIVE);
+            };
+            typed(Ro, h.Modes[0].Medium.Ro);
+            typed(Nu, h.Modes[0].Medium.Nu);
+            typed(SpecificHeat, h.Modes[0].Medium.SpecificHeat);
+            typed(CoolingRo, h.Modes[1].Medium.Ro);
+            typed(CoolingNu, h.Modes[1].Medium.Nu);
+            typed(CoolingSpecificHeat, h.Modes[1].Medium.SpecificHeat);
         } else {
             h.Modes[0].Medium.MediumType = MediumType->currentText();
         }

@@ -70,28 +70,30 @@ void ReadMedia(THydraulic &side, const QComboBox *box, QLineEdit *const properti
     TMedium &cooling = side.Modes[1].Medium;
     if (UserDefinedChosen(box)) {
         heating.MediumType.clear();
-        heating.Ro = ReadField(properties[0], PV_POSITIVE);
-        heating.Nu = ReadField(properties[1], PV_POSITIVE);
-        heating.SpecificHeat = ReadField(properties[2], PV_POSITIVE);
-        cooling.Ro = ReadField(properties[3], PV_POSITIVE);
-        cooling.Nu = ReadField(properties[4], PV_POSITIVE);
-        cooling.SpecificHeat = ReadField(properties[5], PV_POSITIVE);
+        // Just switched from a catalogue medium the fields still show its
+        // values, which the user-defined medium starts from.
+        float *values[6] = {&heating.Ro, &heating.Nu, &heating.SpecificHeat,
+                            &cooling.Ro, &cooling.Nu, &cooling.SpecificHeat};
+        for (int i = 0; i < 6; ++i)
+            if (!properties[i]->isReadOnly())
+                *values[i] = ReadField(properties[i], PV_POSITIVE);
     } else {
         heating.MediumType = box->currentText();
     }
     cooling.MediumType = heating.MediumType;
 }
 
-void ShowMediaProperties(const THydraulic &side, QLineEdit *const properties[6])
+// A catalogue medium's properties are only shown, in the display form; a
+// user-defined medium's are typed. Filled (as the dialog opens) every field
+// is written; else one the user types into keeps its text.
+void ShowMediaProperties(const THydraulic &side, QLineEdit *const properties[6], bool typed, bool fill = false)
 {
     const TMedium &heating = side.Modes[0].Medium;
     const TMedium &cooling = side.Modes[1].Medium;
-    properties[0]->setText(General(heating.Ro, 4));
-    properties[1]->setText(General(heating.Nu, 4));
-    properties[2]->setText(General(heating.SpecificHeat, 4));
-    properties[3]->setText(General(cooling.Ro, 4));
-    properties[4]->setText(General(cooling.Nu, 4));
-    properties[5]->setText(General(cooling.SpecificHeat, 4));
+    const float values[6] = {heating.Ro, heating.Nu, heating.SpecificHeat,
+                             cooling.Ro, cooling.Nu, cooling.SpecificHeat};
+    for (int i = 0; i < 6; ++i)
+        (fill ? SetSwitchableField : ShowSwitchableField)(properties[i], values[i], 4, typed);
 }
 
 void FillMediumCombo(QComboBox *box, const QString &medium)
@@ -180,8 +182,8 @@ THeatChangerModifyForm::THeatChangerModifyForm(QWidget *owner, THeatChanger *cha
         QLineEdit *secunder[6] = {Edit("SecunderRo"), Edit("SecunderNu"), Edit("SecunderSpecificHeat"),
                                   Edit("CoolingSecunderRo"), Edit("CoolingSecunderNu"),
                                   Edit("CoolingSecunderSpecificHeat")};
-        ShowMediaProperties(c.Primer, primer);
-        ShowMediaProperties(c.Secunder, secunder);
+        ShowMediaProperties(c.Primer, primer, UserDefinedChosen(MediumType), true);
+        ShowMediaProperties(c.Secunder, secunder, UserDefinedChosen(SecunderMediumType), true);
         Edit("SecunderkvValue")->setText(General(c.Modes[0].kv, 4));
         Edit("CoolingSecunderkvValue")->setText(General(c.Modes[1].kv, 4));
         Edit("ForwardTemperature")->setText(General(c.Primer.Modes[0].Medium.ForwardTemperature, 3));
@@ -305,14 +307,8 @@ void THeatChangerModifyForm::ShowResults()
                               Edit("CoolingSecunderRo"), Edit("CoolingSecunderNu"), Edit("CoolingSecunderSpecificHeat")};
     // A catalogue medium shows the properties the calculation took from the
     // catalogue; only a user-defined one is typed.
-    if (!c.Primer.Modes[0].Medium.MediumType.isEmpty())
-        ShowMediaProperties(c.Primer, primer);
-    if (!c.Secunder.Modes[0].Medium.MediumType.isEmpty())
-        ShowMediaProperties(c.Secunder, secunder);
-    for (QLineEdit *edit : primer)
-        edit->setReadOnly(!UserDefinedChosen(MediumType));
-    for (QLineEdit *edit : secunder)
-        edit->setReadOnly(!UserDefinedChosen(SecunderMediumType));
+    ShowMediaProperties(c.Primer, primer, UserDefinedChosen(MediumType));
+    ShowMediaProperties(c.Secunder, secunder, UserDefinedChosen(SecunderMediumType));
     if (Tank)
         Tank->ShowResults();
 }

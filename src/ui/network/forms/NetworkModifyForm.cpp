@@ -264,9 +264,11 @@ void TNetworkModifyForm::StoreMedium(TNetwork &network)
     m.BackwardTemperature = ReadEditValue(m_ui->BackwardTemperature, 0);
     if (m_ui->MediumType->currentIndex() == m_ui->MediumType->count() - 1) {
         m.MediumType.clear();
-        m.Ro = ReadEditValue(m_ui->Ro, 1);
-        m.Nu = ReadEditValue(m_ui->Nu, 1);
-        m.SpecificHeat = ReadEditValue(m_ui->SpecificHeat, 1);
+        // Just switched from a catalogue medium the fields still show its
+        // values, which the user-defined medium starts from.
+        m.Ro = ReadSwitchableField(m_ui->Ro, 1, m.Ro);
+        m.Nu = ReadSwitchableField(m_ui->Nu, 1, m.Nu);
+        m.SpecificHeat = ReadSwitchableField(m_ui->SpecificHeat, 1, m.SpecificHeat);
     } else {
         m.MediumType = m_ui->MediumType->currentText();
     }
@@ -286,10 +288,12 @@ void TNetworkModifyForm::ShowMedium(TNetwork &network)
         m.MediumType.clear();
     }
     m_ui->MediumType->setCurrentIndex(entry);
-    m_ui->Ro->setText(NetworkGeneralText(m.Ro, 4));
-    m_ui->Nu->setText(NetworkGeneralText(m.Nu, 4));
-    m_ui->SpecificHeat->setText(NetworkGeneralText(m.SpecificHeat, 4));
+    // A catalogue medium's properties are only shown, in the display form;
+    // a user-defined medium's are typed.
     const bool own = m.MediumType.isEmpty();
+    m_ui->Ro->setText(SwitchableFieldText(m.Ro, 4, own));
+    m_ui->Nu->setText(SwitchableFieldText(m.Nu, 4, own));
+    m_ui->SpecificHeat->setText(SwitchableFieldText(m.SpecificHeat, 4, own));
     for (QLineEdit *e : {m_ui->Ro, m_ui->Nu, m_ui->SpecificHeat})
         e->setEnabled(own);
 }

@@ -49,17 +49,46 @@ QString ListText(const QString &key)
 
 constexpr int PanelWidths[TNetworkTreeViewForm::StatusPanelCount] = {150, 150, 80, 80, 80, 80, 80, 50, 200};
 
-// A status panel of its width while the window has room for it, narrower
-// when the window is made narrower (the panels together would otherwise hold
-// the window wider than a laptop's screen).
+// The status panel that names the element under the mouse; the others show
+// a value with its unit.
+constexpr int NamePanel = 1;
+
+// A status panel of its width while the window has room for it. A value
+// panel never gets narrower than its text, so that a value is never shown
+// without its unit; the name panel gives way instead, its text elided at
+// the end (the panels' preferred widths together would otherwise hold the
+// window wider than a laptop's screen).
 class GraphStatusPanel : public QLabel {
 public:
-    GraphStatusPanel(int width, QWidget *parent) : QLabel(parent), m_width(width) {}
-    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(m_width, 0)); }
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    GraphStatusPanel(int width, bool elides, QWidget *parent) : QLabel(parent), m_width(width), m_elides(elides) {}
+    // An empty panel leaves its room to the others.
+    QSize sizeHint() const override
+    {
+        return text().isEmpty() ? QLabel::sizeHint() : QLabel::sizeHint().expandedTo(QSize(m_width, 0));
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!m_elides)
+            return QLabel::sizeHint();
+        return QSize(fontMetrics().horizontalAdvance(QStringLiteral("W\u2026")), QLabel::minimumSizeHint().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect area = contentsRect();
+        if (!m_elides || fontMetrics().horizontalAdvance(text()) <= area.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
 
 private:
     int m_width;
+    bool m_elides;
 };
 
 // Keeps a sideways-scrolling header as high as its rows and the scroll bar
@@ -125,7 +154,7 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     ScrollBox1->setBackgroundRole(QPalette::Base);
     ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     for (int i = 0; i < StatusPanelCount; ++i) {
-        m_panels[size_t(i)] = new GraphStatusPanel(PanelWidths[i], StatusBar1);
+        m_panels[size_t(i)] = new GraphStatusPanel(PanelWidths[i], i == NamePanel, StatusBar1);
         m_panels[size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusBar1->addWidget(m_panels[size_t(i)]);
     }
@@ -210,7 +239,7 @@ void TNetworkTreeViewForm::ShowStatus()
     const TNetworkViewInfo &l = *m_layout;
     m_panels[0]->setText(l.GetPointName(cell.PointIndex) + QStringLiteral(": ") +
                          l.GetPointPressureText(cell.PointIndex) + QStringLiteral(" kPa"));
-    m_panels[1]->setText(cell.IsConsumer() ? l.GetConsumerCaption(cell.ItemIndex) : l.GetSectionCaption(cell.ItemIndex));
+    m_panels[NamePanel]->setText(cell.IsConsumer() ? l.GetConsumerCaption(cell.ItemIndex) : l.GetSectionCaption(cell.ItemIndex));
     static const int modes[5] = {4, 0, 1, 2, 3};
     static const char *units[5] = {" Pa", " kW", " kg/h", " m/s", ""};
     TStringOptionsClass options;

@@ -29,6 +29,7 @@
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 #include "ui/rooms/emitters/RoomRadiatorPages.h"
 #include "widgets/ControlHelpers.h"
+#include "widgets/ReadControlValue.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -170,9 +171,9 @@ TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &r
     const TMedium &medium = h.Modes[0].Medium;
     const int at = medium.MediumType.isEmpty() ? -1 : MediumType->findText(medium.MediumType);
     MediumType->setCurrentIndex(at >= 0 && at < MediumType->count() - 1 ? at : MediumType->count() - 1);
-    Ro->setText(General(medium.Ro, 4));
-    Nu->setText(General(medium.Nu, 4));
-    SpecificHeat->setText(General(medium.SpecificHeat, 4));
+    SetSwitchableField(Ro, medium.Ro, 4, UserDefinedMedium());
+    SetSwitchableField(Nu, medium.Nu, 4, UserDefinedMedium());
+    SetSwitchableField(SpecificHeat, medium.SpecificHeat, 4, UserDefinedMedium());
     ForwardTemperature->setText(General(medium.ForwardTemperature, 3));
     BackwardTemperature->setText(General(medium.BackwardTemperature, 3));
     Volume->setText(General(h.Modes[0].Volume, 4));
@@ -255,14 +256,12 @@ void TOneTubeRoundModifyForm::RefreshControls(bool rebuild)
     BackwardTemperature->setReadOnly(volumeGiven);
     Volume->setReadOnly(!volumeGiven);
     Power->setText(General(h.Modes[0].Power, 6));
-    if (!medium.MediumType.isEmpty()) {
-        Ro->setText(General(medium.Ro, 4));
-        Nu->setText(General(medium.Nu, 4));
-        SpecificHeat->setText(General(medium.SpecificHeat, 4));
-    }
+    // A catalogue medium's properties are only shown, in the display form;
+    // a user-defined medium's are typed.
     const bool userDefined = UserDefinedMedium();
-    for (QLineEdit *edit : {Ro, Nu, SpecificHeat})
-        edit->setReadOnly(!userDefined);
+    ShowSwitchableField(Ro, medium.Ro, 4, userDefined);
+    ShowSwitchableField(Nu, medium.Nu, 4, userDefined);
+    ShowSwitchableField(SpecificHeat, medium.SpecificHeat, 4, userDefined);
     FillRadiatorList(rebuild);
 }
 
@@ -285,9 +284,14 @@ bool TOneTubeRoundModifyForm::ReadControls(bool withChecks)
         QString type;
         float ro = medium.Ro, nu = medium.Nu, c = medium.SpecificHeat;
         if (UserDefinedMedium()) {
-            ro = ReadField(Ro, PV_POSITIVE);
-            nu = ReadField(Nu, PV_POSITIVE);
-            c = ReadField(SpecificHeat, PV_POSITIVE);
+            // Just switched from a catalogue medium the fields still show
+            // its values, which the user-defined medium starts from.
+            if (!Ro->isReadOnly())
+                ro = ReadField(Ro, PV_POSITIVE);
+            if (!Nu->isReadOnly())
+                nu = ReadField(Nu, PV_POSITIVE);
+            if (!SpecificHeat->isReadOnly())
+                c = ReadField(SpecificHeat, PV_POSITIVE);
         } else {
             type = MediumType->currentText();
         }

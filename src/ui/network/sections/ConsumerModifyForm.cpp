@@ -89,9 +89,9 @@ TConsumerModifyForm::TConsumerModifyForm(QWidget *owner, TConsumer &consumer)
         Power[m]->setText(General(d.Power, 6));
         Volume[m]->setText(General(d.Volume, 4));
         PressureRequest[m]->setText(General(d.PressureRequest, 6));
-        Ro[m]->setText(General(d.Medium.Ro, 4));
-        Nu[m]->setText(General(d.Medium.Nu, 4));
-        SpecificHeat[m]->setText(General(d.Medium.SpecificHeat, 4));
+        SetSwitchableField(Ro[m], d.Medium.Ro, 4, UserDefinedMedium());
+        SetSwitchableField(Nu[m], d.Medium.Nu, 4, UserDefinedMedium());
+        SetSwitchableField(SpecificHeat[m], d.Medium.SpecificHeat, 4, UserDefinedMedium());
     }
     ((m_consumer.Flags & TConsumer::VolumeGiven) ? DefinedVolume : DefinedPower)->setChecked(true);
 
@@ -147,13 +147,12 @@ void TConsumerModifyForm::UpdateDerivedFields()
             Volume[m]->setText(General(d.Volume, 4));
         Power[m]->setReadOnly(volumeGiven);
         Volume[m]->setReadOnly(!volumeGiven);
-        if (!d.Medium.MediumType.isEmpty()) {
-            Ro[m]->setText(General(d.Medium.Ro, 4));
-            Nu[m]->setText(General(d.Medium.Nu, 4));
-            SpecificHeat[m]->setText(General(d.Medium.SpecificHeat, 4));
-        }
-        for (QLineEdit *edit : {Ro[m], Nu[m], SpecificHeat[m]})
-            edit->setReadOnly(!UserDefinedMedium());
+        // A catalogue medium's properties are only shown, in the display
+        // form; a user-defined medium's are typed.
+        const bool typed = UserDefinedMedium();
+        ShowSwitchableField(Ro[m], d.Medium.Ro, 4, typed);
+        ShowSwitchableField(Nu[m], d.Medium.Nu, 4, typed);
+        ShowSwitchableField(SpecificHeat[m], d.Medium.SpecificHeat, 4, typed);
     }
 }
 
@@ -191,9 +190,14 @@ bool TConsumerModifyForm::StoreFields(bool fullCheck)
         if (UserDefinedMedium()) {
             for (int m = 0; m < 2; ++m) {
                 TMedium &medium = read.Hydraulic.Modes[size_t(m)].Medium;
-                medium.Ro = ReadNamedValue(Ro[m], PV_POSITIVE, caption("RoLabel", m));
-                medium.Nu = ReadNamedValue(Nu[m], PV_POSITIVE, caption("NuLabel", m));
-                medium.SpecificHeat = ReadNamedValue(SpecificHeat[m], PV_POSITIVE, caption("SpecificHeatLabel", m));
+                // Just switched from a catalogue medium the fields still
+                // show its values, which the user-defined medium starts from.
+                const auto typedValue = [&](QLineEdit *edit, float shown, const char *label) {
+                    return edit->isReadOnly() ? shown : ReadNamedValue(edit, PV_POSITIVE, caption(label, m));
+                };
+                medium.Ro = typedValue(Ro[m], medium.Ro, "RoLabel");
+                medium.Nu = typedValue(Nu[m], medium.Nu, "NuLabel");
+                medium.SpecificHeat = typedValue(SpecificHeat[m], medium.SpecificHeat, "SpecificHeatLabel");
             }
         } else {
             name = MediumType->currentText();

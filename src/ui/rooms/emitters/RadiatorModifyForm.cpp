@@ -141,9 +141,10 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
     if (mediumIndex < 0)
         mediumIndex = MediumType->count() - 1;
     MediumType->setCurrentIndex(mediumIndex);
-    Ro->setText(General(medium.Ro, 4));
-    Nu->setText(General(medium.Nu, 4));
-    SpecificHeat->setText(General(medium.SpecificHeat, 4));
+    const bool userMedium = mediumIndex == MediumType->count() - 1;
+    SetSwitchableField(Ro, medium.Ro, 4, userMedium);
+    SetSwitchableField(Nu, medium.Nu, 4, userMedium);
+    SetSwitchableField(SpecificHeat, medium.SpecificHeat, 4, userMedium);
 
     if (!m_radiator.Family.isEmpty() && Family->findText(m_radiator.Family) < 0)
         Family->addItem(m_radiator.Family);
@@ -219,7 +220,7 @@ void TRadiatorModifyForm::UpdateMediumEditable()
 {
     const bool user = MediumType->currentIndex() == MediumType->count() - 1;
     for (QLineEdit *edit : {Ro, Nu, SpecificHeat})
-        edit->setReadOnly(!user);
+        SetSwitchableFieldEditable(edit, user);
 }
 
 bool TRadiatorModifyForm::ReadControls(bool withChecks)
@@ -246,12 +247,14 @@ bool TRadiatorModifyForm::ReadControls(bool withChecks)
         m_radiator.CorrectionFactor = factor;
         if (MediumType->currentIndex() == MediumType->count() - 1) {
             medium.MediumType.clear();
+            // Just switched from a catalogue medium the fields still show
+            // its values, which the user-defined medium starts from.
             current = Ro;
-            medium.Ro = ReadEditValue(Ro, PV_POSITIVE);
+            medium.Ro = ReadSwitchableField(Ro, PV_POSITIVE, medium.Ro);
             current = Nu;
-            medium.Nu = ReadEditValue(Nu, PV_POSITIVE);
+            medium.Nu = ReadSwitchableField(Nu, PV_POSITIVE, medium.Nu);
             current = SpecificHeat;
-            medium.SpecificHeat = ReadEditValue(SpecificHeat, PV_POSITIVE);
+            medium.SpecificHeat = ReadSwitchableField(SpecificHeat, PV_POSITIVE, medium.SpecificHeat);
         } else {
             medium.MediumType = MediumType->currentText();
         }
@@ -410,12 +413,12 @@ void TRadiatorModifyForm::ShowValues()
     const ModeData &d = m_radiator.GetHydraulic().Modes[0];
     Power->setText(General(d.Power, 6));
     Volume->setText(d.Medium.Ro > 0 ? General(UnitFactor() * d.Volume / d.Medium.Ro, 3) : QString());
-    if (!d.Medium.MediumType.isEmpty()) {
-        Ro->setText(General(d.Medium.Ro, 4));
-        Nu->setText(General(d.Medium.Nu, 4));
-        SpecificHeat->setText(General(d.Medium.SpecificHeat, 4));
-    }
-    UpdateMediumEditable();
+    // A catalogue medium's properties are only shown, in the display form;
+    // a user-defined medium's are typed.
+    const bool user = MediumType->currentIndex() == MediumType->count() - 1;
+    ShowSwitchableField(Ro, d.Medium.Ro, 4, user);
+    ShowSwitchableField(Nu, d.Medium.Nu, 4, user);
+    ShowSwitchableField(SpecificHeat, d.Medium.SpecificHeat, 4, user);
 }
 
 void TRadiatorModifyForm::DrawChart()

@@ -7,6 +7,7 @@
 
 #include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ModalRunner.h"
+#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
@@ -260,6 +261,30 @@ TEST_F(CircuitDialogsTest, TheCircuitDialogShowsItsFieldsWritesOnOkAndNamesARefu
             EXPECT_EQ(CircuitBytes(edited), before);
         }
     }
+}
+
+// A new circuit holds the medium of a new one (4173 J/(kg K)); the dialog
+// opens with the values its flows are calculated with, the catalogue's water
+// at each mode's mean temperature (50/30 °C: 4178 J/(kg K), 992.3 kg/m3;
+// cooling 15/25 °C: 4184 J/(kg K)), before any field gives it a load.
+TEST_F(CircuitDialogsTest, ANewCircuitOpensWithTheMediumValuesItsFlowUses)
+{
+    FloorHeatingRound round(&options);
+    round.SetName(QStringLiteral("Új"));
+    const float temperatures[2][2] = {{50, 30}, {15, 25}};
+    for (size_t m = 0; m < 2; ++m) {
+        TMedium &medium = round.Hydraulic.Modes[m].Medium;
+        medium = TMedium();
+        medium.MediumType = CircuitWater;
+        medium.ForwardTemperature = temperatures[m][0];
+        medium.BackwardTemperature = temperatures[m][1];
+    }
+    ASSERT_FLOAT_EQ(round.Hydraulic.Modes[0].Medium.SpecificHeat, 4173);
+    TFloorHeatingRoundModifyForm form(nullptr, round);
+    EXPECT_EQ(form.SpecificHeat->text(), QStringLiteral("4178"));
+    EXPECT_EQ(form.CoolingSpecificHeat->text(), QStringLiteral("4184"));
+    EXPECT_EQ(form.Ro->text(), QStringLiteral("992") + UserDecimalSeparator() + QLatin1Char('3'));
+    EXPECT_NEAR(round.Hydraulic.Modes[0].Medium.SpecificHeat, 4178.06, 0.01);
 }
 
 TEST_F(CircuitDialogsTest, TheRegisterResistanceShowsItsValueWithTheCalculationAsItsHint)

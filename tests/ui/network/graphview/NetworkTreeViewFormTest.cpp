@@ -24,11 +24,13 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -143,6 +145,42 @@ TEST_F(NetworkTreeViewFormTest, ClickingSelectsAndEmptySpaceDeselects)
     EXPECT_FALSE(form->StepSize(true));
     form->TreeImageMouseDown(QPoint(m.W + 5, 5), Qt::LeftButton);
     EXPECT_FALSE(form->StepSize(true)); // the consumer has no element here
+}
+
+// In a window narrower than the panels' preferred widths together each
+// value keeps its unit whole; the element's name gives way, elided, and
+// keeps its whole text.
+TEST_F(NetworkTreeViewFormTest, AValuePanelIsNeverCutAndTheNamePanelGivesWay)
+{
+    auto form = Open();
+    form->resize(718, 480);
+    form->show();
+    const QString name = QString::fromUtf8("Helyiség: Nappali/Radiátor 1");
+    const QString texts[TNetworkTreeViewForm::StatusPanelCount] = {
+        QStringLiteral("F1: 0,851 kPa"), name, QStringLiteral("371 Pa"), QStringLiteral("1,409 kW"),
+        QStringLiteral("60,64 kg/h"), QStringLiteral("0,151 m/s"), QStringLiteral("16x2"), QString(),
+        QStringLiteral("T 20-15-20")};
+    std::vector<QLabel *> panels;
+    for (int i = 0; i < TNetworkTreeViewForm::StatusPanelCount; ++i) {
+        QLabel *panel = Find<QLabel>(*form, QStringLiteral("StatusPanel%1").arg(i).toLatin1().constData());
+        ASSERT_NE(panel, nullptr);
+        panel->setText(texts[i]);
+        panels.push_back(panel);
+    }
+    QCoreApplication::processEvents();
+    form->StatusBar1->layout()->activate();
+    for (int i = 0; i < TNetworkTreeViewForm::StatusPanelCount; ++i) {
+        if (i == 1 || texts[i].isEmpty())
+            continue;
+        SCOPED_TRACE(texts[i].toStdString());
+        EXPECT_GE(panels[size_t(i)]->contentsRect().width(), panels[size_t(i)]->fontMetrics().horizontalAdvance(texts[i]));
+    }
+    QLabel *namePanel = panels[1];
+    EXPECT_LT(namePanel->contentsRect().width(), namePanel->fontMetrics().horizontalAdvance(name));
+    EXPECT_GT(namePanel->width(), 0);
+    EXPECT_EQ(namePanel->text(), name);
+    // Everything in the window's width.
+    EXPECT_LE(panels.back()->geometry().right(), form->StatusBar1->width());
 }
 
 TEST_F(NetworkTreeViewFormTest, JumpSelectsThePointsFirstCellAndSkipsEntriesWithoutCells)

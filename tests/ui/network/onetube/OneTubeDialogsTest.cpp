@@ -9,6 +9,7 @@
 #include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/DBItem.h"
+#include "core/FloatFormat.h"
 #include "core/Messages.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "hydraulics/emitters/OneTubeRound.h"
@@ -242,6 +243,32 @@ TEST_F(OneTubeDialogsTest, RoundOfTwoRadiatorsIsCalculatedAndStoredOnOK)
     const float inlet1 = stored.Radiators[1].GetHydraulic().Modes[0].Medium.ForwardTemperature;
     EXPECT_FLOAT_EQ(inlet0, 70.0f);
     EXPECT_LT(inlet1, inlet0);
+}
+
+// A new round holds the medium of a new one (4173 J/(kg K)); the dialog
+// opens with the values its flow is calculated with, the catalogue's water
+// at the mean temperature (70/50 °C: 4182 J/(kg K), 983.3 kg/m3), before a
+// radiator gives it a load, and keeps them for the first radiators, whose
+// flow is P / (c ΔT) with that c.
+TEST_F(OneTubeDialogsTest, ANewRoundOpensWithTheMediumValuesItsFlowUses)
+{
+    TMedium &medium = round.Hydraulic.Modes[0].Medium;
+    medium = TMedium();
+    medium.MediumType = QString::fromUtf8("Víz");
+    medium.ForwardTemperature = 70;
+    medium.BackwardTemperature = 50;
+    ASSERT_FLOAT_EQ(medium.SpecificHeat, 4173);
+    TOneTubeRoundModifyForm form(nullptr, round);
+    EXPECT_EQ(form.SpecificHeat->text(), QStringLiteral("4182"));
+    EXPECT_EQ(form.Ro->text(), QStringLiteral("983") + UserDecimalSeparator() + QLatin1Char('3'));
+    EXPECT_NEAR(medium.SpecificHeat, 4182.32, 0.01);
+    AddRadiators(form, 2);
+    ASSERT_EQ(round.Radiators.size(), 2u);
+    EXPECT_EQ(form.SpecificHeat->text(), QStringLiteral("4182"));
+    const ModeData &d = round.Hydraulic.Modes[0];
+    EXPECT_NEAR(d.Medium.SpecificHeat, 4182.32, 0.01);
+    EXPECT_GT(d.Power, 0);
+    EXPECT_NEAR(d.Volume, d.Power / 4182.32 * 3600 / 20, 1e-3);
 }
 
 TEST_F(OneTubeDialogsTest, PipeCoolingOnALoopPipeTheCatalogueCannotSizeIsNamedInTheStatusLine)

@@ -6,6 +6,7 @@
 
 #include "app/catalogue/CatalogueServices.h"
 #include "app/dialogs/ModalRunner.h"
+#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
 #include "platform/Xml.h"
@@ -245,6 +246,35 @@ TEST_F(SectionDialogsTest, ConsumerDialogDerivesTheMassFlowFromTheTypedPowerOnOK
     // The catalogue's water at the mean temperature, not the stored 4180.
     EXPECT_NE(d.Medium.SpecificHeat, 4180.0f);
     EXPECT_NEAR(d.Volume, 6000.0 / d.Medium.SpecificHeat * 3600 / 20, 1e-3);
+}
+
+// A catalogue medium's properties are only shown, as every number is shown
+// (the water's viscosity at 60 °C, 4.740081e-7 m²/s, with its power of ten
+// in superscripts); chosen user-defined, they take typing in the form they
+// are read in, start from the values shown and are stored on OK.
+TEST_F(SectionDialogsTest, ConsumerDialogShowsACatalogueViscosityWithItsPowerOfTenAndTypesItInTheReadForm)
+{
+    TConsumer consumer = Consumer(Water);
+    const QString sep = UserDecimalSeparator();
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TConsumerModifyForm &>(dialog);
+        EXPECT_TRUE(form.Nu[0]->isReadOnly());
+        EXPECT_EQ(form.Nu[0]->text(), QStringLiteral("4") + sep + QString::fromUtf8("74×10⁻⁷"));
+        const int user = form.MediumType->count() - 1;
+        form.MediumType->setCurrentIndex(user);
+        EXPECT_FALSE(form.Nu[0]->isReadOnly());
+        EXPECT_EQ(form.Nu[0]->text(), QStringLiteral("4") + sep + QStringLiteral("74E-7"));
+        EXPECT_EQ(form.SpecificHeat[0]->text(), QStringLiteral("4182"));
+        TypeInto(form.Nu[0], QStringLiteral("5E-7"));
+        form.OKClick();
+        return form.result();
+    });
+    ASSERT_TRUE(consumer.Modify(nullptr));
+    const TMedium &m = consumer.Hydraulic.Modes[0].Medium;
+    EXPECT_TRUE(m.MediumType.isEmpty());
+    EXPECT_FLOAT_EQ(m.Nu, 5e-7f);
+    // The other properties are what their fields show.
+    EXPECT_FLOAT_EQ(m.SpecificHeat, 4182);
 }
 
 TEST_F(SectionDialogsTest, ConsumerDialogSwitchedToMassFlowShowsTheDerivedPower)
