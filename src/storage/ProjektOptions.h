@@ -264,6 +264,13 @@ public:
     // Options without an identifier get one, stored into the container (which
     // is then modified) unless the container is read-only.
     bool LoadFromProject(TDataModuleForm &container);
+    // Reads the options item again after the container's entries changed
+    // under it (undo, redo, a dialog's edits thrown away): the values are
+    // those new options read from the container would have, the defaults
+    // first, and they are assigned into this object, which stays where it
+    // is, so that every window and calculation holding it reads the restored
+    // values. The result is LoadFromProject's.
+    bool ReloadFromProject(TDataModuleForm &container);
     // Writes the options item inside a change session. With commit the
     // session is ended and the result is true; without it the session stays
     // open for the caller and the result is false. True without writing when

@@ -601,6 +601,14 @@ bool TProjektOptions::LoadFromProject(TDataModuleForm &container)
     return true;
 }
 
+bool TProjektOptions::ReloadFromProject(TDataModuleForm &container)
+{
+    TProjektOptions read(CurrentProjektOptionsDefaults());
+    const bool done = read.LoadFromProject(container);
+    *this = std::move(read);
+    return done;
+}
+
 bool TProjektOptions::SaveToProject(TDataModuleForm &container, bool commit)
 {
     if (!container.FindFirstInGroup(ItemType, NoID))

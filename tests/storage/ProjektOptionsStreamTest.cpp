@@ -356,6 +356,43 @@ TEST_F(OptionsProjectTest, LoadingTwiceInPlaceLeavesTheStoredRulesOnce)
     EXPECT_EQ(current.Point.PointRule, o.Point.PointRule);
 }
 
+// Undo and redo read the options item back into the options the program
+// holds: the values are those a fresh load of the restored item gives (the
+// defaults, then the item), and reading again changes nothing.
+TEST_F(OptionsProjectTest, ReloadingAfterUndoAndRedoGivesTheRestoredItemInPlace)
+{
+    auto p = NewProject(QStringLiteral("reload.kxp"));
+    const TProjektOptions first = ChangedOptions();
+    ASSERT_TRUE(TProjektOptions(first).SaveToProject(*p, true));
+    TProjektOptions live(Defaults);
+    ASSERT_TRUE(live.LoadFromProject(*p));
+    ASSERT_TRUE(live == first);
+
+    live.Panel.InSideTemp = first.Panel.InSideTemp + 3;
+    live.Point.PointRule.push_back(TPointTypeRuleItem{2, QStringLiteral("Kereszt"), QString(), QString()});
+    ASSERT_TRUE(live.SaveToProject(*p, true));
+    const TProjektOptions second = live;
+
+    const auto freshLoad = [&] {
+        TProjektOptions fresh(Defaults);
+        EXPECT_TRUE(fresh.LoadFromProject(*p));
+        return fresh;
+    };
+    ASSERT_TRUE(p->Undo());
+    ASSERT_TRUE(live.ReloadFromProject(*p));
+    EXPECT_TRUE(live == first);
+    EXPECT_TRUE(live == freshLoad());
+    EXPECT_EQ(live.Point.PointRule.size(), first.Point.PointRule.size());
+    ASSERT_TRUE(live.ReloadFromProject(*p));
+    EXPECT_TRUE(live == first);
+
+    ASSERT_TRUE(p->Redo());
+    ASSERT_TRUE(live.ReloadFromProject(*p));
+    EXPECT_TRUE(live == second);
+    EXPECT_EQ(live.Panel.InSideTemp, first.Panel.InSideTemp + 3);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
 TEST_F(OptionsProjectTest, ItemsWithoutChunks29And36LoadWithTheirOldMeaning)
 {
     auto p = NewProject(QStringLiteral("old.kxp"));

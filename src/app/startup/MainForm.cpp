@@ -734,9 +734,9 @@ void TMainForm::SetProjectOpen(bool open)
             // so that nothing is written over it.
             CheckAndMarkContainerRecords(*p);
             const bool modified = p->IsModified();
-            auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
-            options->LoadFromProject(*p);
-            ReplaceCurrentProjektOptions(std::move(options));
+            // The options object a conversion read stays: one object from
+            // the opening to the closing.
+            ReloadCurrentProjektOptions(*p);
             auto data = std::make_unique<TProjektData>();
             data->LoadFromProject(*p);
             // A project opened read-only (another instance has it) keeps its data.
@@ -1069,9 +1069,7 @@ void TMainForm::ProjektOptionsExecute()
     }
     bool designDataChanged = false;
     if (!services.ProjektOptionsDialog(this, *options, designDataChanged)) {
-        auto fresh = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
-        fresh->LoadFromProject(*project);
-        ReplaceCurrentProjektOptions(std::move(fresh));
+        ReloadCurrentProjektOptions(*project);
         return;
     }
     // Without an options item nothing is stored and no session stays open.
@@ -1139,9 +1137,9 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
     if (TDataModuleForm *project = Program().Project; ProjectOpen && project) {
         if (TProjektData *data = CurrentProjektData())
             data->LoadFromProject(*project);
-        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
-        options->LoadFromProject(*project);
-        ReplaceCurrentProjektOptions(std::move(options));
+        // Read into the options object in place: the network calculation,
+        // its graph windows and the items of the list windows hold it.
+        ReloadCurrentProjektOptions(*project);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ProjectObjects.h"
 
 #include "core/ProgramState.h"
+#include "storage/DataModuleForm.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
@@ -40,4 +41,16 @@ void ReplaceCurrentProjektOptions(std::unique_ptr<TProjektOptions> options)
     // object in between.
     Program().ProjektOptions = options.get();
     Options() = std::move(options);
+}
+
+void ReloadCurrentProjektOptions(TDataModuleForm &project)
+{
+    if (TProjektOptions *options = Options().get()) {
+        options->ReloadFromProject(project);
+        Program().ProjektOptions = options;
+        return;
+    }
+    auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
+    options->LoadFromProject(project);
+    ReplaceCurrentProjektOptions(std::move(options));
 }

@@ -88,9 +88,7 @@ bool CheckProjectVersion(TDataModuleForm &container)
     container.BeginSession(Tr(QStringLiteral("IDS_SSVERSIONCONVERSION")));
     bool result = false;
     try {
-        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
-        options->LoadFromProject(container);
-        ReplaceCurrentProjektOptions(std::move(options));
+        ReloadCurrentProjektOptions(container);
 
         if (flags & RecalculateAll) {
             Run(steps.RecalculateAllBuildings, found);

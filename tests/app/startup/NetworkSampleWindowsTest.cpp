@@ -681,3 +681,148 @@ TEST_F(NetworkSampleWindowsTest, TheGraphsNameEverySectionAsItsListAndItsDialogD
     EXPECT_FALSE(shown.contains(QString::fromUtf8("KV—AV")));
     EXPECT_GE(shown.size(), 6);
 }
+
+// The project options are one object from the opening to the closing: an
+// undo or redo reads the stored options back into it, so that a window or
+// calculation that took the object before the undo reads the restored values
+// through it, in list mode as in network mode, where the calculation and its
+// graph windows keep it for the whole mode.
+TEST_F(NetworkSampleWindowsTest, ListUndoAndRedoRestoreTheOptionsInTheirObject)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    TDataModuleForm &project = *Program().Project;
+    TProjektOptions *held = Program().ProjektOptions;
+    ASSERT_NE(held, nullptr);
+    const TProjektOptions stored = *held;
+    const float edited = stored.Heating.OutSideTemp - 7;
+
+    // A change of the options, stored as the options dialog stores it: one step.
+    const qsizetype steps = project.UndoList().size();
+    held->Heating.OutSideTemp = edited;
+    ASSERT_TRUE(held->SaveToProject(project, true));
+    ASSERT_EQ(project.UndoList().size(), steps + 1);
+
+    TChildWinForm *list = SectionList();
+    ASSERT_NE(list, nullptr);
+    QAction *undo = list->Action(QStringLiteral("UndoAction"));
+    QAction *redo = list->Action(QStringLiteral("RedoAction"));
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_EQ(project.RedoList().size(), 1);
+    ASSERT_EQ(Program().ProjektOptions, held) << "the undo put other options in place of those the windows hold";
+    EXPECT_FLOAT_EQ(held->Heating.OutSideTemp, stored.Heating.OutSideTemp);
+    EXPECT_TRUE(*held == stored) << "the undo did not restore the options as they were stored";
+
+    ASSERT_TRUE(redo->isEnabled());
+    redo->trigger();
+    ASSERT_TRUE(project.RedoList().isEmpty());
+    ASSERT_EQ(Program().ProjektOptions, held) << "the redo put other options in place of those the windows hold";
+    EXPECT_FLOAT_EQ(held->Heating.OutSideTemp, edited);
+}
+
+TEST_F(NetworkSampleWindowsTest, NetworkUndoLeavesTheGraphsOnTheRestoredOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    TDataModuleForm &project = *Program().Project;
+    TProjektOptions *held = Program().ProjektOptions;
+    ASSERT_NE(held, nullptr);
+    const TProjektOptions stored = *held;
+    const float edited = stored.Heating.OutSideTemp - 7;
+    QAction *undo = m_form->Action(QStringLiteral("NetworkUndoAction"));
+    QAction *redo = m_form->Action(QStringLiteral("NetworkRedoAction"));
+
+    // Every graph window reads the options the program holds, through the
+    // calculation it shows.
+    const auto graphsRead = [&](const TProjektOptions *options) {
+        const QList<TNetworkTreeViewForm *> graphs = Windows<TNetworkTreeViewForm>();
+        EXPECT_EQ(graphs.size(), 2);
+        for (TNetworkTreeViewForm *g : graphs) {
+            if (g->Layout().Context()->Options != options)
+                return false;
+            // Painted, its cells' texts read the options.
+            EXPECT_FALSE(g->grab().isNull());
+        }
+        return true;
+    };
+    ASSERT_TRUE(graphsRead(held));
+
+    // An options change in network mode is a step of the network's own undo.
+    const qsizetype steps = project.UndoList().size();
+    held->Heating.OutSideTemp = edited;
+    ASSERT_TRUE(held->SaveToProject(project, true));
+    ASSERT_EQ(project.UndoList().size(), steps + 1);
+
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(m_form->NetworkMode);
+    ASSERT_EQ(project.RedoList().size(), 1);
+    ASSERT_EQ(Program().ProjektOptions, held) << "the undo put other options in place of those the graphs held";
+    ASSERT_TRUE(graphsRead(held)) << "a graph window reads options other than the program's";
+    EXPECT_FLOAT_EQ(held->Heating.OutSideTemp, stored.Heating.OutSideTemp);
+    EXPECT_TRUE(*held == stored);
+
+    // An edit of a section after the undo is calculated on the same options.
+    TNetworkTreeViewForm *graph = Windows<TNetworkTreeViewForm>().front();
+    const int cell = StoredSectionCell(*graph);
+    ASSERT_GE(cell, 0);
+    const QString caption = graph->Layout().GetSectionCaption(graph->Layout().GetCell(cell).ItemIndex);
+    const float length = StoredLength(caption) + 5;
+    answers.Other = [&](QDialog &dialog) {
+        auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("Length"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
+        if (!field || !ok) {
+            ADD_FAILURE() << "no length or OK in " << dialog.metaObject()->className();
+            return int(IDCANCEL);
+        }
+        field->setText(QLocale().toString(double(length)));
+        ok->click();
+        return dialog.result();
+    };
+    Select(*graph, cell);
+    graph->TreeImageDblClick();
+    EXPECT_FLOAT_EQ(StoredLength(caption), length);
+    ASSERT_EQ(project.UndoList().size(), steps + 1);
+
+    // Undone, the section's edit leaves the options, and their object, as they were.
+    undo->trigger();
+    ASSERT_EQ(Program().ProjektOptions, held);
+    ASSERT_TRUE(graphsRead(held));
+    EXPECT_TRUE(*held == stored);
+
+    // Redone: the section's edit again, on the same options.
+    ASSERT_TRUE(redo->isEnabled());
+    redo->trigger();
+    ASSERT_EQ(Program().ProjektOptions, held);
+    ASSERT_TRUE(graphsRead(held));
+    EXPECT_FLOAT_EQ(StoredLength(caption), length);
+}
+
+// The options dialog left with Cancel throws its edits away by reading the
+// stored options back into the same object.
+TEST_F(NetworkSampleWindowsTest, CancelledOptionsDialogRestoresTheOptionsInTheirObject)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    TProjektOptions *held = Program().ProjektOptions;
+    ASSERT_NE(held, nullptr);
+    const TProjektOptions stored = *held;
+    int dialogs = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        if (dialog.inherits("TProjektOptionsForm")) {
+            ++dialogs;
+            // What the dialog edited meanwhile.
+            held->Heating.OutSideTemp = stored.Heating.OutSideTemp - 7;
+        }
+        return int(IDCANCEL);
+    });
+    m_form->Action(QStringLiteral("ProjektOptions"))->trigger();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(Program().ProjektOptions, held) << "the cancel put other options in place of those the windows hold";
+    EXPECT_FLOAT_EQ(held->Heating.OutSideTemp, stored.Heating.OutSideTemp);
+    EXPECT_TRUE(*held == stored);
+}
