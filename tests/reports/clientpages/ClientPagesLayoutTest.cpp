@@ -268,36 +268,53 @@ static QSet<QString> TitleWords(const QString &layout)
     return words;
 }
 
-TEST_F(ClientPagesLayoutTest, ATablePrintedInEnglishCarriesTheEnglishColumnTitles)
+TEST_F(ClientPagesLayoutTest, EachRoomTableCarriesTheColumnTitlesOfTheDocumentLanguage)
 {
     ASSERT_NO_FATAL_FAILURE(UseShippedLanguage(QStringLiteral("Magyar")));
-    // The rooms table in each document language: the words of its column
-    // titles, those of the other language's titles not at all.
-    std::map<QString, QSet<QString>> printed, titles;
-    for (const QString &language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
-        Languages().SelectSecondLanguage(language);
-        ASSERT_EQ(Languages().GetSecondLanguageName(), language);
-        titles[language] = TitleWords(QStringLiteral("RoomItemsTitle"));
-        for (const PdfWordPage &page : ReadPdfWords(PrintedKind(FactoryType::Room, ItemCode::Room, 0)))
-            for (const PdfWord &w : page.Words)
-                printed[language] << QString(w.Text).remove(QRegularExpression(QStringLiteral("[()\\[\\],;:]")));
-        ASSERT_FALSE(printed[language].isEmpty()) << language.toStdString();
-    }
-    Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
-    // Words the two languages share (symbols, units) tell nothing.
-    const QSet<QString> shared = QSet<QString>(titles["Magyar"]).intersect(titles["English"]);
-    for (const auto &[language, other] :
-         {std::pair{QStringLiteral("Magyar"), QStringLiteral("English")}, std::pair{QStringLiteral("English"), QStringLiteral("Magyar")}}) {
-        const QSet<QString> own = titles[language] - shared, foreign = titles[other] - shared;
-        ASSERT_GE(own.size(), 5) << language.toStdString();
-        QStringList missing, wrong;
-        for (const QString &word : own)
-            if (!printed[language].contains(word))
-                missing << word;
-        for (const QString &word : foreign)
-            if (printed[language].contains(word))
-                wrong << word;
-        EXPECT_TRUE(missing.isEmpty()) << language.toStdString() << " lacks " << missing.join(' ').toStdString();
-        EXPECT_TRUE(wrong.isEmpty()) << language.toStdString() << " prints " << wrong.join(' ').toStdString();
+    // The rooms' list and their other tables: the detail's boundaries, the
+    // radiators, the floor-heating fields and the ventilation systems. Each
+    // prints the words of its titles in the document language and none of
+    // the other language's (words the two share, symbols and units, tell
+    // nothing).
+    const struct {
+        const char *Layout;
+        qint16 Mode;
+        int Own;
+    } cases[] = {
+        {"RoomItemsTitle", 0, 5},
+        {"RoomBoundarisTitle", 1, 2},
+        {"RadiatorsReportTitle", 2, 4},
+        {"FloorHeatingsReportTitle", 3, 4},
+        {"AiringSystemsReportTitle", 4, 2},
+    };
+    PrintingOptions().RoomBoundaris = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Layout);
+        std::map<QString, QSet<QString>> printed, titles;
+        for (const QString &language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
+            Languages().SelectSecondLanguage(language);
+            ASSERT_EQ(Languages().GetSecondLanguageName(), language);
+            titles[language] = TitleWords(QString::fromLatin1(c.Layout));
+            for (const PdfWordPage &page : ReadPdfWords(PrintedKind(FactoryType::Room, ItemCode::Room, c.Mode)))
+                for (const PdfWord &w : page.Words)
+                    printed[language] << QString(w.Text).remove(QRegularExpression(QStringLiteral("[()\\[\\],;:]")));
+            ASSERT_FALSE(printed[language].isEmpty()) << language.toStdString();
+        }
+        Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
+        const QSet<QString> shared = QSet<QString>(titles["Magyar"]).intersect(titles["English"]);
+        for (const auto &[language, other] : {std::pair{QStringLiteral("Magyar"), QStringLiteral("English")},
+                                              std::pair{QStringLiteral("English"), QStringLiteral("Magyar")}}) {
+            const QSet<QString> own = titles[language] - shared, foreign = titles[other] - shared;
+            EXPECT_GE(own.size(), c.Own) << language.toStdString();
+            QStringList missing, wrong;
+            for (const QString &word : own)
+                if (!printed[language].contains(word))
+                    missing << word;
+            for (const QString &word : foreign)
+                if (printed[language].contains(word))
+                    wrong << word;
+            EXPECT_TRUE(missing.isEmpty()) << language.toStdString() << " lacks " << missing.join(' ').toStdString();
+            EXPECT_TRUE(wrong.isEmpty()) << language.toStdString() << " prints " << wrong.join(' ').toStdString();
+        }
     }
 }

@@ -96,7 +96,7 @@ TEST(TitleLanguages, EveryColumnOfEveryTitlesFileHasItsEnglishRows)
 {
     ScopedProgramState state;
     const QStringList files = TitleFiles();
-    ASSERT_EQ(files.size(), 55);
+    ASSERT_EQ(files.size(), 59);
     static const QRegularExpression hungarian(QStringLiteral("[áéíóöőúüűÁÉÍÓÖŐÚÜŰ]"));
     int columns = 0, translated = 0;
     for (const QString &name : files) {
@@ -125,7 +125,7 @@ TEST(TitleLanguages, EveryColumnOfEveryTitlesFileHasItsEnglishRows)
     }
     // The count of the columns and of the Hungarian rows that have words to
     // translate.
-    EXPECT_GE(columns, 738);
+    EXPECT_GE(columns, 767);
     EXPECT_GT(translated, 400);
 }
 
@@ -218,6 +218,6 @@ TEST(TitleLanguages, EveryBuiltInLayoutLoadsInTheActiveLanguage)
     // The layouts of the reports and list windows are built in here; the
     // grid-model editor's, the error list's and the Agros2D layer list's
     // belong to their windows.
-    EXPECT_EQ(resources, 2 * 51);
+    EXPECT_EQ(resources, 2 * 55);
     Languages().ClearLanguages();
 }

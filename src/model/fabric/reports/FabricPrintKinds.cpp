@@ -68,8 +68,7 @@ void RegisterFabricPrintKinds()
         PrintKindPart(5, &O::PanelLayers),
         PrintKindColumns(4, "PanelLayersTitle", "LayerTableReport", false, {5}),
         PrintKindPart(31, &O::PanelThermalBridges),
-        PrintKindColumns(32, "ThermalBridgeCorrections", "ThermalBridgeCorrectionsReport", false, {31},
-                         TPanelReport::DefaultBridgeColumns),
+        PrintKindColumns(32, "ThermalBridgeCorrections", "ThermalBridgeCorrectionsReport", false, {31}),
         // The structure types of the diagram.
         PrintKindPart(0, nullptr, {3}),
     };

@@ -7,22 +7,6 @@
 #include "model/fabric/UValue.h"
 #include "storage/ProjectContext.h"
 
-void TPanelReport::DefaultBridgeColumns(TListHeaderFormat &format)
-{
-    format.TitleRows = 2;
-    const auto add = [&](qint16 id, const char *first, const char *second, qint16 width, quint8 alignment) {
-        TListHeaderFormatCol &column = format.AddColumn(id, {QString::fromUtf8(first), QString::fromUtf8(second)});
-        column.Width = width;
-        column.TitleAlignment = 2;
-        column.DataAlignment = alignment;
-    };
-    add(0, "Megnevezés", "", 30, 0);
-    add(1, "Típus", "", 22, 0);
-    add(2, "Méret", "", 10, 1);
-    add(3, "Érték", "", 10, 1);
-    add(4, "\\fD\\pU", "[W/m\\u2\\pK]", 12, 1);
-}
-
 TPanelReport::TPanelReport(const std::vector<Reference> *references, TDataModuleForm *container,
                            const TMarginsMM &marginsMM)
     : TBReport(references, container, marginsMM), m_sheet(*this, LayerColumns, BridgeColumns)
@@ -31,8 +15,7 @@ TPanelReport::TPanelReport(const std::vector<Reference> *references, TDataModule
     // The structure's data lines: every value in one column.
     KeepValueColumn = true;
     LoadColumns(LayerColumns, QStringLiteral("PanelLayersTitle"), QStringLiteral("LayerTableReport"));
-    LoadColumns(BridgeColumns, QStringLiteral("ThermalBridgeCorrections"), QStringLiteral("ThermalBridgeCorrectionsReport"),
-                DefaultBridgeColumns);
+    LoadColumns(BridgeColumns, QStringLiteral("ThermalBridgeCorrections"), QStringLiteral("ThermalBridgeCorrectionsReport"));
 }
 
 TPanelReport::~TPanelReport() = default;

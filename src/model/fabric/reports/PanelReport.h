@@ -25,9 +25,6 @@ public:
     TListHeaderFormat LayerColumns;
     TListHeaderFormat BridgeColumns;
 
-    // The thermal-bridge table's columns where the resources have no layout.
-    static void DefaultBridgeColumns(TListHeaderFormat &format);
-
 private:
     bool m_newPageAsked = false;
     TPanelSheet m_sheet;

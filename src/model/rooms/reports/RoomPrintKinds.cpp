@@ -27,8 +27,7 @@ TPrintKindControl RoomModeRadio(int caption, int mode)
     return control;
 }
 
-TPrintKindControl RoomColumns(int caption, const char *title, const char *layout, int mode,
-                              std::function<void(TListHeaderFormat &)> fallback, std::vector<int> boxes = {})
+TPrintKindControl RoomColumns(int caption, const char *title, const char *layout, int mode, std::vector<int> boxes = {})
 {
     TPrintKindControl control = RoomKindControl(TPrintKindControl::ColumnButton, caption);
     control.Title = QString::fromLatin1(title);
@@ -37,7 +36,6 @@ TPrintKindControl RoomColumns(int caption, const char *title, const char *layout
     control.NeedsDetail = mode == 1;
     control.NeedsMode = mode >= 2 ? mode : -1;
     control.NeedsBoxes = std::move(boxes);
-    control.Fallback = std::move(fallback);
     return control;
 }
 
@@ -56,22 +54,21 @@ void RegisterRoomPrintKinds()
 {
     using C = TPrintKindControl;
     using O = TPrintingOptions;
-    using R = TRoomReport;
     TPrintKind rooms;
     rooms.Kind = 3;
     rooms.GroupType = ItemCode::RoomGroup;
     rooms.ItemType = ItemCode::Room;
     rooms.Controls = {
         RoomKindControl(C::TableRadio, 0),
-        RoomColumns(2, "RoomItemsTitle", "RoomTableReport", 0, R::DefaultRoomColumns),
+        RoomColumns(2, "RoomItemsTitle", "RoomTableReport", 0),
         RoomModeRadio(15, 2),
-        RoomColumns(16, "RadiatorsReportTitle", "RadiatorTableReport", 2, R::DefaultRadiatorColumns),
+        RoomColumns(16, "RadiatorsReportTitle", "RadiatorTableReport", 2),
         RoomModeRadio(17, 3),
-        RoomColumns(18, "FloorHeatingsReportTitle", "FloorHeatingTableReport", 3, R::DefaultFloorHeatingColumns),
+        RoomColumns(18, "FloorHeatingsReportTitle", "FloorHeatingTableReport", 3),
         RoomModeRadio(28, 4),
-        RoomColumns(29, "AiringSystemsReportTitle", "AiringSystemsTableReport", 4, R::DefaultAiringColumns),
+        RoomColumns(29, "AiringSystemsReportTitle", "AiringSystemsTableReport", 4),
         RoomKindControl(C::DetailRadio, 1),
-        RoomColumns(7, "RoomBoundarisTitle", "BoundaryTableReport", 1, R::DefaultBoundaryColumns, {8}),
+        RoomColumns(7, "RoomBoundarisTitle", "BoundaryTableReport", 1, {8}),
         RoomPart(8, &O::RoomBoundaris),
         RoomPart(9, &O::RoomHeating),
         RoomPart(10, &O::RoomCooling),

@@ -46,20 +46,6 @@ bool RoomIsCooled(const Room &room)
     return (room.CalcFlags & Room::CalcCooling) != 0;
 }
 
-TListHeaderFormatCol &AddRoomReportColumn(TListHeaderFormat &format, qint16 id, const char *first, const char *second,
-                                          qint16 width, const char *code, const char *measurement = nullptr)
-{
-    TListHeaderFormatCol &column = format.AddColumn(id, {QString::fromUtf8(first), QString::fromUtf8(second)});
-    column.Width = width;
-    ParseFormat(column, QString::fromLatin1(code));
-    const bool text = column.Kind == 0;
-    column.TitleAlignment = text ? 0 : 2;
-    column.DataAlignment = text ? 0 : 1;
-    if (measurement)
-        column.Lines[1].MeasurementID = QString::fromLatin1(measurement);
-    return column;
-}
-
 QString RoomReportNumber(const TListHeaderFormatCol &column, double value)
 {
     return FormatValue(column, float(value));
@@ -164,67 +150,7 @@ void WriteRadiatorTotals(TPrintfStringStream &rtf, const TRoomReport::TRadiatorT
 
 } // namespace
 
-// ---- Layouts ------------------------------------------------------------------
-
-void TRoomReport::DefaultRoomColumns(TListHeaderFormat &format)
-{
-    format.TitleRows = 2;
-    AddRoomReportColumn(format, 0, "Megnevezés", "", 20, "s");
-    AddRoomReportColumn(format, 2, "A", "[m\\u2\\p]", 8, "5.3G", "Area");
-    AddRoomReportColumn(format, 10, "V", "[m\\u3\\p]", 8, "5.3G", "Volume");
-    AddRoomReportColumn(format, 3, "t\\dt\\p", "[°C]", 8, "5.0F", "Temperature");
-    AddRoomReportColumn(format, 4, "Q\\dt\\p", "[W]", 8, "5.0f", "Power");
-    AddRoomReportColumn(format, 6, "Q\\dny\\p", "[W]", 8, "5.0f", "Power");
-}
-
-void TRoomReport::DefaultBoundaryColumns(TListHeaderFormat &format)
-{
-    format.TitleRows = 2;
-    AddRoomReportColumn(format, 0, "Megnevezés", "", 20, "s");
-    AddRoomReportColumn(format, 19, "n", "[db]", 4, "3.0f");
-    AddRoomReportColumn(format, 2, "x", "[m]", 6, "5.2f", "Length");
-    AddRoomReportColumn(format, 3, "y", "[m]", 6, "5.2f", "Length");
-    AddRoomReportColumn(format, 4, "A", "[m\\u2\\p]", 7, "5.2f", "Area");
-    AddRoomReportColumn(format, 6, "U", "[W/m\\u2\\pK]", 7, "5.3g");
-    AddRoomReportColumn(format, 9, "Tájolás", "", 10, "s");
-    AddRoomReportColumn(format, 18, "Q\\dt\\p", "[W]", 7, "5.0f", "Power");
-    AddRoomReportColumn(format, 20, "Q\\dny\\p", "[W]", 7, "5.0f", "Power");
-}
-
-void TRoomReport::DefaultRadiatorColumns(TListHeaderFormat &format)
-{
-    format.TitleRows = 2;
-    AddRoomReportColumn(format, EmitterRoomColumns + 0, "Helyiség", "", 16, "s");
-    AddRoomReportColumn(format, 0, "Jele", "", 8, "s");
-    AddRoomReportColumn(format, 1, "Család", "", 14, "s");
-    AddRoomReportColumn(format, 2, "Típusjel", "", 16, "s");
-    AddRoomReportColumn(format, 3, "Q", "[W]", 7, "5.0f", "Power");
-    AddRoomReportColumn(format, 6, "c", "[-]", 5, "4.2f");
-    AddRoomReportColumn(format, 8, "L", "[mm]", 6, "5.0f");
-    AddRoomReportColumn(format, 9, "H", "[mm]", 6, "5.0f");
-    AddRoomReportColumn(format, 10, "M", "[mm]", 6, "5.0f");
-}
-
-void TRoomReport::DefaultFloorHeatingColumns(TListHeaderFormat &format)
-{
-    format.TitleRows = 2;
-    AddRoomReportColumn(format, EmitterRoomColumns + 0, "Helyiség", "", 16, "s");
-    AddRoomReportColumn(format, 0, "Típus", "", 14, "s");
-    AddRoomReportColumn(format, 1, "Felület", "", 12, "s");
-    AddRoomReportColumn(format, 2, "A", "[m\\u2\\p]", 7, "5.2f", "Area");
-    AddRoomReportColumn(format, 3, "Osztás", "[mm]", 6, "5.0f");
-    AddRoomReportColumn(format, 4, "Q", "[W]", 7, "5.0f", "Power");
-    AddRoomReportColumn(format, 5, "t\\de\\p", "[°C]", 6, "5.1f", "Temperature");
-    AddRoomReportColumn(format, 6, "t\\dv\\p", "[°C]", 6, "5.1f", "Temperature");
-}
-
-void TRoomReport::DefaultAiringColumns(TListHeaderFormat &format)
-{
-    format.TitleRows = 2;
-    AddRoomReportColumn(format, 0, "Rendszer jele", "", 20, "s");
-    AddRoomReportColumn(format, 1, "V\\dtél\\p", "[m\\u3\\p/h]", 10, "5.0f", "Flow");
-    AddRoomReportColumn(format, 2, "V\\dnyár\\p", "[m\\u3\\p/h]", 10, "5.0f", "Flow");
-}
+// ---- Ventilation table ------------------------------------------------------------------
 
 QString TRoomReport::AiringColumnText(const TAiringSystemItem &item, const TListHeaderFormatCol &column)
 {
@@ -246,15 +172,11 @@ TRoomReport::TRoomReport(const std::vector<Reference> *references, TDataModuleFo
                          const TMarginsMM &marginsMM, const BuildingNameTable *buildings)
     : TBReport(references, container, marginsMM), Buildings(buildings)
 {
-    LoadColumns(Columns, QStringLiteral("RoomItemsTitle"), QStringLiteral("RoomTableReport"), DefaultRoomColumns);
-    LoadColumns(BoundaryColumns, QStringLiteral("RoomBoundarisTitle"), QStringLiteral("BoundaryTableReport"),
-                DefaultBoundaryColumns);
-    LoadColumns(RadiatorColumns, QStringLiteral("RadiatorsReportTitle"), QStringLiteral("RadiatorTableReport"),
-                DefaultRadiatorColumns);
-    LoadColumns(FloorHeatingColumns, QStringLiteral("FloorHeatingsReportTitle"), QStringLiteral("FloorHeatingTableReport"),
-                DefaultFloorHeatingColumns);
-    LoadColumns(AiringColumns, QStringLiteral("AiringSystemsReportTitle"), QStringLiteral("AiringSystemsTableReport"),
-                DefaultAiringColumns);
+    LoadColumns(Columns, QStringLiteral("RoomItemsTitle"), QStringLiteral("RoomTableReport"));
+    LoadColumns(BoundaryColumns, QStringLiteral("RoomBoundarisTitle"), QStringLiteral("BoundaryTableReport"));
+    LoadColumns(RadiatorColumns, QStringLiteral("RadiatorsReportTitle"), QStringLiteral("RadiatorTableReport"));
+    LoadColumns(FloorHeatingColumns, QStringLiteral("FloorHeatingsReportTitle"), QStringLiteral("FloorHeatingTableReport"));
+    LoadColumns(AiringColumns, QStringLiteral("AiringSystemsReportTitle"), QStringLiteral("AiringSystemsTableReport"));
     RegisterRoomReportTexts();
     if (!Buildings) {
         m_ownBuildings = MakeBuildingNameTable();

@@ -44,12 +44,6 @@ public:
 
     // The cell of a ventilation system in the ventilation table.
     static QString AiringColumnText(const TAiringSystemItem &item, const TListHeaderFormatCol &column);
-    // The layouts used where the title resources have none.
-    static void DefaultRoomColumns(TListHeaderFormat &format);
-    static void DefaultBoundaryColumns(TListHeaderFormat &format);
-    static void DefaultRadiatorColumns(TListHeaderFormat &format);
-    static void DefaultFloorHeatingColumns(TListHeaderFormat &format);
-    static void DefaultAiringColumns(TListHeaderFormat &format);
 
     // The covering diagram of a boundary: the 12 x 6 covering cells, grey
     // where the sky is covered, and for a vertical one the sun's paths as
