@@ -46,6 +46,17 @@ QString EnergySpecificText(double value)
     return DisplayFixed(value, 2) + QStringLiteral(" kWh/m²a");
 }
 
+QString GeoPositionText(double latitude, double longitude)
+{
+    const auto degrees = [](double value) {
+        double rounded = std::round(value * 1e5) / 1e5;
+        if (rounded == 0)
+            rounded = 0; // no "-0"
+        return DisplayNumber(rounded, 9);
+    };
+    return degrees(latitude) + QStringLiteral("; ") + degrees(longitude);
+}
+
 void ShowSystemNameInTitle(QWidget &dialog, const QString &name)
 {
     if (!name.trimmed().isEmpty())

@@ -33,6 +33,10 @@ QString EnergyTotalText(double kWhPerYear);
 // A figure per floor area and year with the program's two decimals, in
 // kWh/m²a (as the unit and the certificate show it).
 QString EnergySpecificText(double kWhPerSquareMetreYear);
+// A geographical position as "latitude; longitude" in degrees: rounded to 5
+// decimals (about a metre, the precision a stored float keeps), trailing
+// zeros dropped, so that 19°03' shows as 19,05 and not 19,049999.
+QString GeoPositionText(double latitude, double longitude);
 // Adds the edited system's name to the dialog's (translated) title:
 // "<title> - <name>"; the title stays as it is for a system without a name.
 void ShowSystemNameInTitle(QWidget &dialog, const QString &name);

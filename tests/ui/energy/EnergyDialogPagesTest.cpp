@@ -11,7 +11,11 @@
 #include "energy/systems/LightingEnergyItem.h"
 #include "energy/systems/SolarEnergyItem.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
+#include "climate/Collector.h"
+#include "climate/PVGIS.h"
 #include "ui/energy/AiringEnergyForm.h"
+#include "ui/energy/CollectorForm.h"
+#include "ui/energy/PVGISForm.h"
 #include "ui/energy/CoolingEnergyForm.h"
 #include "ui/energy/HeatingEnergyForm.h"
 #include "ui/energy/LightingEnergyForm.h"
@@ -201,6 +205,32 @@ TEST_F(EnergyDialogPagesTest, ALoadedGeneratorShowsTheControlsOfItsKind)
         EXPECT_FALSE(tree->isHidden());
         ASSERT_NE(tree->currentItem(), nullptr);
         EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toInt(), 1);
+    }
+}
+
+// The position the project gives in degrees and minutes (47°30', 19°03')
+// reads as the degrees it is, not as the float it is kept in.
+TEST_F(EnergyDialogPagesTest, ThePositionIsShownRounded)
+{
+    const struct {
+        double Latitude, Longitude;
+        const char *Shown;
+    } cases[] = {
+        {47.5, 19.05, "47.5; 19.05"},
+        {47.0 + 29.0 / 60, 19.0 + 2.0 / 60, "47.48333; 19.03333"},
+        {-33.8688, 151.2093, "-33.8688; 151.2093"},
+        {0, 0, "0; 0"},
+    };
+    for (const auto &c : cases) {
+        TPVGIS record;
+        record.SetPosition(c.Latitude, c.Longitude);
+        TPVGISForm pvgis(nullptr, record);
+        EXPECT_EQ(Control<QLabel>(pvgis, "GPSPos")->text(), QString::fromUtf8(c.Shown)) << c.Shown;
+        TCollector collector;
+        collector.SetPosition(c.Latitude, c.Longitude);
+        collector.Request = 8;
+        TCollectorForm form(nullptr, collector);
+        EXPECT_EQ(Control<QLabel>(form, "GPSPos")->text(), QString::fromUtf8(c.Shown)) << c.Shown;
     }
 }
 
