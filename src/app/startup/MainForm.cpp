@@ -786,7 +786,23 @@ void TMainForm::UpdateCaption()
     // holds changes that Mentés would write.
     setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false) + QStringLiteral("[*]")
                         : ProductTitle());
-    setWindowModified(open && project->IsModified());
+    setWindowModified(HasUnsavedChanges());
+}
+
+bool TMainForm::HasUnsavedChanges() const
+{
+    TDataModuleForm *project = Program().Project;
+    return ProjectOpen && project && project->IsModified();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The work area sets the flag of its own accord (it clears it when a
+    // child window closes or leaves its maximized state): the mark is the
+    // project's, so it is put back to what the project holds.
+    if (event->type() == QEvent::ModifiedChange && isWindowModified() != HasUnsavedChanges())
+        setWindowModified(HasUnsavedChanges());
 }
 
 void TMainForm::UpdateActions()

@@ -92,6 +92,9 @@ public:
     // Projects.
     void SetProjectOpen(bool open);
     void UpdateCaption();
+    // The open project holds changes that Mentés would write: the title's
+    // unsaved mark.
+    bool HasUnsavedChanges() const;
     void UpdateActions();
     void UpdateRecentProjects();
     bool QueryCloseProject();
@@ -164,6 +167,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
