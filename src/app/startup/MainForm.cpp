@@ -914,24 +914,36 @@ void TMainForm::UpdateRecentProjects()
     }
 }
 
+bool TMainForm::AskToSaveChanges(bool &discard)
+{
+    discard = false;
+    TDataModuleForm *project = Program().Project;
+    if (!ProjectOpen || !project || !project->IsModified())
+        return true;
+    const int answer = ShowMessageBox(Text("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
+        // A project that could not be saved stays open: closing it now
+        // would lose the changes.
+        const bool saved = project->Save();
+        UpdateActions();
+        return saved;
+    }
+    discard = true;
+    return true;
+}
+
 bool TMainForm::QueryCloseProject()
 {
     TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return true;
-    if (project->IsModified()) {
-        const int answer = ShowMessageBox(Text("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-        if (answer == IDCANCEL)
-            return false;
-        if (answer == IDYES) {
-            // A project that could not be saved stays open: closing it now
-            // would lose the changes.
-            if (!project->Save())
-                return false;
-        } else {
-            project->DiscardChanges();
-        }
-    }
+    bool discard = false;
+    if (!AskToSaveChanges(discard))
+        return false;
+    if (discard)
+        project->DiscardChanges();
     SetProjectOpen(false);
     return true;
 }
@@ -948,8 +960,13 @@ bool TMainForm::OpenProjectFile(const QString &fileName, bool create)
 
 void TMainForm::NewProjektExecute()
 {
-    // The name comes first: a dialog cancelled or a name refused leaves the
-    // open project as it was.
+    // The open project's changes are asked about first; Mégse there ends
+    // the command. The name comes next: a dialog cancelled or a name refused
+    // leaves the open project open (saved, when that was the answer, and
+    // with its changes kept when they were to go with its closing).
+    bool discard = false;
+    if (!AskToSaveChanges(discard))
+        return;
     // A file that is to be made is named in a save dialog, which starts
     // without a name: the open project's would only be refused.
     TFileDialog dialog(TFileDialog::Save);
@@ -968,6 +985,8 @@ void TMainForm::NewProjektExecute()
         ShowMessageBox(Text("IDS_PROJEKTEXISTERROR"), MB_ICONEXCLAMATION);
         return;
     }
+    if (TDataModuleForm *project = Program().Project; discard && ProjectOpen && project)
+        project->DiscardChanges();
     if (!QueryCloseProject())
         return;
     OpenDialog.FileName = fileName;

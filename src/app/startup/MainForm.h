@@ -98,6 +98,10 @@ public:
     void UpdateActions();
     void UpdateRecentProjects();
     bool QueryCloseProject();
+    // Asks whether the open project's changes are to be saved and saves
+    // them when so answered: false when cancelled or the save failed;
+    // discard tells that they are to go without saving.
+    bool AskToSaveChanges(bool &discard);
     bool OpenProjectFile(const QString &fileName, bool create);
     void NewProjektExecute();
     void OpenProjektExecute();
