@@ -119,6 +119,13 @@ void SetRow(TListViewWithHeader *list, QTreeWidgetItem *row,
     list->SetRowTexts(row, ListItemTexts(item));
 }
 
+// The structure list's transmittance columns: U, U from the layers, U of
+// the design and Psi.
+bool IsTransmittanceColumn(qint16 id)
+{
+    return id == 4 || id == 32 || id == 33 || id == 34;
+}
+
 QString NumberText(double value)
 {
     return DisplayNumber(value, 6);
@@ -779,6 +786,15 @@ void TEPBDOptimiserForm::FillStructuresList()
     m_ui->PanelsList->clear();
     if (m_groupCaption.isEmpty() || !m_context.Project)
         return;
+    // The catalogue's transmittances are read against the envelope rows'
+    // U and Psi: they round as those columns do, to three decimals, rather
+    // than each to its own significant digits ("0,2" beside "0,162"). A
+    // form the user chose other than the general one stays.
+    for (TListHeaderFormatCol &column : m_ui->PanelsList->Header()->Format.Columns)
+        if (IsTransmittanceColumn(column.ID) && column.FloatFormat == 0) {
+            column.FloatFormat = 2;
+            column.Digits = 3;
+        }
     FillPanelRows(m_ui->PanelsList, m_context.Project, m_group, m_groupCaption, OptimiserNameRole);
 }
 

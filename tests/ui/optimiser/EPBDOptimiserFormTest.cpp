@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -507,6 +508,13 @@ TEST_F(EPBDOptimiserFormTest, PricesAndRatesAreShownAndReadBackAsStored)
         ASSERT_GE(gas, 0);
         EXPECT_EQ(grid->item(gas, 1)->text(), QStringLiteral("10"));
         EXPECT_FALSE(grid->item(gas, 0)->text().contains(QStringLiteral("IDS_")));
+        // The prices are in forints, as the program's other prices.
+        EXPECT_TRUE(grid->item(gas, 0)->text().endsWith(QStringLiteral("[Ft/MJ]"))) << grid->item(gas, 0)->text().toStdString();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString title = grid->item(r, 0)->text();
+            EXPECT_TRUE(title.endsWith(QStringLiteral("[Ft/kWh]")) || title.endsWith(QStringLiteral("[Ft/MJ]")))
+                << title.toStdString();
+        }
         grid->item(gas, 1)->setText(QStringLiteral("12.5"));
         EXPECT_TRUE(form.ApplyPricesGrid());
         EXPECT_FLOAT_EQ(m_sample.Options.EnergySourcePrice(EnergySource::Gas), 45);
@@ -630,6 +638,44 @@ TEST_F(EPBDOptimiserFormTest, EveryEnvelopeRowsUIsRoundedAsItsColumnSays)
             ++computed;
     }
     EXPECT_GE(computed, 1);
+}
+
+// The catalogue's U, from which the alternatives are chosen, and the
+// alternatives' efficiency round every row alike, to the three decimals of
+// their columns.
+TEST_F(EPBDOptimiserFormTest, TheCataloguesUAndTheAlternativesEfficiencyRoundAsTheirColumnsSay)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    ProposeWallAndBoiler(form);
+    const auto columnOf = [](TListViewWithHeader *list, qint16 id) {
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (const TListHeaderFormatCol *col = list->Header()->ColumnOfSection(c); col && col->ID == id)
+                return c;
+        return -1;
+    };
+    const QRegularExpression threeDecimals(QStringLiteral("^\\d+[.,]\\d{3}$"));
+
+    auto *catalogue = Named<TListViewWithHeader>(form, "PanelsList");
+    const int u = columnOf(catalogue, 4);
+    ASSERT_GE(u, 0);
+    ASSERT_EQ(catalogue->topLevelItemCount(), 2);
+    for (int r = 0; r < catalogue->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *row = catalogue->topLevelItem(r);
+        SCOPED_TRACE(row->text(0).toStdString());
+        EXPECT_TRUE(threeDecimals.match(row->text(u)).hasMatch()) << row->text(u).toStdString();
+        if (row->text(0) == BetterWall)
+            EXPECT_EQ(row->text(u), DisplayFixed(0.18, 3)) << "the U of 0.18 keeps its column's three decimals";
+    }
+
+    auto *alternatives = Named<TListViewWithHeader>(form, "PanelVariations");
+    SelectRow(form, "BoundariesList", 4);
+    ASSERT_EQ(alternatives->topLevelItemCount(), 1);
+    const int efficiency = columnOf(alternatives, 7);
+    ASSERT_GE(efficiency, 0);
+    const float value = form.StructureRows()[4].Variations[0].Efficiency;
+    ASSERT_NE(value, 0.0f);
+    EXPECT_EQ(alternatives->topLevelItem(0)->text(efficiency), DisplayFixed(value, 3));
 }
 
 TEST_F(EPBDOptimiserFormTest, NoKeyShowsInEitherLanguage)
