@@ -786,7 +786,23 @@ void TMainForm::UpdateCaption()
     // holds changes that Mentés would write.
     setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false) + QStringLiteral("[*]")
                         : ProductTitle());
-    setWindowModified(open && project->IsModified());
+    setWindowModified(HasUnsavedChanges());
+}
+
+bool TMainForm::HasUnsavedChanges() const
+{
+    TDataModuleForm *project = Program().Project;
+    return ProjectOpen && project && project->IsModified();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The work area sets the flag of its own accord (it clears it when a
+    // child window closes or leaves its maximized state): the mark is the
+    // project's, so it is put back to what the project holds.
+    if (event->type() == QEvent::ModifiedChange && isWindowModified() != HasUnsavedChanges())
+        setWindowModified(HasUnsavedChanges());
 }
 
 void TMainForm::UpdateActions()
@@ -898,24 +914,36 @@ void TMainForm::UpdateRecentProjects()
     }
 }
 
+bool TMainForm::AskToSaveChanges(bool &discard)
+{
+    discard = false;
+    TDataModuleForm *project = Program().Project;
+    if (!ProjectOpen || !project || !project->IsModified())
+        return true;
+    const int answer = ShowMessageBox(Text("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
+        // A project that could not be saved stays open: closing it now
+        // would lose the changes.
+        const bool saved = project->Save();
+        UpdateActions();
+        return saved;
+    }
+    discard = true;
+    return true;
+}
+
 bool TMainForm::QueryCloseProject()
 {
     TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return true;
-    if (project->IsModified()) {
-        const int answer = ShowMessageBox(Text("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-        if (answer == IDCANCEL)
-            return false;
-        if (answer == IDYES) {
-            // A project that could not be saved stays open: closing it now
-            // would lose the changes.
-            if (!project->Save())
-                return false;
-        } else {
-            project->DiscardChanges();
-        }
-    }
+    bool discard = false;
+    if (!AskToSaveChanges(discard))
+        return false;
+    if (discard)
+        project->DiscardChanges();
     SetProjectOpen(false);
     return true;
 }
@@ -932,8 +960,13 @@ bool TMainForm::OpenProjectFile(const QString &fileName, bool create)
 
 void TMainForm::NewProjektExecute()
 {
-    // The name comes first: a dialog cancelled or a name refused leaves the
-    // open project as it was.
+    // The open project's changes are asked about first; Mégse there ends
+    // the command. The name comes next: a dialog cancelled or a name refused
+    // leaves the open project open (saved, when that was the answer, and
+    // with its changes kept when they were to go with its closing).
+    bool discard = false;
+    if (!AskToSaveChanges(discard))
+        return;
     // A file that is to be made is named in a save dialog, which starts
     // without a name: the open project's would only be refused.
     TFileDialog dialog(TFileDialog::Save);
@@ -952,6 +985,8 @@ void TMainForm::NewProjektExecute()
         ShowMessageBox(Text("IDS_PROJEKTEXISTERROR"), MB_ICONEXCLAMATION);
         return;
     }
+    if (TDataModuleForm *project = Program().Project; discard && ProjectOpen && project)
+        project->DiscardChanges();
     if (!QueryCloseProject())
         return;
     OpenDialog.FileName = fileName;

@@ -92,9 +92,16 @@ public:
     // Projects.
     void SetProjectOpen(bool open);
     void UpdateCaption();
+    // The open project holds changes that Mentés would write: the title's
+    // unsaved mark.
+    bool HasUnsavedChanges() const;
     void UpdateActions();
     void UpdateRecentProjects();
     bool QueryCloseProject();
+    // Asks whether the open project's changes are to be saved and saves
+    // them when so answered: false when cancelled or the save failed;
+    // discard tells that they are to go without saving.
+    bool AskToSaveChanges(bool &discard);
     bool OpenProjectFile(const QString &fileName, bool create);
     void NewProjektExecute();
     void OpenProjektExecute();
@@ -164,6 +171,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
