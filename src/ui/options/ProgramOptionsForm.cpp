@@ -556,7 +556,7 @@ void TProgramOptionsForm::HeadersSaveClick()
     OptionsFileRequest r;
     r.Save = true;
     r.DefaultExt = QStringLiteral("hdr");
-    r.Filter = QStringLiteral("Fejléc beállítás fájlok (*.hdr)|*.hdr|Minden fájl (*.*)|*.*");
+    r.Filter = Languages().TextOrKey(QStringLiteral("IDS_HEADERSETTINGS"));
     const auto file = ChooseOptionsFile(this, r);
     QString error;
     if (file && !SaveHeaderSettingsFile(*file, &error))

@@ -649,7 +649,7 @@ void TKobraForm::LoadLayout(const QString &fileName)
 void TKobraForm::SaveButtonClick()
 {
     QString fileName = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                    QtFileFilter(QStringLiteral("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*")));
+                                                    QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_XML"))));
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
