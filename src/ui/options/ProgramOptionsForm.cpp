@@ -444,8 +444,7 @@ OptionsFileRequest PictureRequest(const QString &fileName)
 {
     OptionsFileRequest r;
     r.Title = QStringLiteral("Cég logo kiválasztása");
-    r.Filter = QStringLiteral("JPEG képfájlok (*.jpg,*.jpeg)|*.jpg;*.jpeg|Bitmap képfájlok (*.bmp)|*.bmp|"
-                              "Minden fájl (*.*)|*.*");
+    r.Filter = Languages().TextOrKey(QStringLiteral("IDS_LOGOPICTUREFILTER"));
     r.FileName = fileName;
     return r;
 }
@@ -454,7 +453,7 @@ OptionsFileRequest ProgramRequest(const QString &fileName)
 {
     OptionsFileRequest r;
     r.Title = QStringLiteral("Költségvetés készítő program kiválasztása");
-    r.Filter = QStringLiteral("Program fájlok (*.exe)|*.exe|Minden fájl (*.*)|*.*");
+    r.Filter = Languages().TextOrKey(QStringLiteral("IDS_PROGRAMFILEFILTER"));
     r.FileName = fileName;
     return r;
 }
