@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolTip>
 
 namespace {
 
@@ -49,6 +52,40 @@ TEST(MenuToolTips, EveryMenuOfAWindowShowsTooltips)
     // A second call leaves them as they are.
     ShowMenuToolTips(&window);
     EXPECT_TRUE(file->toolTipsVisible());
+}
+
+// In the open menu a greyed command shows its reason; one whose tooltip is
+// only its caption shows none.
+TEST(MenuToolTips, TheOpenMenuShowsTheReasonAndNoRepeatedCaption)
+{
+    QMainWindow window;
+    QMenu *menu = window.menuBar()->addMenu(QStringLiteral("&Ablak"));
+    QAction *arrange = menu->addAction(QStringLiteral("Egymás &mellé"));
+    const QString why = QStringLiteral("Nincs nyitott ablak, amelyet elrendezhetne: nyisson meg egy listát.");
+    arrange->setToolTip(why);
+    arrange->setEnabled(false);
+    QAction *plain = menu->addAction(QStringLiteral("&Lépcsőzetes elrendezés..."));
+    ShowMenuToolTips(&window);
+    menu->popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    // The tip shown after hovering over the command; a tip that stays as it
+    // was before (none shown) reads as the earlier text.
+    const QString before = QStringLiteral("(earlier tip)");
+    const auto hover = [&](QAction *a) {
+        const QPoint at = menu->actionGeometry(a).center();
+        QToolTip::showText(menu->mapToGlobal(at), before, menu);
+        QHelpEvent event(QEvent::ToolTip, at, menu->mapToGlobal(at));
+        QApplication::sendEvent(menu, &event);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hover(arrange), why);
+    EXPECT_EQ(hover(plain), before);
+    plain->setToolTip(QStringLiteral("Lépcsőzetes elrendezés"));
+    EXPECT_EQ(hover(plain), before) << "only the caption again";
+    plain->setToolTip(QStringLiteral("Az ablakok egymás mögé kerülnek."));
+    EXPECT_EQ(hover(plain), plain->toolTip());
+    QToolTip::hideText();
+    menu->hide();
 }
 
 } // namespace
