@@ -21,6 +21,7 @@
 #include "widgets/ControlHelpers.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/MenuToolTips.h"
 #include "widgets/Help.h"
 #include "platform/Registry.h"
 #include "widgets/listview/ListHeader.h"
@@ -149,6 +150,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
 
     CreateActions();
     CreateMenus();
+    ShowMenuToolTips(this);
     TranslateForm(Languages(), this);
 
     // Caption, icon and the kind's settings.
@@ -1062,11 +1064,14 @@ void TChildWinForm::UpdateUndoCommands()
     const bool canUndo = Container && Container->UndoCaption(session);
     undo->setEnabled(canUndo);
     undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    // Greyed, the command says why; otherwise its caption says it all.
+    undo->setToolTip(canUndo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
     session.clear();
     QAction *redo = Action(QStringLiteral("RedoAction"));
     const bool canRedo = Container && Container->RedoCaption(session);
     redo->setEnabled(canRedo);
     redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
+    redo->setToolTip(canRedo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOREDO")));
 }
 
 void TChildWinForm::ItemMenuPopup()

@@ -37,6 +37,7 @@
 #include "core/SafeFormat.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/LabelRoom.h"
+#include "widgets/MenuToolTips.h"
 #include "widgets/Help.h"
 #include "platform/SafeFile.h"
 #include "platform/Registry.h"
@@ -181,6 +182,7 @@ TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
     LoadImageList();
     CreateActions();
     CreateMenus();
+    ShowMenuToolTips(this);
     CreateToolBar();
     connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::MergeChildMenus);
     // What Printing can print follows the window in front.
