@@ -511,7 +511,9 @@ TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
                     << "x" << area.height() << " (least " << sub->minimumSizeHint().width() << "x"
                     << sub->minimumSizeHint().height() << ")";
             }
-            EXPECT_EQ(shown, 3);
+            // The graphs, the table and the error window, which lists the
+            // sample's presetting entry.
+            EXPECT_EQ(shown, 4);
         }
     }
 }
