@@ -8,6 +8,7 @@
 #include "SampleWindowTest.h"
 
 #include "app/catalogue/ChildWinForm.h"
+#include "app/checker/GlobalMessages.h"
 #include "app/startup/MainForm.h"
 #include "storage/DataModuleForm.h"
 #include "core/ItemKinds.h"
@@ -855,6 +856,23 @@ TEST_F(NetworkSampleWindowsTest, NetworkUndoAndRedoKeepEveryViewAsItStood)
     TNetworkTableViewForm *table = Windows<TNetworkTableViewForm>().front();
     const QRect tablePlace(30, 20, 500, 300);
     frameOf(table)->setGeometry(tablePlace);
+    // The error window, open on the sample's presetting entry, moved too.
+    const auto errorFrames = [&] {
+        QList<QMdiSubWindow *> found;
+        for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList())
+            if (sub->widget() && sub->widget()->inherits("TErrorMDIForm"))
+                found << sub;
+        return found;
+    };
+    const auto presettingEntries = [] {
+        return std::count_if(GlobalMessages().Errors.begin(), GlobalMessages().Errors.end(), [](const auto &e) {
+            return e.Kind == TGlobalMessages::NetworkPresettingKind;
+        });
+    };
+    ASSERT_EQ(errorFrames().size(), 1);
+    ASSERT_EQ(presettingEntries(), 1);
+    const QRect errorPlace(60, 40, 420, 260);
+    errorFrames().front()->setGeometry(errorPlace);
     ASSERT_GE(graphOfTree(0)->DataMode->count(), 3);
     graphOfTree(0)->DataModeChange(1);
     graphOfTree(1)->DataModeChange(2);
@@ -883,6 +901,10 @@ TEST_F(NetworkSampleWindowsTest, NetworkUndoAndRedoKeepEveryViewAsItStood)
         EXPECT_FALSE(tableFrame->isMaximized());
         EXPECT_EQ(tableFrame->normalGeometry().isValid() ? tableFrame->normalGeometry() : tableFrame->geometry(),
                   tablePlace);
+        ASSERT_EQ(errorFrames().size(), 1);
+        EXPECT_FALSE(errorFrames().front()->isHidden());
+        EXPECT_EQ(errorFrames().front()->geometry(), errorPlace);
+        EXPECT_EQ(presettingEntries(), 1);
     };
 
     // A section's length changed from the graph: one step.
