@@ -1397,24 +1397,46 @@ void TMainForm::CalculateActionExecute()
     UpdateActions();
 }
 
+QMdiSubWindow *TMainForm::ErrorWindowFrame() const
+{
+    for (QMdiSubWindow *sub : MDIClient->subWindowList())
+        if (sub->widget() && sub->widget()->inherits("TErrorMDIForm"))
+            return sub;
+    return nullptr;
+}
+
 void TMainForm::NetworkUndoExecute()
 {
     TDataModuleForm *project = Program().Project;
-    if (!NetworkMode || !Network || !project || !project->Undo(TDataModuleForm::UndoCaller::Network))
+    if (!NetworkMode || !Network || !project)
         return;
-    RebuildNetwork();
+    // Where the error window stands, before the undo's refresh closes it.
+    const QMdiSubWindow *errors = ErrorWindowFrame();
+    const bool maximized = errors && errors->isMaximized();
+    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
+    if (!project->Undo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork(place, maximized);
 }
 
 void TMainForm::NetworkRedoExecute()
 {
     TDataModuleForm *project = Program().Project;
-    if (!NetworkMode || !Network || !project || !project->Redo(TDataModuleForm::UndoCaller::Network))
+    if (!NetworkMode || !Network || !project)
         return;
-    RebuildNetwork();
+    const QMdiSubWindow *errors = ErrorWindowFrame();
+    const bool maximized = errors && errors->isMaximized();
+    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
+    if (!project->Redo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork(place, maximized);
 }
 
-void TMainForm::RebuildNetwork()
+void TMainForm::RebuildNetwork(const QRect &errorPlace, bool errorMaximized)
 {
+    // The checker's entries and the project's options of the restored state
+    // first: the calculation files its entries anew and reads the options.
+    RefreshCatalogueAndErrorWindows();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         Network->Rebuild();
@@ -1423,8 +1445,29 @@ void TMainForm::RebuildNetwork()
         // error window says why; leaving the mode drops the network.
     }
     QApplication::restoreOverrideCursor();
-    RefreshCatalogueAndErrorWindows();
     RefreshChildWindows();
+    TDataModuleForm *project = Program().Project;
+    if (errorPlace.isValid() && project && !ErrorWindowFrame()) {
+        QMdiSubWindow *active = MDIClient->activeSubWindow();
+        // A new window beside a maximised one takes its maximised state.
+        QList<QMdiSubWindow *> maximized;
+        for (QMdiSubWindow *sub : MDIClient->subWindowList())
+            if (sub->isMaximized())
+                maximized << sub;
+        OpenErrorWindow(*this, *project);
+        if (QMdiSubWindow *frame = ErrorWindowFrame()) {
+            if (frame->isMaximized())
+                frame->showNormal();
+            frame->setGeometry(errorPlace);
+            if (errorMaximized)
+                frame->showMaximized();
+        }
+        for (QMdiSubWindow *sub : std::as_const(maximized))
+            sub->showMaximized();
+        // The view that was active stays so.
+        if (active)
+            MDIClient->setActiveSubWindow(active);
+    }
     UpdateActions();
 }
 

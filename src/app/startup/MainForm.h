@@ -132,7 +132,12 @@ public:
     void UpdateNetworkUndo();
     // The list windows' Visszavonás and Mégis after a change of the undo lists.
     void UpdateListUndo();
-    void RebuildNetwork();
+    // After a network undo or redo: the network and its views built again.
+    // The error window, open at errorPlace (its normal geometry; invalid when
+    // none was open), comes back there on the rebuilt network's entries.
+    void RebuildNetwork(const QRect &errorPlace, bool errorMaximized);
+    // The frame of the open error window; null when none is open.
+    QMdiSubWindow *ErrorWindowFrame() const;
     void PrintingExecute();
     void ProgramOptionsExecute();
     void ErrorActionExecute();
