@@ -29,6 +29,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -144,16 +146,61 @@ TSelectionTreeView::TSelectionTreeView(TExportForm *form) : QTreeWidget(form), m
     setItemDelegate(new RenameDelegate(this, form));
 }
 
+QTreeWidgetItem *TSelectionTreeView::CheckBoxAt(const QPoint &position) const
+{
+    QTreeWidgetItem *node = itemAt(position);
+    if (!node || !node->data(0, Qt::CheckStateRole).isValid())
+        return nullptr;
+    const QModelIndex index = indexFromItem(node, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.index = index;
+    option.text = node->text(0);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = node->checkState(0);
+    const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+    return box.contains(position) ? node : nullptr;
+}
+
 void TSelectionTreeView::mousePressEvent(QMouseEvent *event)
 {
+    m_onCheckBox = false;
+    if (event->button() == Qt::LeftButton) {
+        if (QTreeWidgetItem *node = CheckBoxAt(event->position().toPoint())) {
+            m_onCheckBox = true;
+            m_form->ItemViewMouseDown(event->button(), event->modifiers(), false, event->position().toPoint());
+            m_form->DragNode = nullptr;
+            setCurrentItem(node);
+            m_form->ItemViewCheckBoxClick(node);
+            event->accept();
+            return;
+        }
+    }
     m_form->ItemViewMouseDown(event->button(), event->modifiers(), false, event->position().toPoint());
     // A drag starts only from the node the form has taken for it.
     setDragEnabled(m_form->Mode == TExportForm::ImportMode && m_form->DragNode);
     QTreeWidget::mousePressEvent(event);
 }
 
+void TSelectionTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_onCheckBox) {
+        m_onCheckBox = false;
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
 void TSelectionTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The first click of the pair has toggled the box already.
+    if (event->button() == Qt::LeftButton && CheckBoxAt(event->position().toPoint())) {
+        m_onCheckBox = true;
+        event->accept();
+        return;
+    }
     m_form->ItemViewMouseDown(event->button(), event->modifiers(), true, event->position().toPoint());
     // With Shift the double-click ticks a group without opening or closing it.
     setExpandsOnDoubleClick(!m_form->ShiftDown);
@@ -487,6 +534,15 @@ void TExportForm::ItemViewDblClick()
         return;
     if (THierarchy::IsGroupNode(node) && !ShiftDown)
         return; // the tree opens or closes the group
+    SelectedButton->setChecked(true);
+    if (Hierarchy->ToggleNode(node))
+        Conflict();
+}
+
+void TExportForm::ItemViewCheckBoxClick(QTreeWidgetItem *node)
+{
+    if (!node || !Hierarchy)
+        return;
     SelectedButton->setChecked(true);
     if (Hierarchy->ToggleNode(node))
         Conflict();

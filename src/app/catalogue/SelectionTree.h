@@ -22,9 +22,16 @@ public:
     explicit TSelectionTreeView(TExportForm *form);
 
     QTreeWidgetItem *ItemOf(const QModelIndex &index) const { return itemFromIndex(index); }
+    // The node whose check box lies under the point of the viewport, or null.
+    QTreeWidgetItem *CheckBoxAt(const QPoint &position) const;
 
 protected:
+    // A left click on a node's check box ticks or clears it through the
+    // form, as a double-click on the node does; the click then neither
+    // starts a drag nor an in-place edit, and a double-click on the box
+    // counts once.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -33,6 +40,7 @@ protected:
 
 private:
     TExportForm *m_form;
+    bool m_onCheckBox = false;
 };
 
 // The name prompt of pipe sections, pressure limiters and pressure-difference
@@ -119,6 +127,9 @@ public:
     // Event handlers; the tree view calls them.
     void OKClick();
     void ItemViewDblClick();
+    // A click on a node's check box: the node (a group with everything
+    // below it) toggles.
+    void ItemViewCheckBoxClick(QTreeWidgetItem *node);
     void ItemViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick,
                            const QPoint &position);
     bool ItemViewDragOver(QTreeWidgetItem *target) const;

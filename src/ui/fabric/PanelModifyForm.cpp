@@ -43,10 +43,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,6 +100,34 @@ namespace {
 
 // Keeps a dialog at least as wide as the page of its scroll area, where the
 // screen has the room.
+// The conductivity column of the layer list, by the id its layout gives it.
+constexpr qint16 LambdaColumnID = 2;
+
+// Widens a column of the list to its longest text and keeps the list wide
+// enough to show every column up to that one whole.
+void ShowColumnsWholeUpTo(TListViewWithHeader *list, qint16 id)
+{
+    TListHeader *header = list->Header();
+    int section = -1;
+    for (int p = 0, k = 0; p < header->Format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = header->Format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        if (column->ID == id)
+            section = k;
+        ++k;
+    }
+    if (section < 0 || section >= list->columnCount())
+        return;
+    const int before = list->columnWidth(section);
+    list->resizeColumnToContents(section);
+    list->setColumnWidth(section, std::max(before, list->columnWidth(section)));
+    const int needed = header->sectionPosition(section) + header->sectionSize(section) + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (list->minimumWidth() < needed)
+        list->setMinimumWidth(needed);
+}
+
 class PageWidthKeeper : public QObject {
 public:
     PageWidthKeeper(QWidget *dialog, QScrollArea *scroll) : QObject(dialog), m_dialog(dialog), m_scroll(scroll) {}
@@ -604,6 +634,7 @@ void TPanelModifyForm::FillLayerList(bool rebuild)
     const int selected = SelectedLayer();
     const bool renew = !rebuild && LayersList->topLevelItemCount() == int(EditedPanel.Layers.size());
     FillLayerRows(LayersList, EditedPanel.Layers, rebuild);
+    ShowColumnsWholeUpTo(LayersList, LambdaColumnID);
     if (renew) {
         const QSignalBlocker block(LayersList);
         SelectLayer(selected);

@@ -340,6 +340,76 @@ TEST_F(ImportTreeTest, TheTreeHoldsTheStreamsItemsUnderTheirPathsWithTheContaine
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("IDS_NOSELECTION")});
 }
 
+// Mouse events on the tree's viewport, as the window system sends them.
+void SendMouse(QWidget *viewport, QEvent::Type type, const QPoint &at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+void SendClick(QWidget *viewport, const QPoint &at)
+{
+    SendMouse(viewport, QEvent::MouseButtonPress, at);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at);
+}
+void SendDoubleClick(QWidget *viewport, const QPoint &at)
+{
+    SendClick(viewport, at);
+    SendMouse(viewport, QEvent::MouseButtonDblClick, at);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at);
+}
+
+TEST_F(ImportTreeTest, OneClickOnTheBoxTicksTheNodeAndShowsTheTick)
+{
+    m_form->show();
+    m_form->ItemView->expandAll();
+    QCoreApplication::processEvents();
+    auto *view = static_cast<TSelectionTreeView *>(m_form->ItemView);
+    QWidget *viewport = view->viewport();
+    QTreeWidgetItem *store = Node("Store");
+    ASSERT_NE(store, nullptr);
+    const QRect row = view->visualItemRect(store);
+    // The box: the points of the row where the view finds it.
+    QRect box;
+    for (int x = row.left(); x <= row.right(); ++x)
+        if (view->CheckBoxAt(QPoint(x, row.center().y())) == store)
+            box |= QRect(x, row.center().y(), 1, 1);
+    ASSERT_TRUE(box.isValid()) << "the node shows a check box";
+    const QPoint at(box.center().x(), row.center().y());
+    const QImage before = viewport->grab(QRect(box.left(), row.top(), box.width(), row.height())).toImage();
+
+    SendClick(viewport, at);
+    EXPECT_EQ(S(store), THierarchy::Checked);
+    EXPECT_EQ(S(store->parent()), THierarchy::Checked) << "the group above follows";
+    EXPECT_EQ(S(Root()), THierarchy::PartlyChecked);
+    QCoreApplication::processEvents();
+    const QImage after = viewport->grab(QRect(box.left(), row.top(), box.width(), row.height())).toImage();
+    EXPECT_NE(before, after) << "the tick is drawn";
+    EXPECT_FALSE(view->isPersistentEditorOpen(view->currentIndex())) << "no in-place edit from the box";
+    EXPECT_EQ(view->findChild<QLineEdit *>(), nullptr) << "no in-place edit from the box";
+
+    SendClick(viewport, at);
+    EXPECT_EQ(S(store), THierarchy::Unchecked);
+    EXPECT_EQ(S(Root()), THierarchy::Unchecked);
+
+    // A double-click on the box counts once; one on the name toggles as before.
+    SendDoubleClick(viewport, at);
+    EXPECT_EQ(S(store), THierarchy::Checked);
+    const QPoint name(box.right() + view->fontMetrics().horizontalAdvance(QStringLiteral("St")), row.center().y());
+    ASSERT_EQ(view->CheckBoxAt(name), nullptr);
+    SendClick(viewport, name);
+    EXPECT_EQ(S(store), THierarchy::Checked) << "a single click on the name only selects";
+    SendDoubleClick(viewport, name);
+    EXPECT_EQ(S(store), THierarchy::Unchecked);
+
+    // An item the project holds already stays unticked.
+    QTreeWidgetItem *kitchen = Node("Kitchen");
+    const QRect kitchenRow = view->visualItemRect(kitchen);
+    SendClick(viewport, QPoint(box.center().x() - (row.left() - kitchenRow.left()), kitchenRow.center().y()));
+    EXPECT_EQ(S(kitchen), THierarchy::Unchecked);
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("IDS_CONFLICTEXISTEDNAMES")});
+}
+
 TEST_F(ImportTreeTest, ExistingNamesCannotBeTickedUntilRenamed)
 {
     Toggle(Root());

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -189,6 +190,31 @@ TEST_F(PanelModifyFormTest, ThePageFitsALaptopsWidthWithoutScrollingSideways)
             EXPECT_LE(u.right(), scroll->viewport()->width()) << "the U-value is past the right edge";
         }
     }
+}
+
+TEST_F(PanelModifyFormTest, TheLayerListShowsTheConductivitiesWhole)
+{
+    Panel wall = BrickWall();
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    // The work area of the laptop's screen, less the window's frame.
+    form.resize(1366 - 16, std::min(form.sizeHint().height(), 720 - 40));
+    form.show();
+    QCoreApplication::processEvents();
+    QTreeWidget *list = form.LayersList;
+    int lambda = -1;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (list->headerItem()->text(c) == QStringLiteral("λ"))
+            lambda = c;
+    ASSERT_GE(lambda, 0);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_FALSE(list->topLevelItem(2)->text(lambda).isEmpty());
+    const QHeaderView *header = list->header();
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_LE(header->sectionPosition(lambda) + header->sectionSize(lambda), list->viewport()->width())
+        << "the column runs past the list's right edge";
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        EXPECT_GE(header->sectionSize(lambda), list->fontMetrics().horizontalAdvance(list->topLevelItem(r)->text(lambda)))
+            << list->topLevelItem(r)->text(lambda).toStdString();
 }
 
 TEST_F(PanelModifyFormTest, WallBecomesAFloorOnTheGround)

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -117,6 +118,31 @@ bool OpenRoomFunctions(TRegistry &registry, bool create)
 {
     return OpenProductRegistryKey(registry) && registry.OpenKey(TRoomModifyForm::RoomFunctionsKey(), create);
 }
+
+// Keeps a scrolled page at least as wide as its content, so that it never
+// scrolls sideways; it follows the content as its texts change.
+class PageWidthKeeper : public QObject {
+public:
+    PageWidthKeeper(QWidget *owner, QScrollArea *scroll) : QObject(owner), m_scroll(scroll)
+    {
+        scroll->widget()->installEventFilter(this);
+        Fit();
+    }
+    void Fit()
+    {
+        m_scroll->setMinimumWidth(m_scroll->widget()->minimumSizeHint().width() +
+                                  m_scroll->verticalScrollBar()->sizeHint().width() + 2 * m_scroll->frameWidth());
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QScrollArea *m_scroll;
+};
 
 } // namespace
 
@@ -235,6 +261,9 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     RefreshResults(true);
 
     ConnectControls();
+    // The general page's summary is a wide grid: the page is never
+    // narrower than it.
+    new PageWidthKeeper(this, m_ui->MainPageScroll);
     LogCalculationTime(QStringLiteral("TRoomModifyForm create end"));
     m_ready = true;
 }

@@ -43,9 +43,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -142,7 +144,9 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     ISummer = m_ui->ISummer;
     StatusBar = m_ui->StatusBar;
     OK = m_ui->OK;
+    Cancel = m_ui->Cancel;
     Help = m_ui->Help;
+    m_keptBoundaries = m_room.Boundaries;
 
     const auto action = [this](const char *name, const char *caption, QPushButton *button, void (TSelectBoundarisForm::*run)()) {
         return AddFormAction(this, name, caption, button, run);
@@ -202,6 +206,13 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     }
     m_groupCaption.clear();
     m_groupHandle = -1;
+    FitNameColumn(BoundarisList);
+    FitNameColumn(PanelsList);
+    FitNameColumn(PanelGroups);
+    // Without a stored size the panes start at their lists' widths; the
+    // structures list takes what the dialog gains.
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
     UpdateActions();
 
     // 6. The default values.
@@ -271,6 +282,7 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     connect(MSZku, &QPushButton::clicked, this, [this] { MSZkuClick(); });
     connect(MSZShadow, &QPushButton::clicked, this, [this] { MSZShadowClick(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 
@@ -344,11 +356,28 @@ void TSelectBoundarisForm::FillBoundarisList(bool allRows)
         }
     }
     m_filling = false;
+    FitNameColumn(BoundarisList);
 }
 
 void TSelectBoundarisForm::FillPanelsList()
 {
     FillPanelRows(PanelsList, Program().Project, m_groupHandle, m_groupCaption, SelectBoundarisNameRole);
+    FitNameColumn(PanelsList);
+}
+
+void TSelectBoundarisForm::FitNameColumn(QTreeWidget *list)
+{
+    // A name longer than this scrolls rather than widening the dialog
+    // past the screen.
+    const int widest = list->fontMetrics().averageCharWidth() * 45;
+    const int before = list->columnWidth(0);
+    list->resizeColumnToContents(0);
+    const int content = std::min(widest, list->columnWidth(0));
+    list->setColumnWidth(0, std::max(before, content));
+    const int frame = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int needed = std::min(widest, list->columnWidth(0)) + frame;
+    if (list->minimumWidth() < needed)
+        list->setMinimumWidth(needed);
 }
 
 void TSelectBoundarisForm::GroupChange(QTreeWidgetItem *node)
@@ -700,6 +729,16 @@ void TSelectBoundarisForm::OKClick()
     ReadDefaultBoundary();
     SelectBoundarisState().Page = PageControl1->currentIndex();
     accept();
+}
+
+void TSelectBoundarisForm::CancelClick()
+{
+    if (QLineEdit *editor = NameEditor(BoundarisList)) {
+        m_restoreName = true;
+        EndNameEdit(BoundarisList, editor, false);
+    }
+    m_room.Boundaries = m_keptBoundaries;
+    QDialog::reject();
 }
 
 void TSelectBoundarisForm::HelpClick()

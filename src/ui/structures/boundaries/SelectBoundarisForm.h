@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class Boundary;
 class Panel;
@@ -33,7 +34,8 @@ class TSelectBoundarisForm;
 // right the default direction, tilt, surface, glazing and shading values that
 // every boundary added from a structure takes unless the structure carries
 // its own. The defaults and the active page are kept for the program's run.
-// The dialog changes the room it is given directly: there is no cancel.
+// The dialog changes the room it is given directly; Cancel ("Elvet") gives
+// the room back the boundaries it had when the dialog opened.
 class TSelectBoundarisForm : public QDialog {
     Q_OBJECT
 public:
@@ -82,6 +84,7 @@ public:
     QLabel *ISummer;
     QLabel *StatusBar;
     QPushButton *OK;
+    QPushButton *Cancel;
     QPushButton *Help;
     QAction *AddAction;
     QAction *ModifyAction;
@@ -92,6 +95,7 @@ public:
     QAction *RenameAction;
 
     void OKClick();
+    void CancelClick();
     void HelpClick();
     void GroupChange(QTreeWidgetItem *node);
     void ChangeSelection();
@@ -142,9 +146,14 @@ private:
     // The structure of a row of the structures list, found in the project.
     bool LoadPanel(int row, Panel &panel) const;
     void ShowFarCovering();
+    // Widens a list's first column to its longest text and keeps the list
+    // at least as wide as that column, so that names read whole.
+    static void FitNameColumn(QTreeWidget *list);
 
     std::unique_ptr<Ui::TSelectBoundarisForm> m_ui;
     Room &m_room;
+    // The room's boundaries as the dialog found them, for Cancel.
+    std::vector<Boundary> m_keptBoundaries;
     std::unique_ptr<TTreeWidgetView> m_groupView;
     QString m_groupCaption;
     qint32 m_groupHandle = -1;

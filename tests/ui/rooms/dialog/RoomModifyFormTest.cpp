@@ -26,6 +26,8 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -182,6 +184,28 @@ TEST_F(RoomModifyFormTest, LongResultsAreShownWhole)
         const QLabel *label = Named<QLabel>(form, name);
         EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << label->text().toStdString();
     }
+    form.hide();
+}
+
+TEST_F(RoomModifyFormTest, TheGeneralPageFitsItsDefaultWidthWithoutScrollingSideways)
+{
+    Room room = WallRoom();
+    TRoomModifyForm form(room, Context(), nullptr);
+    form.show();
+    QCoreApplication::processEvents();
+    auto *scroll = form.findChild<QScrollArea *>(QStringLiteral("MainPageScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << "the page is " << scroll->widget()->minimumSizeHint().width() << " px wide in " << scroll->viewport()->width();
+    const QWidget *name = Named<QComboBox>(form, "BuildingName");
+    const QRect at(name->mapTo(scroll->viewport(), QPoint(0, 0)), name->size());
+    EXPECT_LE(at.right(), scroll->viewport()->width()) << "the building's name runs past the page";
+
+    // Longer results keep it so.
+    Enter(form, "Mass1", QStringLiteral("123456.5"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     form.hide();
 }
 

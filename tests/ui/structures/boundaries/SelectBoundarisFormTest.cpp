@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -293,6 +294,72 @@ TEST_F(SelectBoundarisFormTest, EscapeClosesThroughOk)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     TSelectBoundarisForm again(nullptr, room);
     EXPECT_EQ(again.PageControl1->currentIndex(), 2);
+}
+
+TEST_F(SelectBoundarisFormTest, CancelGivesTheRoomBackItsBoundaries)
+{
+    room.Boundaries = {Simple("A", 0, 4, 2.7f), Simple("B", 0, 3, 2.7f), Simple("Ablak", 10, 1.2f, 1.5f)};
+    TSelectBoundarisForm form(nullptr, room);
+    form.show();
+    EXPECT_EQ(form.Cancel->text(), QStringLiteral("Elvet"));
+    AddThrough(form, QStringLiteral("Külső fal"), QStringLiteral("5"));
+    form.SelectBoundary(0);
+    prompts.Answer(IDYES);
+    form.DeleteActionExecute();
+    form.SelectBoundary(0);
+    form.MoveDownActionExecute();
+    form.BoundarisListMouseDown(form.BoundarisList->topLevelItem(2), Qt::LeftButton, false);
+    form.BoundarisListDragDrop(form.BoundarisList->topLevelItem(0));
+    ASSERT_NE(room.Boundaries[0].Name, QStringLiteral("A")) << "the room changed while the dialog was open";
+    Click(form, "Cancel");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    ASSERT_EQ(room.Boundaries.size(), 3u);
+    const QStringList names{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Ablak")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(room.Boundaries[size_t(i)].Name, names[i]);
+        EXPECT_FLOAT_EQ(room.Boundaries[size_t(i)].MinA, 0);
+    }
+
+    // OK keeps what was done.
+    TSelectBoundarisForm kept(nullptr, room);
+    kept.SelectBoundary(0);
+    prompts.Answer(IDYES);
+    kept.DeleteActionExecute();
+    Click(kept, "OK");
+    EXPECT_EQ(kept.result(), QDialog::Accepted);
+    EXPECT_EQ(room.Boundaries.size(), 2u);
+}
+
+TEST_F(SelectBoundarisFormTest, TheListsShowTheirNamesWholeAtTheDefaultSize)
+{
+    Panel longName;
+    longName.SetName(QStringLiteral("Vázkerámia 30 + 10 cm EPS hőszigetelés"));
+    longName.SetType(0);
+    longName.simple = 1;
+    longName.k = 0.26f;
+    Store(longName);
+    Boundary wall = Simple("Vázkerámia 30 + 10 cm EPS hőszigetelés", 0, 5, 2.7f);
+    room.Boundaries = {wall, Simple("Ablak", 10, 1.2f, 1.5f)};
+    TSelectBoundarisForm form(nullptr, room);
+    ChooseStructure(form, QStringLiteral("Ablak"));
+    form.adjustSize();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(form.width(), 1366);
+    for (QTreeWidget *list : {static_cast<QTreeWidget *>(form.BoundarisList), static_cast<QTreeWidget *>(form.PanelsList),
+                              form.PanelGroups}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        for (QTreeWidgetItemIterator it(list); *it; ++it) {
+            const QRect row = list->visualItemRect(*it);
+            const int text = list->fontMetrics().horizontalAdvance((*it)->text(0));
+            // The name's cell holds the whole text and lies inside the list.
+            EXPECT_GE(list->columnWidth(0) - (row.left() + list->header()->sectionPosition(0)), text)
+                << (*it)->text(0).toStdString();
+            EXPECT_LE(list->columnWidth(0), list->viewport()->width()) << (*it)->text(0).toStdString();
+        }
+    }
 }
 
 TEST_F(SelectBoundarisFormTest, TheTablesFillTheGlazingDefaults)
