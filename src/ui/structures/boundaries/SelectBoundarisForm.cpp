@@ -738,6 +738,7 @@ void TSelectBoundarisForm::CancelClick()
         EndNameEdit(BoundarisList, editor, false);
     }
     m_room.Boundaries = m_keptBoundaries;
+    SelectBoundarisState().Page = PageControl1->currentIndex();
     QDialog::reject();
 }
 
@@ -748,19 +749,9 @@ void TSelectBoundarisForm::HelpClick()
 
 void TSelectBoundarisForm::reject()
 {
-    // Escape closes through OK; the title bar's close button closes at once.
-    if (m_closingByTitleBar) {
-        QDialog::reject();
-        return;
-    }
-    OKClick();
-}
-
-void TSelectBoundarisForm::closeEvent(QCloseEvent *event)
-{
-    m_closingByTitleBar = true;
-    QDialog::closeEvent(event);
-    m_closingByTitleBar = false;
+    // Escape and the title bar's close button throw the changes away, as
+    // Elvet does.
+    CancelClick();
 }
 
 bool TSelectBoundarisForm::eventFilter(QObject *watched, QEvent *event)

@@ -131,7 +131,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void UpdateActions();
@@ -160,7 +159,6 @@ private:
     QTreeWidgetItem *m_dragRow = nullptr;
     bool m_restoreName = false;
     bool m_filling = false;
-    bool m_closingByTitleBar = false;
     QWidget *m_otherSide = nullptr;
     // The record the other-side frame edits: the default boundary's, taken
     // over with the other values by ReadDefaultBoundary.

@@ -283,15 +283,21 @@ TEST_F(SelectBoundarisFormTest, TiltAndDirectionOfTheDefaults)
     EXPECT_EQ(TSelectBoundarisForm::DefaultBoundary().Compass, 75);
 }
 
-TEST_F(SelectBoundarisFormTest, EscapeClosesThroughOk)
+TEST_F(SelectBoundarisFormTest, EscapeThrowsTheChangesAwayAsElvetDoes)
 {
+    room.Boundaries = {Simple("A", 0, 4, 2.7f), Simple("B", 0, 3, 2.7f)};
     TSelectBoundarisForm form(nullptr, room);
     form.PageControl1->setCurrentIndex(2);
     form.show();
+    form.SelectBoundary(0);
+    prompts.Answer(IDYES);
+    form.DeleteActionExecute();
+    ASSERT_EQ(room.Boundaries.size(), 1u);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(room.Boundaries.size(), 2u);
     TSelectBoundarisForm again(nullptr, room);
     EXPECT_EQ(again.PageControl1->currentIndex(), 2);
 }
