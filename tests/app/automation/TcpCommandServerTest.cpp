@@ -1280,7 +1280,7 @@ TEST_F(TcpServerInstallTest, HeadlessWithAnotherInstanceHoldingTheDdeNameTheServ
         CurrentShellServices().StartTcpServer(form, port);
         CurrentShellServices().CreateDdeEngine(form);
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-                                [](const QString &l) { return l.contains(QStringLiteral("IDS_DDENAMESERVICEERROR")); }));
+                                [](const QString &l) { return l.contains(QStringLiteral("IDS_DDESERVERINUSE")); }));
         EXPECT_TRUE(m_prompts.Messages.isEmpty());
 
         Client client;
