@@ -35,9 +35,11 @@ QString DdeServer::DefaultSocketName(const QString &service)
 #endif
 }
 
-bool DdeServer::Listen(const QString &socketName, QString *error)
+bool DdeServer::Listen(const QString &socketName, QString *error, ListenFailure *failure)
 {
     Close();
+    if (failure)
+        *failure = ListenFailure::None;
     // Listening with access options replaces a socket file of that name, so
     // whether another program still serves it is asked first.
     {
@@ -46,7 +48,9 @@ bool DdeServer::Listen(const QString &socketName, QString *error)
         if (probe.waitForConnected(1000)) {
             probe.abort();
             if (error)
-                *error = QStringLiteral("another program serves ") + socketName;
+                *error = QStringLiteral("socket in use: ") + socketName;
+            if (failure)
+                *failure = ListenFailure::InUse;
             return false;
         }
     }
@@ -60,6 +64,8 @@ bool DdeServer::Listen(const QString &socketName, QString *error)
         return true;
     if (error)
         *error = m_server->errorString();
+    if (failure)
+        *failure = ListenFailure::Failed;
     delete m_server;
     m_server = nullptr;
     return false;

@@ -42,8 +42,10 @@ public:
 
     // Listens on the socket name. A socket left behind by a program that
     // ended is taken over; one that another program still serves is not.
-    // False, with the reason, when it cannot listen.
-    bool Listen(const QString &socketName, QString *error = nullptr);
+    // False when it cannot listen; `failure` then says why for the caller's
+    // message, `error` gives the system's own words for the log.
+    enum class ListenFailure { None, InUse, Failed };
+    bool Listen(const QString &socketName, QString *error = nullptr, ListenFailure *failure = nullptr);
     void Close();
     bool IsListening() const;
     QString SocketName() const;

@@ -10,11 +10,13 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProblemTally.h"
+#include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "platform/XmlPullParser.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -75,10 +77,16 @@ bool TDDEEngine::Start(const QString &socketName)
     m_server = std::make_unique<DdeServer>(*this);
     const QString name = socketName.isEmpty() ? DdeServer::DefaultSocketName(ServiceName()) : socketName;
     QString error;
-    if (m_server->Listen(name, &error))
+    DdeServer::ListenFailure failure = DdeServer::ListenFailure::None;
+    if (m_server->Listen(name, &error, &failure))
         return true;
     m_server.reset();
-    ShowMessageBox(m_host.Window(), Languages().TextOrKey(QStringLiteral("IDS_DDENAMESERVICEERROR")) + error,
+    // The system's words go to the log; the user reads the language's text
+    // with the socket's path.
+    Log(QStringLiteral("DDE listen error: ") + error);
+    const QString key = failure == DdeServer::ListenFailure::InUse ? QStringLiteral("IDS_DDESERVERINUSE")
+                                                                     : QStringLiteral("IDS_DDENAMESERVICEERROR");
+    ShowMessageBox(m_host.Window(), SafeFormat(Languages().TextOrKey(key), {QDir::toNativeSeparators(name)}),
                    MB_ICONEXCLAMATION | MB_OK);
     return false;
 }

@@ -410,20 +410,33 @@ TcpCommandServer::~TcpCommandServer()
     Close();
 }
 
-bool TcpCommandServer::Listen(const QString &address, quint16 port, QString *error)
+bool TcpCommandServer::Listen(const QString &address, quint16 port, QString *error, ListenFailure *failure)
 {
     Close();
-    QHostAddress host(QHostAddress::LocalHost);
-    if (!address.trimmed().isEmpty() && !host.setAddress(address.trimmed())) {
+    const auto fail = [&](ListenFailure why, const QString &text) {
         if (error)
-            *error = address;
+            *error = text;
+        if (failure)
+            *failure = why;
         return false;
-    }
+    };
+    if (failure)
+        *failure = ListenFailure::None;
+    QHostAddress host(QHostAddress::LocalHost);
+    if (!address.trimmed().isEmpty() && !host.setAddress(address.trimmed()))
+        return fail(ListenFailure::BadAddress, address);
     if (m_server->listen(host, port))
         return true;
-    if (error)
-        *error = m_server->errorString();
-    return false;
+    switch (m_server->serverError()) {
+    case QAbstractSocket::AddressInUseError:
+        return fail(ListenFailure::InUse, m_server->errorString());
+    case QAbstractSocket::SocketAccessError:
+        return fail(ListenFailure::NoAccess, m_server->errorString());
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return fail(ListenFailure::NotHere, m_server->errorString());
+    default:
+        return fail(ListenFailure::Failed, m_server->errorString());
+    }
 }
 
 void TcpCommandServer::Close()

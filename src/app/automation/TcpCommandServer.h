@@ -176,8 +176,10 @@ public:
     ~TcpCommandServer() override;
 
     // Listens on the address (empty: 127.0.0.1) and port (0: one the system
-    // chooses); false, with the reason in error, when it cannot.
-    bool Listen(const QString &address, quint16 port, QString *error = nullptr);
+    // chooses); false when it cannot: `failure` then says why for the
+    // caller's message, `error` gives the system's own words for the log.
+    enum class ListenFailure { None, BadAddress, InUse, NoAccess, NotHere, Failed };
+    bool Listen(const QString &address, quint16 port, QString *error = nullptr, ListenFailure *failure = nullptr);
     void Close();
     bool IsListening() const;
     QHostAddress ListenAddress() const;

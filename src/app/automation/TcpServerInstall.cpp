@@ -58,8 +58,29 @@ QString TcpServerSecretName()
 
 QString TcpServerSecretMissing()
 {
-    return QStringLiteral("No shared secret is set for requests from other machines.");
+    return Languages().TextOrKey(QStringLiteral("IDS_SERVERNOSECRET"));
 }
+
+namespace {
+
+// Why the server does not listen, in the user's language; the system's own
+// words go to the log only.
+QString ListenFailureText(TcpCommandServer::ListenFailure failure)
+{
+    using F = TcpCommandServer::ListenFailure;
+    const char *key = "IDS_SERVERLISTENFAILED";
+    switch (failure) {
+    case F::BadAddress: key = "IDS_SERVERBADADDRESS"; break;
+    case F::InUse: key = "IDS_SERVERPORTINUSE"; break;
+    case F::NoAccess: key = "IDS_SERVERNOACCESS"; break;
+    case F::NotHere: key = "IDS_SERVERADDRESSNOTHERE"; break;
+    case F::None:
+    case F::Failed: break;
+    }
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+} // namespace
 
 QString ReadTcpServerSecret(QString *error)
 {
@@ -105,14 +126,15 @@ void InstallTcpCommandServer()
             }
         }
         holder->Server().SetSharedSecret(secret);
-        if (holder->Server().Listen(address, port, &error)) {
+        TcpCommandServer::ListenFailure failure = TcpCommandServer::ListenFailure::None;
+        if (holder->Server().Listen(address, port, &error, &failure)) {
             WriteDebugLog(QStringLiteral("Server listening on %1:%2").arg(address).arg(port), QStringLiteral("Server"));
             return;
         }
         WriteDebugLog(QStringLiteral("Server listen error: ") + error, QStringLiteral("Server"));
         ShowMessageBox(&mainForm,
                        Languages().TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address + QLatin1Char(':') +
-                           QString::number(port) + QStringLiteral(" - ") + error,
+                           QString::number(port) + QStringLiteral(" - ") + ListenFailureText(failure),
                        MB_ICONEXCLAMATION | MB_OK);
     };
     SetShellServices(std::move(services));

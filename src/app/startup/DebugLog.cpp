@@ -28,6 +28,21 @@ void TDebugLog::ReadFromRegistry()
     DebugLogFile = reg.ReadString(QStringLiteral("DebugLogFile")).value_or(QString());
 }
 
+namespace {
+
+// Why the log file failed, in the user's language rather than the system's.
+QString FileFailureText(QFileDevice::FileError error)
+{
+    const char *key = "IDS_DEBUGLOGWRITEFAILED";
+    if (error == QFileDevice::PermissionsError)
+        key = "IDS_DEBUGLOGNOACCESS";
+    else if (error == QFileDevice::ResourceError)
+        key = "IDS_DEBUGLOGDISKFULL";
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+} // namespace
+
 void TDebugLog::CreateLogFile()
 {
     if (DebugLogFile.isEmpty())
@@ -37,7 +52,7 @@ void TDebugLog::CreateLogFile()
         m_fileStopped = true;
         ShowMessageBox(nullptr,
                        Languages().TextOrKey(QStringLiteral("IDS_DEBUGLOGERROR")) + DebugLogFile + QStringLiteral("\n") +
-                           file.errorString(),
+                           FileFailureText(file.error()),
                        MB_ICONEXCLAMATION | MB_OK);
     }
 }
@@ -91,13 +106,13 @@ void TDebugLog::AppendToFile(const QString &text)
     QFile file(DebugLogFile);
     QString error;
     if (!QFileInfo::exists(DebugLogFile))
-        error = QStringLiteral("No such file");
+        error = Languages().TextOrKey(QStringLiteral("IDS_DEBUGLOGNOFILE"));
     else if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
-        error = file.errorString();
+        error = FileFailureText(file.error());
     else {
         const QByteArray line = CodePage::Encode(CodePage::Ansi, text) + "\r\n";
         if (file.write(line) != line.size() || !file.flush())
-            error = file.errorString();
+            error = FileFailureText(file.error());
     }
     if (error.isEmpty())
         return;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double AirPermeability = StillAirVapourPermeability;
-constexpr double SdFactor = SdVapourResistanceFactor;
 
 float Sorption(const Layer &layer, double rh)
 {
@@ -52,14 +50,8 @@ void CalcResistances(Layer &layer, bool bypassed)
         }
         if (bypassed)
             layer.VapourResistance = 0;
-        else if (layer.SteamDiffCond > 0)
-            layer.VapourResistance = float(d / double(layer.SteamDiffCond));
-        else if (layer.SteamDiffResNum > 0)
-            layer.VapourResistance = float(double(layer.SteamDiffResNum) * (d / AirPermeability));
-        else if (layer.SteamSDValue > 0)
-            layer.VapourResistance = float(double(layer.SteamSDValue) * SdFactor);
         else
-            layer.VapourResistance = layer.SteamDiffRes;
+            layer.VapourResistance = layer.VapourResistanceAtThickness();
     } else if (layer.Type == mtAir) {
         // A stored resistance that was never settled (0 in a file written
         // by hand) is taken from the layer's table at its thickness rather

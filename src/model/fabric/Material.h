@@ -247,6 +247,16 @@ public:
     // Thickness from whichever vapour value is given (s_d itself, μ, δ or
     // the vapour resistance); 0 without one.
     float EquivalentAirLayerThickness() const;
+    // Normal and Thick: the vapour resistance Z (m²·s·MPa/g) of the material
+    // at Thickness, the one the structure's diffusion calculation uses:
+    // d/δ when δ is given, else μ·d/δ_air, else s_d·5.4, else the stored
+    // resistance; 0 without a vapour value (or without a thickness where
+    // the value needs one).
+    float VapourResistanceAtThickness() const;
+    // Normal and Thick: the vapour conductivity δ (g/(m·s·MPa)) that goes
+    // with the given vapour value: δ itself, δ_air/μ, else d/Z from the
+    // resistance above; 0 without one.
+    float VapourConductivity() const;
     // Normal material with a 100 % point: the moisture at a relative humidity
     // (%) read off the sorption isotherm; otherwise 0.
     float GetSorptionMoisture(float relativeHumidity) const;

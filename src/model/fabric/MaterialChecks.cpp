@@ -111,6 +111,32 @@ float Material::EquivalentAirLayerThickness() const
     return 0;
 }
 
+float Material::VapourResistanceAtThickness() const
+{
+    if (Type != mtNormal && Type != mtThick)
+        return 0;
+    const double d = double(Thickness) / 100.0;
+    if (SteamDiffCond > 0)
+        return float(d / double(SteamDiffCond));
+    if (SteamDiffResNum > 0)
+        return float(double(SteamDiffResNum) * (d / StillAirVapourPermeability));
+    if (SteamSDValue > 0)
+        return float(double(SteamSDValue) * SdVapourResistanceFactor);
+    return SteamDiffRes;
+}
+
+float Material::VapourConductivity() const
+{
+    if (Type != mtNormal && Type != mtThick)
+        return 0;
+    if (SteamDiffCond > 0)
+        return SteamDiffCond;
+    if (SteamDiffResNum > 0)
+        return float(StillAirVapourPermeability / double(SteamDiffResNum));
+    const double z = VapourResistanceAtThickness();
+    return z > 0 && Thickness > 0 ? float(double(Thickness) / 100.0 / z) : 0.0f;
+}
+
 std::vector<std::pair<float, float>> Material::SorptionChartPoints() const
 {
     std::vector<std::pair<float, float>> points;

@@ -111,11 +111,11 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
     Density->setText(FabricNumberText(item.Density));
     HeatCapacity->setText(FabricNumberText(item.HeatCapacity));
     ThermalCond->setText(FabricNumberText(item.ThermalCond));
-    // A resistance or s_d of 0 is no value of the user's: the field stays
-    // empty and shows what the other values give.
+    // A resistance, δ, vapour resistance or s_d of 0 is no value of the
+    // user's: the field stays empty and shows what the other values give.
     ThermalRes->setText(item.ThermalRes != 0 ? FabricNumberText(item.ThermalRes) : QString());
-    SteamDiffCond->setText(FabricNumberText(item.SteamDiffCond));
-    SteamDiffRes->setText(FabricNumberText(item.SteamDiffRes));
+    SteamDiffCond->setText(item.SteamDiffCond != 0 ? FabricNumberText(item.SteamDiffCond) : QString());
+    SteamDiffRes->setText(item.SteamDiffRes != 0 ? FabricNumberText(item.SteamDiffRes) : QString());
     SteamDiffResNum->setText(FabricNumberText(item.SteamDiffResNum));
     SteamSDValue->setText(item.SteamSDValue != 0 ? FabricNumberText(item.SteamSDValue) : QString());
 
@@ -242,10 +242,15 @@ void TMaterialModifyForm::ShowDerivedValues()
     probe.SteamDiffCond = value(SteamDiffCond);
     probe.SteamDiffRes = value(SteamDiffRes);
     probe.SteamDiffResNum = value(SteamDiffResNum);
+    probe.SteamSDValue = value(SteamSDValue);
     const float r = probe.ResistanceAtThickness();
     const float sd = probe.EquivalentAirLayerThickness();
+    const float delta = probe.VapourConductivity();
+    const float z = probe.VapourResistanceAtThickness();
     ThermalRes->setPlaceholderText(probe.ThermalCond > 0 && r > 0 ? FabricNumberText(r, 4) : QString());
     SteamSDValue->setPlaceholderText(sd > 0 ? FabricNumberText(sd, 4) : QString());
+    SteamDiffCond->setPlaceholderText(delta > 0 ? FabricNumberText(delta, 4) : QString());
+    SteamDiffRes->setPlaceholderText(z > 0 ? FabricNumberText(z, 4) : QString());
 }
 
 void TMaterialModifyForm::ReadValues()
@@ -261,8 +266,10 @@ void TMaterialModifyForm::ReadValues()
         if (m_layer->ThermalCondFactor > 0 && m_layer->HasLambdaModifier())
             throw Exception(FabricText(QStringLiteral("IDS_DOUBLECORRECTION")));
     }
-    m_item.SteamDiffCond = ReadEditValue(SteamDiffCond, PV_NONNEGATIVE);
-    m_item.SteamDiffRes = ReadEditValue(SteamDiffRes, PV_NONNEGATIVE);
+    m_item.SteamDiffCond =
+        SteamDiffCond->text().trimmed().isEmpty() ? 0.0f : ReadEditValue(SteamDiffCond, PV_NONNEGATIVE);
+    m_item.SteamDiffRes =
+        SteamDiffRes->text().trimmed().isEmpty() ? 0.0f : ReadEditValue(SteamDiffRes, PV_NONNEGATIVE);
     m_item.SteamDiffResNum = ReadEditValue(SteamDiffResNum, PV_NONNEGATIVE);
     m_item.SteamSDValue =
         SteamSDValue->text().trimmed().isEmpty() ? 0.0f : ReadEditValue(SteamSDValue, PV_NONNEGATIVE);

@@ -89,9 +89,10 @@ private:
     void PrepareChart(const QSize &size, bool colour);
     void FillChart();
     void ReadValues();
-    // The resistance and the equivalent air-layer thickness that the
-    // thickness, λ and the vapour value give, shown greyed in their empty
-    // fields while the user has not typed a value of his own there.
+    // The resistance, the vapour conductivity, the vapour resistance and the
+    // equivalent air-layer thickness that the thickness, λ and the vapour
+    // value give, shown greyed in their empty fields while the user has not
+    // typed a value of his own there.
     void ShowDerivedValues();
 
     std::unique_ptr<Ui::TMaterialModifyForm> m_ui;

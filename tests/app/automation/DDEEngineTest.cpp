@@ -10,11 +10,16 @@
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DeviceDBServer.h"
 #include "platform/DdeClient.h"
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
+#include "platform/Xml.h"
 #include "storage/DeviceDBStore.h"
 #include "main/ProgramHooks.h"
 #include "model/rooms/RoomMakro.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -328,8 +333,51 @@ TEST_F(DDEEngineTest, ServerThatCannotListenIsReportedOnce)
     EXPECT_FALSE(second.Start(Socket()));
     EXPECT_FALSE(second.IsServing());
     ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith("IDS_DDENAMESERVICEERROR"));
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith("IDS_DDESERVERINUSE"));
     // The first goes on serving.
+    EXPECT_EQ(Status(), "ok");
+}
+
+// The message of a second program whose automation socket is taken is the
+// language's own sentence with the socket's path, in either language, with
+// no word of the system's or of the program's inner names.
+TEST_F(DDEEngineTest, ASocketInUseIsReportedInTheUsersLanguage)
+{
+    const auto select = [](const char *file, const char *name) {
+        XmlDocument document;
+        bool compressed = false;
+        if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + QString::fromLatin1(file),
+                              compressed))
+            return false;
+        TLanguage language;
+        if (!language.ReadXML(document.DocumentElement()))
+            return false;
+        language.UserInterface = true;
+        Languages().ClearLanguages();
+        Languages().AddLanguage(language);
+        Languages().SelectLanguage(QString::fromLatin1(name));
+        return Languages().GetLanguageName() == QString::fromLatin1(name);
+    };
+    const struct {
+        const char *File, *Name, *Expected;
+    } cases[] = {
+        {"Magyar.xml", "Magyar",
+         "A program automatizálási kapcsolata nem indult el: egy másik futó Kalvend már használja (%1)."},
+        {"English.xml", "English",
+         "The program's automation link did not start: another running Kalvend already uses it (%1)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(select(c.File, c.Name));
+        m_prompts.Messages.clear();
+        TDDEEngine second(m_host);
+        EXPECT_FALSE(second.Start(Socket()));
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        const QString shown = m_prompts.Messages[0].Text;
+        EXPECT_EQ(shown, QString::fromUtf8(c.Expected).arg(QDir::toNativeSeparators(Socket())));
+        for (const char *inner : {"DdeNameService", "DDE", "another program serves", "error"})
+            EXPECT_FALSE(shown.contains(QString::fromLatin1(inner))) << inner;
+    }
     EXPECT_EQ(Status(), "ok");
 }
 

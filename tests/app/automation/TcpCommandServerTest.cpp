@@ -1219,6 +1219,32 @@ TEST_F(TcpServerInstallTest, MainWindowServesOnTheLoopbackWhileItLives)
     EXPECT_FALSE(after.Connect(port));
 }
 
+// Why the server does not listen is told in the language's words, never
+// in the system's English ones (which go to the log).
+TEST_F(TcpServerInstallTest, APortInUseIsToldInTheLanguagesWords)
+{
+    InstallAutomation();
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const quint16 port = other.serverPort();
+    TMainForm form;
+    form.TheProgramOptions = std::make_unique<TProgramOptions>();
+    CurrentShellServices().StartTcpServer(form, port);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text,
+              QStringLiteral("IDS_SERVERLISTENERROR127.0.0.1:%1 - IDS_SERVERPORTINUSE").arg(port));
+    // The texts exist in both languages.
+    for (const char *file : {"Magyar.xml", "English.xml"}) {
+        QFile language(QStringLiteral(KV_RESOURCES "/languages/") + QString::fromLatin1(file));
+        ASSERT_TRUE(language.open(QIODevice::ReadOnly)) << file;
+        const QByteArray text = language.readAll();
+        for (const char *key : {"IDS_SERVERPORTINUSE", "IDS_SERVERBADADDRESS", "IDS_SERVERNOACCESS",
+                                "IDS_SERVERADDRESSNOTHERE", "IDS_SERVERLISTENFAILED", "IDS_SERVERNOSECRET",
+                                "IDS_DDESERVERINUSE", "IDS_DDENAMESERVICEERROR"})
+            EXPECT_TRUE(text.contains(QByteArray("<item id=\"") + key + "\" value=\"")) << file << " " << key;
+    }
+}
+
 TEST_F(TcpServerInstallTest, TheSettingNamesAnotherAddress)
 {
     {
@@ -1243,7 +1269,8 @@ TEST_F(TcpServerInstallTest, TheSettingNamesAnotherAddress)
         form.TheProgramOptions->ServerAddress = QStringLiteral("not an address");
         CurrentShellServices().StartTcpServer(form, port);
         ASSERT_EQ(m_prompts.Messages.size(), 1);
-        EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith("IDS_SERVERLISTENERROR")) << m_prompts.Messages[0].Text.toStdString();
+        EXPECT_EQ(m_prompts.Messages[0].Text,
+                  QStringLiteral("IDS_SERVERLISTENERRORnot an address:%1 - IDS_SERVERBADADDRESS").arg(port));
         Client none;
         EXPECT_FALSE(none.Connect(port, QHostAddress(QStringLiteral("127.0.0.2"))));
     }
@@ -1280,7 +1307,7 @@ TEST_F(TcpServerInstallTest, HeadlessWithAnotherInstanceHoldingTheDdeNameTheServ
         CurrentShellServices().StartTcpServer(form, port);
         CurrentShellServices().CreateDdeEngine(form);
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-                                [](const QString &l) { return l.contains(QStringLiteral("IDS_DDENAMESERVICEERROR")); }));
+                                [](const QString &l) { return l.contains(QStringLiteral("IDS_DDESERVERINUSE")); }));
         EXPECT_TRUE(m_prompts.Messages.isEmpty());
 
         Client client;
@@ -1316,6 +1343,7 @@ TEST_F(TcpServerInstallTest, AnAddressOtherMachinesReachNeedsTheSharedSecret)
         CurrentShellServices().StartTcpServer(form, port);
         ASSERT_EQ(m_prompts.Messages.size(), 1);
         EXPECT_TRUE(m_prompts.Messages[0].Text.endsWith(TcpServerSecretMissing()));
+        EXPECT_EQ(TcpServerSecretMissing(), QStringLiteral("IDS_SERVERNOSECRET")) << "the language's text";
         Client refused;
         EXPECT_FALSE(refused.Connect(port));
 

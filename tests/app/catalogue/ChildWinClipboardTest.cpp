@@ -913,7 +913,7 @@ TEST_F(ChildWinClipboardTest, WithoutADownloadAddressTheImportSaysWhereToSetItAn
                                                             : "IDS_DOWNLOADHOSTERROR"));
         EXPECT_TRUE(m_prompts.Messages[0].Text.contains(expected)) << address;
     }
-    EXPECT_TRUE(Tr(QStringLiteral("IDS_DOWNLOADNOADDRESS")).contains(QStringLiteral("DatabaseDownloadAddress")));
+    EXPECT_FALSE(Tr(QStringLiteral("IDS_DOWNLOADNOADDRESS")).contains(QStringLiteral("DatabaseDownloadAddress")));
     EXPECT_TRUE(server.Requests.isEmpty());
     EXPECT_EQ(shown, 0);
 }

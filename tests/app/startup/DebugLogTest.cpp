@@ -98,7 +98,9 @@ TEST_F(DebugLogTest, ALogFileThatCannotBeWrittenStopsWithOneMessage)
     EXPECT_NO_THROW(m_log.WriteDebugLog(QStringLiteral("two"), QStringLiteral("Start")));
     EXPECT_NO_THROW(m_log.WriteDebugLog(QStringLiteral("three"), QStringLiteral("Start")));
     ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(Tr(QStringLiteral("IDS_DEBUGLOGERROR"))));
+    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_DEBUGLOGERROR")) + m_log.DebugLogFile +
+                                              QStringLiteral("\n") + Tr(QStringLiteral("IDS_DEBUGLOGNOFILE")));
+    EXPECT_FALSE(m_prompts.Messages[0].Text.contains(QStringLiteral("No such file")));
     EXPECT_TRUE(m_log.FileLoggingStopped());
     EXPECT_FALSE(QFile::exists(m_log.DebugLogFile)) << "the log never creates its file again";
     EXPECT_EQ(m_log.DebugWindow->Messages->toPlainText(), QStringLiteral("one\ntwo\nthree"));

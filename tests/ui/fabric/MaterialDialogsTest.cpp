@@ -177,6 +177,64 @@ TEST_F(MaterialDialogsTest, ResistanceAndEquivalentThicknessFollowTheThicknessAn
     EXPECT_FLOAT_EQ(concrete.EquivalentAirLayerThickness(), 24);
 }
 
+// Beton 2400 of the starter catalogue gives only μ = 130; its vapour
+// conductivity δ = δ_air/μ and its vapour resistance Z = d/δ at the
+// thickness are shown greyed in their empty fields, as the diffusion
+// calculation uses them (δ_air = 0.18519 g/(m·s·MPa)).
+TEST_F(MaterialDialogsTest, VapourConductivityAndResistanceFollowMuAndTheThickness)
+{
+    Material concrete;
+    concrete.SetName(QStringLiteral("Beton, 2400 kg/m3"));
+    concrete.Type = mtThick;
+    concrete.Thickness = 10;
+    concrete.Density = 2400;
+    concrete.HeatCapacity = 1;
+    concrete.ThermalCond = 2;
+    concrete.SteamDiffResNum = 130;
+    TMaterialModifyForm form(nullptr, concrete, false);
+    EXPECT_EQ(form.SteamDiffCond->text(), QString()) << "no δ of the user's";
+    EXPECT_EQ(form.SteamDiffRes->text(), QString()) << "no Z of the user's";
+    EXPECT_EQ(form.SteamDiffResNum->text(), FabricNumberText(130));
+
+    const struct {
+        const char *Control;
+        const char *Text;
+        double Delta, Z; // expected δ in g/(m·s·MPa), Z in m²·s·MPa/g; 0: field shows nothing
+    } steps[] = {
+        {nullptr, nullptr, 0.18519 / 130, 130 * 0.10 / 0.18519},           // d = 10 cm: 70.198
+        {"Thick", "20", 0.18519 / 130, 130 * 0.20 / 0.18519},             // d = 20 cm: 140.40
+        {"SteamDiffResNum", "100", 0.18519 / 100, 100 * 0.20 / 0.18519},
+        {"SteamDiffResNum", "", 0, 0},
+        {"SteamDiffCond", "0.002", 0, 0.20 / 0.002},                      // δ typed: Z = d/δ
+        {"Thick", "10", 0, 0.10 / 0.002},
+        {"SteamDiffCond", "", 0, 0},
+        {"SteamSDValue", "13", 0.10 / (13 * 5.4), 13 * 5.4},              // s_d typed: Z = 5.4·s_d
+    };
+    for (const auto &s : steps) {
+        if (s.Control)
+            SetEdit(form, s.Control, QString::fromUtf8(s.Text));
+        const std::string at = s.Control ? std::string(s.Control) + " " + s.Text : std::string("opened");
+        if (form.SteamDiffCond->text().isEmpty())
+            EXPECT_EQ(form.SteamDiffCond->placeholderText(),
+                      s.Delta > 0 ? FabricNumberText(float(s.Delta), 4) : QString())
+                << at;
+        EXPECT_EQ(form.SteamDiffRes->placeholderText(), s.Z > 0 ? FabricNumberText(float(s.Z), 4) : QString()) << at;
+    }
+    EXPECT_EQ(FabricNumberText(float(130 * 0.10 / 0.18519), 4), FabricNumberText(70.20f, 4));
+
+    // Shown, never stored: OK keeps δ and Z at 0 next to the one μ.
+    SetEdit(form, "SteamSDValue", QString());
+    SetEdit(form, "SteamDiffResNum", QStringLiteral("130"));
+    SetEdit(form, "Thick", QStringLiteral("20"));
+    Click(form, "OK");
+    EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_EQ(concrete.SteamDiffCond, 0);
+    EXPECT_EQ(concrete.SteamDiffRes, 0);
+    EXPECT_FLOAT_EQ(concrete.SteamDiffResNum, 130);
+    EXPECT_FLOAT_EQ(concrete.VapourResistanceAtThickness(), float(130 * 0.20 / 0.18519));
+    EXPECT_FLOAT_EQ(concrete.VapourConductivity(), float(0.18519 / 130));
+}
+
 TEST_F(MaterialDialogsTest, OkRefusesWithStatusTexts)
 {
     const struct {

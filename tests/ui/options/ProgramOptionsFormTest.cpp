@@ -1,16 +1,21 @@
 #include "OptionsTestSupport.h"
 
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
+#include "platform/Xml.h"
 #include "storage/HeaderSettingsFile.h"
 #include "ui/options/ProgramOptionsForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -170,6 +175,57 @@ TEST_F(ProgramOptionsFormTest, TheDownloadAddressesAreFieldsThatTakeOnlyAnAddres
         }
     }
 }
+// The messages of a download without an address send the user to the page,
+// the group and the field as the dialog shows them in his language, never
+// to the name the setting is stored under.
+TEST_F(ProgramOptionsFormTest, MessagesWithoutADownloadAddressNameTheFieldsAsTheDialogShowsThem)
+{
+    const auto select = [](const char *file, const char *name) {
+        XmlDocument document;
+        bool compressed = false;
+        if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + QString::fromLatin1(file),
+                              compressed))
+            return false;
+        TLanguage language;
+        if (!language.ReadXML(document.DocumentElement()))
+            return false;
+        language.UserInterface = true;
+        Languages().ClearLanguages();
+        Languages().AddLanguage(language);
+        Languages().SelectLanguage(QString::fromLatin1(name));
+        return Languages().GetLanguageName() == QString::fromLatin1(name);
+    };
+    const auto caption = [](QString text) { return text.remove(QLatin1Char('&')).remove(QRegularExpression(QStringLiteral(":\\s*$"))); };
+    for (const auto &language : {std::pair{"Magyar.xml", "Magyar"}, std::pair{"English.xml", "English"}}) {
+        SCOPED_TRACE(language.second);
+        ASSERT_TRUE(select(language.first, language.second));
+        QString page, group, databaseField, catalogueField;
+        auto runner = Drive([&](QDialog &d) {
+            auto *tabs = Control<QTabWidget>(d, "PageControl");
+            page = caption(tabs->tabText(tabs->indexOf(Control<QWidget>(d, "ProxyTabSheet"))));
+            group = caption(Control<QGroupBox>(d, "DownloadAddressGroup")->title());
+            databaseField = caption(Control<QLabel>(d, "DatabaseDownloadLabel")->text());
+            catalogueField = caption(Control<QLabel>(d, "ModelCatalogueLabel")->text());
+            Control<QPushButton>(d, "Cancel")->click();
+        });
+        RunProgramOptionsDialog(nullptr, Options);
+        ASSERT_FALSE(page.isEmpty());
+        const struct {
+            const char *Key;
+            const QString &Field;
+            const char *Setting;
+        } messages[] = {{"IDS_DOWNLOADNOADDRESS", databaseField, "DatabaseDownloadAddress"},
+                        {"IDS_MODELCATALOGUENOADDRESS", catalogueField, "ModelCatalogueAddress"}};
+        for (const auto &m : messages) {
+            const QString text = Languages().TextOrKey(QString::fromLatin1(m.Key));
+            EXPECT_NE(text, QString::fromLatin1(m.Key));
+            for (const QString &part : {page, group, m.Field})
+                EXPECT_TRUE(text.contains(part)) << m.Key << " lacks " << part.toStdString() << ": " << text.toStdString();
+            EXPECT_FALSE(text.contains(QString::fromLatin1(m.Setting))) << m.Key << ": " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(ProgramOptionsFormTest, TheCheckListHoldsFortyEntriesWithSevenHeadings)
 {
     auto runner = Drive([&](QDialog &d) {
