@@ -61,19 +61,33 @@ QString WriteTestFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
-bool SelectEnglishUserInterface(bool replaceOthers)
+namespace {
+
+bool SelectLanguageFile(const QString &file, const QString &name, bool replaceOthers)
 {
     XmlDocument document;
     bool compressed = false;
-    if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed))
+    if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + file, compressed))
         return false;
-    TLanguage english;
-    if (!english.ReadXML(document.DocumentElement()))
+    TLanguage language;
+    if (!language.ReadXML(document.DocumentElement()))
         return false;
-    english.UserInterface = true;
+    language.UserInterface = true;
     if (replaceOthers)
         Languages().ClearLanguages();
-    Languages().AddLanguage(english);
-    Languages().SelectLanguage(QStringLiteral("English"));
-    return Languages().GetLanguageName() == QStringLiteral("English");
+    Languages().AddLanguage(language);
+    Languages().SelectLanguage(name);
+    return Languages().GetLanguageName() == name;
+}
+
+} // namespace
+
+bool SelectEnglishUserInterface(bool replaceOthers)
+{
+    return SelectLanguageFile(QStringLiteral("English.xml"), QStringLiteral("English"), replaceOthers);
+}
+
+bool SelectShippedLanguage(const QString &file, const QString &name)
+{
+    return SelectLanguageFile(file, name, true);
 }

@@ -54,6 +54,11 @@ private:
 // selected.
 bool SelectEnglishUserInterface(bool replaceOthers = false);
 
+// Loads one of the program's language files ("Magyar.xml", "English.xml")
+// as the only language of the user interface and selects it by its name.
+// False when the file does not load or the language cannot be selected.
+bool SelectShippedLanguage(const QString &file, const QString &name);
+
 // Bytes from a readable hex text ("01 00 ff").
 QByteArray Hex(const char *text);
 // Writes the bytes as the file at path (a failure to open it fails the

@@ -181,19 +181,7 @@ TEST_F(ProgramOptionsFormTest, TheDownloadAddressesAreFieldsThatTakeOnlyAnAddres
 TEST_F(ProgramOptionsFormTest, MessagesWithoutADownloadAddressNameTheFieldsAsTheDialogShowsThem)
 {
     const auto select = [](const char *file, const char *name) {
-        XmlDocument document;
-        bool compressed = false;
-        if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + QString::fromLatin1(file),
-                              compressed))
-            return false;
-        TLanguage language;
-        if (!language.ReadXML(document.DocumentElement()))
-            return false;
-        language.UserInterface = true;
-        Languages().ClearLanguages();
-        Languages().AddLanguage(language);
-        Languages().SelectLanguage(QString::fromLatin1(name));
-        return Languages().GetLanguageName() == QString::fromLatin1(name);
+        return SelectShippedLanguage(QString::fromLatin1(file), QString::fromLatin1(name));
     };
     const auto caption = [](QString text) { return text.remove(QLatin1Char('&')).remove(QRegularExpression(QStringLiteral(":\\s*$"))); };
     for (const auto &language : {std::pair{"Magyar.xml", "Magyar"}, std::pair{"English.xml", "English"}}) {

@@ -847,21 +847,6 @@ QStringList ShownTexts(QWidget &form)
     return texts;
 }
 
-bool SelectLanguageFile(const QString &file, const QString &name)
-{
-    XmlDocument document;
-    bool compressed = false;
-    if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + file, compressed))
-        return false;
-    TLanguage language;
-    if (!language.ReadXML(document.DocumentElement()))
-        return false;
-    language.UserInterface = true;
-    Languages().ClearLanguages();
-    Languages().AddLanguage(language);
-    Languages().SelectLanguage(name);
-    return Languages().GetLanguageName() == name;
-}
 
 } // namespace
 
@@ -872,7 +857,7 @@ TEST_F(SectionDialogsTest, NoDialogShowsAKeyInEitherLanguage)
     } languagesToShow[] = {{"Magyar.xml", "Magyar", "Fogyasztó adatok"}, {"English.xml", "English", "Consumer data"}};
     for (const auto &l : languagesToShow) {
         SCOPED_TRACE(l.Name);
-        ASSERT_TRUE(SelectLanguageFile(QString::fromLatin1(l.File), QString::fromLatin1(l.Name)));
+        ASSERT_TRUE(SelectShippedLanguage(QString::fromLatin1(l.File), QString::fromLatin1(l.Name)));
         TNormalSection section = Section(QStringLiteral("AB"));
         TConsumer consumer = Consumer(QStringLiteral("Glikol 30%"));
         std::vector<TPointTypeRuleItem> rules;
