@@ -909,14 +909,24 @@ void TChildWinForm::DeleteItemExecute()
     QWidget *owner = MessageOwner(this);
     if (!Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {name})))
         return;
-    if (!Container->DeleteItem(ItemType, RowGroup(row), name)) {
-        Warn(owner, "IDS_BUILDINGHASROOMREF");
-        return;
+    // The delete and what it changes in other items (the building that held
+    // the room) are one undo step, named by the delete.
+    Container->BeginSession(Tr(QStringLiteral("IDS_SSDELETEITEM")) + name);
+    try {
+        if (!Container->DeleteItem(ItemType, RowGroup(row), name)) {
+            Container->AbortSession();
+            Warn(owner, "IDS_BUILDINGHASROOMREF");
+            return;
+        }
+        delete row;
+        GlobalMessages().InvalidateType(qint16(Kind));
+        if (Kind == FactoryType::Room)
+            AfterRoomChange();
+    } catch (...) {
+        Container->EndSession();
+        throw;
     }
-    delete row;
-    GlobalMessages().InvalidateType(qint16(Kind));
-    if (Kind == FactoryType::Room)
-        AfterRoomChange();
+    Container->EndSession();
 }
 
 void TChildWinForm::ComplexDeleteExecute()
@@ -988,8 +998,18 @@ void TChildWinForm::DeleteGroupExecute()
     if (!node->parent()) {
         Warn(owner, "IDS_ROOTCANNOTDELETE");
     } else if (Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTGROUPDELETE")), {node->text(0)}))) {
-        if (!DeleteGroupNode(node))
+        // The group with its subgroups, items and what that changes in other
+        // items is one undo step.
+        bool deleted = false;
+        {
+            SessionScope session(*Container, Tr(QStringLiteral("IDS_SSDELETEGROUP")) + node->text(0));
+            deleted = DeleteGroupNode(node);
+            if (Kind == FactoryType::Room)
+                AfterRoomChange();
+        }
+        if (!deleted)
             Warn(owner, "IDS_BUILDINGHASROOMREF");
+        return;
     }
     if (Kind == FactoryType::Room)
         AfterRoomChange();
@@ -1061,12 +1081,12 @@ void TChildWinForm::UpdateUndoCommands()
     QAction *undo = Action(QStringLiteral("UndoAction"));
     const bool canUndo = Container && Container->UndoCaption(session);
     undo->setEnabled(canUndo);
-    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    undo->setText(canUndo ? Tr(QStringLiteral("IDS_UNDOCAPTION")) + session : Tr(QStringLiteral("IDS_UNDOMENU")));
     session.clear();
     QAction *redo = Action(QStringLiteral("RedoAction"));
     const bool canRedo = Container && Container->RedoCaption(session);
     redo->setEnabled(canRedo);
-    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
+    redo->setText(canRedo ? Tr(QStringLiteral("IDS_REDOCAPTION")) + session : Tr(QStringLiteral("IDS_REDOMENU")));
 }
 
 void TChildWinForm::ItemMenuPopup()
