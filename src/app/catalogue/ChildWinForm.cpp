@@ -909,14 +909,18 @@ void TChildWinForm::DeleteItemExecute()
     QWidget *owner = MessageOwner(this);
     if (!Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {name})))
         return;
-    // The delete and what it changes in other items (the building that held
-    // the room) are one undo step, named by the delete.
+    if (!DeleteRowInOneStep(row))
+        Warn(owner, "IDS_BUILDINGHASROOMREF");
+}
+
+bool TChildWinForm::DeleteRowInOneStep(QTreeWidgetItem *row)
+{
+    const QString name = RowName(row);
     Container->BeginSession(Tr(QStringLiteral("IDS_SSDELETEITEM")) + name);
     try {
         if (!Container->DeleteItem(ItemType, RowGroup(row), name)) {
             Container->AbortSession();
-            Warn(owner, "IDS_BUILDINGHASROOMREF");
-            return;
+            return false;
         }
         delete row;
         GlobalMessages().InvalidateType(qint16(Kind));
@@ -927,6 +931,7 @@ void TChildWinForm::DeleteItemExecute()
         throw;
     }
     Container->EndSession();
+    return true;
 }
 
 void TChildWinForm::ComplexDeleteExecute()
