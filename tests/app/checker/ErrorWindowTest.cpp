@@ -378,6 +378,36 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista"));
 }
 
+TEST_F(ErrorWindowTest, TheListOpensOnTheFirstCategoryThatHoldsEntries)
+{
+    // The rooms' checks have run and found nothing; the certificate's check
+    // finds two problems.
+    C.DoneFlags = TGlobalMessages::RoomsCollected | TGlobalMessages::RoundFieldsCollected
+                  | TGlobalMessages::UsedAreasSummed | TGlobalMessages::CrossChecked
+                  | TGlobalMessages::OneTubeCollected | TGlobalMessages::OneTubeSummed;
+    C.CertificateProblems = [] {
+        TGlobalErrorItem a;
+        a.Name = QStringLiteral("Épület");
+        a.Text = QStringLiteral("Hiányzó adat");
+        TGlobalErrorItem b = a;
+        b.Name = QStringLiteral("Fűtés");
+        return std::vector<TGlobalErrorItem>{a, b};
+    };
+    TErrorMDIForm &window = Open();
+    QTreeWidgetItem *rooms = Node(QStringLiteral("Helyiségkapcsolatok"));
+    QTreeWidgetItem *certificate = Node(QStringLiteral("Tanúsítás"));
+    ASSERT_EQ(rooms->text(0), QStringLiteral("Helyiségkapcsolatok [0]"));
+    ASSERT_EQ(window.TreeView->indexOfTopLevelItem(rooms), 0);
+    EXPECT_EQ(certificate->text(0), QStringLiteral("Tanúsítás [2]"));
+    // The empty first category is passed over.
+    EXPECT_EQ(window.TreeView->currentItem(), certificate);
+    EXPECT_EQ(Rows().size(), 2);
+    Select(rooms);
+    EXPECT_TRUE(Rows().isEmpty());
+    Select(certificate);
+    EXPECT_EQ(Rows().size(), 2) << "a category lists its subgroups' entries";
+}
+
 TEST_F(ErrorWindowTest, OpeningAnEntryEditsItsItemStoresItAndRefreshes)
 {
     QStringList opened;
