@@ -652,6 +652,38 @@ TEST_F(ChildWinFormTest, UndoIsOffInNetworkMode)
     EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), QStringLiteral("Visszavonás"));
 }
 
+TEST_F(ChildWinFormTest, WithoutAStepTheUndoCommandsArePlainInBothLanguages)
+{
+    TKVLanguages files;
+    files.RestrictPlainFiles = false;
+    files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().ClearLanguages();
+    for (const TLanguage &language : files.LanguageList())
+        Languages().AddLanguage(language);
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("Magyar"));
+    TChildWinForm &w = Open(1, *m_materials);
+    EXPECT_FALSE(Enabled(w, "UndoAction"));
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), QStringLiteral("Visszavonás"));
+    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->text(), QStringLiteral("Mégis"));
+    // With a step the text names it.
+    m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("G"));
+    EXPECT_TRUE(Enabled(w, "UndoAction"));
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(),
+              QStringLiteral("Visszavonás: ") + Tr(QStringLiteral("IDS_SSCREATE")) + QStringLiteral("G"));
+    // The English texts are built the same way.
+    const auto english = [](const char *key) {
+        return Languages().GetLanguageTextOf(QStringLiteral("English"), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(english("IDS_UNDOMENU"), QStringLiteral("Undo"));
+    EXPECT_EQ(english("IDS_REDOMENU"), QStringLiteral("Redo"));
+    EXPECT_EQ(english("IDS_UNDOCAPTION"), QStringLiteral("Undo: "));
+    EXPECT_EQ(english("IDS_REDOCAPTION"), QStringLiteral("Redo: "));
+    CloseWindows();
+    Languages().ClearLanguages();
+    EnsureBuiltinLanguage(Languages());
+}
+
 TEST_F(ChildWinFormTest, OnlyTheColumnLayoutIsLeftToACommandOfAnotherSubsystem)
 {
     TChildWinForm &w = Open(1, *m_materials);
