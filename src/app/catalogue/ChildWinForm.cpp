@@ -1092,6 +1092,12 @@ void TChildWinForm::UpdateUndoCommands()
     const bool canRedo = Container && Container->RedoCaption(session);
     redo->setEnabled(canRedo);
     redo->setText(canRedo ? Tr(QStringLiteral("IDS_REDOCAPTION")) + session : Tr(QStringLiteral("IDS_REDOMENU")));
+    // Greyed, they say why.
+    for (auto [action, can, why] : {std::tuple{undo, canUndo, "IDS_NOUNDOSTEP"}, std::tuple{redo, canRedo, "IDS_NOREDOSTEP"}}) {
+        const QString hint = can ? QString() : Tr(QString::fromLatin1(why));
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
 }
 
 void TChildWinForm::ItemMenuPopup()
