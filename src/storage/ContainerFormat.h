@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 // The bytes of an item container file: a 20-byte header (the kind's magic and
@@ -38,7 +39,17 @@ bool HasContainerMagic(const QByteArray &image, qint16 kind);
 
 // One entry of an item table.
 struct TProjektDBTableItem {
+    TProjektDBTableItem() = default;
+    TProjektDBTableItem(char state, qint16 type, qint32 groupID, QString name, qint32 id, qint32 offset, qint32 length)
+        : State(state), Type(type), GroupID(groupID), Name(std::move(name)), ID(id), Offset(offset), Length(length)
+    {
+    }
+
     char State = 'A'; // 'A' live, 'C' live and changed, 'D' deleted
+    // The byte between the state and the type, held so that it has a value
+    // in every entry and copy: comparisons of entries read it together with
+    // the type (an optimiser compares neighbouring fields in one word).
+    char Spare = 0;
     qint16 Type = 0;
     qint32 GroupID = 0;
     QString Name;

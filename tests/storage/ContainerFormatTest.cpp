@@ -3,6 +3,10 @@
 
 #include "StorageTestSupport.h"
 
+#include <cstddef>
+#include <cstring>
+#include <new>
+
 namespace {
 
 using FormatTest = ContainerTest;
@@ -243,3 +247,34 @@ TEST_F(FormatTest, FixtureOfAnOlderVersionOpens)
 }
 
 } // namespace
+
+// An entry holds a value in every byte from its state to its group, however
+// it is made and whatever the memory held before, so that two entries made
+// alike compare alike byte for byte there: comparisons read the state's
+// neighbour together with the type.
+TEST(TableEntry, EveryByteFromTheStateToTheGroupHasItsValue)
+{
+    constexpr size_t head = offsetof(TProjektDBTableItem, GroupID) + sizeof(qint32);
+    static_assert(offsetof(TProjektDBTableItem, Type) == 2, "the state and its neighbour fill the type's alignment");
+    const TProjektDBTableItem source('C', 0x0102, 7, QStringLiteral("x"), 3, 20, 5);
+    const auto headBytes = [&](unsigned char fill, int how) {
+        alignas(TProjektDBTableItem) unsigned char memory[sizeof(TProjektDBTableItem)];
+        std::memset(memory, fill, sizeof memory);
+        TProjektDBTableItem *e = nullptr;
+        switch (how) {
+        case 0: e = new (memory) TProjektDBTableItem(); break;
+        case 1: e = new (memory) TProjektDBTableItem('C', 0x0102, 7, QStringLiteral("x"), 3, 20, 5); break;
+        default: e = new (memory) TProjektDBTableItem(source); break;
+        }
+        const QByteArray bytes(reinterpret_cast<const char *>(memory), qsizetype(head));
+        e->~TProjektDBTableItem();
+        return bytes;
+    };
+    for (int how : {0, 1, 2})
+        EXPECT_EQ(headBytes(0xAA, how), headBytes(0x55, how)) << "made in way " << how;
+    EXPECT_EQ(headBytes(0xAA, 1), headBytes(0x55, 2)) << "a copy is its source byte for byte";
+    const TProjektDBTableItem copy = source;
+    EXPECT_EQ(copy.State, 'C');
+    EXPECT_EQ(copy.Type, 0x0102);
+    EXPECT_EQ(copy.GroupID, 7);
+}

@@ -21,6 +21,7 @@
 #include "widgets/ControlHelpers.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/MenuToolTips.h"
 #include "widgets/Help.h"
 #include "platform/Registry.h"
 #include "widgets/listview/ListHeader.h"
@@ -43,7 +44,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 using namespace catalogue_detail;
@@ -149,6 +149,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
 
     CreateActions();
     CreateMenus();
+    ShowMenuToolTips(this);
     TranslateForm(Languages(), this);
 
     // Caption, icon and the kind's settings.
@@ -1087,17 +1088,14 @@ void TChildWinForm::UpdateUndoCommands()
     const bool canUndo = Container && Container->UndoCaption(session);
     undo->setEnabled(canUndo);
     undo->setText(canUndo ? Tr(QStringLiteral("IDS_UNDOCAPTION")) + session : Tr(QStringLiteral("IDS_UNDOMENU")));
+    // Greyed, the command says why; otherwise its caption says it all.
+    undo->setToolTip(canUndo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
     session.clear();
     QAction *redo = Action(QStringLiteral("RedoAction"));
     const bool canRedo = Container && Container->RedoCaption(session);
     redo->setEnabled(canRedo);
     redo->setText(canRedo ? Tr(QStringLiteral("IDS_REDOCAPTION")) + session : Tr(QStringLiteral("IDS_REDOMENU")));
-    // Greyed, they say why.
-    for (auto [action, can, why] : {std::tuple{undo, canUndo, "IDS_NOUNDOSTEP"}, std::tuple{redo, canRedo, "IDS_NOREDOSTEP"}}) {
-        const QString hint = can ? QString() : Tr(QString::fromLatin1(why));
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
+    redo->setToolTip(canRedo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOREDO")));
 }
 
 void TChildWinForm::ItemMenuPopup()

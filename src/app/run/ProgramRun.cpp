@@ -15,6 +15,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "platform/HeapPolicy.h"
+#include "widgets/WheelGuard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,6 +33,8 @@ int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks
     // The desktop's launcher entry and icon are this program's windows'.
     QGuiApplication::setDesktopFileName(QStringLiteral("hu.tervoka.Kalvend32"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Kalvend32.svg")));
+    // A wheel turned over a combo or spin box scrolls the page it is on.
+    InstallWheelGuard();
     // SIGTERM and SIGINT end the program at once; the working copy keeps
     // what was not saved.
     ExitSignals exitSignals;

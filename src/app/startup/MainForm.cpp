@@ -37,6 +37,7 @@
 #include "core/SafeFormat.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/LabelRoom.h"
+#include "widgets/MenuToolTips.h"
 #include "widgets/Help.h"
 #include "platform/SafeFile.h"
 #include "platform/Registry.h"
@@ -181,6 +182,7 @@ TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
     LoadImageList();
     CreateActions();
     CreateMenus();
+    ShowMenuToolTips(this);
     CreateToolBar();
     connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::MergeChildMenus);
     // What Printing can print follows the window in front.
@@ -786,7 +788,23 @@ void TMainForm::UpdateCaption()
     // holds changes that Mentés would write.
     setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false) + QStringLiteral("[*]")
                         : ProductTitle());
-    setWindowModified(open && project->IsModified());
+    setWindowModified(HasUnsavedChanges());
+}
+
+bool TMainForm::HasUnsavedChanges() const
+{
+    TDataModuleForm *project = Program().Project;
+    return ProjectOpen && project && project->IsModified();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The work area sets the flag of its own accord (it clears it when a
+    // child window closes or leaves its maximized state): the mark is the
+    // project's, so it is put back to what the project holds.
+    if (event->type() == QEvent::ModifiedChange && isWindowModified() != HasUnsavedChanges())
+        setWindowModified(HasUnsavedChanges());
 }
 
 void TMainForm::UpdateActions()
@@ -898,24 +916,36 @@ void TMainForm::UpdateRecentProjects()
     }
 }
 
+bool TMainForm::AskToSaveChanges(bool &discard)
+{
+    discard = false;
+    TDataModuleForm *project = Program().Project;
+    if (!ProjectOpen || !project || !project->IsModified())
+        return true;
+    const int answer = ShowMessageBox(Text("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
+        // A project that could not be saved stays open: closing it now
+        // would lose the changes.
+        const bool saved = project->Save();
+        UpdateActions();
+        return saved;
+    }
+    discard = true;
+    return true;
+}
+
 bool TMainForm::QueryCloseProject()
 {
     TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return true;
-    if (project->IsModified()) {
-        const int answer = ShowMessageBox(Text("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-        if (answer == IDCANCEL)
-            return false;
-        if (answer == IDYES) {
-            // A project that could not be saved stays open: closing it now
-            // would lose the changes.
-            if (!project->Save())
-                return false;
-        } else {
-            project->DiscardChanges();
-        }
-    }
+    bool discard = false;
+    if (!AskToSaveChanges(discard))
+        return false;
+    if (discard)
+        project->DiscardChanges();
     SetProjectOpen(false);
     return true;
 }
@@ -932,8 +962,13 @@ bool TMainForm::OpenProjectFile(const QString &fileName, bool create)
 
 void TMainForm::NewProjektExecute()
 {
-    // The name comes first: a dialog cancelled or a name refused leaves the
-    // open project as it was.
+    // The open project's changes are asked about first; Mégse there ends
+    // the command. The name comes next: a dialog cancelled or a name refused
+    // leaves the open project open (saved, when that was the answer, and
+    // with its changes kept when they were to go with its closing).
+    bool discard = false;
+    if (!AskToSaveChanges(discard))
+        return;
     // A file that is to be made is named in a save dialog, which starts
     // without a name: the open project's would only be refused.
     TFileDialog dialog(TFileDialog::Save);
@@ -952,6 +987,8 @@ void TMainForm::NewProjektExecute()
         ShowMessageBox(Text("IDS_PROJEKTEXISTERROR"), MB_ICONEXCLAMATION);
         return;
     }
+    if (TDataModuleForm *project = Program().Project; discard && ProjectOpen && project)
+        project->DiscardChanges();
     if (!QueryCloseProject())
         return;
     OpenDialog.FileName = fileName;
@@ -1360,24 +1397,46 @@ void TMainForm::CalculateActionExecute()
     UpdateActions();
 }
 
+QMdiSubWindow *TMainForm::ErrorWindowFrame() const
+{
+    for (QMdiSubWindow *sub : MDIClient->subWindowList())
+        if (sub->widget() && sub->widget()->inherits("TErrorMDIForm"))
+            return sub;
+    return nullptr;
+}
+
 void TMainForm::NetworkUndoExecute()
 {
     TDataModuleForm *project = Program().Project;
-    if (!NetworkMode || !Network || !project || !project->Undo(TDataModuleForm::UndoCaller::Network))
+    if (!NetworkMode || !Network || !project)
         return;
-    RebuildNetwork();
+    // Where the error window stands, before the undo's refresh closes it.
+    const QMdiSubWindow *errors = ErrorWindowFrame();
+    const bool maximized = errors && errors->isMaximized();
+    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
+    if (!project->Undo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork(place, maximized);
 }
 
 void TMainForm::NetworkRedoExecute()
 {
     TDataModuleForm *project = Program().Project;
-    if (!NetworkMode || !Network || !project || !project->Redo(TDataModuleForm::UndoCaller::Network))
+    if (!NetworkMode || !Network || !project)
         return;
-    RebuildNetwork();
+    const QMdiSubWindow *errors = ErrorWindowFrame();
+    const bool maximized = errors && errors->isMaximized();
+    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
+    if (!project->Redo(TDataModuleForm::UndoCaller::Network))
+        return;
+    RebuildNetwork(place, maximized);
 }
 
-void TMainForm::RebuildNetwork()
+void TMainForm::RebuildNetwork(const QRect &errorPlace, bool errorMaximized)
 {
+    // The checker's entries and the project's options of the restored state
+    // first: the calculation files its entries anew and reads the options.
+    RefreshCatalogueAndErrorWindows();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         Network->Rebuild();
@@ -1386,8 +1445,29 @@ void TMainForm::RebuildNetwork()
         // error window says why; leaving the mode drops the network.
     }
     QApplication::restoreOverrideCursor();
-    RefreshCatalogueAndErrorWindows();
     RefreshChildWindows();
+    TDataModuleForm *project = Program().Project;
+    if (errorPlace.isValid() && project && !ErrorWindowFrame()) {
+        QMdiSubWindow *active = MDIClient->activeSubWindow();
+        // A new window beside a maximised one takes its maximised state.
+        QList<QMdiSubWindow *> maximized;
+        for (QMdiSubWindow *sub : MDIClient->subWindowList())
+            if (sub->isMaximized())
+                maximized << sub;
+        OpenErrorWindow(*this, *project);
+        if (QMdiSubWindow *frame = ErrorWindowFrame()) {
+            if (frame->isMaximized())
+                frame->showNormal();
+            frame->setGeometry(errorPlace);
+            if (errorMaximized)
+                frame->showMaximized();
+        }
+        for (QMdiSubWindow *sub : std::as_const(maximized))
+            sub->showMaximized();
+        // The view that was active stays so.
+        if (active)
+            MDIClient->setActiveSubWindow(active);
+    }
     UpdateActions();
 }
 

@@ -92,9 +92,16 @@ public:
     // Projects.
     void SetProjectOpen(bool open);
     void UpdateCaption();
+    // The open project holds changes that Mentés would write: the title's
+    // unsaved mark.
+    bool HasUnsavedChanges() const;
     void UpdateActions();
     void UpdateRecentProjects();
     bool QueryCloseProject();
+    // Asks whether the open project's changes are to be saved and saves
+    // them when so answered: false when cancelled or the save failed;
+    // discard tells that they are to go without saving.
+    bool AskToSaveChanges(bool &discard);
     bool OpenProjectFile(const QString &fileName, bool create);
     void NewProjektExecute();
     void OpenProjektExecute();
@@ -125,7 +132,12 @@ public:
     void UpdateNetworkUndo();
     // The list windows' Visszavonás and Mégis after a change of the undo lists.
     void UpdateListUndo();
-    void RebuildNetwork();
+    // After a network undo or redo: the network and its views built again.
+    // The error window, open at errorPlace (its normal geometry; invalid when
+    // none was open), comes back there on the rebuilt network's entries.
+    void RebuildNetwork(const QRect &errorPlace, bool errorMaximized);
+    // The frame of the open error window; null when none is open.
+    QMdiSubWindow *ErrorWindowFrame() const;
     void PrintingExecute();
     void ProgramOptionsExecute();
     void ErrorActionExecute();
@@ -164,6 +176,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

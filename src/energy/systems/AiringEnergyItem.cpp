@@ -501,7 +501,7 @@ QStringList TAiringEnergyItem::MissingLossTables() const
     QStringList texts;
     auto check = [&](int family, qint16 type, bool user) {
         if (!user && type >= 0 && SystemLossRecordCount(Mode, family) > 0 && !HasSystemLossRecord(Mode, family, type))
-            texts << MissingSystemLossText(family, type);
+            texts << SystemLossTableName(Mode, family, type);
     };
     check(FszFamily, fszType, UserFlags & UserFsz);
     for (const QList<TStokerItem> *list : {&Heaters, &Coolers})
@@ -510,6 +510,7 @@ QStringList TAiringEnergyItem::MissingLossTables() const
             if (s.QkvFamily() >= 0)
                 check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
         }
+    texts.removeDuplicates();
     return texts;
 }
 

@@ -576,7 +576,7 @@ QStringList THeatingEnergyItem::MissingLossTables() const
     QStringList texts;
     auto check = [&](int family, qint16 type, bool user) {
         if (!user && type >= 0 && SystemLossRecordCount(Mode, family) > 0 && !HasSystemLossRecord(Mode, family, type))
-            texts << MissingSystemLossText(family, type);
+            texts << SystemLossTableName(Mode, family, type);
     };
     if (Mode == 0)
         check(FamilyQfh, qfhType, UserFlags & UserQfh);
@@ -589,6 +589,7 @@ QStringList THeatingEnergyItem::MissingLossTables() const
         if (s.QkvFamily() >= 0)
             check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
     }
+    texts.removeDuplicates();
     return texts;
 }
 

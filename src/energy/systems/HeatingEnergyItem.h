@@ -80,7 +80,7 @@ public:
     bool Calculate(const TProjektOptions *options);
 
     // The loss tables the chosen rows need but no published source gives,
-    // as IDS_LOSSTABLEMISSING texts (the checker lists them).
+    // each named once by its list row (the checker lists them).
     QStringList MissingLossTables() const;
 
 private:

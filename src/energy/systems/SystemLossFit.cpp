@@ -236,9 +236,53 @@ float GetSystemLossFit(int mode, int family, int record, double x)
     return float(InterpolateLossTable(records.Tables.at({family, record}), x));
 }
 
-QString MissingSystemLossText(int family, int record)
+namespace {
+
+// The keyed list of the dialogs whose rows choose a family's records.
+QString SystemLossListKey(int mode, int family)
 {
-    return Languages().TextOrKey(QStringLiteral("IDS_LOSSTABLEMISSING")) + QStringLiteral(" %1/%2").arg(family).arg(record);
+    switch (family) {
+    case 0:
+    case 1: return QStringLiteral("IDS_CK+");
+    case 2: return QStringLiteral("IDS_QFH+");
+    case 3: return QStringLiteral("IDS_QFV+");
+    case 4:
+    case 5: return QStringLiteral("IDS_QFT+");
+    case 6: return QStringLiteral("IDS_QFSZ+");
+    case 7:
+    case 8: return QStringLiteral("IDS_WATERCK+");
+    case 9: return QStringLiteral("IDS_WATERQFV+");
+    case 10: return QStringLiteral("IDS_WATERQFT+");
+    // Under the 2006 rules the circulation follows the distribution row.
+    case 11: return mode == 0 ? QStringLiteral("IDS_WATERQFV+") : QStringLiteral("IDS_WATEREC+");
+    case 12: return QStringLiteral("IDS_AIRINGFSZ+");
+    case 13: return QStringLiteral("IDS_COOLINGFSZ+");
+    case 14:
+    case 15: return QStringLiteral("IDS_COOLINGEER+");
+    case 16: return QStringLiteral("IDS_COOLINGESZAB+");
+    case 17: return QStringLiteral("IDS_COOLINGCH+");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QString SystemLossTableName(int mode, int family, int record)
+{
+    const QString list = SystemLossListKey(mode, family);
+    if (!list.isEmpty() && record >= 0) {
+        const QString key = list + QString::number(record);
+        const QString text = Languages().TextOrKey(key);
+        if (text != key && !text.isEmpty())
+            return text.mid(text.lastIndexOf(QLatin1Char(';')) + 1);
+    }
+    return QStringLiteral("%1/%2").arg(family).arg(record);
+}
+
+QString MissingSystemLossText(int family, int record, int mode)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_LOSSTABLEMISSING")) + QLatin1Char(' ') +
+           SystemLossTableName(mode, family, record);
 }
 
 bool IsSystemLossRowMissing(int mode, const QList<int> &families, int row)

@@ -41,8 +41,13 @@ bool HasSystemLossRecord(int mode, int family, int record);
 // The value of a record at the area; 0 for a family without the form, a
 // record outside the family or a missing record.
 float GetSystemLossFit(int mode, int family, int record, double x);
-// IDS_LOSSTABLEMISSING with the family and record.
-QString MissingSystemLossText(int family, int record);
+// What a user knows a record by: the name of the list row that chooses it
+// in the system's dialog under the rule flag (the leaf of the keyed list,
+// e.g. "Elosztás: fűtött téren kívül, 55/45 °C"); "family/record" for a
+// record no list chooses.
+QString SystemLossTableName(int mode, int family, int record);
+// IDS_LOSSTABLEMISSING with the record's name.
+QString MissingSystemLossText(int family, int record, int mode = 0);
 
 // Whether a list row has no built-in record in one of the families whose
 // values it gives under the rule flag. A family that has no form under that

@@ -521,7 +521,7 @@ QStringList TWaterHeatingEnergyItem::MissingLossTables() const
     QStringList texts;
     auto check = [&](int family, qint16 type, bool user) {
         if (!user && type >= 0 && SystemLossRecordCount(Mode, family) > 0 && !HasSystemLossRecord(Mode, family, type))
-            texts << MissingSystemLossText(family, type);
+            texts << SystemLossTableName(Mode, family, type);
     };
     check(FamilyQfv, qfvType, UserFlags & UserQfv);
     if (Mode == 0)
@@ -534,6 +534,7 @@ QStringList TWaterHeatingEnergyItem::MissingLossTables() const
         if (s.QkvFamily() >= 0)
             check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
     }
+    texts.removeDuplicates();
     return texts;
 }
 

@@ -567,9 +567,38 @@ QString PresettingImbalanceText(const THydraulic &h, int mode)
     const int k = PresettingValve(h, mode);
     if (k < 0)
         return {};
-    return SafeFormat(Tr(QStringLiteral("IDS_PRESETTINGIMBALANCE+") + QString::number(mode & 1)),
+    // Pressure left over is left unbalanced; a negative figure is pressure
+    // the valve lacks at that position, told as missing.
+    const float left = GetPresettingImbalance(h, mode);
+    const QString id = left < 0 ? QStringLiteral("IDS_PRESETTINGSHORTAGE+") : QStringLiteral("IDS_PRESETTINGIMBALANCE+");
+    return SafeFormat(Tr(id + QString::number(mode & 1)),
                       {h.Modes[size_t(mode & 1)].ValvePosition[size_t(k)],
-                       UserFloatToStrF(GetPresettingImbalance(h, mode), ffFixed, 5, 0)});
+                       UserFloatToStrF(std::fabs(left), ffFixed, 5, 0)});
+}
+
+namespace {
+
+// A presetting at a middle position takes up what it takes up; the rest
+// stays unbalanced. The modes whose presetting is already told by its status
+// are left to that.
+bool ReportsPresettingImbalance(const THydraulic &h, int m, const HydraulicCalcContext &context)
+{
+    if (!h.Modes[size_t(m)].Active || (context.NetworkOpen && context.StreamIndex != m))
+        return false;
+    if (h.CalcErrors & ((qint32(1) << (ErrSettingStatus1 + m)) | (qint32(1) << (ErrSettingStatus2 + m))))
+        return false;
+    return HasPresettingImbalance(h, m);
+}
+
+} // namespace
+
+bool HasReportedErrors(const THydraulic &h, const HydraulicCalcContext &context)
+{
+    if (ReportedErrorBits(h, context) != 0)
+        return true;
+    if (PresettingValve(h, 0) < 0 && PresettingValve(h, 1) < 0)
+        return false;
+    return ReportsPresettingImbalance(h, 0, context) || ReportsPresettingImbalance(h, 1, context);
 }
 
 QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
@@ -595,15 +624,8 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
             continue;
         entries << entry(n == ErrMediumUnusable ? MediumErrorCheckerKind : 23 + n);
     }
-    // A presetting at a middle position takes up what it takes up; the rest
-    // stays unbalanced. The modes whose presetting is already told by its
-    // status are left to that.
     for (int m = 0; m < 2; ++m) {
-        if (!h.Modes[size_t(m)].Active || (context.NetworkOpen && context.StreamIndex != m))
-            continue;
-        if (h.CalcErrors & ((qint32(1) << (ErrSettingStatus1 + m)) | (qint32(1) << (ErrSettingStatus2 + m))))
-            continue;
-        if (!HasPresettingImbalance(h, m))
+        if (!ReportsPresettingImbalance(h, m, context))
             continue;
         HydraulicErrorEntry e = entry(PresettingImbalanceCheckerKind);
         const QString text = PresettingImbalanceText(h, m);

@@ -183,7 +183,7 @@ constexpr qint32 MediumErrorCheckerKind = 41;
 
 // The checker kind of a presetting that leaves more than
 // PresettingTolerance of the pressure to throttle unbalanced.
-constexpr qint32 PresettingImbalanceCheckerKind = 45;
+constexpr qint32 PresettingImbalanceCheckerKind = MsgPresettingImbalance;
 // The share of the pressure to throttle that a presetting may leave
 // unbalanced before the checker tells: the tolerance that the presetting
 // search itself allows the most throttling position.
@@ -199,8 +199,9 @@ int PresettingValve(const THydraulic &h, int mode);
 float GetPresettingImbalance(const THydraulic &h, int mode);
 // Whether that is more than PresettingTolerance of the pressure to throttle.
 bool HasPresettingImbalance(const THydraulic &h, int mode);
-// The text of that for a user: the mode, the position and what is left;
-// empty without a presetting valve.
+// The text of that for a user: the mode, the position and what is left
+// over, or, when the figure is negative, what is missing; empty without a
+// presetting valve.
 QString PresettingImbalanceText(const THydraulic &h, int mode);
 
 // One consistency-checker entry of an element's error bit: kind 23 + bit,
@@ -231,6 +232,10 @@ inline qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext 
 QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
                                         qint32 recordKind, qint32 graphRecord, const QString &radiatorName,
                                         const HydraulicCalcContext &context);
+// Whether ReportErrors has anything to report for the element: an error bit
+// or a presetting left unbalanced. The network calculation files its entries
+// only for such elements.
+bool HasReportedErrors(const THydraulic &h, const HydraulicCalcContext &context);
 
 // One value text of the network views; options loses its "auto" flag, and
 // gains it when column 3 shows an automatic size.

@@ -1246,7 +1246,7 @@ void TNetworkGraf::ReportErrors(HydraulicCalcContext &context)
         // The record, with its copy of the path, only for a consumer with
         // something to report.
         const THydraulic *h = c.GetHydraulic(context.GraphItems);
-        if (h && ReportedErrorBits(*h, context) != 0)
+        if (h && HasReportedErrors(*h, context))
             c.ReportErrors(context, ConsumerRecord(i));
     }
 }

@@ -182,7 +182,7 @@ void TGrafEdge::ReportErrors(HydraulicCalcContext &context, const NetworkRecordR
 void TGrafEdge::ReportErrorsOf(HydraulicCalcContext &context, const NetworkRecordRef &record, const THydraulic *h) const
 {
     // Most elements have nothing to report; the list is not made for them.
-    if (!h || ReportedErrorBits(*h, context) == 0)
+    if (!h || !HasReportedErrors(*h, context))
         return;
     const QList<HydraulicErrorEntry> entries = ::ReportErrors(*h, qint16(ItemRef.TypeCode), ItemRef.GroupID,
                                                               ItemRef.Name, NetworkRecordRef::Edge, -1, QString(),
@@ -361,7 +361,7 @@ float TGrafConsumer::CalculateOwnLoss(HydraulicCalcContext &context, int mode, P
 void TGrafConsumer::ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const
 {
     const THydraulic *h = GetHydraulic(context.GraphItems);
-    if (!h || ReportedErrorBits(*h, context) == 0)
+    if (!h || !HasReportedErrors(*h, context))
         return;
     const QList<HydraulicErrorEntry> entries = ::ReportErrors(*h, qint16(Ref.TypeCode), Ref.GroupID, Ref.Name,
                                                               NetworkRecordRef::Consumer, -1, RadiatorName, context);

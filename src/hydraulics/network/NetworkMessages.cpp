@@ -4,7 +4,7 @@
 
 bool IsNetworkCalculationKind(qint32 kind)
 {
-    return (kind >= 12 && kind <= 39) || kind == 41 || kind == MsgNotConverged;
+    return (kind >= 12 && kind <= 39) || kind == 41 || kind == MsgNotConverged || kind == MsgPresettingImbalance;
 }
 
 void NetworkMessageList::AddError(const NetworkMessage &message)

@@ -28,6 +28,9 @@ enum NetworkMessageKind : qint32 {
     // The pressure distribution or a nesting of regulators or valves came to
     // no end: nothing of the calculation is stored.
     MsgNotConverged = 42,
+    // A presetting leaves more of the pressure to throttle unbalanced than
+    // its tolerance.
+    MsgPresettingImbalance = 45,
 };
 
 // A graph record that a checker entry names, held by value: which network of
@@ -61,8 +64,8 @@ struct NetworkMessage {
     friend bool operator==(const NetworkMessage &, const NetworkMessage &) = default;
 };
 
-// Whether a kind is one of the calculation's (12 to 39, the medium kind and
-// the non-convergence kind): those go at the start of every calculation of a
+// Whether a kind is one of the calculation's (12 to 39, the medium kind, the
+// non-convergence kind and the presetting's imbalance): those go at the start of every calculation of a
 // primary network, the structural ones of the graph build stay.
 bool IsNetworkCalculationKind(qint32 kind);
 

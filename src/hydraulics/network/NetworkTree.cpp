@@ -500,7 +500,7 @@ void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector
         // The record, with its copy of the path, only for an edge with
         // something to report.
         const THydraulic *h = EdgeHydraulic(context.GraphItems, i);
-        if (!h || ReportedErrorBits(*h, context) == 0)
+        if (!h || !HasReportedErrors(*h, context))
             continue;
         NetworkRecordRef record;
         record.Kind = NetworkRecordRef::Edge;

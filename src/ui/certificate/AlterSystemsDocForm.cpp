@@ -172,7 +172,7 @@ void TAlterSystemsDocForm::ExportToPDFFileButtonClick()
         return;
     }
     const QString name = ChooseCertificateSaveFile(
-        this, QStringLiteral("PDF fájlok (*.pdf)|*.pdf|Minden fájl (*.*)|*.*"), QStringLiteral("pdf"), false);
+        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), false);
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     QByteArray pdf;

@@ -83,7 +83,11 @@ QString WizardText(const QString &key)
     return Languages().TextOrKey(key);
 }
 
-const QString WizardXmlFilter = QStringLiteral("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*");
+// The file dialogs' filters, in the interface's language.
+QString WizardXmlFilter()
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_XML"));
+}
 
 // The table layouts of the document: button, format, registry name, and
 // under which rules it is offered (0 always, 1 older rules, 2 2023 rules).
@@ -1027,7 +1031,7 @@ void TETDocumentForm::ExportToPDFFileButtonClick()
     if (!StoreDocumentSettings())
         return;
     const QString name = ChooseCertificateSaveFile(
-        this, QStringLiteral("PDF fájlok (*.pdf)|*.pdf|Minden fájl (*.*)|*.*"), QStringLiteral("pdf"), false);
+        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), false);
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     const QByteArray pdf = CertificatePdf();
@@ -1058,7 +1062,7 @@ void TETDocumentForm::VATIExportButtonClick()
             ShowMessageBox(this, warnings + QStringLiteral("\n\n") + WizardText(QStringLiteral("IDS_VATICHECKCONTINUE")),
                            MB_ICONEXCLAMATION | MB_YESNO, WizardText(QStringLiteral("IDS_VATICHECKWARNINGTITLE"))) != IDYES)
             return;
-        const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter, QStringLiteral("xml"), true);
+        const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
         if (name.isEmpty() || !CheckNotProjectFileName(name))
             return;
         // The sheet's writer calculates the building again, so the file
@@ -1077,7 +1081,7 @@ void TETDocumentForm::VATIExportButtonClick()
         return;
     // The confirmed administrative data are kept even when the export stops.
     WriteBackBuilding();
-    const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter, QStringLiteral("xml"), true);
+    const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     {
@@ -1260,7 +1264,7 @@ void TETDocumentForm::SaveAdminClick()
 {
     if (m_rules2023 || !StorePage())
         return;
-    const QString fileName = ChooseCertificateSaveFile(this, WizardXmlFilter, QStringLiteral("xml"), true);
+    const QString fileName = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
     if (fileName.isEmpty() || !CheckNotProjectFileName(fileName))
         return;
     XmlDocument document;

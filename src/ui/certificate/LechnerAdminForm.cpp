@@ -32,7 +32,10 @@ namespace {
 const char *const LechnerAlternativeEnergies[] = {"Napelem", "Napkollektor", "Biomassza", "Hőszivattyú",
                                                   "Kapcsolt energiatermelés", "Tömb és távfűtés/hűtés"};
 
-const QString XmlFileFilter = QStringLiteral("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*");
+QString XmlFileFilter()
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_XML"));
+}
 
 QString Trimmed(const QLineEdit *edit)
 {
@@ -262,7 +265,7 @@ void TLechnerAdminForm::SaveToFileClick()
     if (!StoreAdminData())
         return;
     ShowMessageBox(this, m_ui->Label18->text(), MB_ICONEXCLAMATION | MB_OK);
-    const QString fileName = ChooseCertificateSaveFile(this, XmlFileFilter, QStringLiteral("xml"), true);
+    const QString fileName = ChooseCertificateSaveFile(this, XmlFileFilter(), QStringLiteral("xml"), true);
     if (fileName.isEmpty() || !CheckNotProjectFileName(fileName))
         return;
     // This dialog's own data travel with the building's administrative data.
@@ -280,7 +283,7 @@ void TLechnerAdminForm::SaveToFileClick()
 
 void TLechnerAdminForm::LoadFromFileClick()
 {
-    const QStringList files = ChooseCertificateOpenFiles(this, XmlFileFilter, QStringLiteral("xml"), false);
+    const QStringList files = ChooseCertificateOpenFiles(this, XmlFileFilter(), QStringLiteral("xml"), false);
     if (files.isEmpty())
         return;
     const QString &fileName = files.first();

@@ -39,7 +39,10 @@ const char *const VATICountryCodes =
 const char *const VATIRenewableEnergies[] = {"napenergia",    "szélenergia", "geotermikus", "szerves anyag",
                                              "hőszivattyú",   "kombinált",   "egyéb"};
 
-const QString VATIXmlFilter = QStringLiteral("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*");
+QString VATIXmlFilter()
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_XML"));
+}
 
 QString VATITrimmed(const QLineEdit *edit)
 {
@@ -418,14 +421,14 @@ void TVATIAdminForm::SaveToFileClick()
     if (!StoreAdminData())
         return;
     ShowMessageBox(this, m_ui->Label18->text(), MB_ICONEXCLAMATION | MB_OK);
-    const QString fileName = ChooseCertificateSaveFile(this, VATIXmlFilter, QStringLiteral("xml"), true);
+    const QString fileName = ChooseCertificateSaveFile(this, VATIXmlFilter(), QStringLiteral("xml"), true);
     if (!fileName.isEmpty())
         SaveAdminDataFile(m_building, fileName);
 }
 
 void TVATIAdminForm::LoadFromFileClick()
 {
-    const QStringList files = ChooseCertificateOpenFiles(this, VATIXmlFilter, QStringLiteral("xml"), false);
+    const QStringList files = ChooseCertificateOpenFiles(this, VATIXmlFilter(), QStringLiteral("xml"), false);
     if (!files.isEmpty() && LoadAdminDataFile(m_building, files.first()))
         LoadFromAdmin();
 }

@@ -58,6 +58,7 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
 {
     m_ui->setupUi(this);
     FinishForm();
+    ShowSystemNameInTitle(*this, item.Name);
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
     SetUpEnergyList(m_ui->AirCanalsList, "ListHeader2", "AirCanalTitle", "AirCanalTitle");
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader3", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
@@ -69,6 +70,7 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
     m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
                            true, item.Mode, [this](quint32) { ValueChanged(); });
     m_ui->ZonesFrame->FillTrees(position);
+    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     // The air flows of both rule sets: the given member of the pair.
@@ -651,8 +653,8 @@ void TAiringEnergyForm::UpdateResults()
         m_ui->CalcedVentWorkingTimeWinter->setText(QString::number(hours, 'f', 0) + QStringLiteral("*") +
                                                    EnergyNumber(share));
         m_ui->CalcedVentWorkingTime->setText(QString::number(a.GetFanHours(hours), 'f', 0));
-        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(a.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
-        m_ui->Sus->setText(EnergyNumber(a.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(a.SpecificPrimerEnergy));
+        m_ui->Sus->setText(EnergySpecificText(a.Sus));
         m_ui->PrimerEnergy->setText(EnergyTotalText(a.GetAreaScaledValue(m_defaultArea)));
         const float power = a.GetFanPower();
         m_ui->VentPower->setText(power >= 1000 ? EnergyNumber(power / 1000, 4) + QStringLiteral(" kW")

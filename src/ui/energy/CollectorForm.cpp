@@ -2,6 +2,8 @@
 
 #include "ui_CollectorForm.h"
 
+#include "EnergyFormSupport.h"
+
 #include "app/startup/ProjectObjects.h"
 #include "climate/ChartData.h"
 #include "climate/ClimateContext.h"
@@ -165,8 +167,7 @@ QChart *TCollectorForm::ProfileChart() const
 
 void TCollectorForm::ShowPosition()
 {
-    m_ui->GPSPos->setText(CollectorNumber(m_collector.Latitude, 8) + QStringLiteral("; ") +
-                          CollectorNumber(m_collector.Longitude, 8));
+    m_ui->GPSPos->setText(GeoPositionText(m_collector.Latitude, m_collector.Longitude));
 }
 
 void TCollectorForm::LoadControls()

@@ -31,6 +31,7 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
 {
     m_ui->setupUi(this);
     FinishForm();
+    ShowSystemNameInTitle(*this, item.Name);
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "CoolersTitle1");
     SetUpEnergyList(m_ui->AirCanalsList, "ListHeader2", "AirCanalTitle", "AirCanalTitle");
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader3", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
@@ -47,6 +48,7 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
                            true, item.Mode, [this](quint32) { ValueChanged(); });
     m_ui->ZonesFrame->FillTrees(position);
+    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -387,8 +389,8 @@ void TCoolingEnergyForm::UpdateResults()
 {
     m_item.SetOptions(m_context.ProjektOptions);
     if (m_item.CalculateForBuilding(m_defaultArea, m_building)) {
-        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(m_item.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
-        m_ui->Sus->setText(EnergyNumber(m_item.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(m_item.SpecificPrimerEnergy));
+        m_ui->Sus->setText(EnergySpecificText(m_item.Sus));
         m_ui->PrimerEnergy->setText(EnergyNumber(m_item.GetAreaScaledValue(m_defaultArea), 6) + QStringLiteral(" kWh/a"));
         m_ui->VentEnergy->setText(DisplayFixed(m_item.VentEnergy, 3));
         m_ui->AirCanalHeatingLosses->setText(DisplayFixed(m_item.AirCanalHeatingLosses, 3));

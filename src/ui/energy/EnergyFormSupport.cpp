@@ -41,6 +41,28 @@ QString EnergyTotalText(double p)
     return EnergyNumber(p) + QStringLiteral(" kWh/a");
 }
 
+QString EnergySpecificText(double value)
+{
+    return DisplayFixed(value, 2) + QStringLiteral(" kWh/m²a");
+}
+
+QString GeoPositionText(double latitude, double longitude)
+{
+    const auto degrees = [](double value) {
+        double rounded = std::round(value * 1e5) / 1e5;
+        if (rounded == 0)
+            rounded = 0; // no "-0"
+        return DisplayNumber(rounded, 9);
+    };
+    return degrees(latitude) + QStringLiteral("; ") + degrees(longitude);
+}
+
+void ShowSystemNameInTitle(QWidget &dialog, const QString &name)
+{
+    if (!name.trimmed().isEmpty())
+        dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + name.trimmed());
+}
+
 QString FieldCaption(QLineEdit *edit)
 {
     if (!edit)
@@ -216,7 +238,7 @@ void ShowMissingRecord(QLabel *note, int mode, const QList<int> &families, int r
     if (row >= 0)
         for (int family : families)
             if (family >= 0 && !HasSystemLossRecord(mode, family, row))
-                missing << MissingSystemLossText(family, row);
+                missing << MissingSystemLossText(family, row, mode);
     note->setText(missing.isEmpty() ? QString()
                                     : Languages().TextOrKey(QStringLiteral("IDS_LOSSCHOICEMISSING")) +
                                           QLatin1Char(' ') + missing.join(QStringLiteral("; ")));
@@ -321,6 +343,16 @@ qint16 TStokerEditor::EditedType() const
     return m_c.NoAux && m_c.NoAux->isChecked() && m_noAuxType > 0 ? m_noAuxType : m_type;
 }
 
+void TStokerEditor::ShowChoice(bool user)
+{
+    SetEditReadOnlyLook(m_c.Ck, !user);
+    SetEditReadOnlyLook(m_c.qkv, !user);
+    if (m_c.DescriptionLabel)
+        m_c.DescriptionLabel->setVisible(user);
+    m_c.Description->setVisible(user);
+    m_c.Tree->setVisible(!user);
+}
+
 void TStokerEditor::Read()
 {
     if (!Ready)
@@ -328,12 +360,7 @@ void TStokerEditor::Read()
     Edited.Share = ReadField(m_c.Share, PV_NONNEGATIVE);
     Edited.UserDefined = m_c.FromUser->isChecked() ? 1 : 0;
     const bool user = Edited.UserDefined != 0;
-    SetEditReadOnlyLook(m_c.Ck, !user);
-    SetEditReadOnlyLook(m_c.qkv, !user);
-    if (m_c.DescriptionLabel)
-        m_c.DescriptionLabel->setVisible(user);
-    m_c.Description->setVisible(user);
-    m_c.Tree->setVisible(!user);
+    ShowChoice(user);
     if (user) {
         Edited.CkDescription = m_c.Description->text();
         Edited.Ck = ReadField(m_c.Ck, PV_NONNEGATIVE);
@@ -409,6 +436,7 @@ void TStokerEditor::Load(int row)
         m_c.Description->setText(Edited.CkDescription);
     else
         SelectTreeRow(m_c.Tree, Edited.CkType);
+    ShowChoice(Edited.UserDefined != 0);
     if (m_c.Cogenerative) {
         m_c.Cogenerative->setChecked((Edited.Flags & TStokerItem::Cogeneration) != 0);
         m_c.Efficiency->setText((Edited.Flags & TStokerItem::Cogeneration) != 0

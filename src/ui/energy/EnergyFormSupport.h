@@ -30,6 +30,16 @@ class TProjektOptions;
 QString EnergyNumber(double value, int digits = 5);
 // A yearly energy in kWh/a, MWh/a above 1000 and GWh/a above 1000000.
 QString EnergyTotalText(double kWhPerYear);
+// A figure per floor area and year with the program's two decimals, in
+// kWh/m²a (as the unit and the certificate show it).
+QString EnergySpecificText(double kWhPerSquareMetreYear);
+// A geographical position as "latitude; longitude" in degrees: rounded to 5
+// decimals (about a metre, the precision a stored float keeps), trailing
+// zeros dropped, so that 19°03' shows as 19,05 and not 19,049999.
+QString GeoPositionText(double latitude, double longitude);
+// Adds the edited system's name to the dialog's (translated) title:
+// "<title> - <name>"; the title stays as it is for a system without a name.
+void ShowSystemNameInTitle(QWidget &dialog, const QString &name);
 
 // The caption of the label whose buddy the edit is, without a trailing
 // colon; the object name when there is none.
@@ -166,8 +176,12 @@ public:
     void Read();
     // The source choice; fromControl when the user changed a factor edit.
     void SourceChanged(bool fromControl);
-    // Loads a list row into the editor.
+    // Loads a list row into the editor, which shows at once what the row
+    // is: the value edits and the description for a user-defined one, the
+    // tree with its row selected for a table row.
     void Load(int row);
+    // Shows the user's values (editable) or the table tree.
+    void ShowChoice(bool user);
     // Loads the list's selected row into the editor, so that its source,
     // row and values show and it can be modified; nothing without a
     // selection.

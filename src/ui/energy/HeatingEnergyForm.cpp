@@ -38,6 +38,7 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
 {
     m_ui->setupUi(this);
     FinishForm();
+    ShowSystemNameInTitle(*this, item.Name);
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader2", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
 
@@ -46,6 +47,7 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
                            true, item.Mode, [this](quint32) { ValueChanged(); });
     m_ui->ZonesFrame->FillTrees(position);
+    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -337,8 +339,8 @@ void THeatingEnergyForm::UpdateResults()
 {
     const TProjektOptions *options = m_context.ProjektOptions;
     if (m_item.CalculateForBuilding(m_qf, m_defaultArea, m_building, options)) {
-        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(m_item.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
-        m_ui->Sus->setText(EnergyNumber(m_item.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(m_item.SpecificPrimerEnergy));
+        m_ui->Sus->setText(EnergySpecificText(m_item.Sus));
         m_ui->PrimerEnergy->setText(EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
     } else {
         m_ui->SpecificPrimerEnergy->clear();

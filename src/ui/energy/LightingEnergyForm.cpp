@@ -31,12 +31,14 @@ TLightingEnergyForm::TLightingEnergyForm(QWidget *owner, const EnergyBuilding &b
 {
     m_ui->setupUi(this);
     FinishForm();
+    ShowSystemNameInTitle(*this, item.Name);
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader2", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
     m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
                            true, item.Mode, [this](quint32) { ValueChanged(); });
     m_ui->ZonesFrame->FillTrees(position);
+    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
     m_ui->ZonesFrame->HideTotalArea();
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
     m_ui->LightingFactor->setText(EnergyNumber(item.LightingFactor));
@@ -227,8 +229,8 @@ void TLightingEnergyForm::ShowResults()
         m_ui->PrimerEnergy->clear();
         m_ui->Sus->clear();
     } else {
-        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(m_item.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
-        m_ui->Sus->setText(EnergyNumber(m_item.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(m_item.SpecificPrimerEnergy));
+        m_ui->Sus->setText(EnergySpecificText(m_item.Sus));
         m_ui->PrimerEnergy->setText(EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
     }
     FillConsumptionList(m_ui->ConsumptionsList, m_item.EnergyConsumptions, m_context.ProjektOptions, m_item.Area);

@@ -75,7 +75,7 @@ TPVGISForm::~TPVGISForm() = default;
 void TPVGISForm::ShowInputs()
 {
     const TPVGIS &r = m_record;
-    m_ui->GPSPos->setText(EnergyNumber(r.Latitude, 8) + QStringLiteral("; ") + EnergyNumber(r.Longitude, 8));
+    m_ui->GPSPos->setText(GeoPositionText(r.Latitude, r.Longitude));
     m_ui->Database->setCurrentIndex(r.DatabaseIndex);
     m_ui->SystemType->setCurrentIndex(r.SystemMode == TPVGIS::OffGrid ? 1 : 0);
     m_ui->PVTechnology->setCurrentIndex(r.PVTechnologyIndex);
@@ -232,7 +232,7 @@ void TPVGISForm::ModifyGPSPosButtonClick()
     *data = edited;
     data->SaveToProject(*Program().Project, true);
     m_record.SetPosition(data->GetGPSPos());
-    m_ui->GPSPos->setText(EnergyNumber(m_record.Latitude, 8) + QStringLiteral("; ") + EnergyNumber(m_record.Longitude, 8));
+    m_ui->GPSPos->setText(GeoPositionText(m_record.Latitude, m_record.Longitude));
 }
 
 void TPVGISForm::CalculateButtonClick()

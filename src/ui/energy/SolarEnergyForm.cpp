@@ -49,6 +49,7 @@ TSolarEnergyForm::TSolarEnergyForm(QWidget *owner, const EnergyBuilding &buildin
 {
     m_ui->setupUi(this);
     FinishForm();
+    ShowSystemNameInTitle(*this, item.Name);
     using S = TSolarEnergyItem;
     m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
     m_ui->ByPVGIS->setChecked(item.Flags & S::Photovoltaic);
@@ -63,6 +64,7 @@ TSolarEnergyForm::TSolarEnergyForm(QWidget *owner, const EnergyBuilding &buildin
     m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
                            true, item.Mode, [this](quint32) { ValueChanged(); });
     m_ui->ZonesFrame->FillTrees(position);
+    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
     (item.Flags & S::Loss ? m_ui->TypeLoss : m_ui->TypeProfit)->setChecked(true);
     if (item.Flags & S::Photovoltaic)
@@ -246,8 +248,8 @@ void TSolarEnergyForm::ShowResults()
     if (m_item.Flags & TSolarEnergyItem::Photovoltaic)
         m_ui->OriginalEnergy->setText(EnergyNumber(m_item.PVGIS.EnergyProduction));
     if (calculated) {
-        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(m_item.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
-        m_ui->Sus->setText(EnergyNumber(m_item.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(m_item.SpecificPrimerEnergy));
+        m_ui->Sus->setText(EnergySpecificText(m_item.Sus));
         const double p = m_item.GetAreaScaledValue(m_defaultArea);
         // A gain (negative) stays in kWh/a.
         m_ui->PrimerEnergy->setText(p < 0 ? EnergyNumber(p) + QStringLiteral(" kWh/a") : EnergyTotalText(p));

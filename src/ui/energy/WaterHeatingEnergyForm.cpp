@@ -35,6 +35,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
 {
     m_ui->setupUi(this);
     FinishForm();
+    ShowSystemNameInTitle(*this, item.Name);
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader2", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     SetUpEnergyList(m_ui->HMVConsumptionsList, "ListHeader3", "HMVConsumptionHeader", "HMVConsumptionHeader");
@@ -46,6 +47,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
                            true, item.Mode, [this](quint32) { ValueChanged(); });
     m_ui->ZonesFrame->FillTrees(position);
+    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -404,8 +406,8 @@ void TWaterHeatingEnergyForm::ShowResults()
         m_ui->PrimerEnergy->clear();
         m_ui->Sus->clear();
     } else {
-        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(m_item.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
-        m_ui->Sus->setText(EnergyNumber(m_item.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(m_item.SpecificPrimerEnergy));
+        m_ui->Sus->setText(EnergySpecificText(m_item.Sus));
         m_ui->PrimerEnergy->setText(EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
     }
     m_heaters->FillList(false);

@@ -56,6 +56,8 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLayout>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -74,6 +76,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -114,6 +117,13 @@ void SetRow(TListViewWithHeader *list, QTreeWidgetItem *row,
     TListItem item;
     FillColumnRow(item, &list->Header()->Format, cell);
     list->SetRowTexts(row, ListItemTexts(item));
+}
+
+// The structure list's transmittance columns: U, U from the layers, U of
+// the design and Psi.
+bool IsTransmittanceColumn(qint16 id)
+{
+    return id == 4 || id == 32 || id == 33 || id == 34;
 }
 
 QString NumberText(double value)
@@ -544,24 +554,92 @@ struct OptimiserPane {
     const char *Name;
 };
 
+namespace {
+
+// The least a pane of a splitter of that length keeps, whatever was stored:
+// what its controls need and a quarter of the splitter, so that no list
+// goes out of sight or shrinks to a sliver.
+int LeastPaneSize(const QSplitter &splitter, int index, int length)
+{
+    const QWidget *pane = splitter.widget(index);
+    const QSize hint = pane ? pane->minimumSizeHint().expandedTo(pane->minimumSize()) : QSize();
+    const int least = splitter.orientation() == Qt::Horizontal ? hint.width() : hint.height();
+    return std::max(least, length / 4);
+}
+
+} // namespace
+
+std::vector<OptimiserPane> TEPBDOptimiserForm::Panes() const
+{
+    return {{m_ui->Panel2, 0, "OptimiserPanel2"},         {m_ui->PanelsSplitter, 0, "OptimiserPanel4"},
+            {m_ui->PanelsSplitter, 1, "OptimiserPanel6"}, {m_ui->Panel8, 0, "OptimiserPanel8"},
+            {m_ui->Panel12, 0, "OptimiserPanel12"},       {m_ui->SystemsSplitter, 0, "OptimiserPanel14"},
+            {m_ui->SystemsSplitter, 1, "OptimiserPanel16"}};
+}
+
 void TEPBDOptimiserForm::RestoreLayout()
 {
+    // No pane is dragged out of sight.
+    for (QSplitter *splitter : {m_ui->Panel2, m_ui->PanelsSplitter, m_ui->Panel8, m_ui->Panel12, m_ui->SystemsSplitter})
+        splitter->setChildrenCollapsible(false);
     TRegistry registry;
     if (!OpenProductRegistryKey(registry) || !registry.OpenKey(SplitPositionsKey, true))
         return;
-    const OptimiserPane panes[] = {{m_ui->Panel2, 0, "OptimiserPanel2"},          {m_ui->PanelsSplitter, 0, "OptimiserPanel4"},
-                                   {m_ui->PanelsSplitter, 1, "OptimiserPanel6"},  {m_ui->Panel8, 0, "OptimiserPanel8"},
-                                   {m_ui->Panel12, 0, "OptimiserPanel12"},        {m_ui->SystemsSplitter, 0, "OptimiserPanel14"},
-                                   {m_ui->SystemsSplitter, 1, "OptimiserPanel16"}};
-    for (const OptimiserPane &pane : panes) {
+    // A splitter not yet on screen has no length to share out: the stored
+    // sizes wait until its page is first shown (ApplyStoredSplits).
+    for (const OptimiserPane &pane : Panes()) {
         // A value not stored leaves the designed size.
         const std::optional<qint32> size = registry.ReadInteger(QString::fromLatin1(pane.Name));
-        QList<int> sizes = pane.Splitter->sizes();
-        if (!size || *size <= 0 || sizes.size() <= pane.Index)
+        if (!size || *size <= 0 || pane.Index > 1)
             continue;
-        sizes[pane.Index] = *size;
-        pane.Splitter->setSizes(sizes);
+        auto [it, added] = m_storedSplits.try_emplace(pane.Splitter, std::array<int, 2>{0, 0});
+        it->second[size_t(pane.Index)] = *size;
     }
+}
+
+void TEPBDOptimiserForm::ApplyStoredSplits()
+{
+    if (!isVisible())
+        return;
+    // The page just made current is laid out at once, so that its splitters
+    // have their lengths.
+    if (QLayout *pages = m_ui->PageControl->layout())
+        pages->setGeometry(m_ui->PageControl->contentsRect());
+    for (const OptimiserPane &pane : Panes())
+        if (pane.Splitter->isVisible())
+            m_shownSplits.insert(pane.Splitter);
+    for (auto it = m_storedSplits.begin(); it != m_storedSplits.end();) {
+        QSplitter *splitter = it->first;
+        if (!splitter->isVisible() || splitter->count() != 2) {
+            ++it;
+            continue;
+        }
+        const std::array<int, 2> stored = it->second;
+        it = m_storedSplits.erase(it);
+        const int length =
+            (splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height()) - splitter->handleWidth();
+        const int least0 = LeastPaneSize(*splitter, 0, length);
+        const int least1 = LeastPaneSize(*splitter, 1, length);
+        if (length <= 0 || least0 + least1 > length)
+            continue;
+        // Both panes stored: they share the length as they did; one stored:
+        // it keeps its size and the other takes the rest.
+        int first = 0;
+        if (stored[0] > 0 && stored[1] > 0)
+            first = int(std::lround(double(length) * stored[0] / (double(stored[0]) + stored[1])));
+        else if (stored[0] > 0)
+            first = stored[0];
+        else
+            first = length - stored[1];
+        first = std::clamp(first, least0, length - least1);
+        splitter->setSizes({first, length - first});
+    }
+}
+
+void TEPBDOptimiserForm::showEvent(QShowEvent *event)
+{
+    TKVDialog::showEvent(event);
+    ApplyStoredSplits();
 }
 
 void TEPBDOptimiserForm::StoreLayout() const
@@ -569,12 +647,11 @@ void TEPBDOptimiserForm::StoreLayout() const
     TRegistry registry;
     if (!OpenProductRegistryKey(registry) || !registry.OpenKey(SplitPositionsKey, true))
         return;
-    const OptimiserPane panes[] = {{m_ui->Panel2, 0, "OptimiserPanel2"},          {m_ui->PanelsSplitter, 0, "OptimiserPanel4"},
-                                   {m_ui->PanelsSplitter, 1, "OptimiserPanel6"},  {m_ui->Panel8, 0, "OptimiserPanel8"},
-                                   {m_ui->Panel12, 0, "OptimiserPanel12"},        {m_ui->SystemsSplitter, 0, "OptimiserPanel14"},
-                                   {m_ui->SystemsSplitter, 1, "OptimiserPanel16"}};
-    for (const OptimiserPane &pane : panes)
-        registry.WriteInteger(QString::fromLatin1(pane.Name), pane.Splitter->sizes().value(pane.Index));
+    // A splitter whose page was never shown keeps what was stored: it was
+    // never laid out, and its sizes mean nothing.
+    for (const OptimiserPane &pane : Panes())
+        if (!m_storedSplits.contains(pane.Splitter) && m_shownSplits.contains(pane.Splitter))
+            registry.WriteInteger(QString::fromLatin1(pane.Name), pane.Splitter->sizes().value(pane.Index));
 }
 
 void TEPBDOptimiserForm::StoreLibraryAndRules()
@@ -611,6 +688,7 @@ int TEPBDOptimiserForm::CurrentPage() const
 void TEPBDOptimiserForm::ShowPage(int page)
 {
     m_ui->PageControl->setCurrentIndex(page);
+    ApplyStoredSplits();
     UpdateButtons();
 }
 
@@ -708,6 +786,15 @@ void TEPBDOptimiserForm::FillStructuresList()
     m_ui->PanelsList->clear();
     if (m_groupCaption.isEmpty() || !m_context.Project)
         return;
+    // The catalogue's transmittances are read against the envelope rows'
+    // U and Psi: they round as those columns do, to three decimals, rather
+    // than each to its own significant digits ("0,2" beside "0,162"). A
+    // form the user chose other than the general one stays.
+    for (TListHeaderFormatCol &column : m_ui->PanelsList->Header()->Format.Columns)
+        if (IsTransmittanceColumn(column.ID) && column.FloatFormat == 0) {
+            column.FloatFormat = 2;
+            column.Digits = 3;
+        }
     FillPanelRows(m_ui->PanelsList, m_context.Project, m_group, m_groupCaption, OptimiserNameRole);
 }
 

@@ -8,17 +8,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class Building;
 class QChart;
 class QScatterSeries;
+class QShowEvent;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCalcStatusForm;
 class TTreeWidgetView;
 class TVariationPriceForm;
+struct OptimiserPane;
 namespace Ui {
 class TEPBDOptimiserForm;
 }
@@ -157,6 +163,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Stores the systems library and the price rules into the project (one
@@ -164,6 +171,10 @@ private:
     void StoreLibraryAndRules();
     void RestoreLayout();
     void StoreLayout() const;
+    std::vector<OptimiserPane> Panes() const;
+    // Gives the splitters on screen that have not had them yet their stored
+    // sizes, each pane keeping at least its least useful size.
+    void ApplyStoredSplits();
     int SelectedRow(const QTreeWidget *list) const;
     int LibraryIndexOfRow(int row) const;
     qint16 SelectedKind() const;
@@ -198,6 +209,10 @@ private:
     // A press on the catalogue starts a drag only while this is set: the
     // first press after the window opened or after a rename only sets it.
     bool m_dragGuard = false;
+    // The stored pane sizes (first and second pane, 0 when not stored) of
+    // the splitters not yet laid out on screen, and the splitters that were.
+    std::map<QSplitter *, std::array<int, 2>> m_storedSplits;
+    std::set<const QSplitter *> m_shownSplits;
     float m_totalH = 0;
     bool m_discounting = false;
     bool m_searching = false;

@@ -444,8 +444,7 @@ OptionsFileRequest PictureRequest(const QString &fileName)
 {
     OptionsFileRequest r;
     r.Title = QStringLiteral("Cég logo kiválasztása");
-    r.Filter = QStringLiteral("JPEG képfájlok (*.jpg,*.jpeg)|*.jpg;*.jpeg|Bitmap képfájlok (*.bmp)|*.bmp|"
-                              "Minden fájl (*.*)|*.*");
+    r.Filter = Languages().TextOrKey(QStringLiteral("IDS_LOGOPICTUREFILTER"));
     r.FileName = fileName;
     return r;
 }
@@ -454,7 +453,7 @@ OptionsFileRequest ProgramRequest(const QString &fileName)
 {
     OptionsFileRequest r;
     r.Title = QStringLiteral("Költségvetés készítő program kiválasztása");
-    r.Filter = QStringLiteral("Program fájlok (*.exe)|*.exe|Minden fájl (*.*)|*.*");
+    r.Filter = Languages().TextOrKey(QStringLiteral("IDS_PROGRAMFILEFILTER"));
     r.FileName = fileName;
     return r;
 }
@@ -556,7 +555,7 @@ void TProgramOptionsForm::HeadersSaveClick()
     OptionsFileRequest r;
     r.Save = true;
     r.DefaultExt = QStringLiteral("hdr");
-    r.Filter = QStringLiteral("Fejléc beállítás fájlok (*.hdr)|*.hdr|Minden fájl (*.*)|*.*");
+    r.Filter = Languages().TextOrKey(QStringLiteral("IDS_HEADERSETTINGS"));
     const auto file = ChooseOptionsFile(this, r);
     QString error;
     if (file && !SaveHeaderSettingsFile(*file, &error))

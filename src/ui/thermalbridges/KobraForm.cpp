@@ -649,7 +649,7 @@ void TKobraForm::LoadLayout(const QString &fileName)
 void TKobraForm::SaveButtonClick()
 {
     QString fileName = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                    QtFileFilter(QStringLiteral("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*")));
+                                                    QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_XML"))));
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -673,7 +673,7 @@ void TKobraForm::AgrosModelSaveButtonClick()
 {
     QString fileName = QFileDialog::getSaveFileName(
         this, QString(), QString(),
-        QtFileFilter(QStringLiteral("Agros2D modell Python fájlok (*.py)|*.py|Minden fájl (*.*)|*.*")));
+        QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_AGROSMODELFILTER"))));
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -1294,7 +1294,7 @@ void TKobraForm::PaintBoxMouseDown(Qt::MouseButton button, int x, int y)
 void TKobraForm::ReadKobraButtonClick()
 {
     const QString fileName = QFileDialog::getOpenFileName(
-        this, QString(), QString(), QtFileFilter(QStringLiteral("Kobra pic fájlok (*.pic)|*.pic|Minden fájl (*.*)|*.*")));
+        this, QString(), QString(), QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_KOBRAPICFILTER"))));
     if (!fileName.isEmpty())
         ReadKobraLibrary(fileName);
 }

@@ -61,7 +61,7 @@ void TSelectZonesFrame::Init(Building *building, TDataModuleForm *project, TEner
         m_ui->TotalArea->setText(UserFixedText(item->TotalArea, 2));
     }
     if (calcMode == 0)
-        m_ui->RestSurfaceButton->setText(QStringLiteral("A=") + UserFixedText(RestArea, 2) + QStringLiteral(" m2"));
+        m_ui->RestSurfaceButton->setText(QStringLiteral("A=") + UserFixedText(RestArea, 2) + QStringLiteral(" m²"));
     Ready = false;
     // The picker makes sure of the zone information and the 2023 room items,
     // fills both trees and clears the selection.
@@ -88,6 +88,31 @@ void TSelectZonesFrame::HideTotalArea()
     m_ui->TotalAreaPanel->hide();
 }
 
+void TSelectZonesFrame::ShowDefaultArea(float defaultArea)
+{
+    m_defaultArea = defaultArea;
+    if (EditedItem && defaultArea >= 0) {
+        if (EditedItem->SystemArea == 0 && RadioGroupIndex(m_ui->AreaMode) == TZoneAreaClass::WholeBuilding)
+            m_ui->SystemArea->clear();
+        if (EditedItem->TotalArea == 0)
+            m_ui->TotalArea->clear();
+    }
+    UpdateAreaHints();
+}
+
+void TSelectZonesFrame::UpdateAreaHints()
+{
+    if (m_defaultArea < 0 || !EditedItem)
+        return;
+    const auto hint = [](float area, const char *key) {
+        return UserFixedText(area, 2) + QLatin1Char(' ') + Languages().TextOrKey(QString::fromLatin1(key));
+    };
+    const bool whole = RadioGroupIndex(m_ui->AreaMode) == TZoneAreaClass::WholeBuilding;
+    m_ui->SystemArea->setPlaceholderText(whole ? hint(m_defaultArea, "IDS_AREAFALLBACK_PART") : QString());
+    const float systemArea = EditedItem->SystemArea > 0 ? EditedItem->SystemArea : m_defaultArea;
+    m_ui->TotalArea->setPlaceholderText(hint(systemArea, "IDS_AREAFALLBACK_SYSTEM"));
+}
+
 namespace {
 
 // An area edit as a number; the error starts with the field's label, and an
@@ -98,8 +123,12 @@ float ReadAreaField(QLineEdit *edit, const QLabel *label)
     if (caption.endsWith(QLatin1Char(':')))
         caption.chop(1);
     try {
-        if (edit->text().trimmed().isEmpty())
+        if (edit->text().trimmed().isEmpty()) {
+            // An empty field that shows the area taken in its place is 0.
+            if (!edit->placeholderText().isEmpty())
+                return 0.0f;
             throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")));
+        }
         return ReadEditValue(edit, PV_ANY);
     } catch (const Exception &e) {
         edit->setFocus();
@@ -137,6 +166,7 @@ void TSelectZonesFrame::UpdateControls()
     const bool roomPart = partVisible(m_ui->RoomsTree, m_picker->SelectedRoom);
     m_ui->RoomOnlyPart->setVisible(roomPart);
     m_ui->RoomOnlyPartPanel->setVisible(roomPart && m_ui->RoomOnlyPart->isChecked());
+    UpdateAreaHints();
 }
 
 void TSelectZonesFrame::RecalcArea()

@@ -46,6 +46,11 @@ public:
     void SetAreaMode(qint16 calcMode);
     // The lighting dialog keeps no characteristic area.
     void HideTotalArea();
+    // The area the calculation takes for a system of the whole building part
+    // whose own area is 0 (the building part's): an area of 0 shows as this
+    // figure, greyed in the empty field, and an emptied field reads as 0.
+    // The characteristic area falls back to the system's area likewise.
+    void ShowDefaultArea(float defaultArea);
     // The two area edits as numbers (any sign) for the dialog's value-changed
     // handler; the total area is left as it is while its panel is hidden.
     // Raises naming the field, with the focus in it.
@@ -77,10 +82,12 @@ public:
 
 private:
     void UpdateControls();
+    void UpdateAreaHints();
     void RecalcArea();
     void ShowPartialLink(bool linked, float area, bool zone);
 
     std::unique_ptr<Ui::TSelectZonesFrame> m_ui;
     TZoneTreePicker *m_picker = nullptr;
     TDataModuleForm *m_project = nullptr;
+    float m_defaultArea = -1; // below 0: none given
 };

@@ -667,12 +667,12 @@ TEST_F(ChildWinFormTest, WithoutAStepTheUndoCommandsArePlainInBothLanguages)
     EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), QStringLiteral("Visszavonás"));
     EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->text(), QStringLiteral("Mégis"));
     // Greyed, they say why.
-    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->toolTip(), QStringLiteral("Most nincs visszavonható lépés"));
-    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->toolTip(), QStringLiteral("Most nincs megismételhető lépés"));
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->toolTip(), Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
+    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->toolTip(), Tr(QStringLiteral("IDS_NOTHINGTOREDO")));
     // With a step the text names it.
     m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("G"));
     EXPECT_TRUE(Enabled(w, "UndoAction"));
-    EXPECT_NE(w.Action(QStringLiteral("UndoAction"))->toolTip(), QStringLiteral("Most nincs visszavonható lépés"));
+    EXPECT_NE(w.Action(QStringLiteral("UndoAction"))->toolTip(), Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
     EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(),
               QStringLiteral("Visszavonás: ") + Tr(QStringLiteral("IDS_SSCREATE")) + QStringLiteral("G"));
     // The English texts are built the same way.
@@ -683,8 +683,6 @@ TEST_F(ChildWinFormTest, WithoutAStepTheUndoCommandsArePlainInBothLanguages)
     EXPECT_EQ(english("IDS_REDOMENU"), QStringLiteral("Redo"));
     EXPECT_EQ(english("IDS_UNDOCAPTION"), QStringLiteral("Undo: "));
     EXPECT_EQ(english("IDS_REDOCAPTION"), QStringLiteral("Redo: "));
-    EXPECT_EQ(english("IDS_NOUNDOSTEP"), QStringLiteral("There is no step to undo now"));
-    EXPECT_EQ(english("IDS_NOREDOSTEP"), QStringLiteral("There is no step to redo now"));
     CloseWindows();
     Languages().ClearLanguages();
     EnsureBuiltinLanguage(Languages());

@@ -227,6 +227,39 @@ TEST_F(DesktopCommandsTest, TheTitleShowsTheUnsavedMark)
     EXPECT_EQ(Form().windowTitle(), ProductTitle());
 }
 
+// The unsaved mark follows the project, not the windows: a list window
+// closed, plain or maximized, or opened again leaves it as the project's
+// changes say.
+TEST_F(DesktopCommandsTest, TheUnsavedMarkStaysWhileListWindowsOpenAndClose)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Lista.kxp")), false);
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "plain");
+        TChildWinForm &list = FocusedList();
+        auto *sub = qobject_cast<QMdiSubWindow *>(list.parentWidget());
+        ASSERT_TRUE(sub);
+        if (maximized)
+            sub->showMaximized();
+        StoreWall(maximized ? QStringLiteral("Második") : QStringLiteral("Első"));
+        ASSERT_TRUE(Program().Project->IsModified());
+        ASSERT_TRUE(Form().isWindowModified());
+        sub->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(Form().findChildren<TChildWinForm *>().isEmpty());
+        EXPECT_TRUE(Program().Project->IsModified()) << "the list closed, nothing saved";
+        EXPECT_TRUE(Form().isWindowModified()) << "the list closed, nothing saved";
+        FocusedList();
+        QApplication::processEvents();
+        EXPECT_TRUE(Form().isWindowModified()) << "the list opened again";
+        Form().findChild<TChildWinForm *>()->parentWidget()->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(Form().isWindowModified());
+    }
+    Main("SaveProjekt")->trigger();
+    EXPECT_FALSE(Form().isWindowModified());
+}
+
 // Recent projects are offered while a project is open (the open one not
 // among them); one chosen asks about the open project's changes first.
 TEST_F(DesktopCommandsTest, RecentProjectsAreListedWithAProjectOpen)

@@ -263,6 +263,12 @@ TEST_F(MainFormTest, ANewOrOpenedProjectCancelledKeepsTheOpenOne)
         EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]")) << c.what;
         EXPECT_EQ(Form().isWindowModified(), c.changed) << c.what << ": the title marks unsaved changes";
         EXPECT_EQ(Program().Project->IsModified(), c.changed) << c.what;
+        if (c.create && c.changed) {
+            // Mégse to the question about the open project ends the command
+            // before the name is asked for.
+            EXPECT_EQ(FileAnswers, QStringList{c.answer}) << c.what << ": no dialog after Mégse";
+            FileAnswers.clear();
+        }
     }
     EXPECT_FALSE(QFile::exists(fresh));
 
@@ -272,6 +278,60 @@ TEST_F(MainFormTest, ANewOrOpenedProjectCancelledKeepsTheOpenOne)
     Form().NewProjektExecute();
     ASSERT_TRUE(Form().ProjectOpen);
     EXPECT_EQ(Program().Project->GetFileName(false), fresh);
+}
+
+// Új projekt asks about the open project's changes before the new one's
+// name: Mégse ends it, Igen saves before the dialog, and a dialog cancelled
+// after either answer leaves the open project open.
+TEST_F(MainFormTest, ANewProjectAsksAboutTheOpenOneBeforeItsName)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("Régi.kxp"));
+    ASSERT_TRUE(Form().OpenProjectFile(file, false));
+    int asked = -1;
+    SetFileDialogRunner([&](QWidget *, const TFileDialog &) -> std::optional<QString> {
+        asked = int(m_prompts.Messages.size());
+        if (FileAnswers.isEmpty() || FileAnswers.first().isEmpty()) {
+            FileAnswers.clear();
+            return std::nullopt;
+        }
+        return FileAnswers.takeFirst();
+    });
+    struct Case {
+        const char *what;
+        int answer;
+        QString name;
+        bool dialog;      // the name was asked for
+        bool stillOpen;   // the old project is still the open one
+        bool stillChanged;
+    };
+    const QString fresh = DataPath(QStringLiteral("Új.kxp"));
+    int n = 0;
+    for (const Case &c : {Case{"cancelled", IDCANCEL, fresh, false, true, true},
+                          Case{"not saved, dialog cancelled", IDNO, QString(), true, true, true},
+                          Case{"saved, dialog cancelled", IDYES, QString(), true, true, false},
+                          Case{"not saved, named", IDNO, fresh, true, false, false}}) {
+        SCOPED_TRACE(c.what);
+        Program().Project->CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("Csoport %1").arg(++n));
+        ASSERT_TRUE(Program().Project->IsModified());
+        m_prompts.Messages.clear();
+        m_prompts.Answer(c.answer);
+        asked = -1;
+        FileAnswers = {c.name};
+        Form().NewProjektExecute();
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages.first().Text, Tr(QStringLiteral("IDS_SAVEQUERY")));
+        EXPECT_EQ(asked, c.dialog ? 1 : -1) << "the question comes before the dialog";
+        ASSERT_TRUE(Form().ProjectOpen);
+        EXPECT_EQ(Program().Project->GetFileName(false), c.stillOpen ? file : fresh);
+        EXPECT_EQ(Program().Project->IsModified(), c.stillChanged);
+        EXPECT_EQ(Form().isWindowModified(), c.stillChanged);
+    }
+    // The changes not saved went with the old project: it holds the group
+    // saved with the Igen and none after it.
+    TDataModuleForm old(m_data.path() + QLatin1Char('/'), QStringLiteral("Régi.kxp"), false, ContainerKind::Project);
+    EXPECT_TRUE(old.FindItem(ItemCode::BuildingGroup, 0, QStringLiteral("Csoport 3")));
+    EXPECT_FALSE(old.FindItem(ItemCode::BuildingGroup, 0, QStringLiteral("Csoport 4")));
 }
 
 // Ctrl+S is the save command's own key and no other command's.

@@ -132,8 +132,7 @@ TEST_F(NetworkOptimiseCommandTest, TheWizardOptimisesTheCalculatedSampleNetworkA
             EXPECT_FALSE(size.isEmpty()) << name.toStdString();
         }
     EXPECT_EQ(changed, listed);
-    for (const auto &e : GlobalMessages().Errors)
-        ADD_FAILURE() << "checker entry of kind " << e.Kind << ": " << e.Text.toStdString();
+    ExpectOnlyTheSamplesPresettingEntry();
 
     form->Action(QStringLiteral("CalculateAction"))->trigger();
     EXPECT_FALSE(form->NetworkMode);

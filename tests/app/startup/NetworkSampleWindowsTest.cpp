@@ -8,6 +8,7 @@
 #include "SampleWindowTest.h"
 
 #include "app/catalogue/ChildWinForm.h"
+#include "app/checker/GlobalMessages.h"
 #include "app/startup/MainForm.h"
 #include "storage/DataModuleForm.h"
 #include "core/ItemKinds.h"
@@ -511,7 +512,9 @@ TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
                     << "x" << area.height() << " (least " << sub->minimumSizeHint().width() << "x"
                     << sub->minimumSizeHint().height() << ")";
             }
-            EXPECT_EQ(shown, 3);
+            // The graphs, the table and the error window, which lists the
+            // sample's presetting entry.
+            EXPECT_EQ(shown, 4);
         }
     }
 }
@@ -825,4 +828,130 @@ TEST_F(NetworkSampleWindowsTest, CancelledOptionsDialogRestoresTheOptionsInTheir
     ASSERT_EQ(Program().ProjektOptions, held) << "the cancel put other options in place of those the windows hold";
     EXPECT_FLOAT_EQ(held->Heating.OutSideTemp, stored.Heating.OutSideTemp);
     EXPECT_TRUE(*held == stored);
+}
+
+// After an undo or redo in network mode every view stands again as it stood:
+// the maximised graph maximised, each graph on its own data mode, the table
+// in its place; and the table command still opens a new table.
+TEST_F(NetworkSampleWindowsTest, NetworkUndoAndRedoKeepEveryViewAsItStood)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Windows<TNetworkTreeViewForm>().size(), 2);
+    ASSERT_EQ(Windows<TNetworkTableViewForm>().size(), 1);
+    const auto frameOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    const auto graphOfTree = [&](qint16 tree) -> TNetworkTreeViewForm * {
+        for (TNetworkTreeViewForm *g : Windows<TNetworkTreeViewForm>())
+            if (g->Layout().Tree() == tree)
+                return g;
+        return nullptr;
+    };
+
+    // The table moved and sized by the user, each graph on a data mode of its
+    // own, the supply side's graph maximised and active.
+    TNetworkTableViewForm *table = Windows<TNetworkTableViewForm>().front();
+    const QRect tablePlace(30, 20, 500, 300);
+    frameOf(table)->setGeometry(tablePlace);
+    // The error window, open on the sample's presetting entry, moved too.
+    const auto errorFrames = [&] {
+        QList<QMdiSubWindow *> found;
+        for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList())
+            if (sub->widget() && sub->widget()->inherits("TErrorMDIForm"))
+                found << sub;
+        return found;
+    };
+    const auto presettingEntries = [] {
+        return std::count_if(GlobalMessages().Errors.begin(), GlobalMessages().Errors.end(), [](const auto &e) {
+            return e.Kind == TGlobalMessages::NetworkPresettingKind;
+        });
+    };
+    ASSERT_EQ(errorFrames().size(), 1);
+    ASSERT_EQ(presettingEntries(), 1);
+    const QRect errorPlace(60, 40, 420, 260);
+    errorFrames().front()->setGeometry(errorPlace);
+    ASSERT_GE(graphOfTree(0)->DataMode->count(), 3);
+    graphOfTree(0)->DataModeChange(1);
+    graphOfTree(1)->DataModeChange(2);
+    TNetworkTreeViewForm *graph = graphOfTree(0);
+    m_form->MDIClient->setActiveSubWindow(frameOf(graph));
+    frameOf(graph)->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frameOf(graph)->isMaximized());
+
+    const auto expectAsItStood = [&](const char *after) {
+        SCOPED_TRACE(after);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Windows<TNetworkTreeViewForm>().size(), 2);
+        ASSERT_EQ(Windows<TNetworkTableViewForm>().size(), 1);
+        TNetworkTreeViewForm *supply = graphOfTree(0), *ret = graphOfTree(1);
+        ASSERT_TRUE(supply && ret);
+        EXPECT_TRUE(frameOf(supply)->isMaximized());
+        EXPECT_FALSE(frameOf(supply)->isHidden());
+        EXPECT_EQ(m_form->MDIClient->activeSubWindow(), frameOf(supply));
+        EXPECT_EQ(supply->Layout().DataMode(), 1);
+        EXPECT_EQ(supply->DataMode->currentIndex(), 1);
+        EXPECT_EQ(ret->Layout().DataMode(), 2);
+        EXPECT_EQ(ret->DataMode->currentIndex(), 2);
+        QMdiSubWindow *tableFrame = frameOf(Windows<TNetworkTableViewForm>().front());
+        EXPECT_FALSE(tableFrame->isHidden());
+        EXPECT_FALSE(tableFrame->isMaximized());
+        EXPECT_EQ(tableFrame->normalGeometry().isValid() ? tableFrame->normalGeometry() : tableFrame->geometry(),
+                  tablePlace);
+        ASSERT_EQ(errorFrames().size(), 1);
+        EXPECT_FALSE(errorFrames().front()->isHidden());
+        EXPECT_EQ(errorFrames().front()->geometry(), errorPlace);
+        EXPECT_EQ(presettingEntries(), 1);
+    };
+
+    // A section's length changed from the graph: one step.
+    const int cell = StoredSectionCell(*graph);
+    ASSERT_GE(cell, 0);
+    const QString caption = graph->Layout().GetSectionCaption(graph->Layout().GetCell(cell).ItemIndex);
+    const float before = StoredLength(caption);
+    answers.Other = [&](QDialog &dialog) {
+        auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("Length"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
+        if (!field || !ok) {
+            ADD_FAILURE() << "no length or OK in " << dialog.metaObject()->className();
+            return int(IDCANCEL);
+        }
+        field->setText(QLocale().toString(double(before + 3)));
+        ok->click();
+        return dialog.result();
+    };
+    Select(*graph, cell);
+    graph->TreeImageDblClick();
+    ASSERT_FLOAT_EQ(StoredLength(caption), before + 3);
+
+    m_form->Action(QStringLiteral("NetworkUndoAction"))->trigger();
+    ASSERT_FLOAT_EQ(StoredLength(caption), before);
+    expectAsItStood("undo");
+    m_form->Action(QStringLiteral("NetworkRedoAction"))->trigger();
+    ASSERT_FLOAT_EQ(StoredLength(caption), before + 3);
+    expectAsItStood("redo");
+
+    // The table command opens one more table, shown in the work area.
+    answers.Other = [](QDialog &dialog) {
+        if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK")))
+            ok->click();
+        return dialog.result();
+    };
+    QWidget *const oldTable = Windows<TNetworkTableViewForm>().front();
+    m_form->Action(QStringLiteral("NetworkTable"))->trigger();
+    QCoreApplication::processEvents();
+    const QList<TNetworkTableViewForm *> tables = Windows<TNetworkTableViewForm>();
+    ASSERT_EQ(tables.size(), 2);
+    QMdiSubWindow *newest = m_form->MDIClient->activeSubWindow();
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(qobject_cast<TNetworkTableViewForm *>(newest->widget()));
+    EXPECT_NE(newest->widget(), oldTable);
+    EXPECT_TRUE(m_form->MDIClient->viewport()->rect().intersects(newest->geometry()));
+    for (TNetworkTableViewForm *t : tables) {
+        EXPECT_FALSE(frameOf(t)->isHidden());
+        EXPECT_FALSE(t->Rows().empty());
+    }
 }

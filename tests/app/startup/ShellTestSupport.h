@@ -4,6 +4,7 @@
 #include "app/startup/FileDialogs.h"
 #include "app/startup/ShellServices.h"
 #include "app/startup/StartupPaths.h"
+#include "app/checker/GlobalMessages.h"
 #include "core/BuiltinLanguage.h"
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
@@ -32,6 +33,25 @@
 // the secrets, the desktop's standard folders (test mode), the program's
 // folder and the database folder. Message boxes are recorded and answered
 // from a script, file dialogs from a list of names.
+// The sample network's one checker entry of a network kind after its
+// calculation: the presetting of Gyerekszoba's Radiátor 4 at position 5
+// loses 1241 Pa of the 938 Pa it has to throttle, so 303 Pa are missing.
+inline void ExpectOnlyTheSamplesPresettingEntry()
+{
+    int presetting = 0;
+    for (const TGlobalErrorItem &e : GlobalMessages().Errors) {
+        if (!TGlobalMessages::IsNetworkKind(e.Kind))
+            continue;
+        if (e.Kind == TGlobalMessages::NetworkPresettingKind && e.Name == QStringLiteral("Gyerekszoba") &&
+            e.Text.endsWith(QString::fromUtf8("Fűtés: 5 szelepállásnál 303 Pa hiányzik"))) {
+            ++presetting;
+            continue;
+        }
+        ADD_FAILURE() << "checker entry of kind " << e.Kind << ": " << e.Text.toStdString();
+    }
+    EXPECT_EQ(presetting, 1);
+}
+
 class ShellTest : public ::testing::Test {
     // What the test installs goes away with it.
     ScopedProgramState m_programState;
@@ -140,6 +160,15 @@ protected:
         QStringList texts;
         for (const ScriptedPrompts::Shown &m : m_prompts.Messages)
             texts << m.Text;
+        return texts;
+    }
+
+    // The prompts but the climate data's, which the error window's full check
+    // of the project shows where the tests have no climate archive.
+    QStringList ShownButClimate() const
+    {
+        QStringList texts = Shown();
+        texts.removeIf([](const QString &t) { return t.startsWith(Tr(QStringLiteral("IDS_CLIMATELOADERROR"))); });
         return texts;
     }
 

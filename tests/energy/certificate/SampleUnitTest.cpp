@@ -161,9 +161,9 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
         const auto &gaps = unit.Variants[size_t(v)].ReferenceGaps;
         ASSERT_EQ(gaps.size(), 2u) << v;
         EXPECT_EQ(gaps[0].System, QStringLiteral("Gázkazán"));
-        EXPECT_TRUE(gaps[0].Tables.contains(QStringLiteral("3/2"))) << gaps[0].Tables.toStdString();
+        EXPECT_TRUE(gaps[0].Tables.contains(SystemLossTableName(1, 3, 2))) << gaps[0].Tables.toStdString();
         EXPECT_EQ(gaps[1].System, QStringLiteral("Használati melegvíz"));
-        EXPECT_TRUE(gaps[1].Tables.contains(QStringLiteral("7/3"))) << gaps[1].Tables.toStdString();
+        EXPECT_TRUE(gaps[1].Tables.contains(SystemLossTableName(1, 7, 3))) << gaps[1].Tables.toStdString();
     }
     for (int v = 0; v < 3; ++v) {
         std::array<float, 6> actual{}, base{};
@@ -390,7 +390,7 @@ TEST_F(SampleUnitTest, ANonResidentialUnitWithoutItsReferenceBoilersTablesHasNoR
     EXPECT_FALSE(unit.Flags & TETZone::ResidentialFlag);
     ASSERT_EQ(gaps.size(), 2u);
     EXPECT_EQ(gaps[0].System, QStringLiteral("Gázkazán"));
-    EXPECT_TRUE(gaps[0].Tables.contains(QStringLiteral("3/2"))) << gaps[0].Tables.toStdString();
+    EXPECT_TRUE(gaps[0].Tables.contains(SystemLossTableName(1, 3, 2))) << gaps[0].Tables.toStdString();
     EXPECT_EQ(gaps[1].System, QStringLiteral("Használati melegvíz"));
     EXPECT_FALSE(unit.HasRequirement());
     EXPECT_EQ(unit.PrimerEnergyLimit, 0.0f);

@@ -49,8 +49,12 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     ASSERT_EQ(report->Gaps().size(), 2) << report->Gaps().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report->Gaps()[0].contains(QStringLiteral("\"Gázkazán\""))) << report->Gaps()[0].toStdString();
     EXPECT_TRUE(report->Gaps()[1].contains(QStringLiteral("\"Használati melegvíz\""))) << report->Gaps()[1].toStdString();
-    EXPECT_TRUE(report->Gaps()[0].contains(QStringLiteral(" 3/2"))) << report->Gaps()[0].toStdString();
-    EXPECT_TRUE(report->Gaps()[1].contains(QStringLiteral(" 7/3"))) << report->Gaps()[1].toStdString();
+    // Each table is named by the row that chooses it in the system's dialog.
+    EXPECT_TRUE(report->Gaps()[0].contains(QStringLiteral("(Elosztás: fűtött téren kívül, 55/45 °C; ")))
+        << report->Gaps()[0].toStdString();
+    EXPECT_TRUE(report->Gaps()[1].contains(QStringLiteral("; Gázüzemű melegvíz-termelő)"))) << report->Gaps()[1].toStdString();
+    for (const QString &gap : report->Gaps())
+        EXPECT_FALSE(gap.contains(QStringLiteral("család/sor"))) << gap.toStdString();
     EXPECT_EQ(report->PrimaryClass(), 4);
     EXPECT_NEAR(report->PrimaryPercent(), 124.9, 0.1);
     if (text.isEmpty())

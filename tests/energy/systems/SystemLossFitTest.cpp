@@ -157,3 +157,33 @@ TEST(SystemLossFit, ListRowsWithoutTheirTableAreMissing)
         EXPECT_EQ(IsSystemLossRowMissing(c.Mode, c.Families, c.Row), c.Missing)
             << "mode " << c.Mode << " row " << c.Row;
 }
+
+// A missing table is named by the list row that chooses it in the system's
+// dialog, as the user sees it there, not by its family and record.
+TEST(SystemLossFit, MissingTablesAreNamedByTheirListRows)
+{
+    ScopedProgramState state;
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    const struct {
+        int Mode, Family, Record;
+        const char *Name;
+    } cases[] = {
+        {1, 3, 2, "Distribution: outside the heated space, 55/45 °C"},
+        {1, 0, 3, "Gas boiler outside the heated space"},
+        {1, 1, 3, "Gas boiler outside the heated space"},
+        {1, 6, 9, "Circulation, row 10 (the reference system's)"},
+        {1, 7, 3, "Gas-fired water heater"},
+        {1, 10, 0, "Storage, row 1 (the reference system's)"},
+        {1, 11, 1, "Circulation, row 2 (the reference system's)"},
+        // Under the 2006 rules the circulation follows the distribution row.
+        {0, 11, 2, "Distribution: inside the heated space (row 3)"},
+        // A record no list chooses keeps its code.
+        {1, 42, 1, "42/1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SystemLossTableName(c.Mode, c.Family, c.Record), QString::fromUtf8(c.Name))
+            << c.Mode << " " << c.Family << "/" << c.Record;
+    const QString text = MissingSystemLossText(3, 2, 1);
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": Distribution: outside the heated space, 55/45 °C"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("family/record"))) << text.toStdString();
+}

@@ -525,7 +525,7 @@ TEST(WaterHeatingEnergyItem, MissingLossTablesAreNamed)
         int Family, Record;
     } rows[] = {{7, 3}, {8, 3}, {9, 0}, {10, 0}, {11, 1}};
     for (const Row &r : rows)
-        EXPECT_EQ(missing.contains(MissingSystemLossText(r.Family, r.Record)), !HasSystemLossRecord(1, r.Family, r.Record))
+        EXPECT_EQ(missing.contains(SystemLossTableName(1, r.Family, r.Record)), !HasSystemLossRecord(1, r.Family, r.Record))
             << r.Family << "/" << r.Record;
     // A user's values need no table.
     w.UserFlags = TWaterHeatingEnergyItem::UserQfv | TWaterHeatingEnergyItem::UserQft | TWaterHeatingEnergyItem::UserEc;

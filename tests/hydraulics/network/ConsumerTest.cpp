@@ -568,6 +568,19 @@ TEST_F(ConsumerTest, APresettingThrottlesItsPositionsOwnLossAndTellsWhatItLeaves
     d.TrottlePressure[0] = 1000;
     EXPECT_FALSE(HasPresettingImbalance(c.Hydraulic, 0));
     EXPECT_TRUE(ReportErrors(c.Hydraulic, ItemCode::Consumer, 0, c.GetName(), 3, -1, QString(), context).isEmpty());
+
+    // A position that loses more than there is to throttle leaves a negative
+    // figure: pressure the valve lacks, told as missing, in the checker as in
+    // the text the dialog shows.
+    d.TrottlePressure[0] = 1046 + 400;
+    EXPECT_FLOAT_EQ(GetPresettingImbalance(c.Hydraulic, 0), -400);
+    EXPECT_TRUE(HasPresettingImbalance(c.Hydraulic, 0));
+    const QString missing = QStringLiteral("Heating: at setting 3, 400 Pa are missing");
+    EXPECT_EQ(PresettingImbalanceText(c.Hydraulic, 0), missing);
+    const QList<HydraulicErrorEntry> lacking =
+        ReportErrors(c.Hydraulic, ItemCode::Consumer, 0, c.GetName(), 3, -1, QString(), context);
+    ASSERT_EQ(lacking.size(), 1);
+    EXPECT_EQ(lacking[0].Caption, missing);
 }
 
 // The dialogs of a consumer and a heat changer edit a copy, which replaces

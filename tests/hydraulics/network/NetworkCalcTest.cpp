@@ -117,7 +117,7 @@ protected:
     // Supply tree from E, return tree from V; consumer K1 (5000 W, 10 kPa)
     // on the short branch, K2 (3000 W, 3 kPa) on the long one whose supply
     // section carries the presettable valve.
-    void BuildTwoBranchNetwork()
+    void BuildTwoBranchNetwork(float k1Loss = 10000)
     {
         AddSection(QStringLiteral("E"), QStringLiteral("A"), 20, QStringLiteral("DN20"));
         AddSection(QStringLiteral("A"), QStringLiteral("C1"), 5, QStringLiteral("DN15"));
@@ -126,7 +126,7 @@ protected:
         AddSection(QStringLiteral("B"), QStringLiteral("V"), 20, QStringLiteral("DN20"));
         AddSection(QStringLiteral("R1"), QStringLiteral("B"), 5, QStringLiteral("DN15"));
         AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15, QStringLiteral("DN15"));
-        AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
+        AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, k1Loss);
         AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 3000, 3000);
     }
     // Two consumers (5 and 3 kW) below the supply's point A, their returns
@@ -177,6 +177,35 @@ protected:
 };
 
 } // namespace
+
+// With K1 asking 13 kPa the valve of A—C2 has 9820 Pa to throttle; its
+// nearest position 2 takes up 6612 of them and leaves 3208 Pa, a third:
+// the calculation itself lists that, and the next calculation's start
+// takes the entry away with the calculation's others.
+TEST_F(NetworkCalcTest, TheCalculationListsWhatAPresettingLeavesUnbalanced)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    BuildTwoBranchNetwork(13000);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    const THydraulic &valved = *n.Graf.Trees[0].GetNode(n.Graf.Trees[0].FindNode(QStringLiteral("C2"))).Edge.GetHydraulic(
+        context.GraphItems);
+    ASSERT_EQ(valved.Modes[0].ValvePosition[0], QStringLiteral("2"));
+    EXPECT_FLOAT_EQ(GetPresettingImbalance(valved, 0), 9820 - 6612);
+    EXPECT_EQ(valved.CalcErrors, 0);
+
+    ASSERT_EQ(context.OwnMessages.Count(PresettingImbalanceCheckerKind), 1);
+    const NetworkMessage *told = context.OwnMessages.First(PresettingImbalanceCheckerKind);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->Name, QStringLiteral("A") + QChar(0x2014) + QStringLiteral("C2"));
+    EXPECT_EQ(told->Record.Kind, NetworkRecordRef::Edge);
+    EXPECT_EQ(told->Text, QStringLiteral("Heating: at setting 2, 3208 Pa are left unbalanced"));
+    EXPECT_TRUE(IsNetworkCalculationKind(PresettingImbalanceCheckerKind));
+    context.OwnMessages.RemoveNetworkErrors();
+    EXPECT_EQ(context.OwnMessages.Count(PresettingImbalanceCheckerKind), 0);
+}
 
 // The numbers of tests/data/hydraulics/two_branch_network.py, which works
 // the network out by hand.

@@ -249,3 +249,33 @@ TEST_F(AdminFormsTest, TheOlderSheetsDialogNamesTheFirstMissingField)
     EXPECT_EQ(house->EQAdmin.Order.Name, QStringLiteral("Kiss Anna"));
     EXPECT_EQ(house->EQAdmin.Construction.LotNr, QStringLiteral("1234/5"));
 }
+
+// The administrative-data dialogs offer their data files in the interface's
+// language.
+TEST_F(AdminFormsTest, TheDataFileFiltersFollowTheInterfaceLanguage)
+{
+    QStringList filters;
+    CertificateFileDialogHooks().Open = [&](QWidget *, const QString &filter, const QString &, bool) {
+        filters << filter;
+        return QStringList();
+    };
+    const QString hungarian = QStringLiteral("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*");
+    {
+        TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+        Click(form, "LoadFromFile");
+    }
+    ASSERT_EQ(filters, QStringList{hungarian});
+
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    filters.clear();
+    {
+        TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+        Click(form, "LoadFromFile");
+    }
+    {
+        TVATIAdminForm form(nullptr, *house, nullptr);
+        Click(form, "LoadFromFile");
+    }
+    const QString english = QStringLiteral("XML files (*.xml)|*.xml|All files (*.*)|*.*");
+    EXPECT_EQ(filters, QStringList({english, english}));
+}

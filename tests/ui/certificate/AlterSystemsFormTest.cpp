@@ -249,3 +249,20 @@ TEST_F(AlterSystemsFormTest, TheDocumentDialogWritesThePdfAndKeepsItsOptions)
     CertificateFileDialogHooks() = {};
     PrintingOptions().AlterSystemsPrices = true;
 }
+
+// The study's PDF file is chosen with the interface language's filter.
+TEST_F(AlterSystemsFormTest, TheDocumentsPdfFilterFollowsTheInterfaceLanguage)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    QStringList filters;
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &filter, const QString &, bool) {
+        filters << filter;
+        return QString(); // cancelled
+    };
+    {
+        TAlterSystemsDocForm document(nullptr, *unit, *house, Context());
+        Named<QPushButton>(document, "ExportToPDFFileButton")->click();
+    }
+    CertificateFileDialogHooks() = {};
+    EXPECT_EQ(filters, QStringList{QStringLiteral("PDF files (*.pdf)|*.pdf|All files (*.*)|*.*")});
+}

@@ -927,3 +927,21 @@ TEST_F(ETDocumentFormTest, TheOlderRulesRegistryExportWritesTheOlderSheet)
     stored.LoadFromRecord(*project);
     EXPECT_EQ(stored.EQAdmin.Order.Name, QStringLiteral("Kiss Anna"));
 }
+
+// The wizard's PDF file is chosen with the interface language's filter.
+TEST_F(ETDocumentFormTest, ThePdfFilterFollowsTheInterfaceLanguage)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    QStringList filters;
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &filter, const QString &, bool) {
+        filters << filter;
+        return QString(); // cancelled
+    };
+    auto form = Open();
+    form->show();
+    ToOutputs(*form);
+    Click(*form, "ExportToPDFFileButton");
+    form.reset();
+    CertificateFileDialogHooks() = {};
+    EXPECT_EQ(filters, QStringList{QStringLiteral("PDF files (*.pdf)|*.pdf|All files (*.*)|*.*")});
+}

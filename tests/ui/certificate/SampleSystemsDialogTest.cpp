@@ -10,6 +10,8 @@
 #include "ui/energy/HeatingEnergyForm.h"
 #include "ui/energy/WaterHeatingEnergyForm.h"
 
+#include <QLineEdit>
+
 #include <functional>
 
 namespace {
@@ -35,6 +37,13 @@ TEST_F(SampleSystemsDialogTest, TheHeatingSystemsDialogCanBeConfirmed)
     THeatingEnergyItem item = *boiler;
     const BuildingEnergyView view(*house, &options, project.get());
     THeatingEnergyForm form(nullptr, view, house->GetHeatedArea(), 50, item, 0, Context());
+    // The boiler serves the whole house with no area of its own: the area
+    // page shows the 102 m2 it is calculated on, not 0.
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("A fűtési rendszer adatainak megadása - Gázkazán"));
+    EXPECT_EQ(item.SystemArea, 0.0f);
+    EXPECT_TRUE(Named<QLineEdit>(form, "SystemArea")->text().isEmpty());
+    EXPECT_EQ(Named<QLineEdit>(form, "SystemArea")->placeholderText(),
+              QStringLiteral("102.00 (az épületrész alapterülete)"));
     auto *ok = Named<QPushButton>(form, "OKButton");
     EXPECT_TRUE(ok->isEnabled()) << Named<QLabel>(form, "StatusBar")->text().toStdString();
     EXPECT_TRUE(Named<QLabel>(form, "StatusBar")->text().isEmpty())

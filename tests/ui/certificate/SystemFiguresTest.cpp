@@ -23,6 +23,7 @@
 
 #include <QListWidget>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -137,7 +138,14 @@ protected:
         const BuildingEnergyView view(*house, &options, project.get());
         TSolarEnergyForm form(nullptr, view, house->GetHeatedArea(), copy, -1, Context());
         QString text = Named<QLabel>(form, "SpecificPrimerEnergy")->text();
-        text.remove(QStringLiteral(" kWh/m2a"));
+        // Two decimals, as the unit shows it, and the unit written out.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[-\u2212]?\\d+[.,]\\d\\d kWh/m²a$")).match(text).hasMatch())
+            << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[-\u2212]?\\d+[.,]\\d\\d kWh/m²a$"))
+                        .match(Named<QLabel>(form, "Sus")->text())
+                        .hasMatch())
+            << Named<QLabel>(form, "Sus")->text().toStdString();
+        text.remove(QStringLiteral(" kWh/m²a"));
         EXPECT_FALSE(text.isEmpty());
         return ParseValue(text);
     }

@@ -234,13 +234,13 @@ TEST_F(EnergyDialogsTest, EnglishTranslatesTheDialogs)
     EXPECT_EQ(Control<QComboBox>(h, "CalcMode")->itemText(1), QStringLiteral("By the 2023 rules (9/2023 ÉKM)"));
     TWaterHeatingEnergyItem water(Context());
     TWaterHeatingEnergyForm w(nullptr, building, 100, 30, water, -1, Context());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Domestic hot-water system data"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Domestic hot-water system data - ") + water.Name);
     TCoolingEnergyItem cooling(Context());
     TCoolingEnergyForm c(nullptr, building, 100, 20, 3000, cooling, -1, Context());
     EXPECT_EQ(Control<QRadioButton>(c, "Square")->text(), QStringLiteral("Rectangular"));
     TLightingEnergyItem lighting(Context());
     TLightingEnergyForm l(nullptr, building, 100, 0.8f, 10, lighting, -1, Context());
-    EXPECT_EQ(l.windowTitle(), QStringLiteral("Lighting system data"));
+    EXPECT_EQ(l.windowTitle(), QStringLiteral("Lighting system data - ") + lighting.Name);
     TSolarEnergyItem solar(Context());
     TSolarEnergyForm s(nullptr, building, 100, solar, -1, Context());
     EXPECT_EQ(Control<QRadioButton>(s, "TypeLoss")->text(), QStringLiteral("Loss"));

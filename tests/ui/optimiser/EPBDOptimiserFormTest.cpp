@@ -11,6 +11,7 @@
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"
 #include "core/StringResources.h"
+#include "platform/Registry.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -39,12 +40,16 @@
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QSplitter>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -503,6 +508,13 @@ TEST_F(EPBDOptimiserFormTest, PricesAndRatesAreShownAndReadBackAsStored)
         ASSERT_GE(gas, 0);
         EXPECT_EQ(grid->item(gas, 1)->text(), QStringLiteral("10"));
         EXPECT_FALSE(grid->item(gas, 0)->text().contains(QStringLiteral("IDS_")));
+        // The prices are in forints, as the program's other prices.
+        EXPECT_TRUE(grid->item(gas, 0)->text().endsWith(QStringLiteral("[Ft/MJ]"))) << grid->item(gas, 0)->text().toStdString();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString title = grid->item(r, 0)->text();
+            EXPECT_TRUE(title.endsWith(QStringLiteral("[Ft/kWh]")) || title.endsWith(QStringLiteral("[Ft/MJ]")))
+                << title.toStdString();
+        }
         grid->item(gas, 1)->setText(QStringLiteral("12.5"));
         EXPECT_TRUE(form.ApplyPricesGrid());
         EXPECT_FLOAT_EQ(m_sample.Options.EnergySourcePrice(EnergySource::Gas), 45);
@@ -626,6 +638,44 @@ TEST_F(EPBDOptimiserFormTest, EveryEnvelopeRowsUIsRoundedAsItsColumnSays)
             ++computed;
     }
     EXPECT_GE(computed, 1);
+}
+
+// The catalogue's U, from which the alternatives are chosen, and the
+// alternatives' efficiency round every row alike, to the three decimals of
+// their columns.
+TEST_F(EPBDOptimiserFormTest, TheCataloguesUAndTheAlternativesEfficiencyRoundAsTheirColumnsSay)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    ProposeWallAndBoiler(form);
+    const auto columnOf = [](TListViewWithHeader *list, qint16 id) {
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (const TListHeaderFormatCol *col = list->Header()->ColumnOfSection(c); col && col->ID == id)
+                return c;
+        return -1;
+    };
+    const QRegularExpression threeDecimals(QStringLiteral("^\\d+[.,]\\d{3}$"));
+
+    auto *catalogue = Named<TListViewWithHeader>(form, "PanelsList");
+    const int u = columnOf(catalogue, 4);
+    ASSERT_GE(u, 0);
+    ASSERT_EQ(catalogue->topLevelItemCount(), 2);
+    for (int r = 0; r < catalogue->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *row = catalogue->topLevelItem(r);
+        SCOPED_TRACE(row->text(0).toStdString());
+        EXPECT_TRUE(threeDecimals.match(row->text(u)).hasMatch()) << row->text(u).toStdString();
+        if (row->text(0) == BetterWall)
+            EXPECT_EQ(row->text(u), DisplayFixed(0.18, 3)) << "the U of 0.18 keeps its column's three decimals";
+    }
+
+    auto *alternatives = Named<TListViewWithHeader>(form, "PanelVariations");
+    SelectRow(form, "BoundariesList", 4);
+    ASSERT_EQ(alternatives->topLevelItemCount(), 1);
+    const int efficiency = columnOf(alternatives, 7);
+    ASSERT_GE(efficiency, 0);
+    const float value = form.StructureRows()[4].Variations[0].Efficiency;
+    ASSERT_NE(value, 0.0f);
+    EXPECT_EQ(alternatives->topLevelItem(0)->text(efficiency), DisplayFixed(value, 3));
 }
 
 TEST_F(EPBDOptimiserFormTest, NoKeyShowsInEitherLanguage)
@@ -959,4 +1009,98 @@ TEST_F(EPBDOptimiserFormTest, AClipboardExportIsImportedIntoItsGroupsWithoutRepl
     // The tree shows the new group.
     auto *groups = Named<QTreeWidget>(form, "PanelGroups");
     EXPECT_NE(FindNode(groups->topLevelItem(0), QStringLiteral("Importált")), nullptr);
+}
+
+namespace {
+
+QSplitter *SplitterOf(QWidget &form, const char *name)
+{
+    return Named<QSplitter>(form, name);
+}
+
+// The splitters of the pages, each with the page it stands on.
+struct PageSplitter {
+    const char *Name;
+    int Page;
+};
+const PageSplitter PageSplitters[] = {{"PanelsSplitter", TEPBDOptimiserForm::StructuresPage},
+                                      {"Panel2", TEPBDOptimiserForm::StructuresPage},
+                                      {"SystemsSplitter", TEPBDOptimiserForm::SystemsPage},
+                                      {"Panel12", TEPBDOptimiserForm::SystemsPage}};
+
+// Shows the page through the window's own buttons.
+void GoToPage(TEPBDOptimiserForm &form, int page)
+{
+    while (form.CurrentPage() < page)
+        Press(form, "NextButton");
+    QApplication::processEvents();
+}
+
+void WriteSplit(const char *name, qint32 value)
+{
+    TRegistry registry;
+    ASSERT_TRUE(OpenProductRegistryKey(registry));
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("SplitPositions"), true));
+    registry.WriteInteger(QString::fromLatin1(name), value);
+}
+
+} // namespace
+
+// The panes of the pages come back as they were left, and a stored state
+// that would squeeze or collapse one leaves every pane at least a quarter of
+// its splitter, on the page first shown as on the pages shown later.
+TEST_F(EPBDOptimiserFormTest, ThePanesComeBackAsLeftAndNeverCollapse)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    const std::map<std::string, QList<int>> left = {{"PanelsSplitter", {600, 356}},
+                                                    {"Panel2", {150, 370}},
+                                                    {"SystemsSplitter", {380, 576}},
+                                                    {"Panel12", {330, 190}}};
+    {
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        form.resize(1000, 640);
+        form.show();
+        for (const PageSplitter &s : PageSplitters) {
+            GoToPage(form, s.Page);
+            QSplitter *splitter = SplitterOf(form, s.Name);
+            ASSERT_NE(splitter, nullptr);
+            splitter->setSizes(left.at(s.Name));
+            ASSERT_EQ(splitter->sizes(), left.at(s.Name)) << s.Name;
+        }
+    }
+    {
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        form.resize(1000, 640);
+        form.show();
+        for (const PageSplitter &s : PageSplitters) {
+            GoToPage(form, s.Page);
+            const QList<int> sizes = SplitterOf(form, s.Name)->sizes();
+            ASSERT_EQ(sizes.size(), 2) << s.Name;
+            EXPECT_NEAR(sizes[0], left.at(s.Name)[0], 2) << s.Name;
+            EXPECT_NEAR(sizes[1], left.at(s.Name)[1], 2) << s.Name;
+        }
+    }
+
+    // Stored sizes that leave nothing, or a sliver, of the other pane.
+    for (const auto &[name, value] : {std::pair{"OptimiserPanel2", 5000}, std::pair{"OptimiserPanel4", 10},
+                                      std::pair{"OptimiserPanel6", 5000}, std::pair{"OptimiserPanel12", 5000},
+                                      std::pair{"OptimiserPanel14", 120}, std::pair{"OptimiserPanel16", 5000}})
+        WriteSplit(name, value);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "squeezing sizes stored" : "opened again");
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        form.resize(1000, 640);
+        form.show();
+        for (const PageSplitter &s : PageSplitters) {
+            GoToPage(form, s.Page);
+            QSplitter *splitter = SplitterOf(form, s.Name);
+            const QList<int> sizes = splitter->sizes();
+            const int length = (splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height()) -
+                               splitter->handleWidth();
+            ASSERT_EQ(sizes.size(), 2) << s.Name;
+            for (int pane = 0; pane < 2; ++pane)
+                EXPECT_GE(sizes[pane], length / 4 - 1) << s.Name << " pane " << pane;
+            EXPECT_FALSE(splitter->childrenCollapsible()) << s.Name;
+        }
+    }
 }

@@ -64,7 +64,7 @@ TEST_F(SelectZonesFrameTest, TheOlderRulesTypeTheAreaAndOfferTheRest)
     QLineEdit *area = Named<QLineEdit>(*frame, "SystemArea");
     EXPECT_FALSE(area->isReadOnly());
     QPushButton *rest = Named<QPushButton>(*frame, "RestSurfaceButton");
-    EXPECT_EQ(rest->text(), QStringLiteral("A=7.50 m2"));
+    EXPECT_EQ(rest->text(), QStringLiteral("A=7.50 m²"));
     EXPECT_TRUE(rest->isEnabled());
     EXPECT_EQ(changes, 0) << "Init does not recalculate";
     rest->click();
@@ -87,7 +87,7 @@ TEST_F(SelectZonesFrameTest, TheOlderRulesTypeTheAreaAndOfferTheRest)
     // stays.
     frame->SetAreaMode(1);
     EXPECT_EQ(RadioItem(*frame, "AreaMode", 0)->text(), QStringLiteral("A teljes épületrész"));
-    EXPECT_EQ(rest->text(), QStringLiteral("A=7.50 m2"));
+    EXPECT_EQ(rest->text(), QStringLiteral("A=7.50 m²"));
     Mode(0);
     EXPECT_TRUE(area->isReadOnly()) << "under the 2023 rules the area is never typed";
 }

@@ -37,12 +37,12 @@ TRenoPassportForm::TRenoPassportForm(QWidget *owner, TRenoPassport &passport)
     // The passport has no help page of its own: its button opens the contents.
     connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(257); });
     connect(ExportButton, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QtFileFilter(QString::fromUtf8(FileFilter)));
+        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_RENOPASSPORTFILTER"))));
         if (!file.isEmpty())
             ExportToFile(file);
     });
     connect(ImportButton, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QtFileFilter(QString::fromUtf8(FileFilter)));
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_RENOPASSPORTFILTER"))));
         if (!file.isEmpty())
             ImportFromFile(file);
     });

@@ -18,7 +18,6 @@ class TRenoPassportForm;
 class TRenoPassportForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char *FileFilter = "Felújítási útlevél adatok (*.xml);;Minden fájl (*)";
 
     TRenoPassportForm(QWidget *owner, TRenoPassport &passport);
     ~TRenoPassportForm() override;

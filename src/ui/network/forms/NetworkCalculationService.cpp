@@ -24,6 +24,8 @@
 
 #include <QIcon>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -125,11 +127,16 @@ public:
             std::vector<int> Path;
             qint16 Tree = 0;
             qint32 Consumer = -1;
-            QRect Geometry;
+            int DataMode = -1; // a graph's
+            QRect Geometry;    // the frame's normal geometry
+            bool Maximized = false;
             bool Active = false;
+            int Stacking = 0;
         };
         std::vector<Place> places;
         QMdiSubWindow *active = m_mainForm ? m_mainForm->MDIClient->activeSubWindow() : nullptr;
+        const QList<QMdiSubWindow *> stacking =
+            m_mainForm ? m_mainForm->MDIClient->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow *>();
         for (const QPointer<QWidget> &window : std::as_const(m_views)) {
             if (!window)
                 continue;
@@ -138,6 +145,7 @@ public:
             if (auto *graph = qobject_cast<TNetworkTreeViewForm *>(window.data())) {
                 shown = graph->Layout().Network();
                 place.Tree = graph->Layout().Tree();
+                place.DataMode = graph->Layout().DataMode();
             } else if (auto *table = qobject_cast<TNetworkTableViewForm *>(window.data())) {
                 place.Kind = 1;
                 shown = &table->Network();
@@ -149,10 +157,19 @@ public:
             if (!shown || !NetworkPathOf(m_network, shown, place.Path))
                 continue;
             auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-            place.Geometry = frame ? frame->geometry() : window->geometry();
+            // A maximised frame fills the work area: it is put back at the
+            // place it has when restored, and maximised again.
+            place.Maximized = frame && frame->isMaximized();
+            place.Geometry = frame ? (place.Maximized && frame->normalGeometry().isValid() ? frame->normalGeometry()
+                                                                                             : frame->geometry())
+                                   : window->geometry();
             place.Active = frame && frame == active;
+            place.Stacking = frame ? int(stacking.indexOf(frame)) : -1;
             places.push_back(std::move(place));
         }
+        // Opened again from the bottom up, the views keep their stacking.
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place &a, const Place &b) { return a.Stacking < b.Stacking; });
         CloseViews();
         // The network's own settings as the project holds them now.
         if (m_network.ListIndex >= 0 && m_context.Project) {
@@ -174,6 +191,7 @@ public:
         if (!calculated || !m_mainForm)
             return calculated;
         QMdiSubWindow *activate = nullptr;
+        QList<QMdiSubWindow *> maximized;
         for (const Place &place : places) {
             TNetwork *network = NetworkAtPath(m_network, place.Path);
             if (!network)
@@ -187,12 +205,25 @@ public:
                 AddViewWindow(new TNetworkRoundTableViewForm(*this, place.Consumer, *network));
             if (m_views.size() == before || !m_views.back())
                 continue;
+            if (auto *graph = qobject_cast<TNetworkTreeViewForm *>(m_views.back().data());
+                graph && place.DataMode >= 0) {
+                graph->Layout().SetDataMode(place.DataMode);
+                graph->DataMode->setCurrentIndex(graph->Layout().DataMode());
+            }
             if (auto *frame = qobject_cast<QMdiSubWindow *>(m_views.back()->parentWidget())) {
+                // A view opened while another stands maximised may come
+                // maximised: it is restored before it is placed.
+                if (frame->isMaximized())
+                    frame->showNormal();
                 frame->setGeometry(place.Geometry);
+                if (place.Maximized)
+                    maximized << frame;
                 if (place.Active)
                     activate = frame;
             }
         }
+        for (QMdiSubWindow *frame : std::as_const(maximized))
+            frame->showMaximized();
         if (activate)
             m_mainForm->MDIClient->setActiveSubWindow(activate);
         return true;

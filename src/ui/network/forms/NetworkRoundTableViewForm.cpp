@@ -6,6 +6,7 @@
 
 #include "core/Languages.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/MenuToolTips.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
 #include "ui/printing/PrintingForm.h"
@@ -19,6 +20,7 @@ TNetworkRoundTableViewForm::TNetworkRoundTableViewForm(NetworkViewHost &host, qi
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     TranslateForm(Languages(), this);
+    ShowMenuToolTips(this);
     QString consumerCaption;
     if (consumer >= 0 && consumer < network.Graf.GetConsumerCount())
         consumerCaption = network.Graf.GetConsumer(consumer).GetCaption();

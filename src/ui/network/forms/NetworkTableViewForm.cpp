@@ -8,6 +8,7 @@
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/MenuToolTips.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/Network.h"
@@ -30,6 +31,7 @@ TNetworkTableViewForm::TNetworkTableViewForm(NetworkViewHost &host, TNetwork &ne
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     TranslateForm(Languages(), this);
+    ShowMenuToolTips(this);
     setWindowTitle(network.Name + Tr(QStringLiteral("IDS_NETWORKPART+2")));
     SetUpNetworkList(m_ui->ItemsView, m_ui->ItemsView->Header(), QStringLiteral("NetworkConsumerTitle1"));
     m_ui->ItemsView->Header()->OnClick = [this] { ListHeader1Click(); };

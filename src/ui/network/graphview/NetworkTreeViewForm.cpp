@@ -10,15 +10,16 @@
 #include "core/Messages.h"
 #include "core/StringOptions.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/MenuToolTips.h"
 #include "widgets/Help.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
+#include "app/startup/FileDialogs.h"
 #include "ui/printing/PrintingForm.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -143,6 +144,7 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(ModifyPointAction);
     TranslateForm(Languages(), this);
+    ShowMenuToolTips(this);
 
     // The totals and the choosers scroll sideways in a window narrower than
     // they are, so that a tiled view can be as narrow as its tile: the
@@ -426,10 +428,13 @@ bool TNetworkTreeViewForm::ExportTo(const QString &fileName)
 
 void TNetworkTreeViewForm::Export1Click()
 {
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QString(), QString(), QStringLiteral("SVG (*.svg);;PNG (*.png);;Minden fájl (*)"));
-    if (!fileName.isEmpty())
-        ExportTo(fileName);
+    // The file's extension chooses the picture's format.
+    TFileDialog dialog(TFileDialog::Save);
+    dialog.Filter = Tr(QStringLiteral("IDS_NETWORKGRAPHFILTER"));
+    dialog.DefaultExt = QStringLiteral("svg");
+    dialog.OverwritePrompt = true;
+    if (dialog.Execute(this) && !dialog.FileName.isEmpty())
+        ExportTo(dialog.FileName);
 }
 
 TNetworkPrintRequest TNetworkTreeViewForm::PrintRequest()

@@ -1,7 +1,14 @@
 #include "HydraulicPage.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "ui_HydraulicPage.h"
 
@@ -47,4 +54,61 @@ THydraulicPage *AddScrolledHydraulicPage(QWidget &dialogPage)
     scroll->setWidget(page);
     dialogPage.layout()->addWidget(scroll);
     return page;
+}
+
+namespace {
+
+class PageWidthKeeper : public QObject {
+public:
+    PageWidthKeeper(QWidget &dialog, QScrollArea &scroll) : QObject(&dialog), m_dialog(&dialog), m_scroll(&scroll) {}
+
+    void Fit()
+    {
+        QWidget *page = m_scroll ? m_scroll->widget() : nullptr;
+        if (!m_dialog || !page)
+            return;
+        const QMargins margins = m_dialog->layout() ? m_dialog->layout()->contentsMargins() : QMargins();
+        const int needed = page->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width() +
+                           2 * m_scroll->frameWidth() + margins.left() + margins.right();
+        QScreen *screen = m_dialog->screen() ? m_dialog->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        // The window's frame, where it has one already.
+        const int frame = m_dialog->isVisible() ? m_dialog->frameGeometry().width() - m_dialog->width() : 0;
+        const int width = std::min(needed, area.width() - frame);
+        if (m_dialog->minimumWidth() != width)
+            m_dialog->setMinimumWidth(width);
+        if (m_dialog->width() < width)
+            m_dialog->resize(width, m_dialog->height());
+        // Grown past the screen's right edge: moved back in.
+        if (m_dialog->isVisible()) {
+            const QRect placed = m_dialog->frameGeometry();
+            if (placed.right() > area.right())
+                m_dialog->move(std::max(area.left(), m_dialog->x() - (placed.right() - area.right())), m_dialog->y());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_dialog;
+    QPointer<QScrollArea> m_scroll;
+};
+
+} // namespace
+
+void KeepDialogAsWideAsPage(QWidget &dialog, QScrollArea &scroll)
+{
+    auto *keeper = new PageWidthKeeper(dialog, scroll);
+    dialog.installEventFilter(keeper);
+    if (scroll.widget())
+        scroll.widget()->installEventFilter(keeper);
+    keeper->Fit();
 }

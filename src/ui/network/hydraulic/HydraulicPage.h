@@ -5,6 +5,8 @@
 #include <vector>
 #include <memory>
 
+class QScrollArea;
+
 namespace Ui {
 class THydraulicPage;
 }
@@ -37,3 +39,8 @@ private:
 // A new hydraulic page at the end of a dialog page's layout, inside a scroll
 // area: the page's many rows scroll where the screen is low.
 THydraulicPage *AddScrolledHydraulicPage(QWidget &dialogPage);
+
+// Keeps the dialog at least as wide as the page its scroll area holds, with
+// the room of the vertical scroll bar, where the screen has the room: the
+// page's two columns, their units at the right, never scroll sideways.
+void KeepDialogAsWideAsPage(QWidget &dialog, QScrollArea &scroll);

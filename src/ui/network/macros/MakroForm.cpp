@@ -21,6 +21,7 @@
 #include "core/StringResources.h"
 #include "core/TextHelpers.h"
 #include "model/rooms/RoomMakro.h"
+#include "platform/FileFilter.h"
 #include "platform/Xml.h"
 #include "storage/DataModuleForm.h"
 
@@ -422,9 +423,9 @@ std::optional<QString> TMakroForm::AskFile(bool save)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     if (save)
-        dialog.setNameFilters({QStringLiteral("XML fájlok (*.xml)")});
+        dialog.setNameFilters(NameFiltersFromToolkit(Languages().TextOrKey(QStringLiteral("IDS_MACROSAVEFILTER"))));
     else
-        dialog.setNameFilters({QStringLiteral("XML fájlok (*.xml)"), QStringLiteral("Szövegfájlok (*.txt)")});
+        dialog.setNameFilters(NameFiltersFromToolkit(Languages().TextOrKey(QStringLiteral("IDS_MACROOPENFILTER"))));
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

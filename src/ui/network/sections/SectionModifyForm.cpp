@@ -52,6 +52,7 @@ TSectionModifyForm::TSectionModifyForm(QWidget *owner, TNormalSection &section)
         error = ErrorText(e);
     }
     Hydraulics->UpdateDialogPage(false);
+    KeepDialogAsWideAsPage(*this, *m_ui->HydraulicControlsScroll);
     // The page's own status must not hide why the section did not
     // calculate; the dialog opens anyway.
     if (!error.isEmpty())

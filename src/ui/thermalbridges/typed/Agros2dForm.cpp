@@ -102,7 +102,7 @@ TAgros2dForm::TAgros2dForm(QWidget *owner, Panel *structure)
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix(QStringLiteral("py"));
     SaveDialog1->setNameFilters(
-        NameFiltersFromToolkit(QStringLiteral("Agros2D modell Python fájlok (*.py)|*.py|Minden fájl (*.*)|*.*")));
+        NameFiltersFromToolkit(Languages().TextOrKey(QStringLiteral("IDS_AGROSMODELFILTER"))));
     TranslateForm(Languages(), this);
     SetFormHelpContext(this, HelpContext);
     QPalette white = ModelPaintBox->palette();

@@ -7,6 +7,8 @@
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "app/startup/FileDialogs.h"
+#include "core/Languages.h"
 #include "core/Messages.h"
 #include "reports/PrintingOptions.h"
 #include "reports/Report.h"
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -364,4 +367,28 @@ TEST_F(NetworkTreeViewFormTest, TheForwardAndTheReturnGraphEachPrintUnderTheirOw
     Program().Project = nullptr;
     ReportHooks() = saved;
     CurrentPrintSettings().NetworkReportKind = 0;
+}
+
+// The picture export offers its formats in the interface's language, and
+// the window's menus show their commands' tooltips.
+TEST_F(NetworkTreeViewFormTest, TheExportFilterFollowsTheInterfaceLanguage)
+{
+    TestLanguages languages;
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    auto form = Open();
+    QStringList filters;
+    const FileDialogRunner previous = SetFileDialogRunner([&](QWidget *, const TFileDialog &dialog) {
+        filters << dialog.Filter;
+        return std::optional<QString>(); // cancelled
+    });
+    auto *exportAction = form->findChild<QAction *>(QStringLiteral("Export1"));
+    ASSERT_NE(exportAction, nullptr);
+    exportAction->trigger();
+    SetFileDialogRunner(previous);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("SVG pictures (*.svg)|*.svg|PNG pictures (*.png)|*.png|All files (*)|*")});
+
+    const QList<QMenu *> menus = form->findChildren<QMenu *>();
+    EXPECT_FALSE(menus.isEmpty());
+    for (const QMenu *menu : menus)
+        EXPECT_TRUE(menu->toolTipsVisible()) << menu->objectName().toStdString();
 }

@@ -29,6 +29,9 @@
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 #include "ui/network/sections/ConsumerModifyForm.h"
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include "ui/network/sections/DpDispForm.h"
 #include "ui/network/sections/ExpansionTankModifyForm.h"
 #include "ui/network/sections/FieldAreaModifyForm.h"
@@ -899,4 +902,34 @@ TEST_F(SectionDialogsTest, NoDialogShowsAKeyInEitherLanguage)
                 EXPECT_FALSE(text.contains(QStringLiteral("IDS_"))) << qPrintable(form->objectName()) << ": "
                                                                     << qPrintable(text);
     }
+}
+
+// The section's dialog at its default size holds its page's two columns
+// whole: no sideways scrolling, every group and its units inside the view.
+TEST_F(SectionDialogsTest, TheSectionDialogShowsItsPageWithoutSidewaysScrolling)
+{
+    TNormalSection section = Section(QString::fromUtf8("KE—A"));
+    TSectionModifyForm form(nullptr, section);
+    form.show();
+    // The scroll area sizes its page once the dialog's layout has settled.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto *scroll = form.findChild<QScrollArea *>(QStringLiteral("HydraulicControlsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget *page = scroll->widget();
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(form.width(), form.screen()->availableGeometry().width());
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << "the page needs " << page->minimumSizeHint().width() << " px, the view has " << scroll->viewport()->width();
+    for (QWidget *group : page->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
+        if (!group->isVisibleTo(page))
+            continue;
+        const QRect placed(group->mapTo(scroll->viewport(), QPoint(0, 0)), group->size());
+        EXPECT_LE(placed.right(), scroll->viewport()->width()) << qPrintable(group->objectName());
+    }
+    // A smaller stored size does not bring the scrolling back.
+    form.resize(600, form.height());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
 }
