@@ -28,7 +28,10 @@ bool TDataModuleForm::DeleteGroup(qint16 groupType, qint16 itemType, qint32 grou
 {
     QList<Reference> items;
     ListItemsInGroup(itemType, groupID, items);
-    BeginSession(Languages().GetLanguageText(QStringLiteral("IDS_SSDELETEGROUP")) + groupName);
+    // Inside the caller's session the group goes with the rest of its step.
+    const bool ownSession = !m_sessionOpen;
+    if (ownSession)
+        BeginSession(Languages().GetLanguageText(QStringLiteral("IDS_SSDELETEGROUP")) + groupName);
     bool result = true;
     try {
         for (const Reference &item : items) {
@@ -43,7 +46,8 @@ bool TDataModuleForm::DeleteGroup(qint16 groupType, qint16 itemType, qint32 grou
         // The caller reports a group that could not be deleted.
         result = false;
     }
-    EndSession();
+    if (ownSession)
+        EndSession();
     return result;
 }
 

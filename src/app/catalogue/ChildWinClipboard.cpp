@@ -200,15 +200,11 @@ void TChildWinForm::EditCutExecute()
     const QString cutName = item->GetName();
     item.reset();
     stream.reset();
-    if (!Container->DeleteItem(ItemType, RowGroup(row), RowName(row))) {
+    if (!DeleteRowInOneStep(row)) {
         Warn(MessageOwner(this), "IDS_BUILDINGHASROOMREF");
         return;
     }
-    delete row;
     ShowStatusText(this, SafeFormat(Text("IDS_STATUSCUT"), {cutName}));
-    GlobalMessages().InvalidateType(qint16(Kind));
-    if (Kind == FactoryType::Room)
-        AfterRoomChange();
 }
 
 void TChildWinForm::EditPasteExecute()

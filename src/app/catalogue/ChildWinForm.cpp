@@ -44,7 +44,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 using namespace catalogue_detail;
@@ -911,14 +910,29 @@ void TChildWinForm::DeleteItemExecute()
     QWidget *owner = MessageOwner(this);
     if (!Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {name})))
         return;
-    if (!Container->DeleteItem(ItemType, RowGroup(row), name)) {
+    if (!DeleteRowInOneStep(row))
         Warn(owner, "IDS_BUILDINGHASROOMREF");
-        return;
+}
+
+bool TChildWinForm::DeleteRowInOneStep(QTreeWidgetItem *row)
+{
+    const QString name = RowName(row);
+    Container->BeginSession(Tr(QStringLiteral("IDS_SSDELETEITEM")) + name);
+    try {
+        if (!Container->DeleteItem(ItemType, RowGroup(row), name)) {
+            Container->AbortSession();
+            return false;
+        }
+        delete row;
+        GlobalMessages().InvalidateType(qint16(Kind));
+        if (Kind == FactoryType::Room)
+            AfterRoomChange();
+    } catch (...) {
+        Container->EndSession();
+        throw;
     }
-    delete row;
-    GlobalMessages().InvalidateType(qint16(Kind));
-    if (Kind == FactoryType::Room)
-        AfterRoomChange();
+    Container->EndSession();
+    return true;
 }
 
 void TChildWinForm::ComplexDeleteExecute()
@@ -990,8 +1004,18 @@ void TChildWinForm::DeleteGroupExecute()
     if (!node->parent()) {
         Warn(owner, "IDS_ROOTCANNOTDELETE");
     } else if (Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTGROUPDELETE")), {node->text(0)}))) {
-        if (!DeleteGroupNode(node))
+        // The group with its subgroups, items and what that changes in other
+        // items is one undo step.
+        bool deleted = false;
+        {
+            SessionScope session(*Container, Tr(QStringLiteral("IDS_SSDELETEGROUP")) + node->text(0));
+            deleted = DeleteGroupNode(node);
+            if (Kind == FactoryType::Room)
+                AfterRoomChange();
+        }
+        if (!deleted)
             Warn(owner, "IDS_BUILDINGHASROOMREF");
+        return;
     }
     if (Kind == FactoryType::Room)
         AfterRoomChange();
@@ -1063,14 +1087,14 @@ void TChildWinForm::UpdateUndoCommands()
     QAction *undo = Action(QStringLiteral("UndoAction"));
     const bool canUndo = Container && Container->UndoCaption(session);
     undo->setEnabled(canUndo);
-    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    undo->setText(canUndo ? Tr(QStringLiteral("IDS_UNDOCAPTION")) + session : Tr(QStringLiteral("IDS_UNDOMENU")));
     // Greyed, the command says why; otherwise its caption says it all.
     undo->setToolTip(canUndo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
     session.clear();
     QAction *redo = Action(QStringLiteral("RedoAction"));
     const bool canRedo = Container && Container->RedoCaption(session);
     redo->setEnabled(canRedo);
-    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
+    redo->setText(canRedo ? Tr(QStringLiteral("IDS_REDOCAPTION")) + session : Tr(QStringLiteral("IDS_REDOMENU")));
     redo->setToolTip(canRedo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOREDO")));
 }
 

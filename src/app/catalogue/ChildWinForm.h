@@ -185,6 +185,11 @@ private:
     bool ModifySelected(bool ownSession);
     bool DeleteGroupNode(QTreeWidgetItem *node);
     void AfterRoomChange();
+    // Deletes the row's item, and with it the row, in one undo step named by
+    // the delete that holds what it changes in other items (the building
+    // that held a room). False, with nothing changed, when the container
+    // refuses (a building that holds rooms).
+    bool DeleteRowInOneStep(QTreeWidgetItem *row);
     void RunRegistered(const QString &actionName);
     QString SplitPositionName() const;
     // Where the list keeps the group it showed last: the kind's header name

@@ -119,6 +119,23 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     connect(ItemsView, &QTreeWidget::itemDoubleClicked, this, [this] { Guarded(this, [&] { ItemModify(); }); });
     connect(ChangeColumn, &QAction::triggered, this, [this] { ChangeColumnExecute(); });
     ItemsView->installEventFilter(this);
+
+    // The window opens on the first category that holds entries (the first
+    // shown one when none does) and lists what its kinds hold.
+    QTreeWidgetItem *first = nullptr;
+    for (int i = 0; i < TreeView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = TreeView->topLevelItem(i);
+        if (top->isHidden())
+            continue;
+        if (!first)
+            first = top;
+        if (StandsOut(top->text(0))) {
+            first = top;
+            break;
+        }
+    }
+    if (first)
+        TreeView->setCurrentItem(first);
 }
 
 TErrorMDIForm::~TErrorMDIForm()
@@ -198,8 +215,18 @@ void TErrorMDIForm::FillList()
     ItemsView->setUpdatesEnabled(false);
     ItemsView->clear();
     ItemsView->horizontalScrollBar()->setValue(0);
-    if (!SelectedText.isEmpty() && SelectedKind != 0)
-        GlobalMessages().FillErrorList(SelectedKind, ItemsView, &ListHeader1()->Format);
+    // A kind lists its entries, a category those of every kind below it, in
+    // the tree's order.
+    if (QTreeWidgetItem *node = TreeView->currentItem(); node && !SelectedText.isEmpty()) {
+        QList<QTreeWidgetItem *> pending{node};
+        while (!pending.isEmpty()) {
+            QTreeWidgetItem *n = pending.takeFirst();
+            if (const QVariant kind = n->data(0, Qt::UserRole); kind.isValid() && kind.toInt() != 0)
+                GlobalMessages().FillErrorList(kind.toInt(), ItemsView, &ListHeader1()->Format);
+            for (int c = n->childCount() - 1; c >= 0; --c)
+                pending.prepend(n->child(c));
+        }
+    }
     ItemsView->setUpdatesEnabled(true);
 }
 

@@ -865,11 +865,11 @@ void TMainForm::UpdateNetworkUndo()
     QString session;
     const bool canUndo = on && project->UndoCaption(session, TDataModuleForm::UndoCaller::Network);
     undo->setEnabled(canUndo);
-    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    undo->setText(canUndo ? Tr(QStringLiteral("IDS_UNDOCAPTION")) + session : Tr(QStringLiteral("IDS_UNDOMENU")));
     session.clear();
     const bool canRedo = on && project->RedoCaption(session, TDataModuleForm::UndoCaller::Network);
     redo->setEnabled(canRedo);
-    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
+    redo->setText(canRedo ? Tr(QStringLiteral("IDS_REDOCAPTION")) + session : Tr(QStringLiteral("IDS_REDOMENU")));
 }
 
 void TMainForm::UpdateRecentProjects()
@@ -1367,7 +1367,7 @@ void TMainForm::CalculateActionExecute()
                     }
                 }
                 if (GlobalMessages().HasErrors())
-                    OpenErrorWindow(*this, *project);
+                    ErrorActionExecute();
             } catch (const std::exception &) {
                 // The network is dropped; the window stays in normal mode.
                 Network->ClearGraph();
@@ -1544,6 +1544,9 @@ void TMainForm::ErrorActionExecute()
 {
     for (QWidget *w : ChildWindows())
         if (w->inherits("TErrorMDIForm")) {
+            // The open list comes to the front with what is found now.
+            if (auto *errors = qobject_cast<TErrorMDIForm *>(w))
+                errors->RefreshView();
             if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
                 MDIClient->setActiveSubWindow(sub);
             return;

@@ -8,6 +8,8 @@
 #include "app/ClipboardSink.h"
 #include "app/catalogue/CatalogueDownload.h"
 #include "app/catalogue/CatalogueServices.h"
+#include "core/Stream.h"
+#include "support/ContainerEntries.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/catalogue/SelectionTree.h"
 #include "app/dialogs/Hierarchy.h"
@@ -397,6 +399,44 @@ TEST_F(ChildWinClipboardTest, PastedRoomsThatBringABuildingRefreshTheBuildingsWi
     EXPECT_TRUE(p.FindItem(ItemCode::Room, 0, QStringLiteral("Konyha 2")));
     EXPECT_EQ(buildings.CurrentGroupID, houses);
     EXPECT_EQ(recalculated, 2);
+}
+
+TEST_F(ChildWinClipboardTest, ACutRoomIsOneUndoStepWithItsBuildingsRecalculation)
+{
+    RegisterDBItemKind(FactoryType::Room, [] { return new TestRoom; });
+    RegisterDBItemKind(FactoryType::Building, [] { return new TestItem; });
+    TDataModuleForm &p = Project();
+    int written = 0;
+    CatalogueServices services = CurrentCatalogueServices();
+    services.RecalculateBuildings = [&](const QList<Reference> *) {
+        // The building's record is written again.
+        ASSERT_TRUE(p.FindItem(ItemCode::Building, 0, QStringLiteral("Új ház")));
+        TMemoryStream record(QByteArray("helyiségek ") + QByteArray::number(++written));
+        p.WriteCurrentItem(record);
+    };
+    SetCatalogueServices(services);
+    TChildWinForm &rooms = Open(3, p);
+    rooms.SelectNode(Root(rooms));
+    TClipboardStream clip;
+    TestRoom room;
+    room.SetName(QStringLiteral("Konyha"));
+    room.Note = QStringLiteral("Új ház");
+    ASSERT_TRUE(room.CopyToClipboard(clip, nullptr));
+    clip.Flush(rooms.NativeFormat);
+    rooms.EditPasteExecute();
+    ASSERT_TRUE(p.FindItem(ItemCode::Room, 0, QStringLiteral("Konyha")));
+    const QStringList entries = ContainerEntries(p);
+    const qsizetype steps = p.UndoList().size();
+    const int before = written;
+
+    SelectRow(rooms, QStringLiteral("Konyha"));
+    rooms.EditCutExecute();
+    EXPECT_FALSE(p.FindItem(ItemCode::Room, 0, QStringLiteral("Konyha")));
+    EXPECT_EQ(written, before + 1) << "the building was brought up to date";
+    ASSERT_EQ(p.UndoList().size(), steps + 1);
+    EXPECT_EQ(p.UndoList().first().Name, Tr(QStringLiteral("IDS_SSDELETEITEM")) + QStringLiteral("Konyha"));
+    p.Undo();
+    EXPECT_EQ(ContainerEntries(p), entries);
 }
 
 // ---------------------------------------------------------------------------

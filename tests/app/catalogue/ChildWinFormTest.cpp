@@ -12,6 +12,7 @@
 #include "app/dialogs/NewGroupForm.h"
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
+#include "core/Stream.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
@@ -249,7 +250,7 @@ TEST_F(ChildWinFormTest, CreateCopyModifyAndDeleteItemsWithUndoAndRedo)
     EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla")), nullptr);
     w.PrepareMenu();
     EXPECT_FALSE(w.Action(QStringLiteral("RedoAction"))->isEnabled());
-    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->text(), Tr(QStringLiteral("IDS_REDOCAPTION")));
+    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->text(), QStringLiteral("Mégis"));
 }
 
 TEST_F(ChildWinFormTest, ACancelledPromptOrDialogChangesNothing)
@@ -489,8 +490,10 @@ TEST_F(ChildWinFormTest, GroupsAreCreatedAndDeletedWithTheirItems)
     EXPECT_FALSE(m_materials->FindItem(ItemCode::Material, subID, QStringLiteral("Lemez")));
     EXPECT_FALSE(m_materials->FindItem(ItemCode::MaterialGroup, 0, QStringLiteral("Szigetelések")));
 
-    // Undo brings them back; the window starts again with no group selected.
-    m_materials->Undo();
+    // One step, named by the group: one undo brings them back; the window
+    // starts again with no group selected.
+    ASSERT_FALSE(m_materials->UndoList().isEmpty());
+    EXPECT_EQ(m_materials->UndoList().first().Name, Tr(QStringLiteral("IDS_SSDELETEGROUP")) + QStringLiteral("Szigetelések"));
     m_materials->Undo();
     EXPECT_TRUE(m_materials->FindItem(ItemCode::MaterialGroup, 0, QStringLiteral("Szigetelések")));
     EXPECT_TRUE(m_materials->FindItem(ItemCode::Material, subID, QStringLiteral("Lemez")));
@@ -646,7 +649,43 @@ TEST_F(ChildWinFormTest, UndoIsOffInNetworkMode)
     EXPECT_TRUE(Enabled(w, "UndoAction"));
     network = true;
     EXPECT_FALSE(Enabled(w, "UndoAction"));
-    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), Tr(QStringLiteral("IDS_UNDOCAPTION")));
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), QStringLiteral("Visszavonás"));
+}
+
+TEST_F(ChildWinFormTest, WithoutAStepTheUndoCommandsArePlainInBothLanguages)
+{
+    TKVLanguages files;
+    files.RestrictPlainFiles = false;
+    files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().ClearLanguages();
+    for (const TLanguage &language : files.LanguageList())
+        Languages().AddLanguage(language);
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("Magyar"));
+    TChildWinForm &w = Open(1, *m_materials);
+    EXPECT_FALSE(Enabled(w, "UndoAction"));
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), QStringLiteral("Visszavonás"));
+    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->text(), QStringLiteral("Mégis"));
+    // Greyed, they say why.
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->toolTip(), Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
+    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->toolTip(), Tr(QStringLiteral("IDS_NOTHINGTOREDO")));
+    // With a step the text names it.
+    m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("G"));
+    EXPECT_TRUE(Enabled(w, "UndoAction"));
+    EXPECT_NE(w.Action(QStringLiteral("UndoAction"))->toolTip(), Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(),
+              QStringLiteral("Visszavonás: ") + Tr(QStringLiteral("IDS_SSCREATE")) + QStringLiteral("G"));
+    // The English texts are built the same way.
+    const auto english = [](const char *key) {
+        return Languages().GetLanguageTextOf(QStringLiteral("English"), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(english("IDS_UNDOMENU"), QStringLiteral("Undo"));
+    EXPECT_EQ(english("IDS_REDOMENU"), QStringLiteral("Redo"));
+    EXPECT_EQ(english("IDS_UNDOCAPTION"), QStringLiteral("Undo: "));
+    EXPECT_EQ(english("IDS_REDOCAPTION"), QStringLiteral("Redo: "));
+    CloseWindows();
+    Languages().ClearLanguages();
+    EnsureBuiltinLanguage(Languages());
 }
 
 TEST_F(ChildWinFormTest, OnlyTheColumnLayoutIsLeftToACommandOfAnotherSubsystem)
@@ -844,6 +883,80 @@ TEST_F(ChildWinFormTest, ACreatedItemWhoseDialogIsCancelledLeavesItsContainerAsI
         RegisterItemDialog(w.ItemType, {});
         CloseWindows();
     }
+}
+
+TEST_F(ChildWinFormTest, ADeleteIsOneUndoStepWithWhatItChangesElsewhere)
+{
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    RegisterFloorHeatingRounds();
+    RegisterEmitters();
+    RegisterHydraulicNetwork();
+    TDataModuleForm &p = Project();
+    p.BeginSession(QStringLiteral("setup"));
+    p.CreateItem(ItemCode::Building, 0, QStringLiteral("Ház"));
+    p.EndSession();
+    // Deleting a room brings its building up to date: the building's record
+    // is written again.
+    int recalculated = 0;
+    int written = 0;
+    CatalogueServices services = CurrentCatalogueServices();
+    services.RecalculateBuildings = [&](const QList<Reference> *) {
+        ++recalculated;
+        ASSERT_TRUE(p.FindItem(ItemCode::Building, 0, QStringLiteral("Ház")));
+        TMemoryStream record(QByteArray("szobák nélkül ") + QByteArray::number(++written));
+        p.WriteCurrentItem(record);
+    };
+    const CatalogueServices previous = SetCatalogueServices(services);
+    TDataModuleForm common(m_dir.path() + QLatin1Char('/'), QStringLiteral("k.kxs"), true, ContainerKind::PanelDB);
+    struct Case {
+        int Kind;
+        TDataModuleForm *Container;
+        int Recalculations;
+    };
+    const Case cases[] = {
+        {FactoryType::Material, m_materials.get(), 0}, {FactoryType::Panel, &p, 0},
+        {FactoryType::Panel, &common, 0},              {FactoryType::Room, &p, 1},
+        {FactoryType::Building, &p, 0},                {FactoryType::OneTubeRound, &p, 0},
+        {FactoryType::FloorHeatingRound, &p, 0},       {FactoryType::Consumer, &p, 0},
+        {FactoryType::HeatChanger, &p, 0},             {FactoryType::NormalSection, &p, 0},
+        {FactoryType::NormalPoint, &p, 0},             {FactoryType::PressureLimiter, &p, 0},
+        {FactoryType::PressureDifference, &p, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " in container kind " << c.Container->Kind());
+        TDataModuleForm &container = *c.Container;
+        TChildWinForm &w = Open(c.Kind, container);
+        w.SelectNode(Root(w));
+        RegisterItemDialog(w.ItemType, [](DBItem &, QObject *) { return true; });
+        Names << QStringLiteral("Konyha");
+        w.CreateItemExecute();
+        ASSERT_TRUE(container.FindItem(w.ItemType, 0, QStringLiteral("Konyha")));
+        const QStringList entries = ContainerEntries(container);
+        const qsizetype steps = container.UndoList().size();
+        recalculated = 0;
+
+        SelectRow(w, QStringLiteral("Konyha"));
+        m_prompts.Answer(IDYES);
+        w.Action(QStringLiteral("DeleteItem"))->trigger();
+        EXPECT_FALSE(container.FindItem(w.ItemType, 0, QStringLiteral("Konyha")));
+        EXPECT_EQ(recalculated, c.Recalculations);
+        EXPECT_FALSE(container.SessionOpen());
+        ASSERT_EQ(container.UndoList().size(), steps + 1) << "one undo step";
+        EXPECT_EQ(container.UndoList().first().Name, Tr(QStringLiteral("IDS_SSDELETEITEM")) + QStringLiteral("Konyha"));
+        w.PrepareMenu();
+        EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(),
+                  Tr(QStringLiteral("IDS_UNDOCAPTION")) + Tr(QStringLiteral("IDS_SSDELETEITEM")) + QStringLiteral("Konyha"));
+
+        // One undo brings the item and the other items' records back.
+        w.UndoActionExecute();
+        EXPECT_EQ(ContainerEntries(container), entries);
+        EXPECT_EQ(container.UndoList().size(), steps);
+        EXPECT_TRUE(container.FindItem(w.ItemType, 0, QStringLiteral("Konyha")));
+        RegisterItemDialog(w.ItemType, {});
+        CloseWindows();
+    }
+    SetCatalogueServices(previous);
 }
 
 } // namespace

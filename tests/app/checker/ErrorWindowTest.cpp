@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 static void PrintTo(const QString &text, std::ostream *out)
@@ -327,14 +329,32 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     ASSERT_GT(charWidth, 0);
     EXPECT_EQ(list->header()->sectionSize(0), 20 * charWidth);
     EXPECT_EQ(list->header()->sectionSize(2), 30 * charWidth);
-    EXPECT_TRUE(list->topLevelItemCount() == 0) << "empty until a node is chosen";
+    // The window opens on the first category that holds entries (the empty
+    // network category is not shown) and lists all six of its kinds' entries.
+    EXPECT_EQ(window.TreeView->currentItem(), Node(QStringLiteral("Helyiségkapcsolatok")));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista - Helyiségkapcsolatok [6]"));
+    const QStringList all = Rows();
+    EXPECT_EQ(all.size(), 6);
+    QList<int> entries;
+    for (const QString &row : all)
+        entries << row.section(QLatin1Char('|'), -1).toInt();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (QList<int>{0, 1, 2, 3, 4, 5}));
 
-    // A category shows no rows.
+    // A category lists the entries of the kinds below it, in the tree's order.
+    Select(KindNode(1));
+    const QStringList first = Rows();
+    EXPECT_EQ(first.size(), 2);
+    Select(KindNode(2));
+    const QStringList second = Rows();
     Select(Node(QStringLiteral("Padlófűtési körök")));
     EXPECT_EQ(window.SelectedKind, 0);
     EXPECT_EQ(window.SelectedText, QStringLiteral("Padlófűtési körök [4]"));
-    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(Rows(), first + second);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista - Helyiségkapcsolatok [6] - Padlófűtési körök [4]"));
+    // What a refresh counts again is listed again.
+    window.RefreshView();
+    EXPECT_EQ(Rows(), first + second);
 
     Select(KindNode(2));
     EXPECT_EQ(window.SelectedKind, 2);
@@ -356,6 +376,36 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     Select(nullptr);
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista"));
+}
+
+TEST_F(ErrorWindowTest, TheListOpensOnTheFirstCategoryThatHoldsEntries)
+{
+    // The rooms' checks have run and found nothing; the certificate's check
+    // finds two problems.
+    C.DoneFlags = TGlobalMessages::RoomsCollected | TGlobalMessages::RoundFieldsCollected
+                  | TGlobalMessages::UsedAreasSummed | TGlobalMessages::CrossChecked
+                  | TGlobalMessages::OneTubeCollected | TGlobalMessages::OneTubeSummed;
+    C.CertificateProblems = [] {
+        TGlobalErrorItem a;
+        a.Name = QStringLiteral("Épület");
+        a.Text = QStringLiteral("Hiányzó adat");
+        TGlobalErrorItem b = a;
+        b.Name = QStringLiteral("Fűtés");
+        return std::vector<TGlobalErrorItem>{a, b};
+    };
+    TErrorMDIForm &window = Open();
+    QTreeWidgetItem *rooms = Node(QStringLiteral("Helyiségkapcsolatok"));
+    QTreeWidgetItem *certificate = Node(QStringLiteral("Tanúsítás"));
+    ASSERT_EQ(rooms->text(0), QStringLiteral("Helyiségkapcsolatok [0]"));
+    ASSERT_EQ(window.TreeView->indexOfTopLevelItem(rooms), 0);
+    EXPECT_EQ(certificate->text(0), QStringLiteral("Tanúsítás [2]"));
+    // The empty first category is passed over.
+    EXPECT_EQ(window.TreeView->currentItem(), certificate);
+    EXPECT_EQ(Rows().size(), 2);
+    Select(rooms);
+    EXPECT_TRUE(Rows().isEmpty());
+    Select(certificate);
+    EXPECT_EQ(Rows().size(), 2) << "a category lists its subgroups' entries";
 }
 
 TEST_F(ErrorWindowTest, OpeningAnEntryEditsItsItemStoresItAndRefreshes)

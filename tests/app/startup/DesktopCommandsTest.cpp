@@ -13,6 +13,7 @@
 #include "core/ClipboardFormats.h"
 #include "core/SafeFormat.h"
 #include "app/checker/ErrorMDIForm.h"
+#include "app/checker/GlobalMessages.h"
 #include "app/startup/MainForm.h"
 #include "core/ItemKinds.h"
 #include "core/ProductConstants.h"
@@ -30,6 +31,7 @@
 #include <QStatusBar>
 #include <QKeyEvent>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 // Qt's own entry for a key typed on the keyboard: the focused widget may
@@ -381,6 +383,41 @@ TEST_F(DesktopCommandsTest, TheErrorListIsTitledAsTheErrorList)
         EXPECT_TRUE(errors->windowTitle().startsWith(title + QStringLiteral(" - ")))
             << errors->windowTitle().toStdString();
     }
+}
+
+// Entering network mode with the error list open raises the open one,
+// counted again, rather than opening a second.
+TEST_F(DesktopCommandsTest, NetworkModeReusesTheOpenErrorList)
+{
+    struct CheckedNetwork : NetworkCalculation {
+        bool Prepare() override
+        {
+            GlobalMessages().AddError(11, ItemCode::NormalPoint, 0, QStringLiteral("P-1"), QString(), QString());
+            return true;
+        }
+        bool Calculate() override { return false; }
+        bool StoreResults() override { return true; }
+        void OpenViews(TMainForm &) override {}
+        void ClearGraph() override {}
+    };
+    ShellServices services = CurrentShellServices();
+    services.SetupNetwork = [](QWidget *) { return std::make_unique<CheckedNetwork>(); };
+    SetShellServices(services);
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Hálózat.kxp")), false);
+    Main("ErrorAction")->trigger();
+    const QList<TErrorMDIForm *> before = Form().findChildren<TErrorMDIForm *>();
+    ASSERT_EQ(before.size(), 1);
+    Form().CalculateActionExecute();
+    ASSERT_TRUE(Form().NetworkMode);
+    ASSERT_TRUE(GlobalMessages().HasErrors());
+    EXPECT_EQ(Form().findChildren<TErrorMDIForm *>(), before);
+    bool counted = false;
+    for (QTreeWidgetItemIterator it(before.first()->TreeView); *it; ++it)
+        counted = counted || (*it)->text(0) == QStringLiteral("Be nem kötött csomópont [1]");
+    EXPECT_TRUE(counted) << "the open list shows what the network's check found";
+    Form().CalculateActionExecute();
+    EXPECT_FALSE(Form().NetworkMode);
 }
 
 // Import a vágólapról with nothing importable says so.
