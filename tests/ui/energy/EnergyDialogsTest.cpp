@@ -48,6 +48,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +359,37 @@ TEST_F(PVGISDialogTest, WithoutTheServiceTheDialogSaysSoAndKeepsTheEarlierValues
     EXPECT_TRUE(prompts.Messages[0].Text.startsWith(Tr(QStringLiteral("IDS_PVGISNOTREACHED"))));
     EXPECT_FLOAT_EQ(record.EnergyProduction, 999);
     EXPECT_EQ(Control<QLabel>(pvgis, "EnergyProduction")->text(), QStringLiteral("999 kWh"));
+}
+
+// The monthly chart of the grid-connected results, at the dialog's own size,
+// shows both axis titles whole: neither is cut to "Havi energiah..." or
+// "Havi fajlagos ...".
+TEST_F(PVGISDialogTest, TheMonthlyChartShowsItsAxisTitlesWhole)
+{
+    TPVGIS record;
+    record.SetPosition(45, 8);
+    record.PeakPower = 3;
+    record.EnergyProduction = 1240;
+    for (int m = 0; m < 12; ++m)
+        record.Monthly[size_t(m)] = {60.0f + 10 * m, 70.0f + 12 * m, 5.0f};
+    TPVGISForm pvgis(nullptr, record);
+    pvgis.show();
+    QCoreApplication::processEvents();
+    QChart *chart = pvgis.Chart(1);
+    ASSERT_NE(chart, nullptr);
+    auto *view = pvgis.findChild<QChartView *>(QStringLiteral("Chart1"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    view->viewport()->repaint();
+    QStringList texts;
+    for (const QGraphicsItem *item : chart->scene()->items())
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString &text : std::as_const(texts))
+        EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026))) << text.toStdString();
+    for (const char *key : {"IDS_PVGISCHART+0", "IDS_PVGISCHART+1"})
+        EXPECT_TRUE(texts.contains(Tr(QString::fromLatin1(key)))) << key << ": " << texts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PVGISDialogTest, ABadInputIsRefusedBeforeAnyRequest)

@@ -67,9 +67,18 @@ public:
         QWidget *page = m_scroll ? m_scroll->widget() : nullptr;
         if (!m_dialog || !page)
             return;
-        const QMargins margins = m_dialog->layout() ? m_dialog->layout()->contentsMargins() : QMargins();
+        // What the dialog places beside the scroll area (its margins, the
+        // frame of a tab the area is on), measured while the area is shown;
+        // before that, the dialog's margins.
+        if (m_scroll->isVisible() && m_dialog->isVisible())
+            m_outside = m_dialog->width() - m_scroll->width();
+        int outside = m_outside;
+        if (outside < 0) {
+            const QMargins margins = m_dialog->layout() ? m_dialog->layout()->contentsMargins() : QMargins();
+            outside = margins.left() + margins.right();
+        }
         const int needed = page->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width() +
-                           2 * m_scroll->frameWidth() + margins.left() + margins.right();
+                           2 * m_scroll->frameWidth() + outside;
         QScreen *screen = m_dialog->screen() ? m_dialog->screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
@@ -92,14 +101,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
+        const bool shown = event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest ||
+                           (watched == m_scroll && event->type() == QEvent::Resize);
+        if (shown && !m_fitting) {
+            m_fitting = true;
             Fit();
+            m_fitting = false;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QPointer<QWidget> m_dialog;
     QPointer<QScrollArea> m_scroll;
+    int m_outside = -1;
+    bool m_fitting = false;
 };
 
 } // namespace
@@ -108,6 +124,8 @@ void KeepDialogAsWideAsPage(QWidget &dialog, QScrollArea &scroll)
 {
     auto *keeper = new PageWidthKeeper(dialog, scroll);
     dialog.installEventFilter(keeper);
+    // A scroll area on a tab is shown, and laid out, when its tab is chosen.
+    scroll.installEventFilter(keeper);
     if (scroll.widget())
         scroll.widget()->installEventFilter(keeper);
     keeper->Fit();

@@ -102,6 +102,9 @@ TConsumerModifyForm::TConsumerModifyForm(QWidget *owner, TConsumer &consumer)
     const QString mediumNote = StatusBar->text();
     Hydraulics->FillDialogPage(this);
     StatusBar->setText(mediumNote);
+    // The page on its tab as wide as in the section dialog: its two columns
+    // and their units never scroll sideways.
+    KeepDialogAsWideAsPage(*this, *m_ui->HydraulicsPageScroll);
     Calculate();
     UpdateDerivedFields();
     m_updating = true;

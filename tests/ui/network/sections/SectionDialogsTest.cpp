@@ -28,6 +28,7 @@
 #include "storage/DeviceDBStore.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
+#include "../NetworkUiTestSupport.h"
 #include "ui/network/sections/ConsumerModifyForm.h"
 #include <QScrollArea>
 #include <QScrollBar>
@@ -917,4 +918,23 @@ TEST_F(SectionDialogsTest, TheSectionDialogShowsItsPageWithoutSidewaysScrolling)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+// The consumer dialog places the same hydraulic page on a tab of the same
+// width: opened on that tab, or switched to it, the page does not scroll
+// sideways either, nor after a smaller stored size.
+TEST_F(SectionDialogsTest, TheConsumerDialogShowsItsHydraulicPageWithoutSidewaysScrolling)
+{
+    for (const bool openedOnThePage : {false, true}) {
+        SCOPED_TRACE(openedOnThePage ? "opened on the page" : "switched to the page");
+        TConsumer consumer = Consumer(Water);
+        TConsumerModifyForm form(nullptr, consumer);
+        form.PageControl1->setCurrentIndex(openedOnThePage ? form.PageControl1->indexOf(form.HydraulicsPage) : 0);
+        form.show();
+        QCoreApplication::processEvents();
+        form.PageControl1->setCurrentWidget(form.HydraulicsPage);
+        EXPECT_TRUE(networkuitest::PageShowsWithoutSidewaysScrolling(form, QStringLiteral("HydraulicsPageScroll")));
+        form.resize(600, form.height());
+        EXPECT_TRUE(networkuitest::PageShowsWithoutSidewaysScrolling(form, QStringLiteral("HydraulicsPageScroll")));
+    }
 }
