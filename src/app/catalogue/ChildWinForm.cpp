@@ -52,37 +52,37 @@ namespace {
 
 struct ActionRow {
     const char *Name;
-    const char *Caption;
-    const char *Hint;
+    const char *CaptionKey;
+    const char *HintKey; // none: the action has no hint
 };
 
 // clang-format off
 constexpr ActionRow ActionRows[] = {
-    {"CreateGroup", "&Létrehoz...", "Új csoport létrehozása"},
-    {"DeleteGroup", "&Töröl", "Csoport törlése a hozzá tartozó elemekkel együtt"},
-    {"RenameGroup", "Át&nevez", "Csoport átnevezése"},
-    {"CreateItem", "&Létrehoz...", "Új elem létrehozása"},
-    {"CopyItem", "Lemás&ol...", "Új elem létrehozása a kijelölt lemásolásával"},
-    {"ModifyItem", "&Módosít...", "Elem módosítása"},
-    {"RenameItem", "Át&nevez", "Elem átnevezése"},
-    {"DeleteItem", "&Töröl", "Elem törlése"},
-    {"EditCopy", "&Másolás", "Elem másolása a vágólapra"},
-    {"EditCut", "&Kivágás", "Elem másolása a vágólapra és törlése a jegyzékből"},
-    {"EditPaste", "&Beillesztés", "A vágólapon lévő elem beillesztése a jegyzékbe"},
-    {"Export", "&Export a vágólapra...", "Több elem egyidejű vágólapra másolása"},
-    {"Import", "&Import a vágólapról...", ""},
-    {"ExportToFile", "E&xport fájlba...", ""},
-    {"ImportFromFile", "Im&port fájlból...", ""},
-    {"ChangeColumn", "Fejléc átméretezés...", ""},
-    {"SearchAction", "Keresés, csere...", "Keresés, cserélés a jegyzékben"},
-    {"UndoAction", "Visszavonás", ""},
-    {"RedoAction", "Mégis", ""},
-    {"GroupExport", "Export a vágólapra...", "Több elem egyidejű vágólapra másolása"},
-    {"GroupExportToFile", "Export fájlba...", ""},
-    {"ImportFromWeb", "Import a honlap adatbázisából", ""},
-    {"ComplexDelete", "Csoportos törlés...", "Több elem egyidejű törlése"},
-    {"CopyItemSpecial", "Lemásol ismert szerkezetként...", ""},
-    {"ShowSubgroupItems", "Az alcsoportok elemei is", "A lista a kijelölt csoport alcsoportjainak elemeit is mutatja"},
+    {"CreateGroup", "IDS_CATALOGUECREATEGROUP", "IDS_CATALOGUECREATEGROUPHINT"},
+    {"DeleteGroup", "IDS_CATALOGUEDELETEGROUP", "IDS_CATALOGUEDELETEGROUPHINT"},
+    {"RenameGroup", "IDS_CATALOGUERENAMEGROUP", "IDS_CATALOGUERENAMEGROUPHINT"},
+    {"CreateItem", "IDS_CATALOGUECREATEITEM", "IDS_CATALOGUECREATEITEMHINT"},
+    {"CopyItem", "IDS_CATALOGUECOPYITEM", "IDS_CATALOGUECOPYITEMHINT"},
+    {"ModifyItem", "IDS_CATALOGUEMODIFYITEM", "IDS_CATALOGUEMODIFYITEMHINT"},
+    {"RenameItem", "IDS_CATALOGUERENAMEITEM", "IDS_CATALOGUERENAMEITEMHINT"},
+    {"DeleteItem", "IDS_CATALOGUEDELETEITEM", "IDS_CATALOGUEDELETEITEMHINT"},
+    {"EditCopy", "IDS_CATALOGUEEDITCOPY", "IDS_CATALOGUEEDITCOPYHINT"},
+    {"EditCut", "IDS_CATALOGUEEDITCUT", "IDS_CATALOGUEEDITCUTHINT"},
+    {"EditPaste", "IDS_CATALOGUEEDITPASTE", "IDS_CATALOGUEEDITPASTEHINT"},
+    {"Export", "IDS_CATALOGUEEXPORT", "IDS_CATALOGUEEXPORTHINT"},
+    {"Import", "IDS_CATALOGUEIMPORT", nullptr},
+    {"ExportToFile", "IDS_CATALOGUEEXPORTTOFILE", nullptr},
+    {"ImportFromFile", "IDS_CATALOGUEIMPORTFROMFILE", nullptr},
+    {"ChangeColumn", "IDS_CATALOGUECHANGECOLUMN", nullptr},
+    {"SearchAction", "IDS_CATALOGUESEARCHACTION", "IDS_CATALOGUESEARCHACTIONHINT"},
+    {"UndoAction", "IDS_CATALOGUEUNDOACTION", nullptr},
+    {"RedoAction", "IDS_CATALOGUEREDOACTION", nullptr},
+    {"GroupExport", "IDS_CATALOGUEGROUPEXPORT", "IDS_CATALOGUEGROUPEXPORTHINT"},
+    {"GroupExportToFile", "IDS_CATALOGUEGROUPEXPORTTOFILE", nullptr},
+    {"ImportFromWeb", "IDS_CATALOGUEIMPORTFROMWEB", nullptr},
+    {"ComplexDelete", "IDS_CATALOGUECOMPLEXDELETE", "IDS_CATALOGUECOMPLEXDELETEHINT"},
+    {"CopyItemSpecial", "IDS_CATALOGUECOPYITEMSPECIAL", nullptr},
+    {"ShowSubgroupItems", "IDS_CATALOGUESHOWSUBGROUPITEMS", "IDS_CATALOGUESHOWSUBGROUPITEMSHINT"},
 };
 // clang-format on
 
@@ -136,7 +136,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     ItemsView->setSelectionMode(QAbstractItemView::SingleSelection);
     ItemsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ItemsView->setContextMenuPolicy(Qt::CustomContextMenu);
-    ItemsView->header()->setToolTip(QStringLiteral("Átrendezéshez kattintson a fejlécen."));
+    ItemsView->header()->setToolTip(Languages().TextOrKey(QStringLiteral("IDS_LISTHEADERSORTHINT")));
     ItemsView->header()->setSectionsClickable(true);
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -233,10 +233,11 @@ QString TChildWinForm::SplitPositionName() const
 void TChildWinForm::CreateActions()
 {
     for (const ActionRow &row : ActionRows) {
-        auto *action = new QAction(QString::fromUtf8(row.Caption), this);
+        auto *action = new QAction(Languages().TextOrKey(QString::fromLatin1(row.CaptionKey)), this);
         action->setObjectName(QString::fromLatin1(row.Name));
-        action->setStatusTip(QString::fromUtf8(row.Hint));
-        action->setToolTip(QString::fromUtf8(row.Hint));
+        const QString hint = row.HintKey ? Languages().TextOrKey(QString::fromLatin1(row.HintKey)) : QString();
+        action->setStatusTip(hint);
+        action->setToolTip(hint);
     }
     const auto bind = [this](const char *name, void (TChildWinForm::*handler)()) {
         connect(Action(QString::fromLatin1(name)), &QAction::triggered, this,
@@ -306,11 +307,11 @@ void TChildWinForm::CreateMenus()
         connect(m, &QMenu::aboutToHide, this, &TChildWinForm::EnableKeyCommands);
         return m;
     };
-    EditGroup = menu("EditGroup", QStringLiteral("&Szerkesztés"),
+    EditGroup = menu("EditGroup", Languages().TextOrKey(QStringLiteral("IDS_MENUEDIT")),
                      {"UndoAction", "RedoAction", nullptr, "EditCut", "EditCopy", "EditPaste", "ComplexDelete", nullptr,
                       "Export", "Import", "ExportToFile", "ImportFromFile", "ImportFromWeb", nullptr, "SearchAction"});
-    GroupGroup = menu("GroupGroup", QStringLiteral("&Csoport"), {"CreateGroup", "RenameGroup", "DeleteGroup"});
-    ItemGroup = menu("ItemGroup", QStringLiteral("&Elem"),
+    GroupGroup = menu("GroupGroup", Languages().TextOrKey(QStringLiteral("IDS_MENUGROUP")), {"CreateGroup", "RenameGroup", "DeleteGroup"});
+    ItemGroup = menu("ItemGroup", Languages().TextOrKey(QStringLiteral("IDS_MENUITEM")),
                      {"CreateItem", "ModifyItem", "CopyItem", "RenameItem", "DeleteItem", nullptr, "ShowSubgroupItems",
                       "ChangeColumn"});
     GroupMenu = menu("GroupMenu", QString(),

@@ -253,12 +253,12 @@ TExportForm::TExportForm(QWidget *owner) : QDialog(owner)
 
     AllPanel = new QWidget(this);
     AllPanel->setObjectName(QStringLiteral("AllPanel"));
-    auto *itemsLabel = new QLabel(QStringLiteral("Tételek:"), AllPanel);
+    auto *itemsLabel = new QLabel(Languages().TextOrKey(QStringLiteral("IDS_SELECTIONITEMS")), AllPanel);
     itemsLabel->setObjectName(QStringLiteral("Label1"));
     AllButton = new QRadioButton(QStringLiteral("Mind"), AllPanel);
     AllButton->setObjectName(QStringLiteral("AllButton"));
     AllButton->setChecked(true);
-    SelectedButton = new QRadioButton(QStringLiteral("Csak a kijelöltek"), AllPanel);
+    SelectedButton = new QRadioButton(Languages().TextOrKey(QStringLiteral("IDS_ONLYSELECTEDITEMS")), AllPanel);
     SelectedButton->setObjectName(QStringLiteral("SelectedButton"));
     auto *allRow = new QHBoxLayout(AllPanel);
     allRow->setContentsMargins(0, 0, 0, 0);
@@ -272,7 +272,7 @@ TExportForm::TExportForm(QWidget *owner) : QDialog(owner)
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
     auto *shiftHint = new QLabel(
-        QStringLiteral("Teljes csoport kijelöléséhez, a dupla kattintás alatt, tartsa lenyomva a shift gombot."), Panel6);
+        Languages().TextOrKey(QStringLiteral("IDS_SHIFTGROUPSELECTHINT")), Panel6);
     shiftHint->setObjectName(QStringLiteral("Label2"));
     shiftHint->setWordWrap(true);
     auto *hintRow = new QHBoxLayout(Panel6);
@@ -281,14 +281,14 @@ TExportForm::TExportForm(QWidget *owner) : QDialog(owner)
 
     DetailedPanel = new QWidget(this);
     DetailedPanel->setObjectName(QStringLiteral("DetailedPanel"));
-    EnabledDetailed = new QCheckBox(QStringLiteral("Részletezve (Excel)"), DetailedPanel);
+    EnabledDetailed = new QCheckBox(Languages().TextOrKey(QStringLiteral("IDS_SELECTIONDETAILED")), DetailedPanel);
     EnabledDetailed->setObjectName(QStringLiteral("EnabledDetailed"));
     auto *detailedRow = new QHBoxLayout(DetailedPanel);
     detailedRow->setContentsMargins(0, 0, 0, 0);
     detailedRow->addWidget(EnabledDetailed);
     GraphicsPanel = new QWidget(this);
     GraphicsPanel->setObjectName(QStringLiteral("GraphicsPanel"));
-    EnabledGraphics = new QCheckBox(QStringLiteral("Diagramokkal együtt"), GraphicsPanel);
+    EnabledGraphics = new QCheckBox(Languages().TextOrKey(QStringLiteral("IDS_SELECTIONWITHDIAGRAMS")), GraphicsPanel);
     EnabledGraphics->setObjectName(QStringLiteral("EnabledGraphics"));
     auto *graphicsRow = new QHBoxLayout(GraphicsPanel);
     graphicsRow->setContentsMargins(0, 0, 0, 0);
@@ -304,13 +304,13 @@ TExportForm::TExportForm(QWidget *owner) : QDialog(owner)
     layout->addWidget(GraphicsPanel);
     layout->addLayout(buttons);
 
-    CreateGroup = new QAction(QStringLiteral("Létrehoz"), this);
+    CreateGroup = new QAction(Languages().TextOrKey(QStringLiteral("IDS_SELECTIONCREATEGROUP")), this);
     CreateGroup->setObjectName(QStringLiteral("CreateGroup"));
-    CreateGroup->setToolTip(QStringLiteral("Új csoport létrehozása"));
-    Rename = new QAction(QStringLiteral("Át&nevez"), this);
+    CreateGroup->setToolTip(Languages().TextOrKey(QStringLiteral("IDS_CATALOGUECREATEGROUPHINT")));
+    Rename = new QAction(Languages().TextOrKey(QStringLiteral("IDS_CATALOGUERENAME")), this);
     Rename->setObjectName(QStringLiteral("Rename"));
-    Rename->setToolTip(QStringLiteral("Elem átnevezése"));
-    ReverseSelectionItem = new QAction(QStringLiteral("Kijelölések átfordítása"), this);
+    Rename->setToolTip(Languages().TextOrKey(QStringLiteral("IDS_CATALOGUERENAMEITEMHINT")));
+    ReverseSelectionItem = new QAction(Languages().TextOrKey(QStringLiteral("IDS_REVERSESELECTION")), this);
     ReverseSelectionItem->setObjectName(QStringLiteral("ReverseSelectionItem"));
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));

@@ -101,16 +101,16 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     : QDialog(owner), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("TGeneraleChangeForm"));
-    setWindowTitle(QStringLiteral("Általános adatcsere"));
+    setWindowTitle(Languages().TextOrKey(QStringLiteral("IDS_GENERALCHANGETITLE")));
 
-    auto *kindLabel = new QLabel(QStringLiteral("Adatcsere köre:"), this);
+    auto *kindLabel = new QLabel(Languages().TextOrKey(QStringLiteral("IDS_GENERALCHANGESCOPE")), this);
     kindLabel->setObjectName(QStringLiteral("Label1"));
     ItemType = new QComboBox(this);
     ItemType->setObjectName(QStringLiteral("ItemType"));
     ItemType->setEditable(false);
     AllButton = new QRadioButton(QStringLiteral("Mind"), this);
     AllButton->setObjectName(QStringLiteral("AllButton"));
-    SelectedButton = new QRadioButton(QStringLiteral("Csak a kijelöltek"), this);
+    SelectedButton = new QRadioButton(Languages().TextOrKey(QStringLiteral("IDS_ONLYSELECTEDITEMS")), this);
     SelectedButton->setObjectName(QStringLiteral("SelectedButton"));
     auto *kindRow = new QHBoxLayout;
     kindRow->addWidget(kindLabel);
@@ -128,10 +128,10 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     ItemView->setContextMenuPolicy(Qt::CustomContextMenu);
     ItemView->setMinimumSize(260, 260);
     auto *shiftHint = new QLabel(
-        QStringLiteral("Teljes csoport kijelöléséhez, a dupla kattintás alatt, tartsa lenyomva a shift gombot."), this);
+        Languages().TextOrKey(QStringLiteral("IDS_SHIFTGROUPSELECTHINT")), this);
     shiftHint->setObjectName(QStringLiteral("Label2"));
     shiftHint->setWordWrap(true);
-    ReverseSelectionItem = new QAction(QStringLiteral("Kijelölések átfordítása"), this);
+    ReverseSelectionItem = new QAction(Languages().TextOrKey(QStringLiteral("IDS_REVERSESELECTION")), this);
     ReverseSelectionItem->setObjectName(QStringLiteral("ReverseSelectionItem"));
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
@@ -140,7 +140,7 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     treeColumn->addWidget(ItemView, 1);
     treeColumn->addWidget(shiftHint);
 
-    auto *gridLabel = new QLabel(QStringLiteral("Módosítandó jellemzők:"), this);
+    auto *gridLabel = new QLabel(Languages().TextOrKey(QStringLiteral("IDS_GENERALCHANGEPROPERTIES")), this);
     gridLabel->setObjectName(QStringLiteral("Label3"));
     DataGrid = new QTableWidget(this);
     DataGrid->setObjectName(QStringLiteral("DataGrid"));
@@ -148,8 +148,7 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     DataGrid->horizontalHeader()->hide();
     DataGrid->verticalHeader()->hide();
     DataGrid->setMinimumWidth(320);
-    auto *gridHint = new QLabel(QStringLiteral("Egyszerre több jellemzőt is megadhat. Amit nem szeretne módosítani, "
-                                               "azt hagyja üresen."),
+    auto *gridHint = new QLabel(Languages().TextOrKey(QStringLiteral("IDS_GENERALCHANGEHINT")),
                                 this);
     gridHint->setObjectName(QStringLiteral("Label4"));
     gridHint->setWordWrap(true);
@@ -165,7 +164,7 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     StatusBar = new QLabel(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
-    auto *buttons = CreateOkCancelHelpRow(this, QStringLiteral("Bezár"), OK, Cancel, Help);
+    auto *buttons = CreateOkCancelHelpRow(this, Languages().TextOrKey(QStringLiteral("IDS_CLOSEBUTTON")), OK, Cancel, Help);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(kindRow);

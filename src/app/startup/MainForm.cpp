@@ -182,6 +182,7 @@ TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
     LoadImageList();
     CreateActions();
     CreateMenus();
+    TitleMenus();
     ShowMenuToolTips(this);
     CreateToolBar();
     connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::MergeChildMenus);
@@ -306,10 +307,10 @@ void TMainForm::CreateMenus()
         }
         return m;
     };
-    QMenu *file = menu("FileGroup", QStringLiteral("&Fájl"),
+    QMenu *file = menu("FileGroup", QString(),
                        {"NewProjekt", "OpenProjekt", "SaveProjekt", "SaveAsProjekt", "CloseProjekt", "ProjektData",
                         "DeleteProjekt", "XMLExportAction", "XMLImportAction", "EQXMLImport", "|N3", "Printing"});
-    QMenu *used = file->addMenu(QStringLiteral("Anyagkimutatás"));
+    QMenu *used = file->addMenu(QString());
     used->setObjectName(QStringLiteral("UsedMaterialsMenu"));
     used->menuAction()->setObjectName(QStringLiteral("UsedMaterialsItem"));
     for (const char *name : {"UsedMaterialsPrintAction", "UsedMaterialsExportAction", "UsedMaterialsExportToFileAction"})
@@ -324,36 +325,59 @@ void TMainForm::CreateMenus()
     connect(file, &QMenu::aboutToShow, this, &TMainForm::FileGroupClick);
 
     QMenu *networkEdit =
-        menu("NetworkEditGroup", QStringLiteral("&Szerkesztés"), {"NetworkUndoAction", "NetworkRedoAction"});
+        menu("NetworkEditGroup", QString(), {"NetworkUndoAction", "NetworkRedoAction"});
     if (QAction *redo = Action(QStringLiteral("NetworkRedoAction")))
         redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(networkEdit, &QMenu::aboutToShow, this, &TMainForm::UpdateNetworkUndo);
     networkEdit->menuAction()->setVisible(false);
 
-    menu("Lists", QStringLiteral("&Listák"),
+    menu("Lists", QString(),
          {"ListMaterial", "ListCommonPanel", "ListPanel", "ListRoom", "ListBuilding", "|N5", "ListOneTube",
           "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "|N6", "ListSection", "ListPressureLimiter",
           "ListPressureDifference", "ListGasMeter", "ListGasPresDec", "ListPoint", "|N7", "NetworkGraf",
           "NetworkTable", "ErrorAction"});
-    menu("ToolsMenuGroup", QStringLiteral("Esz&közök"),
+    menu("ToolsMenuGroup", QString(),
          {"ChangeBoundaris", "ChangeCeiling", "ChangeTemp", "ChangeFiltrationAction", "RoomInitByMakro",
           "RotateRooms", "ChangeBuildingReference", "ChangeRadiators", "AdaptRadiatorsAction",
           "AdaptFloorHeatingRoundsAction", "ChangeLevelsAction", "CopyColdSections", "CopyHotSections",
           "CopyColdPoints", "CopyHotPoints", "ChangeIsolationAction", "ChangeHydraulicElements", "GeneraleChange",
           "|N8", "ConvertSaldrin", "ArchLineAction", "ExportForArchLineAction", "ARCADAction", "CADHydraulicAction",
           "PelsiroAction", "gbXMLAction", "OrthographAction"});
-    menu("NetworkToolsMenuGroup", QStringLiteral("&Hálózat"),
+    menu("NetworkToolsMenuGroup", QString(),
          {"Tanks", "dpAction", "NetworkValvesAction", "OptimiseNetworkAction"});
     menuBar()->addAction(Action(QStringLiteral("DatabaseAction")));
-    menu("OptionsGroup", QStringLiteral("&Beállítások"), {"ProgramOptions", "ProjektOptions"});
-    menu("WindowsGroup", QStringLiteral("&Ablakok"),
+    menu("OptionsGroup", QString(), {"ProgramOptions", "ProjektOptions"});
+    menu("WindowsGroup", QString(),
          {"WindowCascade", "WindowTileVertical", "WindowTileHorizontal", "WindowArrangeAll", "WindowMinimizeAll"});
-    QMenu *help = menu("HelpGroup", QStringLiteral("Sú&gó"), {"HelpContent", "HelpAbout"});
+    QMenu *help = menu("HelpGroup", QString(), {"HelpContent", "HelpAbout"});
     auto *test = new QAction(QStringLiteral("Tesztek"), this);
     test->setObjectName(QStringLiteral("TestMenuItem"));
     test->setVisible(false);
     connect(test, &QAction::triggered, this, &TMainForm::TestMenuItemClick);
     help->addAction(test);
+}
+
+// The menu bar's titles are the language file's; they are set again at start-up
+// once the program options have chosen the language, the menus being built before.
+void TMainForm::TitleMenus()
+{
+    static constexpr struct {
+        const char *Menu;
+        const char *Key;
+    } Titles[] = {
+        {"FileGroup", "IDS_MENUFILE"},         {"UsedMaterialsMenu", "IDS_MENUUSEDMATERIALS"},
+        {"NetworkEditGroup", "IDS_MENUEDIT"},  {"Lists", "IDS_MENULISTS"},
+        {"ToolsMenuGroup", "IDS_MENUTOOLS"},   {"NetworkToolsMenuGroup", "IDS_MENUNETWORK"},
+        {"OptionsGroup", "IDS_MENUOPTIONS"},   {"WindowsGroup", "IDS_MENUWINDOWS"},
+        {"HelpGroup", "IDS_MENUHELP"},
+    };
+    for (const auto &t : Titles)
+        if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(t.Menu))) {
+            // Before the languages are read a title stays empty, never its key.
+            const QString title = Languages().GetLanguageText(QString::fromLatin1(t.Key));
+            if (!title.isEmpty())
+                m->setTitle(title);
+        }
 }
 
 void TMainForm::CreateToolBar()
@@ -435,6 +459,7 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     if (!ApplyToolkitLanguage(Languages().Current()))
         WriteDebugLog(QStringLiteral("Qt translations not found"), StartCategory);
     TranslateForm(Languages(), this);
+    TitleMenus();
     setWindowTitle(ProductTitle());
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
     if (!TheProgramOptions->ThemeName.isEmpty())

@@ -184,6 +184,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void TitleMenus();
     void CreateToolBar();
     void LoadImageList();
     void ShowNotAvailable();

@@ -443,7 +443,7 @@ namespace {
 OptionsFileRequest PictureRequest(const QString &fileName)
 {
     OptionsFileRequest r;
-    r.Title = QStringLiteral("Cég logo kiválasztása");
+    r.Title = Languages().TextOrKey(QStringLiteral("IDS_SELECTLOGOTITLE"));
     r.Filter = Languages().TextOrKey(QStringLiteral("IDS_LOGOPICTUREFILTER"));
     r.FileName = fileName;
     return r;
@@ -452,7 +452,7 @@ OptionsFileRequest PictureRequest(const QString &fileName)
 OptionsFileRequest ProgramRequest(const QString &fileName)
 {
     OptionsFileRequest r;
-    r.Title = QStringLiteral("Költségvetés készítő program kiválasztása");
+    r.Title = Languages().TextOrKey(QStringLiteral("IDS_SELECTCOSTPROGRAMTITLE"));
     r.Filter = Languages().TextOrKey(QStringLiteral("IDS_PROGRAMFILEFILTER"));
     r.FileName = fileName;
     return r;

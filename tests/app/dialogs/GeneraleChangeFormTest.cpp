@@ -336,6 +336,18 @@ protected:
     int m_refreshes = 0;
 };
 
+// With English serving the user interface the texts the form builds itself
+// come from the English language file.
+TEST_F(GeneraleChangeFormTest, EnglishGivesTheFormsOwnTextsInEnglish)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    auto form = MakeForm();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("General data change"));
+    EXPECT_EQ(form->SelectedButton->text(), QStringLiteral("Only the selected ones"));
+    EXPECT_EQ(form->ReverseSelectionItem->text(), QStringLiteral("Invert the selection"));
+    EXPECT_EQ(form->Cancel->text(), QStringLiteral("Close"));
+}
+
 TEST_F(GeneraleChangeFormTest, OpensWithTheFiveKindsNoneChosenAndAnEmptyTable)
 {
     auto form = MakeForm();
