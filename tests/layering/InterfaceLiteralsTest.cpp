@@ -4,12 +4,11 @@
 // src/widgets named in ScannedSources; the rest of the interface code still
 // builds some of its texts from literals and joins the list as it is mended.
 
+#include "HungarianLiterals.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,11 +18,8 @@
 
 namespace {
 
-struct InterfaceLiteral {
-    QString File; // relative to the root scanned
-    int Line = 0;
-    QString Text; // as written, without its quotes
-};
+using layeringtest::LiteralAllowance;
+using layeringtest::SourceLiteral;
 
 const QStringList InterfaceFolders = {QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("widgets")};
 
@@ -50,55 +46,14 @@ bool IsInterfaceSource(const QString &relative)
 // the filter takes, that hold a Hungarian accented letter; comments are passed
 // over.
 template <class Filter>
-QList<InterfaceLiteral> InterfaceHungarianLiterals(const QString &root, Filter take)
+QList<SourceLiteral> InterfaceHungarianLiterals(const QString &root, Filter take)
 {
-    static const QRegularExpression literal(QStringLiteral(R"x("((?:[^"\\]|\\.)*)")x"));
-    static const QRegularExpression accented(QStringLiteral("[áéíóöőúüűÁÉÍÓÖŐÚÜŰ]"));
-    QList<InterfaceLiteral> found;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        if (!IsInterfaceSource(relative) || !take(relative))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        bool inComment = false;
-        for (int i = 0; i < lines.size(); ++i) {
-            QString line = lines[i];
-            if (inComment) {
-                const qsizetype end = line.indexOf(QLatin1String("*/"));
-                if (end < 0)
-                    continue;
-                line = line.mid(end + 2);
-                inComment = false;
-            }
-            if (line.trimmed().startsWith(QLatin1String("//")))
-                continue;
-            if (line.trimmed().startsWith(QLatin1String("/*")) && !line.contains(QLatin1String("*/"))) {
-                inComment = true;
-                continue;
-            }
-            for (auto m = literal.globalMatch(line); m.hasNext();) {
-                const QString text = m.next().captured(1);
-                if (text.contains(accented))
-                    found.append({relative, i + 1, text});
-            }
-        }
-    }
-    return found;
+    return layeringtest::HungarianLiterals(
+        root, [&](const QString &relative) { return IsInterfaceSource(relative) && take(relative); });
 }
 
-struct InterfaceAllowance {
-    QString File;
-    QStringList Texts;
-    const char *Reason;
-};
-
 // The Hungarian literals the scanned interface code may hold, with why.
-const std::vector<InterfaceAllowance> AllowedInterfaceHungarian = {
+const std::vector<LiteralAllowance> AllowedInterfaceHungarian = {
     {QStringLiteral("widgets/listview/ListHeader.cpp"),
      {QStringLiteral("Fejléc átméretezés...")},
      "the base text of IDS_TITLEMODIFYMENUTITLE, used only where no language file is loaded"},
@@ -114,23 +69,10 @@ TEST(InterfaceLiterals, TheScannedSourcesExist)
 
 TEST(InterfaceLiterals, InterfaceCodeHoldsNoHungarianTextButTheListedOnes)
 {
-    const QList<InterfaceLiteral> found = InterfaceHungarianLiterals(
-        QStringLiteral(KV_SOURCE_ROOT "/src"), [](const QString &relative) { return ScannedSources.contains(relative); });
-    QSet<QString> seen;
-    for (const InterfaceLiteral &l : found) {
-        const auto allowed = std::find_if(AllowedInterfaceHungarian.begin(), AllowedInterfaceHungarian.end(), [&](const InterfaceAllowance &a) {
-            return a.File == l.File && a.Texts.contains(l.Text);
-        });
-        EXPECT_NE(allowed, AllowedInterfaceHungarian.end()) << l.File.toStdString() << ":" << l.Line << ": \""
-                                                  << l.Text.toStdString()
-                                                  << "\": a shown text belongs in the language files";
-        seen.insert(l.File + QLatin1Char('|') + l.Text);
-    }
-    // The list holds nothing the source no longer has.
-    for (const InterfaceAllowance &a : AllowedInterfaceHungarian)
-        for (const QString &text : a.Texts)
-            EXPECT_TRUE(seen.contains(a.File + QLatin1Char('|') + text))
-                << "listed but not in the source: " << a.File.toStdString() << ": " << text.toStdString();
+    layeringtest::ExpectOnlyAllowedLiterals(
+        InterfaceHungarianLiterals(QStringLiteral(KV_SOURCE_ROOT "/src"),
+                                   [](const QString &relative) { return ScannedSources.contains(relative); }),
+        AllowedInterfaceHungarian, "a shown text belongs in the language files");
 }
 
 TEST(InterfaceLiterals, AHungarianLiteralInInterfaceCodeIsFoundAndACommentIsNot)
@@ -156,7 +98,7 @@ TEST(InterfaceLiterals, AHungarianLiteralInInterfaceCodeIsFoundAndACommentIsNot)
     write(QStringLiteral("model/rooms/RoomList.cpp"), "const char *t = \"Család\";\n");
     write(QStringLiteral("widgets/Notes.txt"), "\"Család\"\n");
     QStringList texts;
-    for (const InterfaceLiteral &l : InterfaceHungarianLiterals(dir.path(), [](const QString &) { return true; }))
+    for (const SourceLiteral &l : InterfaceHungarianLiterals(dir.path(), [](const QString &) { return true; }))
         texts << QStringLiteral("%1:%2 %3").arg(l.File).arg(l.Line).arg(l.Text);
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("app/dialogs/ChangeForm.cpp:1 Általános adatcsere"),
@@ -165,7 +107,7 @@ TEST(InterfaceLiterals, AHungarianLiteralInInterfaceCodeIsFoundAndACommentIsNot)
                                   QStringLiteral("ui/rooms/RoomForm.h:1 ŐSZI"),
                                   QStringLiteral("widgets/Label.cpp:1 Űrlap")}));
     // Only the sources the filter takes are read.
-    const QList<InterfaceLiteral> one = InterfaceHungarianLiterals(
+    const QList<SourceLiteral> one = InterfaceHungarianLiterals(
         dir.path(), [](const QString &relative) { return relative == QLatin1String("widgets/Label.cpp"); });
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one.front().Text, QStringLiteral("Űrlap"));

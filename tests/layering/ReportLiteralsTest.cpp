@@ -5,26 +5,19 @@
 // "Report". An index of a formula symbol ("Q{\sub hű}", "Q\dtél\p") is the
 // rules' notation and is printed alike in both languages.
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "HungarianLiterals.h"
+
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
-struct ReportLiteral {
-    QString File; // relative to the root scanned
-    int Line = 0;
-    QString Text; // as written, without its quotes
-};
+using layeringtest::LiteralAllowance;
+using layeringtest::SourceLiteral;
 
 bool IsReportSource(const QString &relative)
 {
@@ -37,56 +30,14 @@ bool IsReportSource(const QString &relative)
 
 // The string literals of the report sources below the folder that hold a
 // Hungarian accented letter outside an index markup; comments are passed over.
-QList<ReportLiteral> HungarianLiterals(const QString &root)
+QList<SourceLiteral> HungarianLiterals(const QString &root)
 {
-    static const QRegularExpression literal(QStringLiteral(R"x("((?:[^"\\]|\\.)*)")x"));
     static const QRegularExpression indices(QStringLiteral(R"(\{\\\\su(?:b|per) [^}]*\}|\\\\[du].*?\\\\p)"));
-    static const QRegularExpression accented(QStringLiteral("[áéíóöőúüűÁÉÍÓÖŐÚÜŰ]"));
-    QList<ReportLiteral> found;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        if (!IsReportSource(relative))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        bool inComment = false;
-        for (int i = 0; i < lines.size(); ++i) {
-            QString line = lines[i];
-            if (inComment) {
-                const qsizetype end = line.indexOf(QLatin1String("*/"));
-                if (end < 0)
-                    continue;
-                line = line.mid(end + 2);
-                inComment = false;
-            }
-            if (line.trimmed().startsWith(QLatin1String("//")))
-                continue;
-            if (line.trimmed().startsWith(QLatin1String("/*")) && !line.contains(QLatin1String("*/"))) {
-                inComment = true;
-                continue;
-            }
-            for (auto m = literal.globalMatch(line); m.hasNext();) {
-                const QString text = m.next().captured(1);
-                if (QString(text).remove(indices).contains(accented))
-                    found.append({relative, i + 1, text});
-            }
-        }
-    }
-    return found;
+    return layeringtest::HungarianLiterals(root, IsReportSource, indices);
 }
 
-struct Allowance {
-    QString File;
-    QStringList Texts;
-    const char *Reason;
-};
-
 // The Hungarian literals report code may hold, with why.
-const std::vector<Allowance> AllowedHungarian = {
+const std::vector<LiteralAllowance> AllowedHungarian = {
     {QStringLiteral("energy/systems/HeatingReport.cpp"),
      {QStringLiteral("F,tár"), QStringLiteral("F,száll")},
      "indices of formula symbols, handed to the index markup"},
@@ -107,21 +58,8 @@ const std::vector<Allowance> AllowedHungarian = {
 
 TEST(ReportLiterals, ReportCodeHoldsNoHungarianTextButTheListedOnes)
 {
-    const QList<ReportLiteral> found = HungarianLiterals(QStringLiteral(KV_SOURCE_ROOT "/src"));
-    QSet<QString> seen;
-    for (const ReportLiteral &l : found) {
-        const auto allowed = std::find_if(AllowedHungarian.begin(), AllowedHungarian.end(), [&](const Allowance &a) {
-            return a.File == l.File && a.Texts.contains(l.Text);
-        });
-        EXPECT_NE(allowed, AllowedHungarian.end()) << l.File.toStdString() << ":" << l.Line << ": \"" << l.Text.toStdString()
-                                          << "\": a printed text belongs in the titles or language files";
-        seen.insert(l.File + QLatin1Char('|') + l.Text);
-    }
-    // The list holds nothing the source no longer has.
-    for (const Allowance &a : AllowedHungarian)
-        for (const QString &text : a.Texts)
-            EXPECT_TRUE(seen.contains(a.File + QLatin1Char('|') + text))
-                << "listed but not in the source: " << a.File.toStdString() << ": " << text.toStdString();
+    layeringtest::ExpectOnlyAllowedLiterals(HungarianLiterals(QStringLiteral(KV_SOURCE_ROOT "/src")), AllowedHungarian,
+                                            "a printed text belongs in the titles or language files");
 }
 
 TEST(ReportLiterals, AHungarianLiteralInReportCodeIsFoundAndAnIndexIsNot)
@@ -145,7 +83,7 @@ TEST(ReportLiterals, AHungarianLiteralInReportCodeIsFoundAndAnIndexIsNot)
     // Not report code: a room's own list.
     write(QStringLiteral("model/rooms/RoomList.cpp"), "const char *t = \"Család\";\n");
     QStringList texts;
-    for (const ReportLiteral &l : HungarianLiterals(dir.path()))
+    for (const SourceLiteral &l : HungarianLiterals(dir.path()))
         texts << QStringLiteral("%1:%2 %3").arg(l.File).arg(l.Line).arg(l.Text);
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("model/rooms/CoolingReport.h:1 Hőfok"),
