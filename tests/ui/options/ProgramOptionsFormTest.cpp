@@ -144,16 +144,17 @@ TEST_F(ProgramOptionsFormTest, TheDownloadAddressesAreFieldsThatTakeOnlyAnAddres
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.address);
         const TProgramOptions before = Options;
-        QString shown, status;
+        QString shown, status, page;
         bool accepted = false;
-        QWidget *page = nullptr;
         auto runner = Drive([&](QDialog &d) {
             shown = Control<QLineEdit>(d, c.field)->text();
             Control<QLineEdit>(d, c.field)->setText(QString::fromLatin1(c.address));
             Control<QPushButton>(d, "OK")->click();
             accepted = d.result() == QDialog::Accepted;
             status = Control<QLabel>(d, "StatusBar")->text();
-            page = Control<QTabWidget>(d, "PageControl")->currentWidget();
+            // The page's name, read while the dialog lives.
+            if (QWidget *current = Control<QTabWidget>(d, "PageControl")->currentWidget())
+                page = current->objectName();
             if (!accepted)
                 Control<QPushButton>(d, "Cancel")->click();
         });
@@ -170,8 +171,7 @@ TEST_F(ProgramOptionsFormTest, TheDownloadAddressesAreFieldsThatTakeOnlyAnAddres
         } else {
             EXPECT_EQ(Options, before);
             EXPECT_TRUE(status.contains(QString::fromLatin1(c.address))) << status.toStdString();
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(page->objectName(), QStringLiteral("ProxyTabSheet"));
+            EXPECT_EQ(page, QStringLiteral("ProxyTabSheet"));
         }
     }
 }
