@@ -1432,29 +1432,27 @@ QMdiSubWindow *TMainForm::ErrorWindowFrame() const
 
 void TMainForm::NetworkUndoExecute()
 {
-    TDataModuleForm *project = Program().Project;
-    if (!NetworkMode || !Network || !project)
-        return;
-    // Where the error window stands, before the undo's refresh closes it.
-    const QMdiSubWindow *errors = ErrorWindowFrame();
-    const bool maximized = errors && errors->isMaximized();
-    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
-    if (!project->Undo(TDataModuleForm::UndoCaller::Network))
-        return;
-    RebuildNetwork(place, maximized);
+    StepNetworkUndo(false);
 }
 
 void TMainForm::NetworkRedoExecute()
 {
+    StepNetworkUndo(true);
+}
+
+void TMainForm::StepNetworkUndo(bool redo)
+{
     TDataModuleForm *project = Program().Project;
     if (!NetworkMode || !Network || !project)
         return;
+    // Where the error window stands, before the step's refresh closes it.
     const QMdiSubWindow *errors = ErrorWindowFrame();
     const bool maximized = errors && errors->isMaximized();
     const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
-    if (!project->Redo(TDataModuleForm::UndoCaller::Network))
-        return;
-    RebuildNetwork(place, maximized);
+    const bool stepped = redo ? project->Redo(TDataModuleForm::UndoCaller::Network)
+                              : project->Undo(TDataModuleForm::UndoCaller::Network);
+    if (stepped)
+        RebuildNetwork(place, maximized);
 }
 
 void TMainForm::RebuildNetwork(const QRect &errorPlace, bool errorMaximized)

@@ -135,6 +135,8 @@ public:
     // After a network undo or redo: the network and its views built again.
     // The error window, open at errorPlace (its normal geometry; invalid when
     // none was open), comes back there on the rebuilt network's entries.
+    // One network undo or redo step, the views put back as they stood.
+    void StepNetworkUndo(bool redo);
     void RebuildNetwork(const QRect &errorPlace, bool errorMaximized);
     // The frame of the open error window; null when none is open.
     QMdiSubWindow *ErrorWindowFrame() const;
