@@ -610,31 +610,44 @@ void OptimiserSearch::SearchSystems(ClusterList &clusters, const TBuildingVariat
     }
 }
 
-std::unique_ptr<TEnergyItem> SystemInBuilding(const TEnergyItem &system, const Building &building,
-                                              const OptimiserCalcEnvironment &env, int row)
+struct SystemsInBuilding::Prepared {
+    OptimiserCalcEnvironment Env;
+    std::unique_ptr<TENISO52010ZoneClimate> Climate;
+    BuildingTree Buildings;
+    Building Work;
+};
+
+SystemsInBuilding::SystemsInBuilding(const Building &building, const OptimiserCalcEnvironment &env)
+    : m_prepared(std::make_unique<Prepared>(Prepared{env, nullptr, {}, building}))
 {
+    Prepared &p = *m_prepared;
     TDataModuleForm *project = env.Context.Project;
     const TProjektOptions *options = env.Context.ProjektOptions;
     const bool zoneRules = env.Norm() >= SearchZoneRules;
-    OptimiserCalcEnvironment own = env;
     // The unit calculates with the program's climate, as the search does.
-    std::unique_ptr<TENISO52010ZoneClimate> climate;
-    if (zoneRules && !own.Climate) {
-        climate = std::make_unique<TENISO52010ZoneClimate>(ProgramClimate().Sun(), options);
-        own.Climate = climate.get();
-        own.Calculator = &ProgramClimate().Sun();
+    if (zoneRules && !p.Env.Climate) {
+        p.Climate = std::make_unique<TENISO52010ZoneClimate>(ProgramClimate().Sun(), options);
+        p.Env.Climate = p.Climate.get();
+        p.Env.Calculator = &ProgramClimate().Sun();
     }
-    BuildingTree buildings;
-    if (project && zoneRules && !own.Buildings) {
-        buildings = LoadBuildingTree(*project);
-        own.Buildings = &buildings;
+    if (project && zoneRules && !p.Env.Buildings) {
+        p.Buildings = LoadBuildingTree(*project);
+        p.Env.Buildings = &p.Buildings;
     }
-    TBuildingVariation v;
-    v.WorkBuilding = building;
-    if (own.Buildings)
-        v.WorkBuilding.EnsureZoneInfo(project, own.Buildings);
+    if (p.Env.Buildings)
+        p.Work.EnsureZoneInfo(project, p.Env.Buildings);
     if (zoneRules && project)
-        v.WorkBuilding.CalcEPBD2023RoomItemsForOptimiser(*project, {}, {}, options);
+        p.Work.CalcEPBD2023RoomItemsForOptimiser(*project, {}, {}, options);
+}
+
+SystemsInBuilding::~SystemsInBuilding() = default;
+
+std::unique_ptr<TEnergyItem> SystemsInBuilding::Place(const TEnergyItem &system, int row) const
+{
+    const Prepared &p = *m_prepared;
+    const OptimiserCalcEnvironment &env = p.Env;
+    TBuildingVariation v;
+    v.WorkBuilding = p.Work;
     Building &work = v.WorkBuilding;
     const int count = work.GetSystemCount(0);
     int target = row;
@@ -654,7 +667,13 @@ std::unique_ptr<TEnergyItem> SystemInBuilding(const TEnergyItem &system, const B
         work.Systems[0].append(std::make_unique<EnergyBuildingSystem>(CloneEnergyItem(system, env.Context), env.Context));
         target = count;
     }
-    v.Calculate(own, nullptr, &work.PartSystems[0], work, nullptr, 0);
+    v.Calculate(env, nullptr, &work.PartSystems[0], work, nullptr, 0);
     const TEnergyItem *calculated = EnergyItemOf(work.GetSystem(qint16(target), 0));
     return calculated ? CloneEnergyItem(*calculated, env.Context) : nullptr;
+}
+
+std::unique_ptr<TEnergyItem> SystemInBuilding(const TEnergyItem &system, const Building &building,
+                                              const OptimiserCalcEnvironment &env, int row)
+{
+    return SystemsInBuilding(building, env).Place(system, row);
 }

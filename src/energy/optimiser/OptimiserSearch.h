@@ -94,6 +94,23 @@ struct OptimiserProgress {
 std::unique_ptr<TEnergyItem> SystemInBuilding(const TEnergyItem &system, const Building &building,
                                               const OptimiserCalcEnvironment &env, int row = -1);
 
+// The same for many systems of one building: the climate, the project's
+// buildings and the building's copy with its rooms' figures are prepared
+// once, and each system is placed in a copy of that.
+class SystemsInBuilding {
+public:
+    SystemsInBuilding(const Building &building, const OptimiserCalcEnvironment &env);
+    ~SystemsInBuilding();
+    SystemsInBuilding(const SystemsInBuilding &) = delete;
+    SystemsInBuilding &operator=(const SystemsInBuilding &) = delete;
+
+    std::unique_ptr<TEnergyItem> Place(const TEnergyItem &system, int row = -1) const;
+
+private:
+    struct Prepared;
+    std::unique_ptr<Prepared> m_prepared;
+};
+
 // The cost-optimal search over the dialog's rows. It never changes the
 // building it is given: every variant is a copy.
 class OptimiserSearch {

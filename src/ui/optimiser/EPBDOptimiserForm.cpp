@@ -78,6 +78,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -1615,12 +1616,14 @@ void TEPBDOptimiserForm::FillLibraryList()
     list->clear();
     const qint16 kind = SelectedKind();
     const float area = m_building.GetHeatedArea();
-    const OptimiserCalcEnvironment env = Environment();
+    // Each system's figures as it would work in this building, calculated as
+    // the search calculates the building.
+    std::optional<SystemsInBuilding> building;
     for (const auto &item : m_library)
         if (item && item->Kind == kind) {
-            // Its figures as it would work in this building, calculated as
-            // the search calculates the building.
-            const std::unique_ptr<TEnergyItem> placed = SystemInBuilding(*item, m_building, env);
+            if (!building)
+                building.emplace(m_building, Environment());
+            const std::unique_ptr<TEnergyItem> placed = building->Place(*item);
             const TEnergyItem &shown = placed ? *placed : *item;
             SetRow(list, new QTreeWidgetItem(list), [&](const TListHeaderFormatCol &c) {
                 return shown.GetColumnText(c, area, false, m_context.ProjektOptions);
