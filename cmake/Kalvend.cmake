@@ -32,6 +32,22 @@ set(KV_PCH_TEST <gtest/gtest.h> <QTemporaryDir>)
 # file and line without debug information.
 set(KV_TEST_FLAGS -O0 -g0)
 
+# What the sanitizer build (KV_SANITIZE) compiles without the sanitizers.
+set(KV_UNSANITIZED_FLAGS -fno-sanitize=all -O0)
+
+# What the fuzz build (KV_FUZZ) adds to the libraries its target links.
+set(KV_FUZZ_FLAGS -fsanitize=fuzzer-no-link)
+
+# The sanitizer build compiles its libraries unoptimised: they compile in
+# less than half the time, and the sanitizers check every access. Only the
+# record readers the fuzz target drives (KV_FUZZ_LIBRARIES, when KV_FUZZ is
+# on) keep the build type's optimisation, for the fuzzer's pace.
+if(KV_SANITIZE)
+  set(KV_SANITIZED_LIBRARY_FLAGS -O0)
+else()
+  set(KV_SANITIZED_LIBRARY_FLAGS)
+endif()
+
 # The owner of a shared precompiled header: an object library of one empty
 # source, compiled with the flags of the targets that reuse its header.
 function(_kv_pch_owner owner)
@@ -53,7 +69,9 @@ endfunction()
 
 # Gives a library or test target its precompiled header and unity batches.
 # Window code (a target that links Qt Widgets) gets the widgets header, the
-# rest the model header; model code never sees a widget header.
+# rest the model header; model code never sees a widget header. A build's
+# targets with other code-generation flags (the windows of the sanitizer
+# build, the fuzz target's libraries) have a header of their own.
 # Qt's meta-object compiler runs only for a target whose sources declare a
 # Q_OBJECT, Q_GADGET or Q_NAMESPACE, and uic only for one with forms: the
 # generator step and the compile of its output cost about two seconds a
@@ -85,22 +103,31 @@ endfunction()
 
 function(kv_speed_up target kind)
   _kv_autogen_if_needed(${target})
+  if(kind STREQUAL "model" OR kind STREQUAL "widgets")
+    target_compile_options(${target} PRIVATE ${KV_SANITIZED_LIBRARY_FLAGS})
+  endif()
   if(KV_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
     # A batch includes its sources like headers; GCC's warning about
     # anonymous-namespace members of types in headers then means nothing.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(NOT KV_PCH)
     return()
   endif()
   if(kind STREQUAL "widgets")
     _kv_pch_owner(kv_pch_widgets HEADERS ${KV_PCH_WIDGETS}
-      LINK Qt6::Widgets LibXml2::LibXml2)
+      LINK Qt6::Widgets LibXml2::LibXml2 FLAGS ${KV_SANITIZED_LIBRARY_FLAGS})
+  elseif(kind STREQUAL "widgets_plain")
+    _kv_pch_owner(kv_pch_widgets_plain HEADERS ${KV_PCH_WIDGETS}
+      LINK Qt6::Widgets LibXml2::LibXml2 FLAGS ${KV_UNSANITIZED_FLAGS})
+  elseif(kind STREQUAL "model_fuzz")
+    _kv_pch_owner(kv_pch_model_fuzz HEADERS ${KV_PCH_MODEL}
+      LINK Qt6::Core LibXml2::LibXml2 FLAGS ${KV_FUZZ_FLAGS})
   elseif(kind STREQUAL "model")
     _kv_pch_owner(kv_pch_model HEADERS ${KV_PCH_MODEL}
-      LINK Qt6::Core LibXml2::LibXml2)
+      LINK Qt6::Core LibXml2::LibXml2 FLAGS ${KV_SANITIZED_LIBRARY_FLAGS})
   elseif(kind STREQUAL "test_widgets")
     _kv_pch_owner(kv_pch_test_widgets HEADERS ${KV_PCH_WIDGETS} ${KV_PCH_TEST}
       LINK Qt6::Widgets LibXml2::LibXml2 GTest::gtest FLAGS ${KV_TEST_FLAGS})
@@ -126,7 +153,18 @@ function(kv_library target)
   target_compile_definitions(${target} PUBLIC QT_NO_CAST_FROM_BYTEARRAY)
   target_link_libraries(${target} PUBLIC ${KV_LINK})
   kv_enable_forms(${target} ${KV_LINK})
-  if("Qt6::Widgets" IN_LIST KV_LINK)
+  if(KV_SANITIZE AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src/ui(/|$)")
+    # The sanitizer build runs the tests of storage, records, the server and
+    # the imports; the windows (src/ui) are only linked in with the program
+    # the server tests start, and are compiled plain and unoptimised.
+    target_compile_options(${target} PRIVATE ${KV_UNSANITIZED_FLAGS})
+    kv_speed_up(${target} widgets_plain)
+  elseif(KV_FUZZ AND target IN_LIST KV_FUZZ_LIBRARIES)
+    # The record readers the fuzz target drives: libFuzzer's coverage, and a
+    # precompiled header made with it (clang refuses one made without).
+    target_compile_options(${target} PRIVATE ${KV_FUZZ_FLAGS})
+    kv_speed_up(${target} model_fuzz)
+  elseif("Qt6::Widgets" IN_LIST KV_LINK)
     kv_speed_up(${target} widgets)
   else()
     kv_speed_up(${target} model)

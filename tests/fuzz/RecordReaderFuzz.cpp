@@ -125,11 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (selector == quint16(RecordChecksumsType)) {
         std::vector<RecordChecksum> list;
-        bool known = false;
+        qint16 version = 0;
         QString what;
-        // A list read whole fills its bytes exactly.
-        if (ReadRecordChecksums(bytes, list, known, what) && known
-            && qint64(list.size()) * RecordChecksumSize + 10 != bytes.size())
+        // A list read whole is of a version this program reads and fills its
+        // bytes exactly.
+        if (ReadRecordChecksums(bytes, list, version, what)
+            && ((version != RecordChecksumsVersion && version != RecordChecksumsDataOnlyVersion)
+                || qint64(list.size()) * RecordChecksumSize + RecordChecksumsOverhead != bytes.size()))
             std::abort();
         return 0;
     }

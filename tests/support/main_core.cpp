@@ -1,3 +1,5 @@
+#include "SanitizerOptions.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 

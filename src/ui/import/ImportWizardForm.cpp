@@ -251,7 +251,7 @@ void TImportWizardForm::BindControls()
     };
     for (const auto &[action, handler] : actions)
         if (action)
-            connect(action, &QAction::triggered, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
+            connect(action, &QAction::triggered, this, [this, run = handler] { Guarded(this, [&] { (this->*run)(); }); });
     if (auto *button = findChild<QPushButton *>(QStringLiteral("ImportFromFileButton")))
         connect(button, &QPushButton::clicked, ImportFromFileAction, &QAction::trigger);
     m_treeMenu = new QMenu(this);
