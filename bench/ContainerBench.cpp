@@ -232,6 +232,62 @@ void WriteTableBlocks(benchmark::State &state, bool flush)
     QFile::remove(name);
 }
 
+// The floor of a commit of one entry: the entry's data, the checksum list
+// (its head, 22 bytes a line and its CRC) and the table block, made in a
+// buffer that is reused, appended to a file that stays open, flushed, the
+// header's table offset written, and flushed again when flushHeader (the
+// commit itself leaves the header to the system: a copy cut off before it
+// reaches the disk opens as the state before).
+void CommitFloor(benchmark::State &state, bool flushHeader)
+{
+    const int n = int(state.range(0));
+    auto c = OpenCopy(n);
+    const std::vector<TProjektDBTableItem> table = c->Table();
+    qint64 lines = 0;
+    for (const TProjektDBTableItem &e : table)
+        lines += IsRecordChecksumsEntry(e) ? 0 : 1;
+    c->DiscardChanges();
+    c.reset();
+    const QString name = Folder().path() + QStringLiteral("/floor.bin");
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const QByteArray data = EntryBytes(1, 1);
+    const QByteArray list(10 + lines * RecordChecksumSize, '\x5a');
+    QByteArray block;
+    char header[4] = {};
+    qint64 size = ContainerHeaderSize;
+    for (auto _ : state) {
+        if (size > 200'000'000) {
+            state.PauseTiming();
+            benchmark::DoNotOptimize(::ftruncate(fd, 0));
+            size = ContainerHeaderSize;
+            state.ResumeTiming();
+        }
+        block.resize(0);
+        block.append(data);
+        block.append(list);
+        AppendTableBlock(block, table);
+        benchmark::DoNotOptimize(::pwrite(fd, block.constData(), size_t(block.size()), off_t(size)));
+        ::fdatasync(fd);
+        benchmark::DoNotOptimize(::pwrite(fd, header, sizeof header, off_t(ContainerMagicSize)));
+        if (flushHeader)
+            ::fdatasync(fd);
+        size += block.size();
+    }
+    state.counters["bytes"] = double(block.size());
+    ::close(fd);
+    QFile::remove(name);
+}
+
+void BM_CommitFloor(benchmark::State &state)
+{
+    CommitFloor(state, true);
+}
+
+void BM_CommitFloorOneFlush(benchmark::State &state)
+{
+    CommitFloor(state, false);
+}
+
 void BM_TableBlockOnly(benchmark::State &state)
 {
     WriteTableBlocks(state, false);
@@ -282,6 +338,8 @@ BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_FindByKey)->Arg(1000)->Arg(10000)->Arg(50000);
 BENCHMARK(BM_CommitOneEntry)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_CommitOneEntryBetweenPacks)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_CommitFloor)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_CommitFloorOneFlush)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_HundredSessions)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

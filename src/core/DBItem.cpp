@@ -222,6 +222,7 @@ struct UnreadDataNotices {
     std::vector<UnreadableRecord> Unreadable;
 };
 
+} // namespace
 
 void TellUnreadData(const QString &file, const QString &item)
 {
@@ -232,8 +233,6 @@ void TellUnreadData(const QString &file, const QString &item)
     ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item,
                    MB_ICONINFORMATION | MB_OK);
 }
-
-} // namespace
 
 void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message)
 {

@@ -182,6 +182,10 @@ const DBItemMaker *FindDBItemMaker(qint16 factoryType);
 // read is given again, once, and the list of unreadable records starts anew.
 void ForgetUnreadDataNotices();
 
+// Tells, once per opening of the file, that it holds data this version
+// does not read (kept, and written back by a save); item names where.
+void TellUnreadData(const QString &file, const QString &item);
+
 // The stored items whose records could not be read since the file was
 // opened, for the error list: their bytes stay as stored.
 struct UnreadableRecord {

@@ -3,9 +3,11 @@
 #include "Languages.h"
 #include "ParseValue.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -36,16 +38,28 @@ namespace {
 //   is: a density and a conductivity above 0 (no material is without mass,
 //   and a layer that conducts nothing would insulate without end), at most
 //   those of the stored layers; a specific heat above 0; a U-value, an
-//   R-value and a shading coefficient of at least 0 and without a ceiling
-//   (an opening without a pane passes heat and sun without one); a solar
-//   heat gain coefficient 0 .. 1 (the share of the incident solar energy
-//   that enters);
+//   R-value and a shading coefficient of at least 0 (the ceilings of the
+//   U-value, the specific heat and the shading coefficient stand with the
+//   imports' rows below; an R-value has none); a solar heat gain
+//   coefficient 0 .. 1 (the share of the incident solar energy that
+//   enters);
 // - a zone's or room's air change, 0 .. 1000 1/h: the room's air replaced
 //   every 3.6 seconds, beyond the most strongly aired cleanrooms.
 constexpr double Temperature = 200;
 constexpr double ColdestTemperature = -100;
 constexpr double LongestLength = 1000;
 constexpr double LargestArea = 1e6;
+constexpr double LargestVolume = LargestArea * LongestLength;
+// A pipe run, a perimeter, a joint: 100 km.
+constexpr double LongestTube = 1e5;
+constexpr double TemperatureSpan = 300;
+// The stored codes and identifiers are 32-bit words.
+constexpr double CodeMin = -2147483648.0;
+constexpr double CodeMax = 2147483647.0;
+constexpr double LargestCount = 1e6;
+constexpr double HoursOfAYear = 8784;
+constexpr double FactorLimit = 1000;
+constexpr double ResultLimit = 1e12;
 
 const std::vector<StoredFieldRange> Rows = {
     // The exact rows: a field whose name says less than its class does.
@@ -88,6 +102,7 @@ const std::vector<StoredFieldRange> Rows = {
     {"Kalvend32Panel", "GlassRatio", 0, 100, "%"},
     {"Kalvend32Panel", "Rse", 0, 10, "m2K/W"},
     {"Kalvend32Panel", "Rsi", 0, 10, "m2K/W"},
+    {"Boundary", "Rsi", 0, 10, "m2K/W"},
     {"PanelLayer", "Density", 0, 25000, "kg/m3"},
     {"PanelLayer", "ThermalCond", 0, 1000, "W/mK"},
     // A pipe section's modes and its ends.
@@ -111,12 +126,214 @@ const std::vector<StoredFieldRange> Rows = {
     // The material, construction, window and zone values of a gbXML file.
     {"gbXML", "Density", 0, 25000, "kg/m3", true},
     {"gbXML", "Conductivity", 0, 1000, "W/mK", true},
-    {"gbXML", "SpecificHeat", 0, UnboundedFieldMax, "J/kgK", true},
-    {"gbXML", "U-value", 0, UnboundedFieldMax, "W/m2K"},
+    {"gbXML", "SpecificHeat", 0, 15000, "J/kgK", true},
+    {"gbXML", "U-value", 0, 25, "W/m2K"},
     {"gbXML", "R-value", 0, UnboundedFieldMax, "m2K/W"},
-    {"gbXML", "ShadingCoeff", 0, UnboundedFieldMax, ""},
+    {"gbXML", "ShadingCoeff", 0, 1.15, ""},
     {"gbXML", "SolarHeatGainCoeff", 0, 1, ""},
     {"gbXML", "AirChangesPerHour", 0, 1000, "1/h"},
+    // The imports' values beyond the stored records' rows (gbXML, CAD,
+    // spreadsheet), by what the quantity can be:
+    // - angles (an azimuth, a compass direction, a tilt) within a full turn
+    //   either way;
+    // - a structure's U-value (k) at most 25 W/m2K: no element passes more
+    //   heat than its outer surface film alone, whose resistance is at least
+    //   0.04 m2K/W (EN ISO 6946, Rse); the same bounds a linear value of the
+    //   ground-contact kinds (W/mK), which stays far below;
+    // - a specific heat at most 15,000 J/kgK: hydrogen's, the highest of any
+    //   substance, is 14,300 J/kgK at room temperature (CRC Handbook of
+    //   Chemistry and Physics); building materials stay below 5,000;
+    // - a shading coefficient at most 1.15: it is the solar gain against
+    //   that of a clear 3 mm pane, whose solar heat gain coefficient is 0.87
+    //   (ASHRAE Handbook of Fundamentals), and no opening lets in more than
+    //   all of the sun (1 / 0.87).
+    {"gbXML", "Azimuth", -360, 360, "°"},
+    {"gbXML", "Tilt", -360, 360, "°"},
+    {"Import", "Compass", -360, 360, "°"},
+    {"Import", "Gradient", -360, 360, "°"},
+    {"Import", "k", 0, 25, "W/m2K"},
+    // A radiator's sizes are in millimetres.
+    {"Radiator", "Height", 0, LongestLength * 1000, "mm"},
+    // Codes: a kind, a mode, a flag set, an index, a choice of a list, a
+    // switch (0/1), a street's type: the
+    // whole numbers the program keeps, within the range of a 32-bit word (a
+    // float holding one is damaged when it lies beyond).
+    {"ConsumptionTableItem", "Flags", CodeMin, CodeMax, ""},
+    {"ETZone", "Flags", CodeMin, CodeMax, ""},
+    {"ETZoneDoc", "Flags", CodeMin, CodeMax, ""},
+    {"Kalvend32Consumer", "Flags", CodeMin, CodeMax, ""},
+    {"Kalvend32NormalSection", "Flags", CodeMin, CodeMax, ""},
+    {"Kalvend32OneTubeRound", "Flags", CodeMin, CodeMax, ""},
+    {"OverSideTemp", "Flags", CodeMin, CodeMax, ""},
+    {"ProjektData", "Flags", CodeMin, CodeMax, ""},
+    {"RefBuilding", "Flags", CodeMin, CodeMax, ""},
+    {"RenoDocItem", "Flags", CodeMin, CodeMax, ""},
+    {"StokerItem", "Flags", CodeMin, CodeMax, ""},
+    {"ZoneUsingType", "Flags", CodeMin, CodeMax, ""},
+    {"Buffer", "Index", CodeMin, CodeMax, ""},
+    {"ConnectionPoint", "Index", CodeMin, CodeMax, ""},
+    {"FrameType", "Index", CodeMin, CodeMax, ""},
+    {"Line", "Index", CodeMin, CodeMax, ""},
+    {"RegPart", "Index", CodeMin, CodeMax, ""},
+    {"Result", "Index", CodeMin, CodeMax, ""},
+    {"Valve", "Index", CodeMin, CodeMax, ""},
+    {"ValveResults", "Index", CodeMin, CodeMax, ""},
+    {"Kalvend32NormalPoint", "Listing", CodeMin, CodeMax, ""},
+    {"Filtration", "Mode", CodeMin, CodeMax, ""},
+    {"Kalvend32HeatingSystemItem", "Mode", CodeMin, CodeMax, ""},
+    {"Kalvend32HeatingSystemItemReno1", "Mode", CodeMin, CodeMax, ""},
+    {"Kalvend32HeatingSystemItemReno2", "Mode", CodeMin, CodeMax, ""},
+    {"Kalvend32WaterHeatingSystemItem", "Mode", CodeMin, CodeMax, ""},
+    {"Kalvend32WaterHeatingSystemItemReno1", "Mode", CodeMin, CodeMax, ""},
+    {"Kalvend32WaterHeatingSystemItemReno2", "Mode", CodeMin, CodeMax, ""},
+    {"Valve", "Mode", CodeMin, CodeMax, ""},
+    {"Boundary", "Options", CodeMin, CodeMax, ""},
+    {"ThermicZone", "Options", CodeMin, CodeMax, ""},
+    {"ZoneUsingType", "Options", CodeMin, CodeMax, ""},
+    {"CollectorSystem", "Result", CodeMin, CodeMax, ""},
+    {"ETZone", "Symbol", CodeMin, CodeMax, ""},
+    // Codes of a certificate's zone, a building's use, a hot-water profile,
+    // a heat changer's kind and a street's type, which other forms hold as
+    // texts under the same names.
+    {"ETZoneDoc", "HeritageProtection", CodeMin, CodeMax, ""},
+    {"ETZoneDoc", "PurposeOfMaking", CodeMin, CodeMax, ""},
+    {"ETZoneDoc", "SubjectOfCalculation", CodeMin, CodeMax, ""},
+    {"ETZoneDoc", "UsingMode", CodeMin, CodeMax, ""},
+    {"Building", "UsingMode", CodeMin, CodeMax, ""},
+    {"Kalvend32Building", "UsingMode", CodeMin, CodeMax, ""},
+    {"HMVUsingProfile", "ProfileType", CodeMin, CodeMax, ""},
+    {"Kalvend32HeatChanger", "SubType", CodeMin, CodeMax, ""},
+    {"Auditor", "StreetType", CodeMin, CodeMax, ""},
+    {"Planer", "StreetType", CodeMin, CodeMax, ""},
+    {"Construction", "VATIStreetType", CodeMin, CodeMax, ""},
+    {"Chunk", "Tag", CodeMin, CodeMax, ""},
+    {"Boundary", "Type", CodeMin, CodeMax, ""},
+    {"CollectorSystem", "Type", CodeMin, CodeMax, ""},
+    {"Latitude", "Type", CodeMin, CodeMax, ""},
+    {"Longitude", "Type", CodeMin, CodeMax, ""},
+    {"RegPart", "Type", CodeMin, CodeMax, ""},
+    {"RenoDoc", "Type", CodeMin, CodeMax, ""},
+    {"StokerItem", "Type", CodeMin, CodeMax, ""},
+    {"ThermicZone", "Type", CodeMin, CodeMax, ""},
+    // Dimensionless factors, ratios, efficiencies and multipliers that are
+    // never negative (a glazing or shading factor, an absorption, a
+    // correction, a share): 0 .. 1000.
+    {"StokerItem", "Share", 0, FactorLimit, ""},
+    {"GlassType", "g", 0, FactorLimit, ""},
+    // What the calculations compute and store (powers in W, energies in
+    // kWh or MJ, masses, heat capacities, specific losses, emissions, gains,
+    // prices and sums): bounded loosely, a thousand times the largest real
+    // building's figure at ±10^12, so that no computed value is refused while
+    // a cut or shifted float (10^18 .. 10^38) is.
+    {"Filtration", "Power", -ResultLimit, ResultLimit, ""},
+    {"Heating", "Power", -ResultLimit, ResultLimit, ""},
+    {"Collector", "Request", -ResultLimit, ResultLimit, ""},
+    {"Heating", "Speed", -ResultLimit, ResultLimit, ""},
+    // A section's cooling mode, written only where it is in use: as its
+    // heating mode.
+    {"Cooling", "Power", -ResultLimit, ResultLimit, ""},
+    {"Cooling", "Speed", -ResultLimit, ResultLimit, ""},
+    // A boundary's near obstacle, written only where it shades (metres): the
+    // glazed length its shadow moves across, the frame's width and the
+    // obstacle's depth as lengths; its distance from the glazing's edge may
+    // lie on either side of it.
+    {"CoveringSide", "Index", CodeMin, CodeMax, ""},
+    {"CoveringSide", "h", 0, LongestLength, "m"},
+    {"CoveringSide", "k", 0, LongestLength, "m"},
+    {"CoveringSide", "d", 0, LongestLength, "m"},
+    {"CoveringSide", "s", -LongestLength, LongestLength, "m"},
+    {"SumValues", "Value", -ResultLimit, ResultLimit, ""},
+    // Volumes and air flows in cubic metres (per hour): at most the largest
+    // area times the longest length.
+    {"ETZoneDoc", "Volume", 0, LargestVolume, "m3"},
+    // A boundary's and a structure's heat transfer coefficient: a linear
+    // bridge's or a ground boundary's may be negative.
+    {"Boundary", "U", -1e4, 1e4, "W/m2K"},
+    {"Kalvend32Panel", "k", -1e4, 1e4, "W/m2K"},
+    // Angles: an orientation, a slope, a longitude.
+    {"Boundary", "Compass", -360, 360, "°"},
+    {"Building", "Compass", -360, 360, "°"},
+    {"Cooling", "Compass", -360, 360, "°"},
+    {"Kalvend32Building", "Compass", -360, 360, "°"},
+    {"SimpleHMVCollector", "Compass", -360, 360, "°"},
+    {"Boundary", "Gradient", -360, 360, "°"},
+    {"Kalvend32Panel", "Gradient", -360, 360, "°"},
+    {"SimpleHMVCollector", "Gradient", -360, 360, "°"},
+    // Identifiers of another item: -1 for none.
+    {"ConsumptionTableItem", "ID", -1, CodeMax, ""},
+    {"ItemHeader", "ID", -1, CodeMax, ""},
+    // Areas.
+    {"Collector", "Surface", 0, LargestArea, "m2"},
+    {"SimpleHMVCollector", "Surface", 0, LargestArea, "m2"},
+    // Sizes given in millimetres (a radiator, a window frame, a floor-heating
+    // circuit's bend).
+    {"Radiator", "Length", 0, LongestLength * 1000, "mm"},
+    {"FrameType", "Width", 0, LongestLength * 1000, "mm"},
+    {"Radiator", "Width", 0, LongestLength * 1000, "mm"},
+    // Hours: of a day, of the year (8784 in a leap year), a season's heating hours.
+    {"CoolingPower", "Hour", 0, HoursOfAYear, "h"},
+    {"Value", "Hour", 0, HoursOfAYear, "h"},
+    {"Date", "Day", 0, 31, ""},
+    {"Decree", "Day", 0, 31, ""},
+    {"SiteInspectionDate", "Day", 0, 31, ""},
+    // Volumes in litres (a vessel, a buffer, a network's water).
+    {"Buffer", "Volume", 0, LargestVolume, "l"},
+    {"Kalvend32PressureLimiter", "Volume", 0, LargestVolume, "l"},
+    // Dimensionless factors that may be negative: -1000 .. 1000.
+    {"RegPart", "Value", -FactorLimit, FactorLimit, ""},
+    // Lengths of pipe runs, perimeters and joints: 0 .. 100 km.
+    {"Tube", "Length", 0, LongestTube, "m"},
+    // A pipe's parts that its XML form writes only when they are set: the
+    // length added (its mode a code), the sizing limits (sizes by code), the
+    // registers' count, their Tichelmann run and its loss coefficient (as
+    // any other zeta).
+    {"Tube", "LengthPlus", 0, LongestTube, "m"},
+    {"Tube", "LengthPlusMode", CodeMin, CodeMax, ""},
+    {"Tube", "SizeLimitMin", CodeMin, CodeMax, ""},
+    {"Tube", "SizeLimitMax", CodeMin, CodeMax, ""},
+    {"Tube", "NumOfRegisters", 0, LargestCount, ""},
+    {"Tube", "TichelmannLength", 0, LongestTube, "m"},
+    {"Tube", "TichelmannThroughZeta", -ResultLimit, ResultLimit, ""},
+    {"Date", "Month", 0, 12, ""},
+    {"Decree", "Month", 0, 12, ""},
+    {"SiteInspectionDate", "Month", 0, 12, ""},
+    // Dates: a year (0 where none is given), a month, a day.
+    {"Date", "Year", 0, 9999, ""},
+    {"Decree", "Year", 0, 9999, ""},
+    {"SiteInspectionDate", "Year", 0, 9999, ""},
+    // The options' district heating and cooling factors (primary energy,
+    // renewable share, emission) and the user's climate: a day's mean
+    // temperature and date, the hourly outside temperature, the compass
+    // corrections; the irradiances and the sun's position are computed
+    // figures, bounded loosely.
+    {"DistrictHeating", "nren", 0, FactorLimit, ""},
+    {"DistrictHeating", "ren", 0, FactorLimit, ""},
+    {"DistrictHeating", "CO2", 0, ResultLimit, ""},
+    {"DistrictCooling", "nren", 0, FactorLimit, ""},
+    {"DistrictCooling", "ren", 0, FactorLimit, ""},
+    {"DistrictCooling", "CO2", 0, ResultLimit, ""},
+    {"EnergeticMetData", "AvarageTemp", ColdestTemperature, Temperature, "°C"},
+    {"EnergeticMetData", "Day", 0, 31, ""},
+    {"EnergeticMetData", "Month", 0, 12, ""},
+    {"CompassCorrection", "Direction", CodeMin, CodeMax, ""},
+    {"CompassCorrection", "Value", 0, FactorLimit, ""},
+    {"MeteorologyData", "HourIndex", 0, 23, "h"},
+    {"MeteorologyData", "te", ColdestTemperature, Temperature, "°C"},
+    {"MeteorologyData", "Dif0", -ResultLimit, ResultLimit, ""},
+    {"MeteorologyData", "Dif1", -ResultLimit, ResultLimit, ""},
+    {"MeteorologyData", "Dif2", -ResultLimit, ResultLimit, ""},
+    {"MeteorologyData", "Dif3", -ResultLimit, ResultLimit, ""},
+    {"MeteorologyData", "Dir", -ResultLimit, ResultLimit, ""},
+    {"MeteorologyData", "z", -ResultLimit, ResultLimit, ""},
+    {"Radiation", "IDiff", -ResultLimit, ResultLimit, ""},
+    {"Radiation", "IDir", -ResultLimit, ResultLimit, ""},
+    // A structure's stored floats its XML form writes only for some types:
+    // the floor's U value and the one given by hand, the second heat mass
+    // and capacity.
+    {"Kalvend32Panel", "FloorU", -1e4, 1e4, "W/m2K"},
+    {"Kalvend32Panel", "kGived", -1e4, 1e4, "W/m2K"},
+    {"Kalvend32Panel", "HeatMass2", -ResultLimit, ResultLimit, ""},
+    {"Kalvend32Panel", "HeatCapacity2", -ResultLimit, ResultLimit, ""},
     // Any class.
     {"*", "Temp", ColdestTemperature, Temperature, "°C"},
     {"*", "n50", 0, 100, "1/h"},
@@ -140,12 +357,446 @@ const std::vector<StoredFieldRange> Rows = {
     {"*", "SpeedMax", 0, 100, "m/s"},
     {"*", "AvailablePressure", 0, 1e8, "Pa"},
     {"*", "PressureProMeterMax", 0, 1e6, "Pa/m"},
+    // Codes: a kind, a mode, a flag set, an index, a choice of a list, a
+    // switch (0/1), a street's type: the
+    // whole numbers the program keeps, within the range of a 32-bit word (a
+    // float holding one is damaged when it lies beyond).
+    {"*", "AAConditionsIsMet", CodeMin, CodeMax, ""},
+    {"*", "BuildType", CodeMin, CodeMax, ""},
+    {"*", "BuildingCategory", CodeMin, CodeMax, ""},
+    {"*", "BuildingType", CodeMin, CodeMax, ""},
+    {"*", "ByEN12831", CodeMin, CodeMax, ""},
+    {"*", "Byn50", CodeMin, CodeMax, ""},
+    {"*", "CalcMode", CodeMin, CodeMax, ""},
+    {"*", "CalcModes", CodeMin, CodeMax, ""},
+    {"*", "Calculate", CodeMin, CodeMax, ""},
+    {"*", "CalculateExpansionCoeffitient", CodeMin, CodeMax, ""},
+    {"*", "CalculatedWindow", CodeMin, CodeMax, ""},
+    {"*", "CalculationMode", CodeMin, CodeMax, ""},
+    {"*", "CeilType", CodeMin, CodeMax, ""},
+    {"*", "CkType", CodeMin, CodeMax, ""},
+    {"*", "CoolingSEERType", CodeMin, CodeMax, ""},
+    {"*", "DN", CodeMin, CodeMax, ""},
+    {"*", "DatabaseIndex", CodeMin, CodeMax, ""},
+    {"*", "DealerMode", CodeMin, CodeMax, ""},
+    {"*", "DifferentFrames", CodeMin, CodeMax, ""},
+    {"*", "EPBDCalculationLimit", CodeMin, CodeMax, ""},
+    {"*", "EPBDCalculationLimit2023", CodeMin, CodeMax, ""},
+    {"*", "EPBDCalculationNorm", CodeMin, CodeMax, ""},
+    {"*", "EPBDSimpleCalcFlags", CodeMin, CodeMax, ""},
+    {"*", "ETFlags", CodeMin, CodeMax, ""},
+    {"*", "EcType", CodeMin, CodeMax, ""},
+    {"*", "EfszType", CodeMin, CodeMax, ""},
+    {"*", "EnergySourceType", CodeMin, CodeMax, ""},
+    {"*", "ExtendedGradient", CodeMin, CodeMax, ""},
+    {"*", "ExtendedInside", CodeMin, CodeMax, ""},
+    {"*", "ExtendedOutside", CodeMin, CodeMax, ""},
+    {"*", "ExtendedWindow", CodeMin, CodeMax, ""},
+    {"*", "FiltMode", CodeMin, CodeMax, ""},
+    {"*", "GlassMode", CodeMin, CodeMax, ""},
+    {"*", "HCalcMode", CodeMin, CodeMax, ""},
+    {"*", "HeatMassType", CodeMin, CodeMax, ""},
+    {"*", "ISOCorrectionMode", CodeMin, CodeMax, ""},
+    {"*", "IsAirTempCorr", CodeMin, CodeMax, ""},
+    {"*", "IsAirTempVariable", CodeMin, CodeMax, ""},
+    {"*", "IsOutSideTempVariable", CodeMin, CodeMax, ""},
+    {"*", "Isn50", CodeMin, CodeMax, ""},
+    {"*", "MERMode", CodeMin, CodeMax, ""},
+    {"*", "MainGroup", CodeMin, CodeMax, ""},
+    {"*", "Nearest", CodeMin, CodeMax, ""},
+    {"*", "PhotoAlbumMode", CodeMin, CodeMax, ""},
+    {"*", "PointFlags", CodeMin, CodeMax, ""},
+    {"*", "PumpType", CodeMin, CodeMax, ""},
+    {"*", "RoundModeFlags", CodeMin, CodeMax, ""},
+    {"*", "ShadowMode", CodeMin, CodeMax, ""},
+    {"*", "StreamIndex", CodeMin, CodeMax, ""},
+    {"*", "SunFactor", CodeMin, CodeMax, ""},
+    {"*", "SunShineFlag", CodeMin, CodeMax, ""},
+    {"*", "SystemType", CodeMin, CodeMax, ""},
+    {"*", "TechnologyIndex", CodeMin, CodeMax, ""},
+    {"*", "TubeLengthPlusMode", CodeMin, CodeMax, ""},
+    {"*", "TubeSizeMinimum", CodeMin, CodeMax, ""},
+    {"*", "TypeIndex", CodeMin, CodeMax, ""},
+    {"*", "TypeOfAlternativeEnergy", CodeMin, CodeMax, ""},
+    {"*", "TypeOfRenewableEnergy", CodeMin, CodeMax, ""},
+    {"*", "UnsatisfiedRequests", CodeMin, CodeMax, ""},
+    {"*", "UseZones", CodeMin, CodeMax, ""},
+    {"*", "UserDefined", CodeMin, CodeMax, ""},
+    {"*", "UserFlags", CodeMin, CodeMax, ""},
+    {"*", "UsingFlag", CodeMin, CodeMax, ""},
+    {"*", "ValveDN", CodeMin, CodeMax, ""},
+    {"*", "ValveMode0", CodeMin, CodeMax, ""},
+    {"*", "ValveMode1", CodeMin, CodeMax, ""},
+    {"*", "WallMassMode", CodeMin, CodeMax, ""},
+    {"*", "WallType", CodeMin, CodeMax, ""},
+    {"*", "ZetaIndex", CodeMin, CodeMax, ""},
+    {"*", "nFiltType", CodeMin, CodeMax, ""},
+    {"*", "qfhType", CodeMin, CodeMax, ""},
+    {"*", "qftType", CodeMin, CodeMax, ""},
+    {"*", "qfvType", CodeMin, CodeMax, ""},
+    // Dimensionless factors, ratios, efficiencies and multipliers that are
+    // never negative (a glazing or shading factor, an absorption, a
+    // correction, a share): 0 .. 1000.
+    {"*", "Absorption", 0, FactorLimit, ""},
+    {"*", "AirHeatingUsingRate", 0, FactorLimit, ""},
+    {"*", "AirTempCorr", 0, FactorLimit, ""},
+    {"*", "AverageReduceFactor", 0, FactorLimit, ""},
+    {"*", "BuSummer", 0, FactorLimit, ""},
+    {"*", "BuWinter", 0, FactorLimit, ""},
+    {"*", "Ck", 0, FactorLimit, ""},
+    {"*", "CogenerativEfficiency", 0, FactorLimit, ""},
+    {"*", "CoverRatio", 0, FactorLimit, ""},
+    {"*", "EarthGw", 0, FactorLimit, ""},
+    {"*", "Earthfg1", 0, FactorLimit, ""},
+    {"*", "Earthfg2", 0, FactorLimit, ""},
+    {"*", "Efsz", 0, FactorLimit, ""},
+    {"*", "Emission", 0, FactorLimit, ""},
+    {"*", "FShadowFactorWinter", 0, FactorLimit, ""},
+    {"*", "GlassFactor", 0, FactorLimit, ""},
+    {"*", "GlassgValue", 0, FactorLimit, ""},
+    {"*", "IDiffFactor", 0, FactorLimit, ""},
+    {"*", "LightingFactor", 0, FactorLimit, ""},
+    {"*", "Oversidek", 0, FactorLimit, ""},
+    {"*", "Portion", 0, FactorLimit, ""},
+    {"*", "PowerRequestPlus", 0, FactorLimit, ""},
+    {"*", "PrimerEnergyMultiplier", 0, FactorLimit, ""},
+    {"*", "RadiationUtilizationFactor", 0, FactorLimit, ""},
+    {"*", "ReduceFactor", 0, FactorLimit, ""},
+    {"*", "RegValue", 0, FactorLimit, ""},
+    {"*", "SafetyFactor", 0, FactorLimit, ""},
+    {"*", "ShadowFactor", 0, FactorLimit, ""},
+    {"*", "SummerGlazingRatio", 0, FactorLimit, ""},
+    {"*", "SummerGlazingShare", 0, FactorLimit, ""},
+    {"*", "SusFactor", 0, FactorLimit, ""},
+    {"*", "TransFactor", 0, FactorLimit, ""},
+    {"*", "esus", 0, FactorLimit, ""},
+    {"*", "n50Epsilon", 0, FactorLimit, ""},
+    {"*", "n50eFactor", 0, FactorLimit, ""},
+    // Air changes and infiltration rates: 0 .. 1000 1/h.
+    {"*", "AirChangeFact", 0, 1000, "1/h"},
+    {"*", "AirChangeFactSummer", 0, 1000, "1/h"},
+    {"*", "AirChangeFactor", 0, 1000, "1/h"},
+    {"*", "AverageAirChangeFact", 0, 1000, "1/h"},
+    {"*", "AverageAirChangeFactSummer", 0, 1000, "1/h"},
+    {"*", "Infiltration", 0, 1000, "1/h"},
+    {"*", "InfiltrationReno1", 0, 1000, "1/h"},
+    {"*", "InfiltrationReno2", 0, 1000, "1/h"},
+    {"*", "SummerFiltration", 0, 1000, "1/h"},
+    // What the calculations compute and store (powers in W, energies in
+    // kWh or MJ, masses, heat capacities, specific losses, emissions, gains,
+    // prices and sums): bounded loosely, a thousand times the largest real
+    // building's figure at ±10^12, so that no computed value is refused while
+    // a cut or shifted float (10^18 .. 10^38) is.
+    {"*", "AirHeatingEnergySum", -ResultLimit, ResultLimit, ""},
+    {"*", "AirRequest", -ResultLimit, ResultLimit, ""},
+    {"*", "AiringNettoEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "AiringPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "AperV", -ResultLimit, ResultLimit, ""},
+    {"*", "AverageInsidePower", -ResultLimit, ResultLimit, ""},
+    {"*", "AverageLightingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "AverageWaterHeatingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "BufferLoss", -ResultLimit, ResultLimit, ""},
+    {"*", "BuildingAperV", -ResultLimit, ResultLimit, ""},
+    {"*", "CO2Emission", -ResultLimit, ResultLimit, ""},
+    {"*", "CO2EmissionLimit", -ResultLimit, ResultLimit, ""},
+    {"*", "CO2Factor", -ResultLimit, ResultLimit, ""},
+    {"*", "CalculatedHeatCapacity", -ResultLimit, ResultLimit, ""},
+    {"*", "CalculatedHeatMass", -ResultLimit, ResultLimit, ""},
+    {"*", "CalculatedMass", -ResultLimit, ResultLimit, ""},
+    {"*", "CalculatedPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "CalculatedSpecificLoss", -ResultLimit, ResultLimit, ""},
+    {"*", "CalorificBurningFactor", -ResultLimit, ResultLimit, ""},
+    {"*", "Consumption", -ResultLimit, ResultLimit, ""},
+    {"*", "CoolingInSus", -ResultLimit, ResultLimit, ""},
+    {"*", "CoolingNettoEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "CoolingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "CoolingPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "DampFactor", -ResultLimit, ResultLimit, ""},
+    {"*", "Delay", -ResultLimit, ResultLimit, ""},
+    {"*", "E0", -ResultLimit, ResultLimit, ""},
+    {"*", "E1", -ResultLimit, ResultLimit, ""},
+    {"*", "E2", -ResultLimit, ResultLimit, ""},
+    {"*", "EVil", -ResultLimit, ResultLimit, ""},
+    {"*", "Ec", -ResultLimit, ResultLimit, ""},
+    {"*", "Eft", -ResultLimit, ResultLimit, ""},
+    {"*", "Electric", -ResultLimit, ResultLimit, ""},
+    {"*", "ElectricRequest", -ResultLimit, ResultLimit, ""},
+    {"*", "EnergeticPower", -ResultLimit, ResultLimit, ""},
+    {"*", "EnergeticValue", -ResultLimit, ResultLimit, ""},
+    {"*", "EnergyProduction", -ResultLimit, ResultLimit, ""},
+    {"*", "ExpansionCoeffitient", -ResultLimit, ResultLimit, ""},
+    {"*", "FISRG", -ResultLimit, ResultLimit, ""},
+    {"*", "FISRGMin", -ResultLimit, ResultLimit, ""},
+    {"*", "FISRGSum", -ResultLimit, ResultLimit, ""},
+    {"*", "FISRGSumMin", -ResultLimit, ResultLimit, ""},
+    {"*", "FISRGSumNoCover", -ResultLimit, ResultLimit, ""},
+    {"*", "FISRGSummer", -ResultLimit, ResultLimit, ""},
+    {"*", "FiltBasePower", -ResultLimit, ResultLimit, ""},
+    {"*", "FiltPower", -ResultLimit, ResultLimit, ""},
+    {"*", "FloorHeatAbsorb", -ResultLimit, ResultLimit, ""},
+    {"*", "FloorHeatingsOversidePowerSum", -ResultLimit, ResultLimit, ""},
+    {"*", "FloorHeatingsPowerSum", -ResultLimit, ResultLimit, ""},
+    {"*", "Gas", -ResultLimit, ResultLimit, ""},
+    {"*", "HeatCapacity", -ResultLimit, ResultLimit, ""},
+    {"*", "HeatMass", -ResultLimit, ResultLimit, ""},
+    {"*", "HeatingEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "HeatingFactor", -ResultLimit, ResultLimit, ""},
+    {"*", "HeatingFiltrationPower", -ResultLimit, ResultLimit, ""},
+    {"*", "HeatingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "HeatingPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "ISRG", -ResultLimit, ResultLimit, ""},
+    {"*", "ISRGSum", -ResultLimit, ResultLimit, ""},
+    {"*", "ISRGSummer", -ResultLimit, ResultLimit, ""},
+    {"*", "Illumination", -ResultLimit, ResultLimit, ""},
+    {"*", "InfiltrationFactor", -ResultLimit, ResultLimit, ""},
+    {"*", "InfiltrationFactorPlus", -ResultLimit, ResultLimit, ""},
+    {"*", "InfiltrationMValue", -ResultLimit, ResultLimit, ""},
+    {"*", "InitialFilling", -ResultLimit, ResultLimit, ""},
+    {"*", "InnerDoors", -ResultLimit, ResultLimit, ""},
+    {"*", "InsidePower", -ResultLimit, ResultLimit, ""},
+    {"*", "InternalHeatGain", -ResultLimit, ResultLimit, ""},
+    {"*", "InternalSource", -ResultLimit, ResultLimit, ""},
+    {"*", "IrradiationSum", -ResultLimit, ResultLimit, ""},
+    {"*", "L2D", -ResultLimit, ResultLimit, ""},
+    {"*", "LTEnergySum", -ResultLimit, ResultLimit, ""},
+    {"*", "LightingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "LightingPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "MER", -ResultLimit, ResultLimit, ""},
+    {"*", "Mass", -ResultLimit, ResultLimit, ""},
+    {"*", "MaxHeatingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "MinHeatingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "NeerNullPrimerEnergyLimit", -ResultLimit, ResultLimit, ""},
+    {"*", "OneTubeRadiatorsPowerSum", -ResultLimit, ResultLimit, ""},
+    {"*", "OptimalPrimerEnergyLimit", -ResultLimit, ResultLimit, ""},
+    {"*", "PlusHeatCapacity", -ResultLimit, ResultLimit, ""},
+    {"*", "PlusHeatMass", -ResultLimit, ResultLimit, ""},
+    {"*", "PlusInfiltration", -ResultLimit, ResultLimit, ""},
+    {"*", "PlusMass", -ResultLimit, ResultLimit, ""},
+    {"*", "Pollution", -ResultLimit, ResultLimit, ""},
+    {"*", "Price", -ResultLimit, ResultLimit, ""},
+    {"*", "PrimerEnergyLimit", -ResultLimit, ResultLimit, ""},
+    {"*", "QFinal", -ResultLimit, ResultLimit, ""},
+    {"*", "QHMV", -ResultLimit, ResultLimit, ""},
+    {"*", "QSID", -ResultLimit, ResultLimit, ""},
+    {"*", "QSIDSum", -ResultLimit, ResultLimit, ""},
+    {"*", "Qb", -ResultLimit, ResultLimit, ""},
+    {"*", "QbEps", -ResultLimit, ResultLimit, ""},
+    {"*", "Radiatorkv", -ResultLimit, ResultLimit, ""},
+    {"*", "RadiatorsPowerSum", -ResultLimit, ResultLimit, ""},
+    {"*", "RefAiringPrimerEnergy2", -ResultLimit, ResultLimit, ""},
+    {"*", "RefAiringPrimerEnergy3", -ResultLimit, ResultLimit, ""},
+    {"*", "RefCoolingPrimerEnergy2", -ResultLimit, ResultLimit, ""},
+    {"*", "RefCoolingPrimerEnergy3", -ResultLimit, ResultLimit, ""},
+    {"*", "RefHeatingEnergy2", -ResultLimit, ResultLimit, ""},
+    {"*", "RefHeatingEnergy3", -ResultLimit, ResultLimit, ""},
+    {"*", "RefHeatingPrimerEnergy2", -ResultLimit, ResultLimit, ""},
+    {"*", "RefHeatingPrimerEnergy3", -ResultLimit, ResultLimit, ""},
+    {"*", "RefLightingPrimerEnergy2", -ResultLimit, ResultLimit, ""},
+    {"*", "RefLightingPrimerEnergy3", -ResultLimit, ResultLimit, ""},
+    {"*", "RefWaterHeatingPrimerEnergy2", -ResultLimit, ResultLimit, ""},
+    {"*", "RefWaterHeatingPrimerEnergy3", -ResultLimit, ResultLimit, ""},
+    {"*", "SolarPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificHeatCapacity", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificHeatingEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificHeatingMass", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificLoss", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificLossLimit", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificLossLimit1", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificLossLimit2", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificLossLimit3", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificMass", -ResultLimit, ResultLimit, ""},
+    {"*", "SpecificPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "SteamDiffCond", -ResultLimit, ResultLimit, ""},
+    {"*", "SteamDiffRes", -ResultLimit, ResultLimit, ""},
+    {"*", "SteamDiffResNum", -ResultLimit, ResultLimit, ""},
+    {"*", "SunInSus", -ResultLimit, ResultLimit, ""},
+    {"*", "SunShinePower", -ResultLimit, ResultLimit, ""},
+    {"*", "Sus", -ResultLimit, ResultLimit, ""},
+    {"*", "TempGrad", -ResultLimit, ResultLimit, "hK"},
+    {"*", "SystemLoss", -ResultLimit, ResultLimit, ""},
+    {"*", "ThermalCondFactor", -ResultLimit, ResultLimit, ""},
+    {"*", "TotalHeatCapacity", -ResultLimit, ResultLimit, ""},
+    {"*", "TotalHeatMass", -ResultLimit, ResultLimit, ""},
+    {"*", "TotalMass", -ResultLimit, ResultLimit, ""},
+    {"*", "TotalPower", -ResultLimit, ResultLimit, ""},
+    {"*", "TransPower", -ResultLimit, ResultLimit, ""},
+    {"*", "TransmissionCoefficientSum", -ResultLimit, ResultLimit, ""},
+    {"*", "WFinal", -ResultLimit, ResultLimit, ""},
+    {"*", "WaterHeatingPower", -ResultLimit, ResultLimit, ""},
+    {"*", "WaterHeatingPrimerEnergy", -ResultLimit, ResultLimit, ""},
+    {"*", "ZetaValue", -ResultLimit, ResultLimit, ""},
+    {"*", "kModifier", -ResultLimit, ResultLimit, ""},
+    {"*", "kv", -ResultLimit, ResultLimit, ""},
+    {"*", "n50Power", -ResultLimit, ResultLimit, ""},
+    {"*", "qHMV", -ResultLimit, ResultLimit, ""},
+    {"*", "qfh", -ResultLimit, ResultLimit, ""},
+    {"*", "qft", -ResultLimit, ResultLimit, ""},
+    {"*", "qfv", -ResultLimit, ResultLimit, ""},
+    {"*", "qkv", -ResultLimit, ResultLimit, ""},
+    // Temperatures.
+    {"*", "AirTemp", ColdestTemperature, Temperature, "°C"},
+    {"*", "CalculatedBackwardTemperature", ColdestTemperature, Temperature, "°C"},
+    {"*", "CoolingTemp", ColdestTemperature, Temperature, "°C"},
+    {"*", "HeaterBackwardTemp", ColdestTemperature, Temperature, "°C"},
+    {"*", "HeaterForwardTemp", ColdestTemperature, Temperature, "°C"},
+    {"*", "HeatingTemp", ColdestTemperature, Temperature, "°C"},
+    {"*", "HeatingTempStartLimit", ColdestTemperature, Temperature, "°C"},
+    {"*", "HeatingTempStopLimit", ColdestTemperature, Temperature, "°C"},
+    {"*", "OverTempSummer", ColdestTemperature, Temperature, "°C"},
+    {"*", "OverTempWinter", ColdestTemperature, Temperature, "°C"},
+    {"*", "TMax", ColdestTemperature, Temperature, "°C"},
+    {"*", "TemperatureMax", ColdestTemperature, Temperature, "°C"},
+    {"*", "TemperatureMin", ColdestTemperature, Temperature, "°C"},
+    {"*", "WaterInTemp", ColdestTemperature, Temperature, "°C"},
+    {"*", "tAverage", ColdestTemperature, Temperature, "°C"},
+    // Volumes and air flows in cubic metres (per hour): at most the largest
+    // area times the longest length.
+    {"*", "AirVolume", 0, LargestVolume, "m3"},
+    {"*", "AirVolumeInf", 0, LargestVolume, "m3"},
+    {"*", "AirVolumeLT", 0, LargestVolume, "m3"},
+    {"*", "AirVolumeSummer", 0, LargestVolume, "m3"},
+    {"*", "BuildingVolume", 0, LargestVolume, "m3"},
+    {"*", "CalculatedCeilingVolume", 0, LargestVolume, "m3"},
+    {"*", "CalculatedVolume", 0, LargestVolume, "m3"},
+    {"*", "FiltrationVolumeSum", 0, LargestVolume, "m3"},
+    {"*", "GivedCeilingVolume", 0, LargestVolume, "m3"},
+    {"*", "GivedVolume", 0, LargestVolume, "m3"},
+    {"*", "PlusVolume", 0, LargestVolume, "m3"},
+    {"*", "TotalVolume", 0, LargestVolume, "m3"},
+    {"*", "dtFiltrationVolumeSum", 0, LargestVolume, "m3"},
+    // Heat transfer coefficients (U values) in W/m2K: at least 0, at most
+    // 10,000 (an opening without a pane).
+    {"*", "AverageU", 0, 1e4, "W/m2K"},
+    {"*", "PlinthWallU", 0, 1e4, "W/m2K"},
+    {"*", "Uf", 0, 1e4, "W/m2K"},
+    {"*", "Ug", 0, 1e4, "W/m2K"},
+    {"*", "WallU", 0, 1e4, "W/m2K"},
+    {"*", "kFromLayers", 0, 1e4, "W/m2K"},
+    {"*", "kFromLayersOriginal", 0, 1e4, "W/m2K"},
+    // Angles: an orientation, a slope, a longitude.
+    {"*", "Azimut", -360, 360, "°"},
+    {"*", "Longitude", -360, 360, "°"},
+    {"*", "Slop", -360, 360, "°"},
+    // Lengths of a structure, a floor's insulation, a network's height.
+    {"*", "BaseWidth", 0, LongestLength, "m"},
+    {"*", "FloorIsolationHeight", 0, LongestLength, "m"},
+    {"*", "FloorIsolationThickness", 0, LongestLength, "m"},
+    {"*", "FloorIsolationWidth", 0, LongestLength, "m"},
+    {"*", "FloorWidth", 0, LongestLength, "m"},
+    {"*", "LengthOrigin", 0, LongestLength, "m"},
+    {"*", "NetworkHeightMax", 0, LongestLength, "m"},
+    {"*", "WallHeight", 0, LongestLength, "m"},
+    // Identifiers of another item: -1 for none.
+    {"*", "BuildingRefID", -1, CodeMax, ""},
+    {"*", "GroupID", -1, CodeMax, ""},
+    {"*", "ItemID", -1, CodeMax, ""},
+    {"*", "ParentBuildingID", -1, CodeMax, ""},
+    // Areas.
+    {"*", "BuildingSurface", 0, LargestArea, "m2"},
+    {"*", "CalcArea", 0, LargestArea, "m2"},
+    {"*", "CalculatedOutsideSurface", 0, LargestArea, "m2"},
+    {"*", "GivedArea", 0, LargestArea, "m2"},
+    {"*", "HeatedArea", 0, LargestArea, "m2"},
+    {"*", "HeatingArea", 0, LargestArea, "m2"},
+    {"*", "NettoArea", 0, LargestArea, "m2"},
+    {"*", "OutsideSurface", 0, LargestArea, "m2"},
+    {"*", "PlusOutsideSurface", 0, LargestArea, "m2"},
+    {"*", "ReducedHMVArea", 0, LargestArea, "m2"},
+    {"*", "SystemArea", 0, LargestArea, "m2"},
+    {"*", "TotalArea", 0, LargestArea, "m2"},
+    {"*", "TotalOutsideSurface", 0, LargestArea, "m2"},
+    {"*", "WaterHeatingArea", 0, LargestArea, "m2"},
+    // Sizes given in millimetres (a radiator, a window frame, a floor-heating
+    // circuit's bend).
+    {"*", "BundLength", 0, LongestLength * 1000, "mm"},
+    // Pressures in bar (an expansion vessel's): at most 1,000 bar.
+    {"*", "CalculatedInitialPressure", 0, 1000, "bar"},
+    {"*", "InitialPressure", 0, 1000, "bar"},
+    {"*", "PressureMax", 0, 1000, "bar"},
+    // Days of a year.
+    {"*", "CoolingDays", 0, 366, "d"},
+    {"*", "DayInYear", 0, 366, "d"},
+    {"*", "DiffusionDays", 0, 366, "d"},
+    // Hours: of a day, of the year (8784 in a leap year), a season's heating hours.
+    {"*", "DailyUseTime", 0, HoursOfAYear, "h"},
+    {"*", "HeatingHours", 0, HoursOfAYear, "h"},
+    {"*", "IntervallBegin", 0, HoursOfAYear, "h"},
+    // Thermal conductivities of the ground.
+    {"*", "EarthLambda", 0, 1000, "W/mK"},
+    {"*", "FEarthLambda", 0, 1000, "W/mK"},
+    // Volumes in litres (a vessel, a buffer, a network's water).
+    {"*", "ExpansionVolume", 0, LargestVolume, "l"},
+    {"*", "NetworkVolume", 0, LargestVolume, "l"},
+    {"*", "RegisterVolume", 0, LargestVolume, "l"},
+    {"*", "SumVolume", 0, LargestVolume, "l"},
+    {"*", "WaterContent", 0, LargestVolume, "l"},
+    // Dimensionless factors that may be negative: -1000 .. 1000.
+    {"*", "FNightPlusR", -FactorLimit, FactorLimit, ""},
+    // Linear heat transfer coefficients (psi, their corrections): ±1000 W/mK.
+    {"*", "FPszi", -1000, 1000, "W/mK"},
+    {"*", "FloorISOPszi", -1000, 1000, "W/mK"},
+    {"*", "Pszi", -1000, 1000, "W/mK"},
+    {"*", "WallFloorPszi", -1000, 1000, "W/mK"},
+    {"*", "dUtb", -1000, 1000, "W/mK"},
+    // Temperature differences and gradients: ±300 K.
+    {"*", "Fdt", -TemperatureSpan, TemperatureSpan, "K"},
+    {"*", "FloorISOdt", -TemperatureSpan, TemperatureSpan, "K"},
+    
+    {"*", "dTSummer", -TemperatureSpan, TemperatureSpan, "K"},
+    {"*", "dTSummerLimit", -TemperatureSpan, TemperatureSpan, "K"},
+    {"*", "dTWinter", -TemperatureSpan, TemperatureSpan, "K"},
+    {"*", "dt", -TemperatureSpan, TemperatureSpan, "K"},
+    // Thermal resistances and sd values: 0 .. 10,000.
+    {"*", "FloorIsolationResist", 0, 1e4, "m2K/W"},
+    {"*", "SteamSDValue", 0, 1e4, "m2K/W"},
+    {"*", "ThermalRes", 0, 1e4, "m2K/W"},
+    // Levels and depths that may lie below 0.
+    {"*", "FloorLevel", -LongestLength, LongestLength, "m"},
+    {"*", "Floorz", -LongestLength, LongestLength, "m"},
+    // Counts of systems, floors, persons or a house number.
+    {"*", "NumOfAiringSystems", 0, LargestCount, ""},
+    {"*", "NumOfBuffers", 0, LargestCount, ""},
+    {"*", "NumOfCoolingSystems", 0, LargestCount, ""},
+    {"*", "NumOfHeatedFloors", 0, LargestCount, ""},
+    {"*", "NumOfHeatingSystems", 0, LargestCount, ""},
+    {"*", "NumOfLightingSystems", 0, LargestCount, ""},
+    {"*", "NumOfMens", 0, LargestCount, ""},
+    {"*", "NumOfOtherSystems", 0, LargestCount, ""},
+    {"*", "NumOfWaterHeatingSystems", 0, LargestCount, ""},
+    // Pressures and pressure losses in Pa, of either sign: ±100 MPa.
+    {"*", "InPressure", -1e8, 1e8, "Pa"},
+    {"*", "KnowedPressure", -1e8, 1e8, "Pa"},
+    {"*", "MaxPressure", -1e8, 1e8, "Pa"},
+    {"*", "MinimalPressureLoss", -1e8, 1e8, "Pa"},
+    {"*", "NetworkPressureRequest", -1e8, 1e8, "Pa"},
+    {"*", "OpenPressure", -1e8, 1e8, "Pa"},
+    {"*", "OutPressure", -1e8, 1e8, "Pa"},
+    {"*", "Pdin", -1e8, 1e8, "Pa"},
+    {"*", "Pressure", -1e8, 1e8, "Pa"},
+    {"*", "PressureLossFromPoint", -1e8, 1e8, "Pa"},
+    {"*", "PressureLossFromkv", -1e8, 1e8, "Pa"},
+    {"*", "PressureRequest", -1e8, 1e8, "Pa"},
+    {"*", "ProportionBand", -1e8, 1e8, "Pa"},
+    {"*", "ReferencePressure", -1e8, 1e8, "Pa"},
+    {"*", "ResistsPressureLoss", -1e8, 1e8, "Pa"},
+    {"*", "TotalPressureLoss", -1e8, 1e8, "Pa"},
+    {"*", "TrottlePressure", -1e8, 1e8, "Pa"},
+    {"*", "TubePressureLoss", -1e8, 1e8, "Pa"},
+    {"*", "dpProMeter", -1e8, 1e8, "Pa"},
+    // Shares in percent.
+    {"*", "InSideRelHum", 0, 100, "%"},
+    {"*", "OutSideRelHum", 0, 100, "%"},
+    // Lengths of pipe runs, perimeters and joints: 0 .. 100 km.
+    {"*", "InfiltrationLength", 0, LongestTube, "m"},
+    {"*", "Perimeter", 0, LongestTube, "m"},
+    {"*", "TubeLengthPlus", 0, LongestTube, "m"},
+    // Kinematic viscosities: 0 .. 1 m2/s (water is 10^-6, heavy oils 10^-3).
+    {"*", "Nu", 0, 1, "m2/s"},
+    // Densities (a medium's): 0 .. 25,000 kg/m3.
+    {"*", "Ro", 0, 25000, "kg/m3"},
+    // Specific heats: 0 .. 100,000 J/kgK (water is 4,190).
+    {"*", "SpecificHeat", 0, 1e5, "J/kgK"},
 };
-
-bool SameName(QStringView a, const char *b)
-{
-    return a == QLatin1String(b);
-}
 
 QString Number(double value)
 {
@@ -159,18 +810,43 @@ const std::vector<StoredFieldRange> &StoredFieldRanges()
     return Rows;
 }
 
+namespace {
+
+// The rows by class and field: the exact ones under "class\x1ffield", the
+// "*" ones under the field alone; the first row of a key counts.
+struct RowIndex {
+    QHash<QString, const StoredFieldRange *> Exact;
+    QHash<QString, const StoredFieldRange *> Any;
+    RowIndex()
+    {
+        for (const StoredFieldRange &row : Rows) {
+            const QString field = QString::fromLatin1(row.Field);
+            QHash<QString, const StoredFieldRange *> &rows = row.Class[0] == '*' && row.Class[1] == 0 ? Any : Exact;
+            const QString key = &rows == &Any ? field : QString::fromLatin1(row.Class) + QChar(0x1F) + field;
+            if (!rows.contains(key))
+                rows.insert(key, &row);
+        }
+    }
+};
+
+const RowIndex &Index()
+{
+    static const RowIndex index;
+    return index;
+}
+
+} // namespace
+
 const StoredFieldRange *FindStoredFieldRange(QStringView className, QStringView field)
 {
-    const StoredFieldRange *any = nullptr;
-    for (const StoredFieldRange &row : Rows) {
-        if (!SameName(field, row.Field))
-            continue;
-        if (SameName(className, row.Class))
-            return &row;
-        if (!any && row.Class[0] == '*' && row.Class[1] == 0)
-            any = &row;
-    }
-    return any;
+    const RowIndex &index = Index();
+    QString key;
+    key.reserve(className.size() + 1 + field.size());
+    key.append(className).append(QChar(0x1F)).append(field);
+    if (const auto exact = index.Exact.constFind(key); exact != index.Exact.cend())
+        return *exact;
+    const auto any = index.Any.constFind(field.toString());
+    return any != index.Any.cend() ? *any : nullptr;
 }
 
 namespace {
@@ -178,6 +854,10 @@ namespace {
 bool WithinRow(const StoredFieldRange *row, double value)
 {
     if (!std::isfinite(value))
+        return false;
+    // Below the smallest normal float no stored quantity lies: a denormal
+    // is what a shifted or cut record puts into a float.
+    if (value != 0 && std::fabs(value) < double(std::numeric_limits<float>::min()))
         return false;
     if (!row)
         return true;
@@ -276,13 +956,9 @@ QString CheckElement(XmlNode element, const QString &parent, int strict)
                     return problem;
         }
     }
-    for (const StoredFieldRange &row : Rows) {
-        const bool any = row.Class[0] == '*' && row.Class[1] == 0;
-        if (!any && !SameName(name, row.Class))
-            continue;
-        const QString field = QString::fromLatin1(row.Field);
-        // An exact row stands before the "*" row of its field.
-        if (any && FindStoredFieldRange(name, field) != &row)
+    // Every attribute with a row, the exact row before the "*" one.
+    for (const QString &field : element.AttributeNames()) {
+        if (!FindStoredFieldRange(name, field))
             continue;
         const std::optional<QString> text = element.AttributeValue(field);
         if (!text)

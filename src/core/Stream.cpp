@@ -341,6 +341,8 @@ bool ChunkReader::NextAt(Place &place)
         // A body nobody read is a chunk of a tag the caller does not know.
         if (m_length > 0 && place.Position() == m_body)
             NoteSkippedChunk(m_stream, m_body - 4, m_end);
+        else if (place.Position() != m_end)
+            NoteChunkLeftUnread(m_tag, m_body - 4, place.Position(), m_end);
 
         place.SetPosition(m_end);
     }
@@ -413,6 +415,67 @@ SkippedChunks::SkippedChunks() : m_previous(CurrentSkippedChunks)
 SkippedChunks::~SkippedChunks()
 {
     CurrentSkippedChunks = m_previous;
+}
+
+namespace {
+
+thread_local ChunkReadWatch *CurrentChunkReadWatch = nullptr;
+
+// UTF-8 of at least one character beyond ASCII, and nothing else: what the
+// current form writes, and what a code page 1250 text almost never is (a
+// letter with an accent there is one byte of 0xC0 or more, followed by
+// another letter, not by a byte of 0x80 .. 0xBF).
+bool IsUtf8BeyondAscii(QByteArrayView bytes)
+{
+    bool beyond = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar c = uchar(bytes[i]);
+        if (c == 0)
+            break;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int follow = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        if (follow < 0)
+            return false;
+        for (int k = 1; k <= follow; ++k)
+            if (i + k >= bytes.size() || (uchar(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        beyond = true;
+        i += follow + 1;
+    }
+    return beyond;
+}
+
+} // namespace
+
+ChunkReadWatch::ChunkReadWatch() : m_previous(CurrentChunkReadWatch)
+{
+    CurrentChunkReadWatch = this;
+}
+
+ChunkReadWatch::~ChunkReadWatch()
+{
+    CurrentChunkReadWatch = m_previous;
+}
+
+bool ChunkReadWatched()
+{
+    return CurrentChunkReadWatch != nullptr;
+}
+
+void NoteChunkLeftUnread(qint16 tag, qint64 start, qint64 readTo, qint64 end)
+{
+    if (!CurrentChunkReadWatch || readTo == end)
+        return;
+    CurrentChunkReadWatch->LeftUnread.push_back(ChunkLeftUnread{tag, start, readTo, end});
+}
+
+void NoteOldFormText(qint64 offset, QByteArrayView bytes)
+{
+    if (CurrentChunkReadWatch && IsUtf8BeyondAscii(bytes))
+        CurrentChunkReadWatch->NewFormTexts.push_back(offset);
 }
 
 void RefuseSkippedChunks(const SkippedChunks &skipped)
@@ -514,6 +577,7 @@ QString DecodeUtf8(QByteArrayView bytes)
 }
 
 thread_local StoredTextTable *CurrentStoredTextTable = nullptr;
+
 
 // Short texts repeat from record to record (a pipe type, a size, a medium):
 // one decoded recently is shared instead of being decoded and allocated
@@ -718,6 +782,18 @@ const QString &MyMemoryStream::EmptyStoredText()
     return empty;
 }
 
+bool StoredTextBytesHold(QByteArrayView bytes, bool utf8)
+{
+    bool ascii = true;
+    for (const char c : bytes) {
+        const quint8 u = quint8(c);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+            return false;
+        ascii = ascii && u < 0x80;
+    }
+    return ascii || !utf8 || bytes.isValidUtf8();
+}
+
 MyMemoryStream &MyMemoryStream::ReadDecodedString(QString &text)
 {
     // While a table is installed, a text with bytes before its zero that
@@ -741,6 +817,11 @@ MyMemoryStream &MyMemoryStream::ReadDecodedString(QString &text)
                     size = zero ? static_cast<const char *>(zero) - bytes : n;
                 }
                 if (size > 0) {
+                    // Bytes that are no UTF-8 or control characters are
+                    // damage: decoded, they would be written back as other
+                    // bytes, or shown as what no text holds.
+                    if (!StoredTextBytesHold(QByteArrayView(bytes, size), true))
+                        RaiseReadError(*this);
                     SetDirectPosition(DirectPosition() + 2 + n);
                     text = table->Shared(QByteArrayView(bytes, size));
                     return *this;
@@ -749,7 +830,14 @@ MyMemoryStream &MyMemoryStream::ReadDecodedString(QString &text)
         }
     }
     // Decoded in place: most stored texts are empty or short.
+    const qint64 at = Position();
     const QByteArrayView bytes = ReadStringView();
+    if (m_oldFormat && ChunkReadWatched()) [[unlikely]]
+        NoteOldFormText(at, bytes);
+    if (!StoredTextBytesHold(bytes, !m_oldFormat)) {
+        Seek(at);
+        RaiseReadError(*this);
+    }
     text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : DecodeSharedUtf8(bytes);
     return *this;
 }

@@ -169,6 +169,11 @@ private:
     bool m_oldFormat = false;
 };
 
+// Whether the bytes of a stored text can be one: UTF-8 where texts are
+// (utf8), and no control character but the tab and the line breaks. Every
+// reader of stored texts refuses others as damage.
+bool StoredTextBytesHold(QByteArrayView bytes, bool utf8);
+
 // The texts read while one is installed (the loading of a set of items that
 // repeat the same names: pipe types, media, the connection names the
 // sections meeting at a node share) are decoded once each: a text read again
@@ -376,6 +381,8 @@ inline void StreamEndRecord(TMemoryStream &stream)
 // Its own read errors (a length that points backwards or past the stream, a
 // body read beyond its length) name the chunk's tag as the record and the
 // offset of the tag or of the overrun.
+void NoteChunkLeftUnread(qint16 tag, qint64 start, qint64 readTo, qint64 end);
+
 class ChunkReader {
 public:
     explicit ChunkReader(TStream &stream);
@@ -392,6 +399,8 @@ public:
         if (m_memory) {
             const qint64 pos = m_memory->DirectPosition();
             if (m_end < 0 || (pos <= m_end && (m_length <= 0 || pos != m_body))) {
+                if (pos != m_end && m_end >= 0) [[unlikely]]
+                    NoteChunkLeftUnread(m_tag, m_body - 4, pos, m_end);
                 const qint64 at = m_end >= 0 ? m_end : pos;
                 const qint64 size = m_memory->TMemoryStream::Size();
                 if (size - at >= 4) {
@@ -484,6 +493,44 @@ void RefuseSkippedChunks(const SkippedChunks &skipped);
 // Hands the bytes [start, end) of the stream (a whole chunk) to the installed
 // SkippedChunks; nothing when none is installed. The position is kept.
 void NoteSkippedChunk(TStream &stream, qint64 start, qint64 end);
+
+// How a record of an older version was read, while a ChunkReadWatch is
+// installed (the record check installs one around the reading of a record
+// whose version word is older than the one its kind writes): a record of an
+// older version holds only what that version wrote, so its readers take
+// every chunk to its last byte, and its texts are in the old form. The
+// readers of records of chunks note each chunk they stopped inside of, and
+// the old-form string reader each text whose bytes are UTF-8 beyond ASCII
+// (a text of the current form that the old form would garble).
+struct ChunkLeftUnread {
+    qint16 Tag = 0;
+    qint64 Start = 0;  // offset of the tag in the stream read
+    qint64 ReadTo = 0; // where its reader stopped
+    qint64 End = 0;    // where the chunk ends
+};
+
+class ChunkReadWatch {
+public:
+    ChunkReadWatch();
+    ~ChunkReadWatch();
+    ChunkReadWatch(const ChunkReadWatch &) = delete;
+    ChunkReadWatch &operator=(const ChunkReadWatch &) = delete;
+
+    std::vector<ChunkLeftUnread> LeftUnread;
+    // Offsets of the old-form texts that read as UTF-8 beyond ASCII.
+    std::vector<qint64> NewFormTexts;
+
+private:
+    ChunkReadWatch *m_previous;
+};
+
+// Notes a chunk its reader stopped inside of with the installed
+// ChunkReadWatch; nothing when none is installed or it was read to its end.
+void NoteChunkLeftUnread(qint16 tag, qint64 start, qint64 readTo, qint64 end);
+// True when a watch is installed (the readers note nothing otherwise).
+bool ChunkReadWatched();
+// Notes an old-form text at the offset whose bytes are UTF-8 beyond ASCII.
+void NoteOldFormText(qint64 offset, QByteArrayView bytes);
 
 // The starts of the chunks of the record that begins at the offset: true when
 // the bytes from there are exactly one record of chunks up to their end.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -117,8 +118,21 @@ QStringList SplitPath(const QString &path)
     return parts;
 }
 
+// QSettings takes the lock file "<file>.lock" for every write of changes and
+// waits for it until it is 30 seconds old. A lock that no running program
+// holds is removed first, at once: an empty one that a kill left between its
+// creation and its first bytes, or one of a process that ended. A running
+// owner holds the system's lock on the file (flock and fcntl) for as long as
+// it writes, and such a lock is left alone.
+void BreakStaleLock(const QString &file)
+{
+    QLockFile(file + QStringLiteral(".lock")).removeStaleLockFile();
+}
+
 std::unique_ptr<QSettings> OpenSettings(const QString &file)
 {
+    // Opening writes what other settings of this program left pending.
+    BreakStaleLock(file);
     auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
     settings->setFallbacksEnabled(false);
     return settings;
@@ -225,6 +239,7 @@ bool TRegistry::Flush()
         m_lastError = info.absolutePath();
         return false;
     }
+    BreakStaleLock(m_settings->fileName());
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError) {
         m_lastError = m_settings->fileName();
@@ -277,6 +292,7 @@ bool TRegistry::DeleteKey(const QString &key)
     }
     std::unique_ptr<QSettings> settings = OpenSettings(loc->File);
     remove(*settings);
+    BreakStaleLock(loc->File);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }
@@ -331,11 +347,16 @@ std::optional<bool> TRegistry::ReadBool(const QString &name) const
     return *v != 0;
 }
 
+// A value written as it is already stored changes nothing, so that the file
+// is not written (and its lock not taken) for it.
 bool TRegistry::WriteString(const QString &name, const QString &value)
 {
     if (!HoldsValues())
         return false;
-    Settings()->setValue(ValueKey(m_location.Group, name), EncodeString(value));
+    const QString key = ValueKey(m_location.Group, name);
+    const QString stored = EncodeString(value);
+    if (Settings()->value(key) != QVariant(stored))
+        Settings()->setValue(key, stored);
     return true;
 }
 
@@ -343,7 +364,10 @@ bool TRegistry::WriteInteger(const QString &name, qint32 value)
 {
     if (!HoldsValues())
         return false;
-    Settings()->setValue(ValueKey(m_location.Group, name), IntegerPrefix + QString::number(value));
+    const QString key = ValueKey(m_location.Group, name);
+    const QString stored = IntegerPrefix + QString::number(value);
+    if (Settings()->value(key) != QVariant(stored))
+        Settings()->setValue(key, stored);
     return true;
 }
 

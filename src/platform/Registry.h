@@ -41,7 +41,9 @@ public:
     // settings file could not be written.
     bool CloseKey();
     // Writes what is pending without closing; false when the file could not
-    // be written (the reason is in LastError).
+    // be written (the reason is in LastError). A lock of the settings file
+    // that no running program holds (one a kill or a crash left) is removed
+    // first, at once; a running program's is waited for while it writes.
     bool Flush();
     QString LastError() const { return m_lastError; }
 
@@ -62,7 +64,8 @@ public:
     std::optional<qint32> ReadInteger(const QString &name) const;
     // An integer; any value other than 0 is true.
     std::optional<bool> ReadBool(const QString &name) const;
-    // False when no key is open or the key holds no values.
+    // False when no key is open or the key holds no values. A value written
+    // as it is stored changes nothing: the file is not written for it.
     bool WriteString(const QString &name, const QString &value);
     bool WriteInteger(const QString &name, qint32 value);
     bool WriteBool(const QString &name, bool value) { return WriteInteger(name, value ? 1 : 0); }

@@ -51,7 +51,31 @@ bool WaitFor(Done done)
     return done();
 }
 
+struct WritableCheckSlot {
+    WritableCheck Value;
+};
+
+WritableCheck &Writable()
+{
+    return Program().Slot<WritableCheckSlot>().Value;
+}
+
 } // namespace
+
+WritableCheck SetWritableCheck(WritableCheck check)
+{
+    WritableCheck previous = std::move(Writable());
+    Writable() = std::move(check);
+    return previous;
+}
+
+bool IsWritablePlace(const QString &path)
+{
+    if (Writable())
+        return Writable()(path);
+    // With the effective user, as the writes are made.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
 
 FileWriteFault SetFileWriteFault(FileWriteFault fault)
 {
@@ -98,14 +122,25 @@ QString FirstFreeFileName(const QString &name)
 namespace {
 
 // The old file's second name: a hard link where the file system has them, a
-// copy elsewhere. False when neither could be made.
+// copy elsewhere. False when neither could be made. A name reached through
+// a symbolic link is replaced at the link's target, so the backup is made of
+// the target: a hard link of the target's file (a copy when the link's
+// folder is on another file system) beside the link. A link of the link
+// itself would be one more name of whatever the link points at, the new file
+// after the replacement. A backup name that is itself a link is removed,
+// not followed.
 bool MakeBackup(const QString &fileName, const QString &backupName)
 {
-    if (QFileInfo::exists(backupName) && !DeleteFileWaiting(backupName))
+    const QFileInfo backup(backupName);
+    if ((backup.exists() || backup.isSymLink()) && !DeleteFileWaiting(backupName))
         return false;
-    if (::link(QFile::encodeName(fileName).constData(), QFile::encodeName(backupName).constData()) == 0)
+    const QFileInfo file(fileName);
+    const QString source = file.isSymLink() ? file.canonicalFilePath() : fileName;
+    if (source.isEmpty())
+        return false;
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(backupName).constData()) == 0)
         return true;
-    return QFile::copy(fileName, backupName);
+    return QFile::copy(source, backupName);
 }
 
 // Makes a rename in the folder last across a power failure; a folder that
@@ -134,6 +169,18 @@ bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const 
             *error = why;
         return false;
     };
+    // The new file is made in the folder of the name (of a link's target),
+    // and a file there that may not be written is not replaced.
+    {
+        const QFileInfo info(fileName);
+        const QString resolved = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+        const QString folder = QFileInfo(resolved.isEmpty() ? info.absoluteFilePath() : resolved).absolutePath();
+        // A folder that is missing is left to the write to report.
+        if (QFileInfo(folder).isDir() && !IsWritablePlace(folder))
+            return fail(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EACCES)));
+        if (info.exists() && !IsWritablePlace(fileName))
+            return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
     QSaveFile file(fileName);
     file.setDirectWriteFallback(false);
     // Unbuffered: the image goes to the file in one write, not through a copy.

@@ -13,9 +13,13 @@
 // beside the old file and flushed to the disk; with a backup name the old file
 // then gets that second name too (a hard link, or a copy where the file system
 // has none); last the new file is renamed over the name. So at every instant
-// the name holds either the whole old file or the whole new one. A backup that
-// cannot be made is reported and does not stop the write. On failure the old
-// file is untouched and error holds the reason.
+// the name holds either the whole old file or the whole new one. A name that
+// is a symbolic link keeps its link: the link's target is replaced, and the
+// backup (at backupName, beside the link) is a name of the target's old file,
+// never of the link. A folder or file that may not be written
+// (IsWritablePlace) fails at once. A backup that cannot be made is reported
+// and does not stop the write. On failure the old file is untouched and
+// error holds the reason.
 bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName,
                          QString *error);
 
@@ -57,6 +61,15 @@ bool RenameFileWaiting(const QString &oldName, const QString &newName);
 // True when no running program holds the file open as a JournalFile: the
 // working copy of a session that ended without closing it.
 bool IsWorkingCopyAbandoned(const QString &fileName);
+
+// Whether this program may write at the path (a file, after links, or a
+// folder): the system's answer for the program's user. The superuser is let
+// write anywhere but on a read-only or immutable file system or file, so
+// tests that run as that user answer for the system with a check of their
+// own; an empty check restores the system's. Returns the previous check.
+using WritableCheck = std::function<bool(const QString &path)>;
+WritableCheck SetWritableCheck(WritableCheck check);
+bool IsWritablePlace(const QString &path);
 
 // The first of name, name + "1", name + "2", ... that does not exist.
 QString FirstFreeFileName(const QString &name);

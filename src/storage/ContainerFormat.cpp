@@ -455,6 +455,8 @@ quint32 Crc32(const char *data, qint64 size)
 
 quint32 NameCrc32(const QString &name)
 {
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        return Crc32(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
     QByteArray units(name.size() * 2, '\0');
     const auto *u = name.utf16();
     for (qsizetype i = 0; i < name.size(); ++i)
@@ -462,15 +464,11 @@ quint32 NameCrc32(const QString &name)
     return Crc32(units.constData(), units.size());
 }
 
-quint32 RecordCrcCache::Of(const QByteArray &image, qint32 offset, qint32 length)
+bool ListsEntry(qint16 version, const TProjektDBTableItem &e)
 {
-    const auto key = std::pair{offset, length};
-    const auto it = m_crcs.find(key);
-    if (it != m_crcs.end())
-        return it->second;
-    const quint32 crc = Crc32(image.constData() + offset, length);
-    m_crcs.emplace(key, crc);
-    return crc;
+    if (e.IsDeleted() || IsRecordChecksumsEntry(e))
+        return false;
+    return version != RecordChecksumsDataOnlyVersion || e.Length > 0;
 }
 
 namespace {
@@ -482,14 +480,30 @@ bool EntryInImage(const QByteArray &image, const TProjektDBTableItem &e)
 
 using ChecksumKey = std::tuple<qint16, qint32, qint32, quint32>;
 
+// The 22 bytes of an entry's line.
+void PutChecksumLine(char *p, qint16 type, qint32 group, qint32 id, quint32 nameCrc, qint32 length, quint32 crc)
+{
+    qToLittleEndian<qint16>(type, p);
+    qToLittleEndian<qint32>(group, p + 2);
+    qToLittleEndian<qint32>(id, p + 6);
+    qToLittleEndian<quint32>(nameCrc, p + 10);
+    qToLittleEndian<qint32>(length, p + 14);
+    qToLittleEndian<quint32>(crc, p + 18);
+}
+
+void PutChecksumHead(char *p, qint64 count)
+{
+    qToLittleEndian<qint16>(RecordChecksumsVersion, p);
+    qToLittleEndian<qint32>(qint32(count), p + 2);
+}
+
 } // namespace
 
-QByteArray BuildRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table,
-                                RecordCrcCache *cache)
+QByteArray BuildRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table)
 {
     std::vector<RecordChecksum> list;
     for (const TProjektDBTableItem &e : table) {
-        if (e.IsDeleted() || IsRecordChecksumsEntry(e) || !EntryInImage(image, e))
+        if (!ListsEntry(RecordChecksumsVersion, e))
             continue;
         RecordChecksum c;
         c.Type = e.Type;
@@ -497,34 +511,165 @@ QByteArray BuildRecordChecksums(const QByteArray &image, const std::vector<TProj
         c.ID = e.ID;
         c.NameCrc = NameCrc32(e.Name);
         c.Length = e.Length;
-        c.Crc = cache ? cache->Of(image, e.Offset, e.Length) : Crc32(image.constData() + e.Offset, e.Length);
+        c.Crc = EntryInImage(image, e) ? Crc32(image.constData() + e.Offset, e.Length) : 0;
         list.push_back(c);
     }
     if (list.empty())
         return QByteArray();
-    QByteArray bytes(2 + 4 + qsizetype(list.size()) * RecordChecksumSize + 4, '\0');
+    QByteArray bytes(RecordChecksumsOverhead + qsizetype(list.size()) * RecordChecksumSize, '\0');
     char *p = bytes.data();
-    qToLittleEndian<qint16>(RecordChecksumsVersion, p);
-    qToLittleEndian<qint32>(qint32(list.size()), p + 2);
-    p += 6;
+    PutChecksumHead(p, qint64(list.size()));
+    p += RecordChecksumsHeadSize;
     for (const RecordChecksum &c : list) {
-        qToLittleEndian<qint16>(c.Type, p);
-        qToLittleEndian<qint32>(c.GroupID, p + 2);
-        qToLittleEndian<qint32>(c.ID, p + 6);
-        qToLittleEndian<quint32>(c.NameCrc, p + 10);
-        qToLittleEndian<qint32>(c.Length, p + 14);
-        qToLittleEndian<quint32>(c.Crc, p + 18);
+        PutChecksumLine(p, c.Type, c.GroupID, c.ID, c.NameCrc, c.Length, c.Crc);
         p += RecordChecksumSize;
     }
     qToLittleEndian<quint32>(Crc32(bytes.constData(), bytes.size() - 4), p);
     return bytes;
 }
 
-bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &list, bool &known, QString &what)
+// ---------------------------------------------------------------------------
+// The list kept from commit to commit
+
+namespace {
+
+// The record's bytes before its own CRC are summed in parts of this size, so
+// that a changed line costs its part's CRC and the combination of the parts.
+constexpr qint64 ChecksumPartSize = 64 * 1024;
+
+} // namespace
+
+bool RecordChecksumKeeper::Same(const Line &line, const TProjektDBTableItem &e, bool inImage)
+{
+    return line.Type == e.Type && line.GroupID == e.GroupID && line.ID == e.ID && line.Offset == e.Offset
+           && line.Length == e.Length && line.InImage == inImage && line.Name == e.Name;
+}
+
+RecordChecksumKeeper::Line RecordChecksumKeeper::LineOf(const TProjektDBTableItem &e, bool inImage)
+{
+    return Line{e.Type, e.GroupID, e.ID, e.Offset, e.Length, inImage, e.Name};
+}
+
+void RecordChecksumKeeper::Forget()
+{
+    m_lines.clear();
+    m_bytes.clear();
+    m_spareLines.clear();
+    m_spareBytes.clear();
+    m_partCrcs.clear();
+    m_partChanged.clear();
+}
+
+void RecordChecksumKeeper::MarkChanged(qint64 pos)
+{
+    m_partChanged[size_t(pos / ChecksumPartSize)] = 1;
+    m_partChanged[size_t((pos + RecordChecksumSize - 1) / ChecksumPartSize)] = 1;
+}
+
+const QByteArray &RecordChecksumKeeper::Build(const QByteArray &image, const std::vector<TProjektDBTableItem> &table)
+{
+    // The common commit: the same entries in the same places, a few of them
+    // with new data. Their lines are written over where they stand.
+    bool inPlace = !m_bytes.isEmpty();
+    size_t n = 0;
+    if (inPlace) {
+        for (const TProjektDBTableItem &e : table) {
+            if (!ListsEntry(RecordChecksumsVersion, e))
+                continue;
+            if (n == m_lines.size()) {
+                inPlace = false;
+                break;
+            }
+            Line &line = m_lines[n];
+            const bool inImage = EntryInImage(image, e);
+            if (!Same(line, e, inImage)) {
+                if (line.Type != e.Type || line.GroupID != e.GroupID || line.Name != e.Name) {
+                    inPlace = false; // an entry came, went or was renamed
+                    break;
+                }
+                line = LineOf(e, inImage);
+                const qint64 pos = RecordChecksumsHeadSize + qint64(n) * RecordChecksumSize;
+                PutChecksumLine(m_bytes.data() + pos, e.Type, e.GroupID, e.ID, NameCrc32(e.Name), e.Length,
+                                inImage ? Crc32(image.constData() + e.Offset, e.Length) : 0);
+                MarkChanged(pos);
+            }
+            ++n;
+        }
+        inPlace = inPlace && n == m_lines.size();
+    }
+    if (!inPlace)
+        Rebuild(image, table);
+    FinishCrc();
+    return m_bytes;
+}
+
+void RecordChecksumKeeper::Rebuild(const QByteArray &image, const std::vector<TProjektDBTableItem> &table)
+{
+    qint64 count = 0;
+    for (const TProjektDBTableItem &e : table)
+        count += ListsEntry(RecordChecksumsVersion, e) ? 1 : 0;
+    m_spareLines.clear();
+    m_spareLines.reserve(size_t(count));
+    if (count == 0) {
+        m_spareBytes.resize(0);
+    } else {
+        m_spareBytes.resize(RecordChecksumsOverhead + count * RecordChecksumSize);
+        PutChecksumHead(m_spareBytes.data(), count);
+    }
+    // Both lists are in table order: a line of the last list whose entry is
+    // as it was is copied, every other one computed.
+    size_t old = 0;
+    char *p = count > 0 ? m_spareBytes.data() + RecordChecksumsHeadSize : nullptr;
+    for (const TProjektDBTableItem &e : table) {
+        if (!ListsEntry(RecordChecksumsVersion, e))
+            continue;
+        while (old < m_lines.size()
+               && CompareKeys(m_lines[old].Type, m_lines[old].GroupID, m_lines[old].Name, e.Type, e.GroupID, e.Name) < 0)
+            ++old;
+        const bool inImage = EntryInImage(image, e);
+        if (old < m_lines.size() && Same(m_lines[old], e, inImage)) {
+            std::memcpy(p, m_bytes.constData() + RecordChecksumsHeadSize + qint64(old) * RecordChecksumSize,
+                        RecordChecksumSize);
+            m_spareLines.push_back(std::move(m_lines[old]));
+            ++old;
+        } else {
+            PutChecksumLine(p, e.Type, e.GroupID, e.ID, NameCrc32(e.Name), e.Length,
+                            inImage ? Crc32(image.constData() + e.Offset, e.Length) : 0);
+            m_spareLines.push_back(LineOf(e, inImage));
+        }
+        p += RecordChecksumSize;
+    }
+    std::swap(m_lines, m_spareLines);
+    m_bytes.swap(m_spareBytes);
+    const qint64 summed = std::max<qint64>(0, m_bytes.size() - 4);
+    const size_t parts = size_t((summed + ChecksumPartSize - 1) / ChecksumPartSize);
+    m_partCrcs.assign(parts, 0);
+    m_partChanged.assign(parts, 1);
+}
+
+void RecordChecksumKeeper::FinishCrc()
+{
+    if (m_bytes.isEmpty())
+        return;
+    const qint64 summed = m_bytes.size() - 4;
+    uLong crc = 0;
+    for (size_t k = 0; k < m_partCrcs.size(); ++k) {
+        const qint64 from = qint64(k) * ChecksumPartSize;
+        const qint64 length = std::min(ChecksumPartSize, summed - from);
+        if (m_partChanged[k]) {
+            m_partCrcs[k] = Crc32(m_bytes.constData() + from, length);
+            m_partChanged[k] = 0;
+        }
+        crc = k == 0 ? m_partCrcs[k] : crc32_combine(crc, m_partCrcs[k], z_off_t(length));
+    }
+    qToLittleEndian<quint32>(quint32(crc), m_bytes.data() + summed);
+}
+
+bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &list, qint16 &version, QString &what)
 {
     list.clear();
-    known = false;
-    if (bytes.size() < 10) {
+    version = 0;
+    if (bytes.size() < RecordChecksumsOverhead) {
         what = QStringLiteral("the list is %1 bytes long, shorter than its head").arg(bytes.size());
         return false;
     }
@@ -533,16 +678,18 @@ bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &l
         what = QStringLiteral("the list's own checksum does not match its bytes");
         return false;
     }
-    const qint16 version = qFromLittleEndian<qint16>(bytes.constData());
-    if (version != RecordChecksumsVersion)
-        return true; // a list of another version: whole, but not ours to read
+    version = qFromLittleEndian<qint16>(bytes.constData());
+    if (version != RecordChecksumsVersion && version != RecordChecksumsDataOnlyVersion) {
+        what = QStringLiteral("the list is of version %1, which this version does not read").arg(version);
+        return false;
+    }
     const qint32 count = qFromLittleEndian<qint32>(bytes.constData() + 2);
-    if (count < 0 || qint64(count) * RecordChecksumSize + 10 != bytes.size()) {
+    if (count < 0 || qint64(count) * RecordChecksumSize + RecordChecksumsOverhead != bytes.size()) {
         what = QStringLiteral("the list's count %1 does not fill its %2 bytes").arg(count).arg(bytes.size());
         return false;
     }
     list.reserve(size_t(count));
-    const char *p = bytes.constData() + 6;
+    const char *p = bytes.constData() + RecordChecksumsHeadSize;
     for (qint32 i = 0; i < count; ++i, p += RecordChecksumSize) {
         RecordChecksum c;
         c.Type = qFromLittleEndian<qint16>(p);
@@ -553,7 +700,6 @@ bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &l
         c.Crc = qFromLittleEndian<quint32>(p + 18);
         list.push_back(c);
     }
-    known = true;
     return true;
 }
 
@@ -571,13 +717,11 @@ RecordChecksumFindings CheckRecordChecksums(const QByteArray &image, const std::
                                  ? QByteArray::fromRawData(image.constData() + listEntry->Offset, listEntry->Length)
                                  : QByteArray();
     std::vector<RecordChecksum> list;
-    bool known = false;
-    if (!ReadRecordChecksums(bytes, list, known, findings.ListDamage))
-        return findings;
-    if (!known)
+    if (!ReadRecordChecksums(bytes, list, findings.ListVersion, findings.ListDamage))
         return findings;
     findings.ListUsable = true;
-    // A key the list holds twice tells nothing.
+    // A key the list holds twice tells nothing: its entries count as
+    // unlisted.
     std::map<ChecksumKey, std::pair<const RecordChecksum *, bool>> byKey;
     std::set<ChecksumKey> twice;
     for (const RecordChecksum &c : list) {
@@ -591,8 +735,11 @@ RecordChecksumFindings CheckRecordChecksums(const QByteArray &image, const std::
         if (e.IsDeleted() || IsRecordChecksumsEntry(e))
             continue;
         const auto it = byKey.find(ChecksumKey{e.Type, e.GroupID, e.ID, NameCrc32(e.Name)});
-        if (it == byKey.end())
-            continue; // not listed: its own checks alone
+        if (it == byKey.end()) {
+            if (ListsEntry(findings.ListVersion, e))
+                findings.Unlisted.push_back(&e);
+            continue;
+        }
         const RecordChecksum &c = *it->second.first;
         it->second.second = true;
         const bool same = e.Length == c.Length
@@ -609,19 +756,34 @@ RecordChecksumFindings CheckRecordChecksums(const QByteArray &image, const std::
     return findings;
 }
 
-void PutRecordChecksums(QByteArray &image, std::vector<TProjektDBTableItem> &table, RecordCrcCache *cache)
+void PutRecordChecksums(QByteArray &image, std::vector<TProjektDBTableItem> &table, RecordChecksumKeeper *keeper)
 {
-    table.erase(std::remove_if(table.begin(), table.end(),
-                               [](const TProjektDBTableItem &e) { return IsRecordChecksumsEntry(e); }),
-                table.end());
-    const QByteArray bytes = BuildRecordChecksums(image, table, cache);
-    if (bytes.isEmpty())
+    QByteArray built;
+    const QByteArray &bytes = keeper ? keeper->Build(image, table) : (built = BuildRecordChecksums(image, table));
+    // The list stands near the end of the table (its type sorts after the
+    // kinds' types).
+    auto listAt = table.end();
+    for (auto it = table.end(); it != table.begin();) {
+        --it;
+        if (IsRecordChecksumsEntry(*it)) {
+            listAt = it;
+            break;
+        }
+    }
+    if (bytes.isEmpty()) {
+        if (listAt != table.end())
+            table.erase(listAt);
         return;
+    }
     if (image.size() + bytes.size() > MaxContainerSize)
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
     TProjektDBTableItem entry{'A', RecordChecksumsType, 0, RecordChecksumsName(), 0, qint32(image.size()),
                               qint32(bytes.size())};
     image.append(bytes);
+    if (listAt != table.end()) {
+        *listAt = std::move(entry);
+        return;
+    }
     const auto at = std::lower_bound(table.begin(), table.end(), entry,
                                      [](const TProjektDBTableItem &a, const TProjektDBTableItem &b) {
                                          return CompareKeys(a, b) < 0;

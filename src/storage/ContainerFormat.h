@@ -136,10 +136,10 @@ constexpr qint64 TableBlockSize(qint64 n)
 // Builds a compact file of the live entries of a table: the header with
 // table offset 20, one block, then the data of each entry in table order.
 // The entries' data is taken from the old image. With writeChecksums a new
-// checksum list of them takes the place of the old one (none when no entry
-// has data), as every save of a container writes it; without, a list entry
-// is an entry like any other. The returned table holds the new offsets,
-// every state 'A'. Raises when an entry's data lies outside the old image.
+// checksum list of them takes the place of the old one (none when the table
+// has no other live entry), as every save of a container writes it; without,
+// a list entry is an entry like any other. The returned table holds the new
+// offsets, every state 'A'. Raises when an entry's data lies outside the old image.
 QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std::vector<TProjektDBTableItem> &table,
                              std::vector<TProjektDBTableItem> &compactTable, bool writeChecksums);
 
@@ -148,23 +148,32 @@ void PokeInt32(QByteArray &image, qint64 pos, qint32 value);
 qint32 PeekInt32(const QByteArray &image, qint64 pos);
 
 // The record checksums: one entry of its own (type RecordChecksumsType,
-// group 0, identifier 0, name RecordChecksumsName) whose record lists, for
-// every other live entry with data of the table it was written with, the
-// entry's type, group, identifier, a CRC-32 of its name's UTF-16 code units,
-// its length and a CRC-32 of its bytes. Every commit and every save writes
-// it anew, so each table block has the list of its own state. Bytes, all
-// little-endian: int16 version (1), int32 count, count times {int16 type,
-// int32 group, int32 id, uint32 name CRC, int32 length, uint32 CRC}, then a
-// uint32 CRC-32 of all that precedes it. The container gives the type no
-// meaning beyond this; a file without the entry (older files, files of other
+// group 0, identifier 0, name RecordChecksumsName) whose record holds a line
+// for every other live entry of the table it was written with, in table
+// order: the entry's type, group, identifier, a CRC-32 of its name's UTF-16
+// code units, its length and a CRC-32 of its bytes (0 for an entry without
+// data: a group, an item not written yet). Every commit and every save
+// writes it anew, so each table block has the list of its own state. Bytes,
+// all little-endian: int16 version (2), int32 count, count times {int16
+// type, int32 group, int32 id, uint32 name CRC, int32 length, uint32 CRC},
+// then a uint32 CRC-32 of all that precedes it. Version 1, which the
+// program wrote before, has the same bytes with lines for the entries with
+// data alone (no group is in it); it is read as it is. A list of any other
+// version is damage of the file. The container gives the type no meaning
+// beyond this; a file without the entry (older files, files of other
 // programs) is read without it.
 constexpr qint16 RecordChecksumsType = 250;
 inline QString RecordChecksumsName()
 {
     return QStringLiteral("RecordChecksums");
 }
-constexpr qint16 RecordChecksumsVersion = 1;
+constexpr qint16 RecordChecksumsVersion = 2;
+// The list of entries with data alone, as files written before hold it.
+constexpr qint16 RecordChecksumsDataOnlyVersion = 1;
 constexpr int RecordChecksumSize = 22;
+// The bytes of the list's head (version, count) and of its own CRC.
+constexpr int RecordChecksumsHeadSize = 6;
+constexpr int RecordChecksumsOverhead = RecordChecksumsHeadSize + 4;
 
 struct RecordChecksum {
     qint16 Type = 0;
@@ -181,29 +190,61 @@ inline bool IsRecordChecksumsEntry(const TProjektDBTableItem &e)
     return e.Type == RecordChecksumsType && e.GroupID == 0 && e.Name == RecordChecksumsName();
 }
 
+// Whether the list of the version has a line for the live entry.
+bool ListsEntry(qint16 version, const TProjektDBTableItem &e);
+
 quint32 Crc32(const char *data, qint64 size);
 quint32 NameCrc32(const QString &name);
 
-// The CRC-32 of an entry's bytes in the image, remembered by offset and
-// length: the bytes at an offset of an image that only grows never change.
+// The list's record for the live entries of a table over its image (the
+// list entry itself left out), every line computed; empty when the table has
+// no such entry.
+QByteArray BuildRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table);
+
+// The list of a container's commits, kept from one commit to the next: its
+// record, the lines in it and what they were computed from. A commit that
+// changes a few entries computes their lines alone and the list's own CRC
+// from the parts of the record that changed; the record's buffers are
+// reused. The bytes are those BuildRecordChecksums gives. A line is taken
+// over while its entry's key, identifier, offset and length stay as they
+// were: the bytes at an offset of an image that only grows never change.
 // Forget() when the image is replaced.
-class RecordCrcCache {
+class RecordChecksumKeeper {
 public:
-    quint32 Of(const QByteArray &image, qint32 offset, qint32 length);
-    void Forget() { m_crcs.clear(); }
+    const QByteArray &Build(const QByteArray &image, const std::vector<TProjektDBTableItem> &table);
+    void Forget();
 
 private:
-    std::map<std::pair<qint32, qint32>, quint32> m_crcs;
+    struct Line {
+        qint16 Type = 0;
+        qint32 GroupID = 0;
+        qint32 ID = 0;
+        qint32 Offset = 0;
+        qint32 Length = 0;
+        bool InImage = false;
+        QString Name;
+    };
+    static bool Same(const Line &line, const TProjektDBTableItem &e, bool inImage);
+    static Line LineOf(const TProjektDBTableItem &e, bool inImage);
+    void Rebuild(const QByteArray &image, const std::vector<TProjektDBTableItem> &table);
+    void MarkChanged(qint64 pos);
+    void FinishCrc();
+
+    std::vector<Line> m_lines;
+    QByteArray m_bytes;
+    // The previous list's, reused when lines come or go.
+    std::vector<Line> m_spareLines;
+    QByteArray m_spareBytes;
+    // The CRC-32 of each part of the record before its own CRC, and which
+    // parts changed since it was computed.
+    std::vector<quint32> m_partCrcs;
+    std::vector<char> m_partChanged;
 };
 
-// The list's record for the live entries with data of a table over its
-// image (the list entry itself left out); empty when no such entry exists.
-QByteArray BuildRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table,
-                                RecordCrcCache *cache = nullptr);
 // Reads a list's record. False with what is wrong when the record is damaged
-// (a length the count does not fill, its own CRC wrong). A whole record of a
-// version this program does not know gives true and known false.
-bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &list, bool &known, QString &what);
+// (a length the count does not fill, its own CRC wrong) or of a version this
+// program does not read; the version is that of the record's head.
+bool ReadRecordChecksums(const QByteArray &bytes, std::vector<RecordChecksum> &list, qint16 &version, QString &what);
 
 // What the opening finds comparing the entries with their list.
 struct RecordChecksumFindings {
@@ -219,13 +260,20 @@ struct RecordChecksumFindings {
     std::vector<Mismatch> Mismatches;
     // Entries the list names that the table lacks.
     std::vector<RecordChecksum> Missing;
+    // Live entries the list should have a line for and has none (the list of
+    // entries with data alone: those with data).
+    std::vector<const TProjektDBTableItem *> Unlisted;
+    qint16 ListVersion = 0;
 };
 RecordChecksumFindings CheckRecordChecksums(const QByteArray &image, const std::vector<TProjektDBTableItem> &table);
 
 // Puts a new list for the table into it: its record appended to the image,
-// the list entry added, replaced or removed (when no entry has data).
-// Raises when the image would grow beyond MaxContainerSize.
-void PutRecordChecksums(QByteArray &image, std::vector<TProjektDBTableItem> &table, RecordCrcCache *cache = nullptr);
+// the list entry added, replaced or removed (when the table has no other
+// live entry). With a keeper, the keeper's list of the last commit is
+// brought up to date instead of computing every line. Raises when the image
+// would grow beyond MaxContainerSize.
+void PutRecordChecksums(QByteArray &image, std::vector<TProjektDBTableItem> &table,
+                        RecordChecksumKeeper *keeper = nullptr);
 
 // The largest image the signed 32-bit offsets can address.
 constexpr qint64 MaxContainerSize = 2147483647;

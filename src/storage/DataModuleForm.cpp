@@ -72,6 +72,28 @@ LockResult TryLock(const QString &fileName, std::unique_ptr<QLockFile> &lock)
     return candidate->error() == QLockFile::LockFailedError ? LockResult::HeldElsewhere : LockResult::Unavailable;
 }
 
+// The place this program may not write that keeps the container from being
+// saved: the file itself, its folder (the working copy, the lock and the
+// backup go there, and a save's new file), or the folder of a link's target
+// (where a save through the link writes). Empty when every one may be
+// written.
+QString UnwritablePlace(const QString &fileName)
+{
+    if (!IsWritablePlace(fileName))
+        return fileName;
+    const QFileInfo info(fileName);
+    const QString folder = info.absolutePath();
+    if (!IsWritablePlace(folder))
+        return folder;
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        const QString targetFolder = target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
+        if (!targetFolder.isEmpty() && targetFolder != folder && !IsWritablePlace(targetFolder))
+            return targetFolder;
+    }
+    return QString();
+}
+
 bool SameFile(const QString &a, const QString &b)
 {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -193,14 +215,22 @@ void TDataModuleForm::Open(bool create)
     if (QString reason; !ReadRegularFile(m_fileName, bytes, &reason))
         throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + reason);
 
+    // A file or folder this program may not write opens read-only, with no
+    // working copy (there is no change to keep) and without holding the
+    // file's lock: another instance that may write it is not held up.
+    const QString unwritable = create ? QString() : UnwritablePlace(m_fileName);
+    if (!unwritable.isEmpty())
+        m_lock.reset();
+
     // Only the instance that holds the file can tell the working copies of
     // ended sessions: any other one running has opened it read-only, and
-    // its working copy is locked.
+    // its working copy is locked. Where nothing may be written they stay
+    // as they are.
     QString workingCopy;
-    if (!create && lock == LockResult::Taken && HasContainerMagic(bytes, m_kind))
+    if (!create && lock == LockResult::Taken && unwritable.isEmpty() && HasContainerMagic(bytes, m_kind))
         workingCopy = TakeOverEndedSession(bytes);
     const bool recovered = !workingCopy.isEmpty();
-    if (!recovered) {
+    if (!recovered && unwritable.isEmpty()) {
         workingCopy = FirstFreeFileName(m_fileName + QStringLiteral(".tmp"));
         QFile out(workingCopy);
         QString why;
@@ -220,9 +250,9 @@ void TDataModuleForm::Open(bool create)
     }
     m_workingCopy = workingCopy;
     m_image = std::move(bytes);
-    m_crcCache.Forget();
+    m_checksums.Forget();
     m_workingCopySynced = m_image.size();
-    {
+    if (!m_workingCopy.isEmpty()) {
         QString why;
         if (!OpenJournal(&why))
             qWarning().noquote() << "working copy" << m_workingCopy << ":" << why;
@@ -231,6 +261,13 @@ void TDataModuleForm::Open(bool create)
     if (heldElsewhere) {
         SetReadOnly(ReadOnlyReason::Locked, QString());
         ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERLOCKED") + m_fileName, MB_ICONEXCLAMATION, QString());
+    }
+    if (!unwritable.isEmpty()) {
+        SetReadOnly(ReadOnlyReason::NotWritable, QString());
+        QString text = ErrorText("IDS_CONTAINERNOTWRITABLE") + m_fileName;
+        if (unwritable != m_fileName)
+            text += QLatin1Char('\n') + ErrorText("IDS_FOLDERNOTWRITABLE") + unwritable;
+        ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION, QString());
     }
 
     if (!HasContainerMagic(m_image, m_kind)) {
@@ -586,6 +623,8 @@ void TDataModuleForm::SetReadOnly(ReadOnlyReason reason, const QString &detail)
         m_readOnly = true;
         m_readOnlyReason = reason;
     }
+    if (reason == ReadOnlyReason::Damaged && m_damageReason.isEmpty())
+        m_damageReason = detail;
     if (!detail.isEmpty())
         qWarning().noquote() << m_fileName << ":" << detail;
 }
@@ -616,8 +655,10 @@ QString TDataModuleForm::CurrentRecordDamage() const
 
 void TDataModuleForm::CheckWritable() const
 {
+    // A damaged file says what was found, so that the user learns why.
     if (m_readOnly)
-        throw Exception(ErrorText("IDS_CONTAINERREADONLY") + m_fileName);
+        throw Exception(ErrorText("IDS_CONTAINERREADONLY") + m_fileName
+                        + (m_damageReason.isEmpty() ? QString() : QLatin1Char('\n') + m_damageReason));
 }
 
 QString TDataModuleForm::GetFileName(bool nameOnly) const
@@ -659,7 +700,7 @@ void TDataModuleForm::AdoptCompact(QByteArray image, std::vector<TProjektDBTable
     const bool hadSaved = saved && !saved->IsDeleted();
 
     m_image = std::move(image);
-    m_crcCache.Forget();
+    m_checksums.Forget();
     m_table = std::move(table);
     m_current = hadCurrent ? FindKey(currentKey.Type, currentKey.GroupID, currentKey.Name) : -1;
     m_saved = hadSaved ? FindKey(savedKey.Type, savedKey.GroupID, savedKey.Name) : -1;
@@ -821,6 +862,10 @@ qint32 TDataModuleForm::AppendToImage(const char *data, qint64 size)
 void TDataModuleForm::SyncWorkingCopy()
 {
     QString error;
+    // A container opened read-only has no working copy to follow, and its
+    // file is never written.
+    if (m_readOnly && m_workingCopy.isEmpty())
+        return;
     if (m_workingCopy.isEmpty()) {
         // While a new file is being made it is its own working copy.
         if (!ReplaceFileContents(m_fileName, m_image, QString(), &error))
@@ -1008,7 +1053,9 @@ TableKinds TDataModuleForm::KindsOfTable() const
                 return true;
         return false;
     };
-    const auto groupOf = [&](qint16 type) -> qint16 {
+    // The table check calls these after this function has returned: they
+    // hold copies of what they use, never references to its locals.
+    const auto groupOf = [project, isGroupType](qint16 type) -> qint16 {
         if (isGroupType(type) || (project && (type == ItemCode::ProjektData || type == 1)))
             return 0;
         const DBItemKind *kind = FindKindByItemCode(type);

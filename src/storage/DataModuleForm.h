@@ -94,14 +94,15 @@ class TDataModuleForm : public ItemContainer {
 public:
     // Opens folder + fileName as the kind (ContainerKind), creating it first
     // when create is true. Raises when the file cannot be opened or the working
-    // copy cannot be made. A file of another kind, a damaged item table or a
-    // file another instance holds opens read-only, with a message. When a
-    // session that ended without closing the file (the program was killed)
-    // left working copies with changes, the user is asked whether to go on
-    // from the newest (all are listed, newest first, with their dates); one
-    // older than the saved file is never offered, and Recover of it raises
-    // before anything is open. Working copies with nothing new and the
-    // temporaries of cut-off replacements are removed.
+    // copy cannot be made. A file of another kind, a damaged item table, a
+    // file another instance holds, and a file or folder this program may not
+    // write (IsWritablePlace; it then has no working copy) open read-only,
+    // with a message. When a session that ended without closing the file
+    // (the program was killed) left working copies with changes, the user is
+    // asked whether to go on from the newest (all are listed, newest first,
+    // with their dates); one older than the saved file is never offered, and
+    // Recover of it raises before anything is open. Working copies with
+    // nothing new and the temporaries of cut-off replacements are removed.
     TDataModuleForm(const QString &folder, const QString &fileName, bool create, qint16 kind);
     // Saves when modified, then removes the working copy (kept when that
     // save failed, so nothing is lost).
@@ -259,7 +260,7 @@ public:
     static constexpr int KeptSessions = 11;
 
 private:
-    enum class ReadOnlyReason { None, WrongKind, Damaged, Locked };
+    enum class ReadOnlyReason { None, WrongKind, Damaged, Locked, NotWritable };
 
     void Open(bool create);
     QString TakeOverEndedSession(QByteArray &bytes);
@@ -321,8 +322,8 @@ private:
     qint16 m_kind = 0;
     qint32 m_nextID = 1;
     qint32 m_droppedSessions = 0;
-    // The CRC-32s of the image's records, for the checksum list of each commit.
-    RecordCrcCache m_crcCache;
+    // The checksum list of the last commit, brought up to date by the next.
+    RecordChecksumKeeper m_checksums;
     std::set<QString> m_onceMarks;
     std::vector<QString> m_sessionMarks;
 
@@ -330,6 +331,9 @@ private:
     std::map<QString, QString> m_damagedRecords;
     QString m_tableDamage;
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
+    // What made a damaged container read-only, the first damage found: an
+    // edit refused says it.
+    QString m_damageReason;
     std::unique_ptr<QLockFile> m_lock;
     // The working copy, open for appending from the opening to the closing
     // (and locked, so that a later opening can tell it from one left behind).

@@ -105,7 +105,7 @@ void TDataModuleForm::Commit()
         const TProjektDBTableItem none;
         const TProjektDBTableItem currentKey = m_current >= 0 ? m_table[size_t(m_current)] : none;
         const TProjektDBTableItem savedKey = m_saved >= 0 ? m_table[size_t(m_saved)] : none;
-        PutRecordChecksums(m_image, m_table, &m_crcCache);
+        PutRecordChecksums(m_image, m_table, &m_checksums);
         if (m_current >= 0)
             m_current = FindKey(currentKey.Type, currentKey.GroupID, currentKey.Name);
         if (m_saved >= 0)
@@ -370,8 +370,16 @@ void TDataModuleForm::Pack()
         return;
     }
 
-    m_image = std::move(packed);
-    m_crcCache.Forget();
+    // The packed image goes into the image's own buffer when it fits: the
+    // commits after the pack then append into memory the process already
+    // has, instead of pages the system must first clear for it.
+    if (!m_image.isDetached() || m_image.capacity() < packed.size()) {
+        m_image = std::move(packed);
+    } else {
+        m_image.resize(0);
+        m_image.append(packed.constData(), packed.size());
+    }
+    m_checksums.Forget();
     for (qsizetype k = 0; k < m_undo.size(); ++k)
         m_undo[k].TableOffset = undoOffsets[k];
     m_session.TableOffset = currentOffset;

@@ -609,3 +609,9 @@ bool ConfirmDialogCancel()
     options->ConfirmFormClose(mrCancel, action);
     return action != caNone;
 }
+
+bool EveryValveForEveryElement()
+{
+    const TProgramOptions *options = Program().ProgramOptions;
+    return options && options->EnabledAllVentil;
+}

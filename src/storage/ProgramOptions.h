@@ -268,3 +268,7 @@ float GetFontScale();
 // Whether a cancelled dialog may close: the program options' close question
 // (ConfirmFormClose), true when no options are loaded.
 bool ConfirmDialogCancel();
+
+// Whether the program options offer every valve type for every network
+// element (EnabledAllVentil); false when no options are loaded.
+bool EveryValveForEveryElement();

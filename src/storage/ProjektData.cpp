@@ -553,12 +553,14 @@ void TProjektData::WriteStream(MyMemoryStream &stream) const
     stream.WriteString(YearOfModernization);
     StreamEndChunk(stream, chunk);
 
+    stream.WriteBuffer(KeptChunks.constData(), KeptChunks.size());
     StreamWriteShort(stream, EndTag);
 }
 
 bool TProjektData::ReadStream(MyMemoryStream &stream)
 {
     m_titles.clear();
+    KeptChunks.clear();
     qint16 version = 0;
     StreamReadShort(stream, version);
     if (!AcceptStreamVersion(version, OldestStreamVersion, StreamVersion, ClassName))
@@ -646,6 +648,13 @@ void TProjektData::ReadChunks(MyMemoryStream &stream)
                 stream.ReadString(YearOfModernization);
                 break;
             default:
+                // Kept, as stored, in a record of the current version; in one
+                // of an older version it is a chunk that version never
+                // wrote, left unread.
+                if (!stream.OldFormat()) {
+                    KeptChunks.append(stream.Data().constData() + stream.Position() - 4, 4 + length);
+                    stream.SetPosition(end);
+                }
                 break;
             }
         } catch (Exception &e) {
@@ -654,6 +663,7 @@ void TProjektData::ReadChunks(MyMemoryStream &stream)
         }
         if (stream.Position() > end)
             RaiseChunkError(tag, stream.Position());
+        NoteChunkLeftUnread(tag, end - length - 4, stream.Position(), end);
         stream.SetPosition(end);
     }
 }

@@ -162,6 +162,11 @@ public:
     QString YearOfBuilding;
     QString YearOfModernization;
 
+    // The chunks of a record of the current version that this version does
+    // not read, each as stored: written back before the end tag, so that a
+    // save loses nothing of a newer program's data.
+    QByteArray KeptChunks;
+
     friend bool operator==(const TProjektData &, const TProjektData &) = default;
 
 private:

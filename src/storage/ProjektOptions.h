@@ -284,6 +284,10 @@ public:
 
     // The XML element Kalvend32ProjektOptions appended to parent.
     void WriteXML(XmlNode parent) const;
+    // The same with every stored part written, also those the form leaves
+    // out while they are not the user's own (the district factors, the
+    // hourly and daily climate): what the range check looks at.
+    void WriteEveryStoredValueXML(XmlNode parent) const;
     // Reads the options element, or an element whose first child it is.
     bool ReadXML(const XmlNode &node);
     bool ReadXMLNode(const XmlNode &node) { return ReadXML(node); }

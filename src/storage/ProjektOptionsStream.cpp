@@ -353,6 +353,7 @@ void TProjektOptions::ReadVersion11(MyMemoryStream &s)
         }
         if (s.Position() > end)
             RaiseReadError();
+        NoteChunkLeftUnread(tag, end - length - 4, s.Position(), end);
         s.SetPosition(end);
     }
 }

@@ -22,6 +22,16 @@ void WriteDistrict(XmlNode options, const char *name, const TProjektOptions::Dis
 
 } // namespace
 
+void TProjektOptions::WriteEveryStoredValueXML(XmlNode parent) const
+{
+    TProjektOptions shown = *this;
+    shown.Meteorology.UserDefined = 1;
+    shown.Energetic.UserDefined = 1;
+    shown.Energetic.DistrictHeating.UserDefined = 1;
+    shown.Energetic.DistrictCooling.UserDefined = 1;
+    shown.WriteXML(parent);
+}
+
 void TProjektOptions::WriteXML(XmlNode parent) const
 {
     XmlNode root = parent.AddChild(QStringLiteral("Kalvend32ProjektOptions"));

@@ -29,6 +29,23 @@ std::map<qint16, StoredResultsCheck> &StoredResultsChecks()
     return checks;
 }
 
+std::map<qint16, StoredValuesCheck> &StoredValuesChecks()
+{
+    static std::map<qint16, StoredValuesCheck> checks;
+    return checks;
+}
+
+struct ProjectRecordCheck {
+    QString Kind;
+    ProjectRecordBytesCheck Check;
+};
+
+std::map<qint16, ProjectRecordCheck> &ProjectRecordChecks()
+{
+    static std::map<qint16, ProjectRecordCheck> checks;
+    return checks;
+}
+
 
 // What the readers would have told the user while a record is checked: the
 // check tells it once, with the record's place.
@@ -75,6 +92,42 @@ qint64 FirstDifference(const QByteArray &a, const QByteArray &b)
         if (a[i] != b[i])
             return i;
     return n;
+}
+
+// What a record of an older version than its kind writes holds that that
+// version did not write: a chunk its reader stopped inside of (fields a
+// later version appended, or bytes changed), a chunk no reader took (one
+// that version never wrote), a text in the current form. Each would be lost
+// or garbled by reading it as that version, and written back so by the
+// next save. Empty for a well-formed record of that version.
+QString OlderVersionProblem(const ChunkReadWatch &watch, qint64 unknownChunkAt, const QString &kind, qint16 stored)
+{
+    const QString place = stored < 0 ? kind : kind + QStringLiteral(", version %1").arg(stored);
+    if (!watch.LeftUnread.empty()) {
+        const ChunkLeftUnread &c = watch.LeftUnread.front();
+        return Problem(Text("IDS_RECORDOLDVERSIONNOTWHOLE"),
+                       place + QStringLiteral(" / chunk %1").arg(c.Tag), c.ReadTo);
+    }
+    if (unknownChunkAt >= 0)
+        return Problem(Text("IDS_RECORDOLDVERSIONNOTWHOLE"), place, unknownChunkAt);
+    if (!watch.NewFormTexts.empty())
+        return Problem(Text("IDS_RECORDOLDVERSIONTEXT"), place, watch.NewFormTexts.front());
+    return QString();
+}
+
+// The version word of the records the kind writes today: an empty item's.
+qint16 CurrentVersionOf(qint16 factoryType)
+{
+    std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
+    if (!item)
+        return 0;
+    MyMemoryStream stream;
+    try {
+        item->Save(stream, true);
+    } catch (...) {
+        return 0;
+    }
+    return VersionWord(stream.Data());
 }
 
 // The record an item writes of itself, its kept chunks put back.
@@ -137,22 +190,41 @@ private:
 
 } // namespace
 
-QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes)
+namespace {
+
+QString CheckItem(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes, QStringList *unread)
 {
     const DBItemKind *kind = FindKindByFactoryType(factoryType);
-    const QString kindName = (kind ? QString::fromLatin1(kind->ClassName) : QString::number(factoryType))
-                             + QStringLiteral(" \"") + name + QLatin1Char('"');
+    QString kindName = (kind ? QString::fromLatin1(kind->ClassName) : QString::number(factoryType))
+                       + QStringLiteral(" \"") + name + QLatin1Char('"');
     if (bytes.isEmpty())
         return Problem(Text("IDS_EMPTYRECORD"), kindName, 0);
+    const qint16 stored = VersionWord(bytes);
+    // Whatever is wrong with a record of an older version, its place says
+    // which version it claims; the version written today is known once the
+    // record was read, else asked of an empty item.
+    const auto placeVersion = [&](qint16 current) {
+        const bool older = bytes.size() >= 2 && stored != current;
+        if (older && !kindName.endsWith(QStringLiteral(", version %1").arg(stored)))
+            kindName += QStringLiteral(", version %1").arg(stored);
+        return older;
+    };
     QuietPrompts quiet;
     const ScopedPromptService scope(&quiet);
     try {
+        ChunkReadWatch watch;
         std::unique_ptr<DBItem> item = LoadHeld(factoryType, name, id, bytes);
-        if (!item)
-            return quiet.Texts.isEmpty() ? Problem(Text("IDS_DATAREADERROR"), kindName, -1) : quiet.Texts.last();
+        if (!item) {
+            const bool older = placeVersion(CurrentVersionOf(factoryType));
+            if (quiet.Texts.isEmpty())
+                return Problem(Text("IDS_DATAREADERROR"), kindName, -1);
+            // The reader's text names the record and the offset; of an older
+            // version, the version it claims is added.
+            return older ? Problem(quiet.Texts.last(), kindName, -1) : quiet.Texts.last();
+        }
         const QByteArray again = Written(*item);
-        const qint16 stored = VersionWord(bytes);
         const qint16 current = VersionWord(again);
+        placeVersion(current);
         if (stored == current) {
             // Chunks the kind does not know are kept wherever they stood;
             // what it knows must stand as it writes it.
@@ -164,19 +236,34 @@ QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, cons
             item->Save(plain, true);
             if (known != plain.Data())
                 return Problem(Text("IDS_RECORDNOTWHOLE"), kindName, FirstDifference(known, plain.Data()));
+            if (!item->KeptChunks().empty() && unread)
+                unread->append(kindName);
         } else if (bytes.size() >= 2) {
             // A record of the version written today whose version word was
             // lowered reads as that older version and loses what it holds.
             QByteArray asCurrent = bytes;
             SetVersionWord(asCurrent, current);
-            std::unique_ptr<DBItem> other = LoadHeld(factoryType, name, id, asCurrent);
+            std::unique_ptr<DBItem> other;
+            {
+                const ChunkReadWatch aside; // what this reading leaves is not the record's
+                other = LoadHeld(factoryType, name, id, asCurrent);
+            }
             if (other && other->KeptChunks().empty() && again != asCurrent && Written(*other) == asCurrent)
                 return Problem(Text("IDS_RECORDVERSIONMISMATCH") + QStringLiteral(" (%1, %2)").arg(stored).arg(current),
                                kindName, 0);
+            // Whatever else: a record of an older version is one that
+            // version wrote, read by its reader to its last byte.
+            const qint64 unknownAt =
+                item->KeptChunks().empty() ? -1 : std::max<qint64>(bytes.indexOf(item->KeptChunks().front()), 0);
+            if (QString problem = OlderVersionProblem(watch, unknownAt, kindName, -1); !problem.isEmpty())
+                return problem;
         }
         if (QString problem = RangeProblem(kindName, [&](XmlNode root) { item->WriteXML(root, QString()); });
             !problem.isEmpty())
             return problem;
+        if (const auto values = StoredValuesChecks().find(factoryType); values != StoredValuesChecks().end())
+            if (const QString problem = values->second(*item); !problem.isEmpty())
+                return Problem(Text("IDS_FIELDOUTOFRANGE") + QLatin1Char(' ') + problem, kindName, -1);
         // Results stored by an older version were computed by its rules:
         // only a record of the version written today must agree with them.
         if (stored == current) {
@@ -187,8 +274,16 @@ QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, cons
         }
         return QString();
     } catch (const Exception &e) {
+        placeVersion(CurrentVersionOf(factoryType));
         return Problem(e.Message(), kindName, e.Offset());
     }
+}
+
+} // namespace
+
+QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes)
+{
+    return CheckItem(factoryType, name, id, bytes, nullptr);
 }
 
 void RegisterStoredResultsCheck(qint16 factoryType, StoredResultsCheck check)
@@ -196,16 +291,75 @@ void RegisterStoredResultsCheck(qint16 factoryType, StoredResultsCheck check)
     StoredResultsChecks()[factoryType] = std::move(check);
 }
 
+void RegisterProjectRecordCheck(qint16 type, const QString &kind, ProjectRecordBytesCheck check)
+{
+    ProjectRecordChecks()[type] = ProjectRecordCheck{kind, std::move(check)};
+}
+
+QString CheckProjectRecordBytes(qint16 type, const QByteArray &bytes)
+{
+    const auto it = ProjectRecordChecks().find(type);
+    if (it == ProjectRecordChecks().end())
+        return QString();
+    if (bytes.isEmpty())
+        return Problem(Text("IDS_EMPTYRECORD"), it->second.Kind, 0);
+    QuietPrompts quiet;
+    const ScopedPromptService scope(&quiet);
+    try {
+        const QString problem = it->second.Check(bytes);
+        return problem.isEmpty() || problem.contains(it->second.Kind) ? problem : Problem(problem, it->second.Kind, -1);
+    } catch (const Exception &e) {
+        return Problem(e.Message(), e.Record().isEmpty() ? it->second.Kind : it->second.Kind + QStringLiteral(", ") + e.Record(),
+                       e.Offset());
+    }
+}
+
+QString OlderVersionRecordProblem(const ChunkReadWatch &watch, const QString &kind, qint16 version)
+{
+    return OlderVersionProblem(watch, -1, kind, version);
+}
+
+void RegisterStoredValuesCheck(qint16 factoryType, StoredValuesCheck check)
+{
+    StoredValuesChecks()[factoryType] = std::move(check);
+}
+
+QString CheckXmlFormRanges(const QString &kind, const std::function<void(XmlNode)> &write)
+{
+    return RangeProblem(kind, write);
+}
+
+namespace {
+
+// The XML form whose values the range check looks at.
+void WriteRangeForm(const TProjektData &data, XmlNode root)
+{
+    data.WriteXML(root);
+}
+void WriteRangeForm(const TProjektOptions &options, XmlNode root)
+{
+    options.WriteEveryStoredValueXML(root);
+}
+
+} // namespace
+
 // The check of a record that one object of the program reads whole: the
 // project data and the options. Read reads it (false where its reader
-// refuses it), Write writes it back, Whole says whether a read object holds
-// only what it writes back (chunks it keeps unread are told, not refused).
-template <class Object, class Read, class Write, class Whole>
-QString CheckWholeRecord(const QByteArray &bytes, const QString &kind, qint16 version, Read read, Write write,
-                         Whole whole)
+// refuses it), Write writes it back, TakeKept takes from a read object the
+// chunks it keeps unread (each as stored), so that it then writes only what
+// it knows. Kept chunks are told, and the rest of the record is still
+// checked whole.
+template <class Object, class Read, class Write, class TakeKept>
+QString CheckWholeRecord(const QByteArray &bytes, const QString &kindOnly, qint16 version, Read read, Write write,
+                         TakeKept takeKept, QStringList *unread)
 {
     if (bytes.isEmpty())
-        return Problem(Text("IDS_EMPTYRECORD"), kind, 0);
+        return Problem(Text("IDS_EMPTYRECORD"), kindOnly, 0);
+    const qint16 stored = VersionWord(bytes);
+    // Whatever is wrong with a record of an older version, its place says
+    // which version it claims.
+    const QString kind = bytes.size() >= 2 && stored != version ? kindOnly + QStringLiteral(", version %1").arg(stored)
+                                                                : kindOnly;
     QuietPrompts quiet;
     const ScopedPromptService scope(&quiet);
     try {
@@ -221,49 +375,101 @@ QString CheckWholeRecord(const QByteArray &bytes, const QString &kind, qint16 ve
             write(object, stream);
             return stream.Data();
         };
+        // The record without the chunks the object kept unread, where they
+        // stood.
+        const auto withoutKept = [](QByteArray b, const std::vector<QByteArray> &kept) {
+            for (const QByteArray &chunk : kept)
+                if (const qsizetype at = b.indexOf(chunk); at >= 0)
+                    b.remove(at, chunk.size());
+            return b;
+        };
         Object object;
+        ChunkReadWatch watch;
         if (!readAll(bytes, object))
             return Problem(quiet.Texts.isEmpty() ? Text("IDS_DATAREADERROR") : quiet.Texts.last(), kind, 0);
+        const std::vector<QByteArray> kept = takeKept(object);
         const QByteArray again = written(object);
-        const qint16 stored = VersionWord(bytes);
         if (stored == version) {
-            if (whole(object) && again != bytes)
-                return Problem(Text("IDS_RECORDNOTWHOLE"), kind, FirstDifference(bytes, again));
+            const QByteArray known = withoutKept(bytes, kept);
+            if (again != known)
+                return Problem(Text("IDS_RECORDNOTWHOLE"), kind, FirstDifference(known, again));
+            if (!kept.empty() && unread)
+                unread->append(kind);
         } else {
             QByteArray asCurrent = bytes;
             SetVersionWord(asCurrent, version);
             Object other;
             bool asCurrentWhole = false;
             try {
-                asCurrentWhole = readAll(asCurrent, other) && whole(other) && written(other) == asCurrent;
+                const ChunkReadWatch aside; // what this reading leaves is not the record's
+                asCurrentWhole = readAll(asCurrent, other) && takeKept(other).empty() && written(other) == asCurrent;
             } catch (const Exception &) {
             }
             if (asCurrentWhole && again != asCurrent)
                 return Problem(Text("IDS_RECORDVERSIONMISMATCH") + QStringLiteral(" (%1, %2)").arg(stored).arg(version),
                                kind, 0);
+            const qint64 unknownAt = kept.empty() ? -1 : std::max<qint64>(bytes.indexOf(kept.front()), 0);
+            if (QString problem = OlderVersionProblem(watch, unknownAt, kind, -1); !problem.isEmpty())
+                return problem;
         }
-        return RangeProblem(kind, [&](XmlNode root) { object.WriteXML(root); });
+        return RangeProblem(kind, [&](XmlNode root) { WriteRangeForm(object, root); });
     } catch (const Exception &e) {
         return Problem(e.Message(), kind, e.Offset());
     }
 }
 
-QString CheckProjektDataRecord(const QByteArray &bytes)
+namespace {
+
+// The chunks of a run of whole chunks (tag, length, body each).
+std::vector<QByteArray> SplitChunks(const QByteArray &run)
+{
+    std::vector<QByteArray> chunks;
+    for (qsizetype at = 0; at + 4 <= run.size();) {
+        const qsizetype size = 4 + qFromLittleEndian<quint16>(run.constData() + at + 2);
+        chunks.push_back(run.mid(at, size));
+        at += size;
+    }
+    return chunks;
+}
+
+QString CheckDataRecord(const QByteArray &bytes, QStringList *unread)
 {
     return CheckWholeRecord<TProjektData>(
         bytes, QStringLiteral("ProjektData"), TProjektData::StreamVersion,
         [](TProjektData &data, MyMemoryStream &stream) { return data.ReadStream(stream); },
         [](const TProjektData &data, MyMemoryStream &stream) { data.WriteStream(stream); },
-        [](const TProjektData &) { return true; });
+        [](TProjektData &data) {
+            std::vector<QByteArray> kept = SplitChunks(data.KeptChunks);
+            data.KeptChunks.clear();
+            return kept;
+        },
+        unread);
 }
 
-QString CheckProjektOptionsRecord(const QByteArray &bytes)
+QString CheckOptionsRecord(const QByteArray &bytes, QStringList *unread)
 {
     return CheckWholeRecord<TProjektOptions>(
         bytes, QStringLiteral("ProjektOptions"), TProjektOptions::StreamVersion,
         [](TProjektOptions &options, MyMemoryStream &stream) { return options.ReadFromStream(stream); },
         [](const TProjektOptions &options, MyMemoryStream &stream) { options.WriteToStream(stream); },
-        [](const TProjektOptions &options) { return options.KeptChunks.isEmpty(); });
+        [](TProjektOptions &options) {
+            std::vector<QByteArray> kept = SplitChunks(options.KeptChunks);
+            options.KeptChunks.clear();
+            return kept;
+        },
+        unread);
+}
+
+} // namespace
+
+QString CheckProjektDataRecord(const QByteArray &bytes)
+{
+    return CheckDataRecord(bytes, nullptr);
+}
+
+QString CheckProjektOptionsRecord(const QByteArray &bytes)
+{
+    return CheckOptionsRecord(bytes, nullptr);
 }
 
 namespace {
@@ -278,6 +484,8 @@ QString EntryKindName(const TDataModuleForm &container, const TProjektDBTableIte
         return QStringLiteral("ProjektOptions");
     if (IsRecordChecksumsEntry(e))
         return RecordChecksumsName();
+    if (const auto registered = ProjectRecordChecks().find(e.Type); project && registered != ProjectRecordChecks().end())
+        return registered->second.Kind;
     if (const DBItemKind *kind = FindKindByItemCode(e.Type))
         return QString::fromLatin1(kind->ClassName);
     return QStringLiteral("type %1").arg(e.Type);
@@ -336,10 +544,23 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
                                                    + lacking.join(QStringLiteral("; ")),
                                                RecordChecksumsName(), -1)));
     }
+    if (!findings.Unlisted.empty()) {
+        QStringList unlisted;
+        for (const TProjektDBTableItem *e : findings.Unlisted)
+            unlisted << QStringLiteral("%1 \"%2\" (type %3, group %4, id %5)")
+                            .arg(EntryKindName(container, *e), e->Name)
+                            .arg(e->Type)
+                            .arg(e->GroupID)
+                            .arg(e->ID);
+        damaged.push_back(DamagedEntry(container, *listEntry, RecordChecksumsName(),
+                                       Problem(Text("IDS_RECORDCHECKSUMUNLISTED") + QLatin1Char(' ')
+                                                   + unlisted.join(QStringLiteral("; ")),
+                                               RecordChecksumsName(), -1)));
+    }
     return damaged;
 }
 
-std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
+std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QStringList *unreadData)
 {
     std::vector<DamagedRecord> damaged = CheckRecordChecksumsOf(container);
     // A record its list shows changed is damaged; where its kind's own
@@ -361,20 +582,27 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
         const bool isData = project && e.Type == ItemCode::ProjektData;
         const bool isOptions = project && e.Type == TProjektOptions::ItemType;
         const DBItemKind *kind = isData || isOptions ? nullptr : FindKindByItemCode(e.Type);
-        const bool known = isData || isOptions || (kind && FindDBItemMaker(kind->FactoryType));
-        if (!known)
+        const bool isItem = kind && FindDBItemMaker(kind->FactoryType);
+        // A record of the project that a module of its own reads (the
+        // network list).
+        const auto own = project && !isData && !isOptions && !isItem ? ProjectRecordChecks().find(e.Type)
+                                                                     : ProjectRecordChecks().end();
+        const bool isOwn = own != ProjectRecordChecks().end();
+        if (!isData && !isOptions && !isItem && !isOwn)
             continue;
         QByteArray bytes;
         if (e.Length > 0 && e.Offset >= 0 && qint64(e.Offset) + e.Length <= image.size())
             bytes = QByteArray::fromRawData(image.constData() + e.Offset, e.Length);
-        const QString problem = isData      ? CheckProjektDataRecord(bytes)
-                                : isOptions ? CheckProjektOptionsRecord(bytes)
-                                            : CheckItemRecord(kind->FactoryType, e.Name, e.ID, bytes);
+        const QString problem = isData      ? CheckDataRecord(bytes, unreadData)
+                                : isOptions ? CheckOptionsRecord(bytes, unreadData)
+                                : isOwn     ? CheckProjectRecordBytes(e.Type, bytes)
+                                            : CheckItem(kind->FactoryType, e.Name, e.ID, bytes, unreadData);
         if (problem.isEmpty())
             continue;
         DamagedRecord record = DamagedEntry(container, e,
                                             isData      ? QStringLiteral("ProjektData")
                                             : isOptions ? QStringLiteral("ProjektOptions")
+                                            : isOwn     ? own->second.Kind
                                                         : QString::fromLatin1(kind->ClassName),
                                             problem);
         if (const auto it = changed.find(keyOf(e.Type, e.GroupID, e.Name)); it != changed.end())
@@ -391,7 +619,8 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
 
 std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container)
 {
-    std::vector<DamagedRecord> damaged = CheckContainerRecords(container);
+    QStringList unread;
+    std::vector<DamagedRecord> damaged = CheckContainerRecords(container, &unread);
     for (const DamagedRecord &record : damaged) {
         container.MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
         if (container.FindItem(record.Type, record.GroupID, record.Name))
@@ -399,5 +628,9 @@ std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &contain
         ShowMessageBox(nullptr, Text("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
                        record.Name);
     }
+    // Data this version does not read, kept and written back: told once for
+    // the file, with the records that hold it.
+    if (!unread.isEmpty())
+        TellUnreadData(container.SourceFileName(), unread.join(QStringLiteral(", ")));
     return damaged;
 }

@@ -2,13 +2,16 @@
 
 #include "core/ItemContainer.h"
 #include "core/Stream.h"
+#include "platform/Xml.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
 
+class ChunkReadWatch;
 class DBItem;
 class TDataModuleForm;
 
@@ -48,6 +51,12 @@ struct DamagedRecord {
 // - it is not a record of the version the kind writes whose version word
 //   was lowered (read as that version it writes back exactly, read as the
 //   older one it does not),
+// - where it claims an older version, it is a record of that version as
+//   that version wrote it: each chunk read to its last byte, none that no
+//   reader takes, no text in today's form (core/Stream.h, ChunkReadWatch);
+//   its messages then say "version N",
+// - chunks the kind does not read are told (unreadData of
+//   CheckContainerRecords) and kept; the rest is still checked whole,
 // - every field with a physical range (core/FieldRanges.h) lies within it,
 // - where it is of the version the kind writes, the results it stores beside
 //   the lists they were computed from agree with those lists (the kind's
@@ -66,6 +75,37 @@ QString CheckProjektOptionsRecord(const QByteArray &bytes);
 using StoredResultsCheck = std::function<QString(DBItem &item)>;
 void RegisterStoredResultsCheck(qint16 factoryType, StoredResultsCheck check);
 
+// The check of a project record that no item kind reads but a module of
+// its own (the network list, type 60): it gets the record's bytes (never
+// empty: an empty record is damage, told before it is asked) and answers
+// the problem with the offset in the record, or an empty text; it may
+// raise the read error. Kind names the record in messages ("Network"). The
+// module registers it at start-up; CheckContainerRecords runs it.
+using ProjectRecordBytesCheck = std::function<QString(const QByteArray &bytes)>;
+void RegisterProjectRecordCheck(qint16 type, const QString &kind, ProjectRecordBytesCheck check);
+// The registered check of the type on the bytes; empty for a type none is
+// registered for.
+QString CheckProjectRecordBytes(qint16 type, const QByteArray &bytes);
+
+// The problem of a record of an older version read under the watch (see
+// ChunkReadWatch, core/Stream.h): a chunk not read to its last byte, or a
+// text in the current form; empty for none. For the registered checks.
+QString OlderVersionRecordProblem(const ChunkReadWatch &watch, const QString &kind, qint16 version);
+
+// The first value of the XML form that write makes (below the node it is
+// given) that lies outside its field's range (core/FieldRanges.h), as a
+// problem of the kind ("Network \"Main\""); an empty text when every value
+// holds. A record's own check uses it for what it holds.
+QString CheckXmlFormRanges(const QString &kind, const std::function<void(XmlNode)> &write);
+
+// What a record stores that its XML form leaves out (a boundary's glazing
+// values where its type has no glass): the kind's check gets the item as its
+// record read and answers the first value outside its range, as
+// CheckStoredFieldValue names it, or an empty text. The kind's module
+// registers it; it runs for records of every version.
+using StoredValuesCheck = std::function<QString(const DBItem &item)>;
+void RegisterStoredValuesCheck(qint16 factoryType, StoredValuesCheck check);
+
 // What the container's checksum list (storage/ContainerFormat.h) shows:
 // each entry whose bytes or length differ from what the list holds for it,
 // and, on the list's own entry, a list that is damaged or names entries the
@@ -75,11 +115,14 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 
 // Checks every live record of the container's table: first against the
 // checksum list (CheckRecordChecksumsOf), then each record whose kind is
-// known (the registered item kinds, the project data and the options) by
+// known (the registered item kinds, the project data and the options, and
+// in a project the records with a registered project record check) by
 // its kind; of a record both refuse, the kind's message is told, which says
 // more of what is wrong. The records that are not whole, in table order.
 // Shows nothing.
-std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container);
+// Where unreadData is given, it gets the records that are whole but hold
+// chunks their kind does not read (kept, and written back by a save).
+std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QStringList *unreadData = nullptr);
 
 // Checks the container's records and marks those that are not whole as
 // damaged in it: it then opens read-only, each is listed with the

@@ -518,3 +518,36 @@ TEST_F(StreamTest, OddTextFormsReadTheSameUnderATable)
         EXPECT_EQ(s.Position(), plainEnd) << c.why;
     }
 }
+
+// A stored text is UTF-8 without control characters (the tab and the line
+// breaks aside): other bytes are damage, never a text with replacement
+// characters that a save would write back as other bytes.
+TEST_F(StreamTest, ATextWithBytesThatAreNoUtf8OrAControlCharacterIsAReadError)
+{
+    const auto form = [](const QByteArray &bytes) {
+        QByteArray f(2, '\0');
+        qToLittleEndian<qint16>(qint16(bytes.size() + 1), f.data());
+        return f + bytes + '\0';
+    };
+    for (const QByteArray &bytes : {QByteArray("EN 10255\xC3-k"), QByteArray("3\xFF\xFF" "102"), QByteArray("progr\x01m"),
+                                    QByteArray("t\x1F")}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        ExpectReadError([&] {
+            MyMemoryStream s(form(bytes));
+            QString text;
+            s.ReadString(text);
+        });
+        // Through the text table of a record's reading as well.
+        ExpectReadError([&] {
+            StoredTextTable table; // installed while it lives
+            MyMemoryStream s(form(bytes));
+            QString text;
+            s.ReadString(text);
+        });
+    }
+    // Tabs, line breaks and accents are texts.
+    MyMemoryStream s(form(QByteArray("Családi ház\r\n\tkert")));
+    QString text;
+    s.ReadString(text);
+    EXPECT_EQ(text, QString::fromUtf8("Családi ház\r\n\tkert"));
+}

@@ -1,7 +1,11 @@
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,6 +138,83 @@ TEST_F(RegistryTest, AFileThatCannotBeWrittenIsReportedOnClosing)
     reg.WriteInteger(QStringLiteral("x"), 1);
     EXPECT_FALSE(reg.CloseKey());
     EXPECT_FALSE(reg.LastError().isEmpty());
+}
+
+TEST_F(RegistryTest, ALockThatNoRunningProgramHoldsIsBrokenAtOnce)
+{
+    // A kill between the lock's creation and its first bytes leaves it
+    // empty; a crash leaves the number of a process that no longer runs.
+    struct Case {
+        const char *Name;
+        QByteArray Lock;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"of a process that ended",
+         QByteArray("2147483640\n") + QCoreApplication::applicationName().toUtf8() + '\n'
+             + QSysInfo::machineHostName().toUtf8() + '\n'},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/Tervoka")));
+        QFile lock(IniFile() + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(c.Lock);
+        lock.close();
+        const QByteArray name = "Value" + QByteArray::number(++n);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            TRegistry reg;
+            ASSERT_TRUE(OpenProductRegistryKey(reg));
+            ASSERT_TRUE(reg.OpenKey(QStringLiteral("LastProjekts"), true));
+            ASSERT_TRUE(reg.WriteString(QString::fromLatin1(name), QStringLiteral("/p/x.kxp")));
+            EXPECT_TRUE(reg.CloseKey());
+        }
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_TRUE(IniText().contains(name + "=/p/x.kxp")) << IniText().toStdString();
+        EXPECT_FALSE(QFile::exists(IniFile() + QStringLiteral(".lock")));
+    }
+}
+
+TEST_F(RegistryTest, ValuesWrittenAsTheyAreStoredTakeNoLock)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(OpenProductRegistryKey(reg));
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("LastProjekts"), true));
+        reg.WriteString(QStringLiteral("1"), QStringLiteral("/p/a.kxp"));
+        reg.WriteInteger(QStringLiteral("n"), 3);
+        ASSERT_TRUE(reg.CloseKey());
+    }
+    const QByteArray before = IniText();
+    // Another running program writes the settings now (this process holds
+    // the lock as it would): the same values again need no write, and wait
+    // for nobody.
+    QLockFile held(IniFile() + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QElapsedTimer clock;
+    clock.start();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(OpenProductRegistryKey(reg));
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("LastProjekts"), true));
+        EXPECT_TRUE(reg.WriteString(QStringLiteral("1"), QStringLiteral("/p/a.kxp")));
+        EXPECT_TRUE(reg.WriteInteger(QStringLiteral("n"), 3));
+        EXPECT_TRUE(reg.CloseKey());
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(held.isLocked());
+    held.unlock();
+    EXPECT_EQ(IniText(), before);
+    // A changed value is written.
+    TRegistry reg;
+    ASSERT_TRUE(OpenProductRegistryKey(reg));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("LastProjekts"), true));
+    reg.WriteInteger(QStringLiteral("n"), 4);
+    ASSERT_TRUE(reg.CloseKey());
+    EXPECT_TRUE(IniText().contains("n=dword:4")) << IniText().toStdString();
 }
 
 } // namespace

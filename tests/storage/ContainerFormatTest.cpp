@@ -56,8 +56,9 @@ TEST_F(FormatTest, CompactFileLaysOutBlockRecordsAndDataInTableOrder)
     }
     const QByteArray file = ReadAll(Path(QStringLiteral("three.kxm")));
     // 20 header + 4 * 85 + 6 block + 15 data + the checksum list of the
-    // two entries with data, which stands last in table order (type 250).
-    const int list = 10 + 2 * RecordChecksumSize;
+    // three entries (the one without data too), which stands last in table
+    // order (type 250).
+    const int list = 10 + 3 * RecordChecksumSize;
     ASSERT_EQ(file.size(), 20 + 346 + 15 + list);
     EXPECT_EQ(Int32At(file, 16), 20);
     EXPECT_EQ(file.at(20), 'f');

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -112,8 +114,6 @@ TEST_F(SafetyTest, SaveAsToAPlaceThatCannotHoldAFileKeepsEverything)
 
 TEST_F(SafetyTest, ASaveIntoAReadOnlyFolderFails)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not stop the superuser; the injected fault covers this";
     const QString folder = Path(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkdir(folder));
     auto c = std::make_unique<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("m.kxm"), true,
@@ -121,10 +121,121 @@ TEST_F(SafetyTest, ASaveIntoAReadOnlyFolderFails)
     Add(*c, 2, 0, QStringLiteral("a"), QByteArray("1"));
     const QByteArray saved = ReadAll(folder + QStringLiteral("/m.kxm"));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    // Folder permissions do not stop the superuser: for that user the
+    // system's answer is stood in for, as any other user gets it.
+    if (geteuid() == 0)
+        SetWritableCheck([folder](const QString &path) { return path != folder; });
     EXPECT_FALSE(c->Save());
     EXPECT_TRUE(c->IsModified());
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/m.kxm")), saved);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(SafetyTest, AContainerReachedThroughALinkKeepsABackupOfItsOwn)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("real"))));
+    const QString target = Path(QStringLiteral("real/m.kxm"));
+    const QString link = Path(QStringLiteral("m.kxm"));
+    {
+        auto c = std::make_unique<TDataModuleForm>(Path(QStringLiteral("real/")), QStringLiteral("m.kxm"), true,
+                                                   ContainerKind::MaterialDB);
+        Add(*c, 2, 0, QStringLiteral("first"), QByteArray("1"));
+        ASSERT_TRUE(c->Save());
+    }
+    ASSERT_TRUE(QFile::link(target, link));
+    QFile::remove(target + QStringLiteral(".bak")); // the backup of the saves in its own folder
+    const QByteArray asItWas = ReadAll(target);
+    auto c = Open(QStringLiteral("m.kxm"));
+    Add(*c, 2, 0, QStringLiteral("second"), QByteArray("2"));
+    ASSERT_TRUE(c->Save());
+    const QByteArray saved = ReadAll(target);
+    ASSERT_NE(saved, asItWas);
+    // The link still leads to the saved file, and the backup beside it is a
+    // file of its own with the project as it was.
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(link), saved);
+    const QFileInfo backup(link + QStringLiteral(".bak"));
+    ASSERT_TRUE(backup.exists());
+    EXPECT_FALSE(backup.isSymLink());
+    EXPECT_EQ(ReadAll(backup.filePath()), asItWas);
+    struct stat live {}, kept {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &live), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(backup.filePath()).constData(), &kept), 0);
+    EXPECT_NE(live.st_ino, kept.st_ino);
+    EXPECT_FALSE(Exists(target + QStringLiteral(".bak")));
+
+    // The next save keeps the first one's file, and so does a backup that an
+    // older save made as a second link.
+    ASSERT_TRUE(QFile::remove(backup.filePath()));
+    ASSERT_TRUE(QFile::link(target, backup.filePath()));
+    Add(*c, 2, 0, QStringLiteral("third"), QByteArray("3"));
+    ASSERT_TRUE(c->Save());
+    EXPECT_FALSE(QFileInfo(backup.filePath()).isSymLink());
+    EXPECT_EQ(ReadAll(backup.filePath()), saved);
+    EXPECT_NE(ReadAll(link), saved);
+}
+
+TEST_F(SafetyTest, AFileOrFolderThatCannotBeWrittenOpensReadOnlyAndSaysSo)
+{
+    // The superuser may write anywhere, so the system's answer is stood in
+    // for: the place named cannot be written, as for any other user.
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("ro"))));
+    const QString folder = Path(QStringLiteral("ro"));
+    const QString file = folder + QStringLiteral("/p.kxp");
+    {
+        auto c = std::make_unique<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
+                                                   ContainerKind::Project);
+        Add(*c, 35, 0, QStringLiteral("room"), QByteArray("r"));
+        ASSERT_TRUE(c->Save());
+    }
+    const QByteArray saved = ReadAll(file);
+    const QStringList files = FolderFiles(folder);
+    struct Case {
+        const char *Name;
+        QString Place;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"a read-only file", file, QStringLiteral("IDS_CONTAINERNOTWRITABLE") + file},
+        {"a folder the program may not write", folder,
+         QStringLiteral("IDS_CONTAINERNOTWRITABLE") + file + QStringLiteral("\nIDS_FOLDERNOTWRITABLE") + folder},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        m_prompts.Messages.clear();
+        const QString place = k.Place;
+        SetWritableCheck([place](const QString &path) { return path != place; });
+        {
+            auto c = std::make_unique<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("p.kxp"), false,
+                                                       ContainerKind::Project);
+            ASSERT_EQ(m_prompts.Messages.size(), 1);
+            EXPECT_EQ(m_prompts.Messages[0].Text, k.Message);
+            EXPECT_EQ(m_prompts.Messages[0].Flags, 0x30);
+            EXPECT_TRUE(c->IsReadOnly());
+            EXPECT_FALSE(c->IsModified());
+            // It reads; nothing was made beside it, not even a working copy.
+            EXPECT_TRUE(c->FindItem(35, 0, QStringLiteral("room")));
+            EXPECT_EQ(Read(*c), QByteArray("r"));
+            EXPECT_TRUE(c->WorkingCopyName().isEmpty());
+            EXPECT_EQ(FolderFiles(folder), files);
+            EXPECT_THROW(c->CreateItem(35, 0, QStringLiteral("another")), Exception);
+            EXPECT_THROW(Write(*c, QByteArray("changed")), Exception);
+            m_prompts.Messages.clear();
+            EXPECT_FALSE(c->Save());
+            ASSERT_EQ(m_prompts.Messages.size(), 1);
+            EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("IDS_CONTAINERREADONLY") + file);
+        }
+        EXPECT_EQ(ReadAll(file), saved);
+        EXPECT_EQ(FolderFiles(folder), files);
+    }
+    // Writable again, it opens as ever.
+    SetWritableCheck({});
+    m_prompts.Messages.clear();
+    auto c = std::make_unique<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("p.kxp"), false,
+                                               ContainerKind::Project);
+    EXPECT_FALSE(c->IsReadOnly());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    EXPECT_EQ(c->WorkingCopyName(), file + QStringLiteral(".tmp"));
 }
 
 struct DamagedCase {
@@ -222,7 +333,7 @@ TEST_F(SafetyTest, ASecondInstanceOpensReadOnly)
         EXPECT_EQ(m_prompts.Messages[0].Flags, 0x30);
         EXPECT_TRUE(second->IsReadOnly());
         EXPECT_EQ(second->WorkingCopyName(), file + QStringLiteral(".tmp1"));
-        EXPECT_EQ(second->Table().size(), 2u); // it can be read
+        EXPECT_EQ(second->Table().size(), 3u); // it can be read: the two records and their list
         EXPECT_THROW(second->CreateItem(35, 0, QStringLiteral("room")), Exception);
 
         // The first instance keeps working and saving.

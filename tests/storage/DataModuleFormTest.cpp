@@ -107,10 +107,12 @@ TEST_F(OperationsTest, ADatabaseRecordThatNoLongerMatchesItsChecksumIsRefusedAtO
 TEST_F(OperationsTest, ProjectWithoutWritersKeepsTheRecordsEmpty)
 {
     auto p = Create(QStringLiteral("bare.kxp"), ContainerKind::Project);
-    ASSERT_EQ(p->Table().size(), 2u);
+    // The two records, empty, and the checksum list with their lines.
+    ASSERT_EQ(p->Table().size(), 3u);
     EXPECT_EQ(p->Table()[0].Length, 0);
     EXPECT_EQ(p->Table()[1].Length, 0);
-    EXPECT_EQ(ReadAll(Path(QStringLiteral("bare.kxp"))).size(), 20 + 2 * 85 + 6);
+    EXPECT_TRUE(IsRecordChecksumsEntry(p->Table()[2]));
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("bare.kxp"))).size(), 20 + 3 * 85 + 6 + 10 + 2 * RecordChecksumSize);
 }
 
 TEST_F(OperationsTest, FindItemUsesTheFirst32CharactersAndTopLevelForMinusOne)
@@ -118,7 +120,7 @@ TEST_F(OperationsTest, FindItemUsesTheFirst32CharactersAndTopLevelForMinusOne)
     auto c = Create(QStringLiteral("m.kxm"));
     const QString forty = QString(40, QLatin1Char('x'));
     const qint32 id = c->CreateItem(2, NoID, forty);
-    ASSERT_EQ(c->Table().size(), 1u);
+    ASSERT_EQ(c->Table().size(), 2u); // the entry and the checksum list
     EXPECT_EQ(c->Table()[0].Name, QString(32, QLatin1Char('x')));
     EXPECT_EQ(c->Table()[0].GroupID, 0);
     EXPECT_TRUE(c->FindItem(2, 0, forty));
@@ -145,7 +147,7 @@ TEST_F(OperationsTest, DeletedEntryIsNotFoundButStaysCurrentUntilTheCommit)
     // Created again under the same key: one entry, a new ID, no data.
     const qint32 id = c->CreateItem(2, 0, QStringLiteral("Fal"));
     c->EndSession();
-    ASSERT_EQ(c->Table().size(), 1u);
+    ASSERT_EQ(c->Table().size(), 2u); // the entry and the checksum list
     EXPECT_EQ(c->Table()[0].ID, id);
     EXPECT_EQ(c->Table()[0].Length, 0);
     EXPECT_TRUE(c->FindItem(2, 0, QStringLiteral("Fal")));
@@ -326,10 +328,10 @@ TEST_F(OperationsTest, SaveKeepsThePreviousFileAsBakAndCompacts)
     EXPECT_EQ(now.size(), 20 + 2 * 85 + 6 + 3 + 10 + RecordChecksumSize);
     EXPECT_EQ(now.mid(20 + 2 * 85 + 6, 3), QByteArray("two"));
     std::vector<RecordChecksum> list;
-    bool known = false;
+    qint16 version = 0;
     QString what;
-    ASSERT_TRUE(ReadRecordChecksums(now.right(10 + RecordChecksumSize), list, known, what)) << what.toStdString();
-    ASSERT_TRUE(known);
+    ASSERT_TRUE(ReadRecordChecksums(now.right(10 + RecordChecksumSize), list, version, what)) << what.toStdString();
+    EXPECT_EQ(version, RecordChecksumsVersion);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Type, 2);
     EXPECT_EQ(list[0].Length, 3);

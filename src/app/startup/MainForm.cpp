@@ -811,7 +811,11 @@ void TMainForm::UpdateCaption()
     const bool open = ProjectOpen && project;
     // "[*]" is where the title shows the unsaved mark, "*", while the project
     // holds changes that Mentés would write.
-    setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false) + QStringLiteral("[*]")
+    // A project that opened read-only (damaged, held by another instance,
+    // or a file or folder that may not be written) says so in the title.
+    setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false)
+                              + (project->IsReadOnly() ? Text("IDS_READONLYCAPTION") : QString())
+                              + QStringLiteral("[*]")
                         : ProductTitle());
     setWindowModified(HasUnsavedChanges());
 }

@@ -17,6 +17,7 @@
 #include "model/rooms/RoomEmitters.h"
 #include "platform/Xml.h"
 #include "storage/ProjectContext.h"
+#include "storage/RecordCheck.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ void RegisterHydraulicNetwork()
     RegisterExpansionTankReportTexts();
     RegisterNetworkReportTexts();
     InstallCatalogueMediumLookup();
+    // The project's network list is checked whole when the project opens.
+    RegisterProjectRecordCheck(NetworkListItemCode, QStringLiteral("Network"), &TNetwork::CheckListRecord);
     // A room's radiator read from XML keeps its hydraulic element; storing it
     // needs the element's stored form.
     SetRadiatorHydraulicFromXml([](const QByteArray &element) {

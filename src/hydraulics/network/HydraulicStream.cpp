@@ -182,7 +182,8 @@ bool ReadSharedConnectionNames(MyMemoryStream &stream, std::array<TConnectionPoi
     if (secondText.isEmpty())
         return false;
     const qint64 end = second + 2 + qint64(qFromLittleEndian<qint16>(at + second)) + 2;
-    if (end > remaining)
+    // Texts that are no texts take the checked way, which refuses them.
+    if (end > remaining || !StoredTextBytesHold(first, true) || !StoredTextBytesHold(secondText, true))
         return false;
     table->SharedPair(first, secondText, points[0].Name, points[1].Name);
     points[0].Size = qFromLittleEndian<qint16>(at + second - 2);

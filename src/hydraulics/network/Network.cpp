@@ -16,6 +16,7 @@
 #include "core/XmlNodeHelpers.h"
 #include "storage/DataModuleForm.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/RecordCheck.h"
 
 #include <cmath>
 
@@ -180,6 +181,7 @@ bool TNetwork::ReadFromStream(MyMemoryStream &stream, qint16 version)
     qint16 tag = 0;
     qint64 end = 0;
     while (NextChunk(stream, NetworkEnd, tag, end)) {
+        const qint64 chunkStart = stream.Position() - 4;
         switch (tag) {
         case NetworkMain: {
             stream.ReadString(Name);
@@ -221,6 +223,7 @@ bool TNetwork::ReadFromStream(MyMemoryStream &stream, qint16 version)
         }
         if (stream.Position() > end)
             RaiseReadError(stream);
+        NoteChunkLeftUnread(tag, chunkStart, stream.Position(), end);
         stream.Seek(end);
     }
     for (TConnectionPoint &point : ConnectionPoint)
@@ -261,6 +264,91 @@ void TNetwork::WriteToStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, NetworkEnd);
 }
 
+bool TNetwork::ReadList(MyMemoryStream &stream, std::vector<TNetwork> &list, qint16 &version)
+{
+    version = 0;
+    StreamReadShort(stream, version);
+    if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, NetworkClassName))
+        return false;
+    if (version < CurrentVersion)
+        stream.SetOldFormat(true);
+    qint16 index = 0;
+    qint16 tag = 0;
+    qint64 end = 0;
+    while (NextChunk(stream, ListEnd, tag, end)) {
+        if (tag != ListNetwork)
+            RaiseUnreadNetworkChunk(tag, stream.Position() - 4);
+        TNetwork network;
+        const bool oldFormat = stream.OldFormat();
+        if (!network.ReadFromStream(stream, version))
+            return false;
+        // A network's record fills its chunk: an end tag that came early
+        // would leave the rest of the network unread.
+        if (stream.Position() != end)
+            RaiseReadError(stream);
+        stream.SetOldFormat(oldFormat);
+        network.ListIndex = index++;
+        list.push_back(std::move(network));
+    }
+    RequireRecordEnd(stream);
+    return true;
+}
+
+QByteArray TNetwork::ListRecord(const std::vector<TNetwork> &list)
+{
+    MyMemoryStream stream;
+    StreamWriteShort(stream, CurrentVersion);
+    for (const TNetwork &network : list) {
+        if (!network.IsPrimary())
+            continue;
+        try {
+            const qint64 chunk = StreamBeginChunk(stream, ListNetwork);
+            network.WriteToStream(stream);
+            StreamEndChunk(stream, chunk);
+        } catch (const Exception &e) {
+            throw Exception(network.Name + QStringLiteral(": ") + e.Message());
+        }
+    }
+    StreamWriteShort(stream, ListEnd);
+    return stream.Data();
+}
+
+QString TNetwork::CheckListRecord(const QByteArray &bytes)
+{
+    ChunkReadWatch watch;
+    MyMemoryStream stream(bytes);
+    std::vector<TNetwork> list;
+    qint16 version = 0;
+    try {
+        if (!ReadList(stream, list, version))
+            throw Exception(Tr(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(0);
+    } catch (Exception &e) {
+        // A record of an older version says which one it claims.
+        if (version != CurrentVersion && version != 0)
+            e.AddRecord(QStringLiteral("version %1").arg(version));
+        throw;
+    }
+    if (version != CurrentVersion)
+        return OlderVersionRecordProblem(watch, NetworkClassName, version);
+    // Written anew from what was read, the list is the record as stored:
+    // anything else (a part missing, repeated, moved) would change the
+    // project's networks with the next save.
+    const QByteArray again = ListRecord(list);
+    if (again != bytes) {
+        qint64 at = 0;
+        while (at < again.size() && at < bytes.size() && again[at] == bytes[at])
+            ++at;
+        throw Exception(Tr(QStringLiteral("IDS_RECORDNOTWHOLE"))).SetOffset(at);
+    }
+    // Every network's values within their ranges.
+    for (const TNetwork &network : list)
+        if (QString problem = CheckXmlFormRanges(NetworkClassName + QStringLiteral(" \"") + network.Name + QLatin1Char('"'),
+                                                 [&](XmlNode root) { network.WriteXML(root); });
+            !problem.isEmpty())
+            return problem;
+    return QString();
+}
+
 bool TNetwork::LoadList(TDataModuleForm &container, std::vector<TNetwork> &list)
 {
     if (!container.FindFirstInGroup(NetworkListItemCode, ProjectRootGroup))
@@ -272,30 +360,10 @@ bool TNetwork::LoadList(TDataModuleForm &container, std::vector<TNetwork> &list)
     stream.Seek(0);
     try {
         qint16 version = 0;
-        StreamReadShort(stream, version);
-        if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, NetworkClassName))
+        if (!ReadList(stream, list, version)) {
+            list.clear();
             return false;
-        if (version < CurrentVersion)
-            stream.SetOldFormat(true);
-        qint16 index = 0;
-        qint16 tag = 0;
-        qint64 end = 0;
-        while (NextChunk(stream, ListEnd, tag, end)) {
-            if (tag != ListNetwork)
-                RaiseUnreadNetworkChunk(tag, stream.Position() - 4);
-            TNetwork network;
-            const bool oldFormat = stream.OldFormat();
-            if (!network.ReadFromStream(stream, version))
-                return false;
-            // A network's record fills its chunk: an end tag that came early
-            // would leave the rest of the network unread.
-            if (stream.Position() != end)
-                RaiseReadError(stream);
-            stream.SetOldFormat(oldFormat);
-            network.ListIndex = index++;
-            list.push_back(std::move(network));
         }
-        RequireRecordEnd(stream);
     } catch (Exception &e) {
         // Nothing of a list read in part is taken: the caller refuses to go
         // on, and the user learns where the record broke off.
@@ -313,23 +381,11 @@ bool TNetwork::SaveList(TDataModuleForm &container, std::vector<TNetwork> &list,
         // The whole record is made before anything is written, so a network
         // too large for its record leaves the stored list as it was.
         MyMemoryStream stream;
-        StreamWriteShort(stream, CurrentVersion);
+        stream.SetData(ListRecord(list));
         qint16 index = 0;
-        for (TNetwork &network : list) {
-            if (!network.IsPrimary())
-                continue;
-            try {
-                const qint64 chunk = StreamBeginChunk(stream, ListNetwork);
-                network.WriteToStream(stream);
-                StreamEndChunk(stream, chunk);
-            } catch (const Exception &e) {
-                throw Exception(network.Name + QStringLiteral(": ") + e.Message());
-            }
-        }
         for (TNetwork &network : list)
             if (network.IsPrimary())
                 network.ListIndex = index++;
-        StreamWriteShort(stream, ListEnd);
         if (!container.FindFirstInGroup(NetworkListItemCode, ProjectRootGroup))
             container.CreateItem(NetworkListItemCode, ProjectRootGroup, NetworkListName);
         if (!container.FindFirstInGroup(NetworkListItemCode, ProjectRootGroup))

@@ -97,6 +97,17 @@ public:
     void WriteToStream(MyMemoryStream &stream) const;
     // Unchanged when the project holds no list; false after a read error.
     static bool LoadList(TDataModuleForm &container, std::vector<TNetwork> &list);
+    // The list record's reader and writer on its bytes: ReadList raises the
+    // read error with the offset, or answers false after the version
+    // message; ListRecord writes the primary networks.
+    static bool ReadList(MyMemoryStream &stream, std::vector<TNetwork> &list, qint16 &version);
+    static QByteArray ListRecord(const std::vector<TNetwork> &list);
+    // The check of the list record at opening: read whole, and written back
+    // the same where it is of the version written today; a record of an
+    // older version read by that version's reader to its last byte. The
+    // problem, or an empty text; raises the read error with the offset.
+    // Every network's values lie within their ranges.
+    static QString CheckListRecord(const QByteArray &bytes);
     // The primary networks of the list, numbered anew; false when it cannot
     // be written (the record then stays as it was), with the reason naming
     // the network that could not be written when one is asked for.

@@ -627,6 +627,11 @@ private:
 // a requirement has none of the last three.
 struct BuildingUnitFigures {
     QString Unit;
+    // False when a system of the unit lacks a choice its dialog asks for:
+    // then it has neither E_P nor class, and Gaps names each such system
+    // with what it lacks.
+    bool HasPrimaryEnergy = true;
+    QStringList Gaps;
     float PrimaryEnergy = 0; // kWh/m2a
     bool HasRequirement = false;
     float Requirement = 0;   // kWh/m2a

@@ -17,6 +17,7 @@
 #include "storage/ProjektOptions.h"
 
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -576,8 +577,14 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
     dTSummer = (ISRGSummer / 24 + Qb) / (EnergeticPower + 0.35f * AirVolumeSummer);
     if (dTSummer > 0) {
         const double x = 26 - dTSummer;
-        CoolingDays = float(((((-0.003280543 * x + 0.3460296) * x - 14.4049) * x + 296.4418) * x - 3034.683) * x +
-                            12540.94);
+        const double days =
+            ((((-0.003280543 * x + 0.3460296) * x - 14.4049) * x + 296.4418) * x - 3034.683) * x + 12540.94;
+        // The fit rises with the temperature difference and passes a whole
+        // year's days at about 14.6 K; beyond, it grows with the fifth power
+        // (1e22 days at 1e5 K, which a room of 1 km2 and 36 m3 gives). A year
+        // holds no more cooling days than it has days: the whole year is
+        // cooled.
+        CoolingDays = float(std::min(days, 365.0));
         CoolingNettoEnergy = 0.024f * CoolingDays * (ISRGSummer / 24 + Qb);
     } else {
         CoolingDays = CoolingNettoEnergy = 0;

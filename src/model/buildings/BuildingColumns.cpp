@@ -122,17 +122,21 @@ QString BuildingCategoryText(const QString &category, float ratioPercent)
 // The 2023 rules' cell of the primary-energy columns (15 E_P, 16 the
 // requirement, 43 the value the class is taken against, 17 the class) over
 // the building's units, one after the other; "-" for a unit without the
-// value.
+// value. A unit with a system that lacks a choice has neither E_P nor class:
+// its E_P cell names the systems and what they lack, its class cell is "-".
 QString BuildingUnitFiguresText(const TListHeaderFormatCol &column, const std::vector<BuildingUnitFigures> &units)
 {
     QStringList cells;
     for (const BuildingUnitFigures &unit : units) {
         switch (column.ID) {
-        case 15: cells << FormatValue(column, unit.PrimaryEnergy); break;
+        case 15:
+            cells << (unit.HasPrimaryEnergy ? FormatValue(column, unit.PrimaryEnergy)
+                                            : QStringLiteral("- (") + unit.Gaps.join(QStringLiteral("; ")) + QLatin1Char(')'));
+            break;
         case 16: cells << (unit.HasRequirement ? FormatValue(column, unit.Requirement) : QStringLiteral("-")); break;
         case 43: cells << (unit.HasRequirement ? FormatValue(column, unit.ClassReference) : QStringLiteral("-")); break;
         case 17:
-            cells << (unit.HasRequirement && !unit.Class.isEmpty() ? BuildingCategoryText(unit.Class, unit.RatioPercent)
+            cells << (unit.HasPrimaryEnergy && unit.HasRequirement && !unit.Class.isEmpty() ? BuildingCategoryText(unit.Class, unit.RatioPercent)
                                                                    : QStringLiteral("-"));
             break;
         default: break;

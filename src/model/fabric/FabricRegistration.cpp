@@ -5,6 +5,7 @@
 #include "UValue.h"
 
 #include "core/DBItem.h"
+#include "core/FieldRanges.h"
 #include "core/ItemKinds.h"
 #include "storage/ProjectContext.h"
 #include "storage/RecordCheck.h"
@@ -113,4 +114,16 @@ void RegisterFabricItems()
     });
     RegisterImportedItemCheckOf<Panel>(FactoryType::Panel, FabricCheckPanel);
     RegisterStoredResultsCheck(FactoryType::Panel, FabricCheckStoredResults);
+    // Every stored float of a structure against its range, also those the
+    // XML form leaves out for the structure's type.
+    RegisterStoredValuesCheck(FactoryType::Panel, [](const DBItem &item) {
+        const auto *panel = dynamic_cast<const Panel *>(&item);
+        if (!panel)
+            return QString();
+        for (const Panel::StoredFloat &f : Panel::StoredFloats())
+            if (QString problem = CheckStoredFieldValue(u"Kalvend32Panel", QString::fromLatin1(f.Name), double(panel->*f.Member));
+                !problem.isEmpty())
+                return problem;
+        return QString();
+    });
 }

@@ -172,6 +172,13 @@ public:
     // The element "Kalvend32Panel" (PanelXml.cpp).
     void WriteXML(XmlNode parent, const QString &path) override;
     bool ReadXML(XmlNode node, QString &path) override;
+    // The stored floats by their XML names, whichever of them the XML form
+    // writes for the structure's type: what the range check looks at.
+    struct StoredFloat {
+        const char *Name;
+        float Panel::*Member;
+    };
+    static const std::vector<StoredFloat> &StoredFloats();
 
     // Description lines, the clipboard copy and the text a row dragged out
     // to another program carries (PanelClipboard.cpp). A brief description

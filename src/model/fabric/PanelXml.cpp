@@ -151,55 +151,60 @@ void Panel::WriteXML(XmlNode parent, const QString &path)
         modifier.WriteXML(e);
 }
 
+const std::vector<Panel::StoredFloat> &Panel::StoredFloats()
+{
+    static const std::vector<StoredFloat> floats = {
+        {"x", &Panel::x},
+        {"y", &Panel::y},
+        {"k", &Panel::k},
+        {"GlassRatio", &Panel::GlassRatio},
+        {"InfiltrationFactor", &Panel::InfiltrationFactor},
+        {"InfiltrationLength", &Panel::InfiltrationLength},
+        {"Mass", &Panel::Mass},
+        {"DampFactor", &Panel::DampFactor},
+        {"Delay", &Panel::Delay},
+        {"HeatMass", &Panel::HeatMass},
+        {"HeatMass2", &Panel::HeatMass2},
+        {"HeatCapacity", &Panel::HeatCapacity},
+        {"HeatCapacity2", &Panel::HeatCapacity2},
+        {"FloorHeatAbsorb", &Panel::FloorHeatAbsorb},
+        {"OutSideTemp", &Panel::OutSideTemp},
+        {"InSideTemp", &Panel::InSideTemp},
+        {"Rse", &Panel::Rse},
+        {"Rsi", &Panel::Rsi},
+        {"OutSideRelHum", &Panel::OutSideRelHum},
+        {"InSideRelHum", &Panel::InSideRelHum},
+        {"DiffusionDays", &Panel::DiffusionDays},
+        {"kGived", &Panel::kGived},
+        {"EarthLambda", &Panel::EarthLambda},
+        {"FloorISOdt", &Panel::FloorISOdt},
+        {"FloorISOPszi", &Panel::FloorISOPszi},
+        {"BaseWidth", &Panel::BaseWidth},
+        {"FloorU", &Panel::FloorU},
+        {"FloorIsolationThickness", &Panel::FloorIsolationThickness},
+        {"FloorIsolationResist", &Panel::FloorIsolationResist},
+        {"FloorIsolationWidth", &Panel::FloorIsolationWidth},
+        {"FloorIsolationHeight", &Panel::FloorIsolationHeight},
+        {"L2D", &Panel::L2D},
+        {"WallHeight", &Panel::WallHeight},
+        {"FloorWidth", &Panel::FloorWidth},
+        {"WallU", &Panel::WallU},
+        {"FNightPlusR", &Panel::NightPlusR},
+        {"GlassFactor", &Panel::GlassFactor},
+        {"GlassgValue", &Panel::GlassgValue},
+        {"ShadowFactor", &Panel::ShadowFactor},
+        {"FShadowFactorWinter", &Panel::ShadowFactorWinter},
+        {"Absorption", &Panel::Absorption},
+        {"Emission", &Panel::Emission},
+        {"FloorLevel", &Panel::FloorLevel},
+    };
+    return floats;
+}
+
 // The value elements both readers share; the tree reader passes an element
 // without text as none, the scanner as an empty text.
 bool Panel::ReadXmlValue(const QString &name, const std::optional<QString> &text, const QString &modifierMode)
 {
-    const std::pair<const char *, float *> numbers[] = {
-        {"x", &x},
-        {"y", &y},
-        {"k", &k},
-        {"GlassRatio", &GlassRatio},
-        {"InfiltrationFactor", &InfiltrationFactor},
-        {"InfiltrationLength", &InfiltrationLength},
-        {"Mass", &Mass},
-        {"DampFactor", &DampFactor},
-        {"Delay", &Delay},
-        {"HeatMass", &HeatMass},
-        {"HeatMass2", &HeatMass2},
-        {"HeatCapacity", &HeatCapacity},
-        {"HeatCapacity2", &HeatCapacity2},
-        {"FloorHeatAbsorb", &FloorHeatAbsorb},
-        {"OutSideTemp", &OutSideTemp},
-        {"InSideTemp", &InSideTemp},
-        {"Rse", &Rse},
-        {"Rsi", &Rsi},
-        {"OutSideRelHum", &OutSideRelHum},
-        {"InSideRelHum", &InSideRelHum},
-        {"DiffusionDays", &DiffusionDays},
-        {"kGived", &kGived},
-        {"EarthLambda", &EarthLambda},
-        {"FloorISOdt", &FloorISOdt},
-        {"FloorISOPszi", &FloorISOPszi},
-        {"BaseWidth", &BaseWidth},
-        {"FloorU", &FloorU},
-        {"FloorIsolationThickness", &FloorIsolationThickness},
-        {"FloorIsolationResist", &FloorIsolationResist},
-        {"FloorIsolationWidth", &FloorIsolationWidth},
-        {"FloorIsolationHeight", &FloorIsolationHeight},
-        {"L2D", &L2D},
-        {"WallHeight", &WallHeight},
-        {"FloorWidth", &FloorWidth},
-        {"WallU", &WallU},
-        {"FNightPlusR", &NightPlusR},
-        {"GlassFactor", &GlassFactor},
-        {"GlassgValue", &GlassgValue},
-        {"ShadowFactor", &ShadowFactor},
-        {"FShadowFactorWinter", &ShadowFactorWinter},
-        {"Absorption", &Absorption},
-        {"Emission", &Emission},
-        {"FloorLevel", &FloorLevel},
-    };
     const std::pair<const char *, qint16 *> integers[] = {
         {"ISOCorrectionMode", &ISOCorrectionMode}, {"ExtendedWindow", &ExtendedWindow},
         {"GlassMode", &GlassMode},                 {"ShadowMode", &ShadowMode},
@@ -212,10 +217,10 @@ bool Panel::ReadXmlValue(const QString &name, const std::optional<QString> &text
         {"OptionsList", &OptionsList.Text},
     };
 
-    for (const auto &[n, target] : numbers)
-        if (name == QLatin1String(n)) {
+    for (const StoredFloat &f : StoredFloats())
+        if (name == QLatin1String(f.Name)) {
             if (text)
-                *target = ParseValue(*text, PV_ANY, false);
+                this->*f.Member = ParseValue(*text, PV_ANY, false);
             return true;
         }
     for (const auto &[n, target] : integers)

@@ -671,45 +671,50 @@ void Boundary::WriteXML(XmlNode parent) const
     }
 }
 
+const std::vector<Boundary::StoredFloat> &Boundary::StoredFloats()
+{
+    static const std::vector<StoredFloat> floats = {
+        {"x", &Boundary::x},
+        {"y", &Boundary::y},
+        {"A", &Boundary::A},
+        {"MinA", &Boundary::MinA},
+        {"U", &Boundary::U},
+        {"dUtb", &Boundary::dUtb},
+        {"Mass", &Boundary::Mass},
+        {"HeatCapacity", &Boundary::HeatCapacity},
+        {"DampFactor", &Boundary::DampFactor},
+        {"Delay", &Boundary::Delay},
+        {"Rsi", &Boundary::Rsi},
+        {"Absorption", &Boundary::Absorption},
+        {"Emission", &Boundary::Emission},
+        {"GlassRatio", &Boundary::GlassRatio},
+        {"GlassFactor", &Boundary::GlassFactor},
+        {"GlassgValue", &Boundary::GlassgValue},
+        {"ShadowFactor", &Boundary::ShadowFactor},
+        {"FNightPlusR", &Boundary::FNightPlusR},
+        {"FShadowFactorWinter", &Boundary::FShadowFactorWinter},
+        {"IDiffFactor", &Boundary::IDiffFactor},
+        {"FISRG", &Boundary::FISRG},
+        {"FISRGSum", &Boundary::FISRGSum},
+        {"FISRGSummer", &Boundary::FISRGSummer},
+        {"FISRGMin", &Boundary::FISRGMin},
+        {"FISRGSumMin", &Boundary::FISRGSumMin},
+        {"FISRGSumNoCover", &Boundary::FISRGSumNoCover},
+        {"Fdt", &Boundary::Fdt},
+        {"FEarthLambda", &Boundary::FEarthLambda},
+        {"FPszi", &Boundary::FPszi},
+        {"WallFloorPszi", &Boundary::WallFloorPszi},
+        {"Floorz", &Boundary::Floorz},
+        {"PlinthWallU", &Boundary::PlinthWallU},
+        {"HeatingPower", &Boundary::HeatingPower},
+    };
+    return floats;
+}
+
 bool Boundary::ReadXML(const XmlNode &node)
 {
     float tangent = 0;
     float ratio = 1;
-    const std::pair<const char *, float *> floats[] = {
-        {"x", &x},
-        {"y", &y},
-        {"A", &A},
-        {"MinA", &MinA},
-        {"U", &U},
-        {"dUtb", &dUtb},
-        {"Mass", &Mass},
-        {"HeatCapacity", &HeatCapacity},
-        {"DampFactor", &DampFactor},
-        {"Delay", &Delay},
-        {"Rsi", &Rsi},
-        {"Absorption", &Absorption},
-        {"Emission", &Emission},
-        {"GlassRatio", &GlassRatio},
-        {"GlassFactor", &GlassFactor},
-        {"GlassgValue", &GlassgValue},
-        {"ShadowFactor", &ShadowFactor},
-        {"FNightPlusR", &FNightPlusR},
-        {"FShadowFactorWinter", &FShadowFactorWinter},
-        {"IDiffFactor", &IDiffFactor},
-        {"FISRG", &FISRG},
-        {"FISRGSum", &FISRGSum},
-        {"FISRGSummer", &FISRGSummer},
-        {"FISRGMin", &FISRGMin},
-        {"FISRGSumMin", &FISRGSumMin},
-        {"FISRGSumNoCover", &FISRGSumNoCover},
-        {"Fdt", &Fdt},
-        {"FEarthLambda", &FEarthLambda},
-        {"FPszi", &FPszi},
-        {"WallFloorPszi", &WallFloorPszi},
-        {"Floorz", &Floorz},
-        {"PlinthWallU", &PlinthWallU},
-        {"HeatingPower", &HeatingPower},
-    };
     const auto wholeNumber = [](const XmlNode &child) { return qint32(ParseValue(*child.Value(), PV_ANY)); };
     for (XmlNode child = node.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const QString name = child.Name();
@@ -772,9 +777,9 @@ bool Boundary::ReadXML(const XmlNode &node)
             if (ReadXmlAttrInt(child, QStringLiteral("Hour"), hour) && hour >= 0 && hour < Hours)
                 CoolingPower[size_t(hour)] = ParseValue(value, PV_ANY);
         } else {
-            for (const auto &[n, target] : floats)
-                if (name == QLatin1String(n)) {
-                    *target = ParseValue(value, PV_ANY);
+            for (const StoredFloat &f : StoredFloats())
+                if (name == QLatin1String(f.Name)) {
+                    this->*f.Member = ParseValue(value, PV_ANY);
                     break;
                 }
         }

@@ -287,6 +287,13 @@ public:
     void ReadZEZI(MyMemoryStream &stream);
     void WriteXML(XmlNode parent) const;
     bool ReadXML(const XmlNode &node);
+    // The stored floats by their XML names, whichever of them the XML form
+    // writes for the boundary's type: what the range check looks at.
+    struct StoredFloat {
+        const char *Name;
+        float Boundary::*Member;
+    };
+    static const std::vector<StoredFloat> &StoredFloats();
 
 private:
     bool ReadFlat(MyMemoryStream &stream, qint16 roomVersion, qint64 chunkEnd);

@@ -4,6 +4,7 @@
 #include "RoomCalculate.h"
 
 #include "core/DBItem.h"
+#include "core/FieldRanges.h"
 #include "core/ItemKinds.h"
 #include "storage/ProjectContext.h"
 #include "storage/RecordCheck.h"
@@ -100,6 +101,21 @@ QString CheckImportedRoomValues(const Room &room)
 // options, the climate or other items), so a boundary lost or repeated in
 // the record leaves them disagreeing with the boundaries read. A room never
 // calculated, or one whose calculation fails, holds nothing to compare.
+// Every stored float of every boundary against its range, also those the
+// XML form leaves out for the boundary's type.
+QString CheckStoredBoundaryValues(const DBItem &item)
+{
+    const auto *room = dynamic_cast<const Room *>(&item);
+    if (!room)
+        return QString();
+    for (const Boundary &b : room->Boundaries)
+        for (const Boundary::StoredFloat &f : Boundary::StoredFloats())
+            if (QString problem = CheckStoredFieldValue(u"Boundary", QString::fromLatin1(f.Name), double(b.*f.Member));
+                !problem.isEmpty())
+                return problem;
+    return QString();
+}
+
 QString CheckStoredRoomSums(DBItem &item)
 {
     auto *room = dynamic_cast<Room *>(&item);
@@ -136,4 +152,5 @@ void RegisterRoomItems()
     RegisterDBItemKind(FactoryType::Room, [] { return new Room(CurrentProjectContext().ProjektOptions); });
     RegisterImportedItemCheckOf<Room>(FactoryType::Room, CheckImportedRoomValues);
     RegisterStoredResultsCheck(FactoryType::Room, CheckStoredRoomSums);
+    RegisterStoredValuesCheck(FactoryType::Room, CheckStoredBoundaryValues);
 }

@@ -20,6 +20,7 @@
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/network/Network.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
@@ -238,13 +239,23 @@ protected:
     }
 
     // The check of one record by itself, as the opening checks it.
-    QString CheckRecord(size_t index, const QByteArray &record) const
+    QString CheckRecord(size_t index, const QByteArray &record)
     {
         const TProjektDBTableItem &e = m_table[index];
         if (e.Type == ItemCode::ProjektData)
             return CheckProjektDataRecord(record);
         if (e.Type == TProjektOptions::ItemType)
             return CheckProjektOptionsRecord(record);
+        if (e.Type == NetworkListItemCode) {
+            // No item reads it: what the opening of the file finds.
+            std::vector<DamagedRecord> damaged;
+            const ScopedPromptService quiet(nullptr);
+            Open(WithRecord(index, record), damaged, QStringLiteral("check.kxp"));
+            for (const DamagedRecord &d : damaged)
+                if (d.Type == e.Type)
+                    return d.Message;
+            return QString();
+        }
         return CheckItemRecord(FindKindByItemCode(e.Type)->FactoryType, e.Name, e.ID, record);
     }
     // The record of an empty item of the entry's kind.
@@ -444,12 +455,23 @@ TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
     ASSERT_TRUE(temperature);
     EXPECT_EQ(temperature->Min, -100);
     EXPECT_EQ(temperature->Max, 200);
-    EXPECT_FALSE(FindStoredFieldRange(u"Heating", u"Calculate"));
+    // A text has none.
+    EXPECT_FALSE(FindStoredFieldRange(u"Boundary", u"Name"));
+    // A code of a list has the range of its stored word.
+    const StoredFieldRange *code = FindStoredFieldRange(u"Heating", u"Calculate");
+    ASSERT_TRUE(code);
+    EXPECT_LE(code->Min, -2147483648.0);
+    EXPECT_GE(code->Max, 2147483647.0);
     EXPECT_TRUE(CheckStoredFieldValue(u"Heating", u"InSideTemp", 20).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Heating", u"InSideTemp", -101).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", std::nan("")).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", INFINITY).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Layer", u"Thickness", -0.01).isEmpty());
+    // A denormal float, of either sign, with a row or without.
+    EXPECT_FALSE(CheckStoredFieldValue(u"Layer", u"Thickness", 1.4e-45).isEmpty());
+    EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", -1e-40).isEmpty());
+    EXPECT_TRUE(CheckStoredFieldValue(u"Layer", u"Thickness", 0).isEmpty());
+    EXPECT_TRUE(CheckStoredFieldValue(u"Any", u"Unranged", 1.2e-38).isEmpty());
 }
 
 namespace {
@@ -668,10 +690,15 @@ TEST_F(DamagedProjectTest, AFileWithoutTheChecksumListOpensAsBeforeAndItsSaveAdd
     EXPECT_TRUE(findings.ListUsable);
     EXPECT_TRUE(findings.Mismatches.empty());
     EXPECT_TRUE(findings.Missing.empty());
-    // It lists every record with data.
-    const size_t withData = size_t(std::count_if(project->Table().begin(), project->Table().end(),
-                                                 [](const TProjektDBTableItem &e) { return e.Length > 0; }));
-    EXPECT_EQ(project->CurrentEntry()->Length, qint32(10 + (withData - 1) * RecordChecksumSize));
+    EXPECT_TRUE(findings.Unlisted.empty());
+    EXPECT_EQ(findings.ListVersion, RecordChecksumsVersion);
+    // It has a line for every other live entry, the groups and the items
+    // without data too.
+    const size_t live = size_t(std::count_if(project->Table().begin(), project->Table().end(),
+                                             [](const TProjektDBTableItem &e) { return !e.IsDeleted(); }));
+    EXPECT_GT(live, size_t(std::count_if(project->Table().begin(), project->Table().end(),
+                                         [](const TProjektDBTableItem &e) { return e.Length > 0; })));
+    EXPECT_EQ(project->CurrentEntry()->Length, qint32(10 + (live - 1) * RecordChecksumSize));
     EXPECT_EQ(records(*project), before);
 }
 
@@ -744,10 +771,11 @@ TEST_F(DamagedProjectTest, ACommitInTheJournalKeepsTheChecksumListOfItsTable)
         EXPECT_TRUE(findings.ListUsable);
         EXPECT_TRUE(findings.Mismatches.empty());
         EXPECT_TRUE(findings.Missing.empty());
+        EXPECT_TRUE(findings.Unlisted.empty());
         ASSERT_TRUE(project->FindItem(RecordChecksumsType, 0, RecordChecksumsName()));
-        const size_t withData = size_t(std::count_if(project->Table().begin(), project->Table().end(),
-                                                     [](const TProjektDBTableItem &e) { return e.Length > 0; }));
-        EXPECT_EQ(project->CurrentEntry()->Length, qint32(10 + (withData - 1) * RecordChecksumSize));
+        const size_t live = size_t(std::count_if(project->Table().begin(), project->Table().end(),
+                                                 [](const TProjektDBTableItem &e) { return !e.IsDeleted(); }));
+        EXPECT_EQ(project->CurrentEntry()->Length, qint32(10 + (live - 1) * RecordChecksumSize));
         // The working copy holds the journal as it stands.
         const QByteArray copy = DmgReadFile(project->WorkingCopyName());
         ASSERT_EQ(copy, project->Image());
@@ -782,4 +810,262 @@ TEST_F(DamagedProjectTest, ACommitInTheJournalKeepsTheChecksumListOfItsTable)
     expectWhole("packed");
     ASSERT_TRUE(project->Save());
     expectWhole("saved");
+}
+
+namespace {
+
+// The chunk that stands once in the record and that its kind always writes,
+// the last such one: repeated, it reads as it was but is not the record the
+// kind writes. -1 when there is none.
+std::pair<qint64, qint64> DmgSingleChunk(const QByteArray &record, const QByteArray &emptyRecord)
+{
+    const auto chunks = DmgChunks(record);
+    std::set<quint16> required;
+    for (const auto &chunk : DmgChunks(emptyRecord))
+        required.insert(DmgShort(emptyRecord, chunk.first));
+    for (auto c = chunks.rbegin(); c != chunks.rend(); ++c) {
+        const quint16 tag = DmgShort(record, c->first);
+        const auto count = std::count_if(chunks.begin(), chunks.end(),
+                                         [&](const auto &other) { return DmgShort(record, other.first) == tag; });
+        if (count == 1 && required.count(tag))
+            return *c;
+    }
+    return {-1, 0};
+}
+
+QByteArray DmgLowered(QByteArray record)
+{
+    qToLittleEndian<qint16>(qint16(DmgShort(record, 0) - 1), record.data());
+    return record;
+}
+
+} // namespace
+
+// A record whose version word claims an older version is a well-formed
+// record of that version, or damaged: with a second damage beside the
+// word lowered to the newest version of another layout (a chunk repeated, which the record as written today would
+// not be whole with), it is refused where the older layout reads it
+// otherwise (texts in the old code page, fields a later version appended to
+// a chunk, chunks that version never wrote); the project opens read-only
+// and nothing is written over it. Every kind of record of the sample.
+TEST_F(DamagedProjectTest, ALoweredVersionWordWithASecondDamageIsRefusedInEveryKind)
+{
+    // What a record reads as: its XML form, empty when it does not read.
+    const auto readsAs = [&](size_t index, const QByteArray &record) -> QByteArray {
+        const TProjektDBTableItem &e = m_table[index];
+        const ScopedPromptService quiet(nullptr);
+        try {
+            XmlDocument document;
+            document.Create(QStringLiteral("Record"));
+            MyMemoryStream stream(record);
+            if (e.Type == ItemCode::ProjektData) {
+                TProjektData data;
+                if (!data.ReadStream(stream))
+                    return QByteArray();
+                data.WriteXML(document.DocumentElement());
+            } else if (e.Type == TProjektOptions::ItemType) {
+                TProjektOptions options;
+                if (!options.ReadFromStream(stream))
+                    return QByteArray();
+                options.WriteXML(document.DocumentElement());
+            } else if (e.Type == NetworkListItemCode) {
+                // The version, then a chunk of tag 0 per network.
+                const qint16 version = qint16(DmgShort(record, 0));
+                for (qint64 at = 2; at + 4 <= record.size() && DmgShort(record, at) == 0;
+                     at += 4 + DmgShort(record, at + 2)) {
+                    MyMemoryStream body(record.mid(at + 4, DmgShort(record, at + 2)));
+                    TNetwork network;
+                    if (!network.ReadFromStream(body, version))
+                        return QByteArray();
+                    network.WriteXML(document.DocumentElement());
+                }
+            } else {
+                return DmgItemXml(FindKindByItemCode(e.Type)->FactoryType, e.Name, record);
+            }
+            return document.Save();
+        } catch (const Exception &) {
+            return QByteArray();
+        }
+    };
+    std::set<qint16> seen;
+    std::set<qint16> refused;
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        const TProjektDBTableItem &e = m_table[i];
+        const bool isItem = FindKindByItemCode(e.Type) && FindDBItemMaker(FindKindByItemCode(e.Type)->FactoryType);
+        if (e.Length < 8 || !seen.insert(e.Type).second
+            || !(isItem || e.Type == ItemCode::ProjektData || e.Type == TProjektOptions::ItemType
+                 || e.Type == NetworkListItemCode))
+            continue;
+        const QByteArray record = RecordOf(i);
+        // Lowered to the newest older version whose layout differs: where
+        // the layouts agree on the record's bytes, it is a record of that
+        // version as well, taken and read as it is.
+        const QByteArray original = readsAs(i, record);
+        ASSERT_FALSE(original.isEmpty()) << e.Type;
+        QByteArray lowered = record;
+        bool differs = false;
+        for (int step = 0; step < 20 && !differs && DmgShort(lowered, 0) > 1; ++step) {
+            lowered = DmgLowered(lowered);
+            if (CheckRecord(i, lowered).isEmpty())
+                EXPECT_EQ(readsAs(i, lowered), original) << "type " << e.Type << ", version " << DmgShort(lowered, 0);
+            else
+                differs = true;
+        }
+        if (!differs)
+            continue;
+        QByteArray damaged = lowered;
+        qint64 at = 2;
+        if (e.Type == NetworkListItemCode) {
+            // Its chunks, one per network, are tagged 0: the first one grown
+            // by four bytes.
+            const qint64 size = 4 + DmgShort(record, 4);
+            damaged.insert(at + size, QByteArray(4, '\0'));
+            qToLittleEndian<quint16>(quint16(size), damaged.data() + at + 2);
+        } else {
+            const auto [single, size] = DmgSingleChunk(record, DefaultRecord(i));
+            ASSERT_GE(single, 0) << "type " << e.Type;
+            at = single;
+            damaged.insert(at, record.mid(at, size));
+        }
+        const QString what = QStringLiteral("type %1 \"%2\", version lowered, chunk at %3 damaged").arg(e.Type).arg(e.Name).arg(at);
+        const QString problem = CheckRecord(i, damaged);
+        EXPECT_TRUE(problem.contains(QStringLiteral("version %1").arg(DmgShort(lowered, 0)))) << what.toStdString() << ": "
+                                                                                               << problem.toStdString();
+        ExpectRefused(i, WithRecord(i, damaged), what);
+        if (HasFailure())
+            return;
+        refused.insert(e.Type);
+    }
+    // The kinds whose older layouts differ: the project data's texts, the
+    // options' solar hours, the building's chunks.
+    for (qint16 type : {ItemCode::ProjektData, qint16(TProjektOptions::ItemType), ItemCode::Building})
+        EXPECT_TRUE(refused.count(type)) << type;
+}
+
+// The project data's texts are stored in UTF-8 only from version 13: a
+// record of 13 whose word says 12 and that is damaged besides (cut texts,
+// a chunk repeated) would be read with the texts garbled ("Családi ház" as
+// "CsalĂˇdi hĂˇz") and written back so.
+TEST_F(DamagedProjectTest, AProjectDataRecordOfTodaysTextsUnderAnOlderWordIsNeverWrittenBackGarbled)
+{
+    const size_t index = EntryOf(ItemCode::ProjektData);
+    const QByteArray record = RecordOf(index);
+    const qsizetype accent = record.indexOf(QByteArray("\xC3\xA1"));
+    ASSERT_GT(accent, 0) << "the sample's project data holds no accented text";
+    const auto [at, size] = DmgSingleChunk(record, DefaultRecord(index));
+    ASSERT_GT(at, 0);
+    QByteArray repeated = DmgLowered(record);
+    repeated.insert(at, record.mid(at, size));
+    QByteArray retyped = DmgLowered(record);
+    retyped[accent + 1] = 'a'; // no longer UTF-8 there
+    for (const auto &[what, damaged] : {std::pair{"a chunk repeated", repeated}, std::pair{"a text's byte changed", retyped}}) {
+        ExpectRefused(index, WithRecord(index, damaged), QString::fromLatin1(what), "IDS_RECORDOLDVERSIONTEXT");
+        EXPECT_TRUE(CheckRecord(index, damaged).contains(QStringLiteral("version 12"))) << what;
+    }
+}
+
+// A chunk its kind does not know is told and kept, and the other chunks of
+// the record are still checked whole: beside it, a chunk repeated or grown
+// is refused, in the project data, the options and an item alike.
+TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsStillCheckedWhole)
+{
+    const QByteArray unknown = QByteArray::fromHex("0903" "0400" "01020304"); // tag 777, four bytes
+    for (qint16 type : {ItemCode::ProjektData, qint16(TProjektOptions::ItemType), ItemCode::Room}) {
+        const size_t index = EntryOf(type);
+        const QByteArray record = RecordOf(index);
+        const auto chunks = DmgChunks(record);
+        ASSERT_GE(chunks.size(), 3u);
+        QByteArray withUnknown = record;
+        withUnknown.insert(chunks[1].first, unknown);
+        {
+            SCOPED_TRACE(QStringLiteral("type %1, unknown chunk alone").arg(type).toStdString());
+            m_prompts.Messages.clear();
+            std::vector<DamagedRecord> damaged;
+            std::unique_ptr<TDataModuleForm> project = Open(WithRecord(index, withUnknown), damaged);
+            for (const DamagedRecord &d : damaged)
+                ADD_FAILURE() << d.Message.toStdString();
+            EXPECT_FALSE(project->IsReadOnly());
+            EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [](const auto &m) {
+                return m.Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")));
+            }));
+            // Read and written back by its kind, the chunk is kept.
+            MyMemoryStream again;
+            if (type == ItemCode::ProjektData) {
+                TProjektData data;
+                MyMemoryStream stream(withUnknown);
+                ASSERT_TRUE(data.ReadStream(stream));
+                data.WriteStream(again);
+            } else if (type == TProjektOptions::ItemType) {
+                TProjektOptions options;
+                MyMemoryStream stream(withUnknown);
+                ASSERT_TRUE(options.ReadFromStream(stream));
+                options.WriteToStream(again);
+            } else {
+                std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Room));
+                ASSERT_TRUE(project->FindItem(type, m_table[index].GroupID, m_table[index].Name));
+                ASSERT_TRUE(item->LoadFromRecord(*project));
+                item->WriteToRecord(*project);
+                project->ReadCurrentItem(again);
+            }
+            EXPECT_TRUE(again.Data().contains(unknown));
+            project->DiscardChanges();
+        }
+        const auto [at, size] = DmgSingleChunk(withUnknown, DefaultRecord(index));
+        ASSERT_GT(at, 0);
+        QByteArray repeated = withUnknown;
+        repeated.insert(at, withUnknown.mid(at, size));
+        QByteArray grown = withUnknown;
+        grown.insert(at + size, QByteArray("\x11\x22\x33\x44", 4));
+        qToLittleEndian<quint16>(quint16(DmgShort(grown, at + 2) + 4), grown.data() + at + 2);
+        ExpectRefused(index, WithRecord(index, repeated), QStringLiteral("type %1, unknown chunk and a chunk repeated").arg(type),
+                      "IDS_RECORDNOTWHOLE");
+        ExpectRefused(index, WithRecord(index, grown), QStringLiteral("type %1, unknown chunk and a chunk grown").arg(type),
+                      "IDS_RECORDNOTWHOLE");
+        if (HasFailure())
+            return;
+    }
+}
+
+// An emptied record is damage whatever its kind: the network list too,
+// which no item reads (emptied, the project's networks would be gone).
+TEST_F(DamagedProjectTest, AnEmptiedRecordIsRefusedInEveryKindTheNetworkListToo)
+{
+    std::set<qint16> types;
+    for (const TProjektDBTableItem &e : m_table)
+        if (e.Length > 0 && !IsRecordChecksumsEntry(e))
+            types.insert(e.Type);
+    ASSERT_TRUE(types.count(NetworkListItemCode));
+    for (qint16 type : types) {
+        const size_t index = EntryOf(type);
+        ExpectRefused(index, WithRecord(index, QByteArray()), QStringLiteral("emptied, type %1").arg(type),
+                      "IDS_EMPTYRECORD");
+        if (HasFailure())
+            return;
+    }
+}
+
+// The network list is read whole when the project opens, not first by the
+// export: a record cut, a network repeated or its last byte changed is told
+// with its place, and the project opens read-only.
+TEST_F(DamagedProjectTest, ADamagedNetworkListIsRefusedWhenTheProjectOpens)
+{
+    const size_t index = EntryOf(NetworkListItemCode);
+    const QByteArray record = RecordOf(index);
+    // The list's chunks are tagged 0, one per network, and end with a 1.
+    ASSERT_GT(record.size(), 8);
+    ASSERT_EQ(DmgShort(record, 2), 0);
+    const std::vector<std::pair<qint64, qint64>> chunks = {{2, 4 + DmgShort(record, 4)}};
+    QByteArray grown = record;
+    grown.insert(chunks[0].first + chunks[0].second, QByteArray(4, '\0'));
+    qToLittleEndian<quint16>(quint16(chunks[0].second), grown.data() + chunks[0].first + 2);
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"cut", record.left(record.size() / 2)},
+        {"grown", grown},
+        {"lowered", DmgLowered(record)},
+    };
+    for (const auto &[what, damaged] : cases) {
+        ExpectRefused(index, WithRecord(index, damaged), QString::fromLatin1(what));
+        if (HasFailure())
+            return;
+    }
 }

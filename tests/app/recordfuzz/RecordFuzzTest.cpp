@@ -24,6 +24,8 @@
 // The suite runs a bounded number of random mutants; by hand, more:
 //   KV_RECORDFUZZ_ROUNDS=2000 KV_RECORDFUZZ_SECONDS=600 \
 //     build/tests/kv_tests_gui --gtest_filter=RecordFuzzTest.*
+// and fewer (the sanitizer run of scripts/test): KV_RECORDFUZZ_SECONDS=5
+// and KV_RECORDFUZZ_TABLE_STRIDE=4, every fourth entry of the item table.
 
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
@@ -37,6 +39,7 @@
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/network/Network.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
@@ -56,15 +59,36 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
 #include <functional>
+#include <cmath>
 #include <map>
+#include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// How many files the file phase opens at the least within its time: the
+// sanitized build opens a file in about half a second, the plain one in a
+// twentieth.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_RECORDFUZZ_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_RECORDFUZZ_SANITIZED 1
+#endif
+#ifdef KV_RECORDFUZZ_SANITIZED
+constexpr int LeastFilesOpened = 5;
+#else
+constexpr int LeastFilesOpened = 50;
+#endif
 
 // One record, as a container hands it to an item.
 class FuzzRecord : public ItemContainer {
@@ -184,14 +208,23 @@ struct FuzzCounts {
 // - a building's renovation document (tag 66) or photo of its album (tag
 //   68) lost, repeated or moved: each is a chunk of its own, and the
 //   building stores no count of them.
-// damage is the first word of the mutant's description ("removed",
+// - a network of the network list lost, repeated or moved: the list
+//   stores nothing over its networks;
+// - a chunk taken from another record of the same kind: a well-formed chunk
+//   of the record's own tag, which nothing in the record tells from its own
+//   where no stored result follows from it.
+// damage is the first word of the mutant's description ("removed", "taken",
 // "repeated", "swapped", or "two" for two bytes over a chunk's tag or
 // length, which can turn an element into one of another list), tag the
 // chunk's.
 bool FuzzOnlyTheListTells(const QString &kind, const QString &damage, int tag)
 {
+    if (damage == QLatin1String("taken"))
+        return true;
     const bool list = damage == QLatin1String("removed") || damage == QLatin1String("repeated") ||
                       damage == QLatin1String("swapped") || (damage == QLatin1String("two") && tag > 0);
+    if (kind == QLatin1String("Network"))
+        return tag == 0 && damage != QLatin1String("two");
     if (kind == QLatin1String("Room"))
         return (tag == 2 && damage == QLatin1String("swapped")) || (tag == 8 && list);
     if (kind == QLatin1String("Building"))
@@ -272,6 +305,274 @@ bool FuzzInPlace(const QByteArray &original, const std::vector<qint64> &framing,
     return std::all_of(framing.begin(), framing.end(), [&](qint64 at) { return mutant[at] == original[at]; });
 }
 
+// A mutant of a record: its bytes, the chunk of a tag no version wrote that
+// it holds on purpose (or none), and what was done.
+using FuzzMutantSink = std::function<void(const QByteArray &mutant, const QByteArray &unknownChunk, const QString &what)>;
+
+// The chunks of a record: its top-level ones (top), and those with the ones
+// inside them (starts). The network list's are tagged 0, one per network,
+// and end with a 1.
+void FuzzChunksOf(const QByteArray &bytes, bool networkList, std::vector<qint64> &top, std::vector<qint64> &starts)
+{
+    if (!networkList) {
+        TopLevelChunkStarts(bytes, 2, top);
+        FuzzChunkStarts(bytes, 2, bytes.size(), 0, starts);
+        return;
+    }
+    for (qint64 at = 2; at + 4 <= bytes.size() && FuzzShortAt(bytes, at) == 0; at += 4 + FuzzShortAt(bytes, at + 2)) {
+        top.push_back(at);
+        starts.push_back(at);
+        FuzzChunkStarts(bytes, at + 4, at + 4 + FuzzShortAt(bytes, at + 2), 1, starts);
+    }
+}
+
+// The ways a damaged file breaks a record: emptied, cut at every length, a
+// chunk removed, repeated, swapped, under another tag of the record, an end
+// tag early, a tag no version wrote, a length off, and rounds of any two
+// bytes overwritten while more() holds; random from the seed name.
+void FuzzMutants(const QByteArray &bytes, const std::vector<qint64> &top, const std::vector<qint64> &starts,
+                 const QString &name, int rounds, const std::function<bool()> &more, const FuzzMutantSink &sink)
+{
+    // Emptied, and cut at every length (a long record at a stride that
+    // still reaches into each of its chunks).
+    const qint64 stride = std::max<qint64>(1, bytes.size() / 256);
+    for (qint64 length = 0; length < bytes.size(); length += stride)
+        sink(bytes.left(length), {}, QStringLiteral("cut to %1").arg(length));
+    sink(bytes.left(bytes.size() - 1), {}, QStringLiteral("last byte cut"));
+
+    const auto chunkAt = [&](qint64 at) { return bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2)); };
+    for (size_t c = 0; c < top.size(); ++c) {
+        const qint64 at = top[c];
+        const QByteArray chunk = chunkAt(at);
+        const quint16 tag = FuzzShortAt(bytes, at);
+        const QString where = QStringLiteral("chunk %1 (tag %2)").arg(c).arg(tag);
+        QByteArray removed = bytes;
+        removed.remove(at, chunk.size());
+        sink(removed, {}, QStringLiteral("removed ") + where);
+        QByteArray repeated = bytes;
+        repeated.insert(at, chunk);
+        sink(repeated, {}, QStringLiteral("repeated ") + where);
+        if (c + 1 < top.size()) {
+            const QByteArray next = chunkAt(top[c + 1]);
+            if (next != chunk) {
+                QByteArray swapped = bytes;
+                swapped.replace(at, chunk.size() + next.size(), next + chunk);
+                // Two elements of one list change places: its order.
+                sink(swapped, {}, QStringLiteral("swapped ") + where);
+            }
+        }
+        // Its tag turned into another tag of the same record.
+        for (qint64 other : top) {
+            const quint16 otherTag = FuzzShortAt(bytes, other);
+            if (otherTag == tag)
+                continue;
+            QByteArray retagged = bytes;
+            FuzzSetShort(retagged, at, otherTag);
+            sink(retagged, {}, QStringLiteral("retagged %1 ").arg(otherTag) + where);
+            break;
+        }
+    }
+
+    for (qint64 at : starts) {
+        const QString where = FuzzWhere(bytes, starts, at);
+        // An end tag where a chunk began.
+        QByteArray early = bytes;
+        FuzzSetShort(early, at, 0);
+        sink(early, {}, QStringLiteral("early end ") + where);
+        // A tag no version wrote.
+        QByteArray unknown = bytes;
+        FuzzSetShort(unknown, at, 0x7A31);
+        const QByteArray chunk = unknown.mid(at, 4 + FuzzShortAt(unknown, at + 2));
+        sink(unknown, chunk, QStringLiteral("unknown tag ") + where);
+        // A length that is off.
+        for (int delta : {-4, -2, -1, 1, 2, 4, 0x4000}) {
+            QByteArray off = bytes;
+            FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
+            sink(off, {}, QStringLiteral("length %1 ").arg(delta) + where);
+        }
+    }
+    // Any two bytes, with a value that breaks structure more often than
+    // not: 0, all ones, or random.
+    QRandomGenerator random(quint32(qHash(name)) ^ quint32(bytes.size()));
+    for (int i = 0; i < rounds && more() && bytes.size() > 4; ++i) {
+        QByteArray mutant = bytes;
+        const qint64 at = 2 + random.bounded(int(bytes.size()) - 3);
+        const quint32 pick = random.bounded(3);
+        FuzzSetShort(mutant, at, pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.generate()));
+        // Over the tag or length of a chunk: named by the outermost one.
+        QString head;
+        for (qint64 start : starts)
+            if (start <= at + 1 && at <= start + 3) {
+                head = QStringLiteral("over the head of a chunk (tag %1) ").arg(FuzzShortAt(bytes, start));
+                break;
+            }
+        sink(mutant, {}, QStringLiteral("two bytes ") + head + FuzzWhere(bytes, starts, at));
+    }
+}
+
+
+// What no check of the file can tell, when the file has no checksum list or
+// one computed again over the damage: counted apart, never as lost.
+enum class FuzzUntellable {
+    None,
+    // An element of a list lost, repeated or moved where the record stores
+    // nothing over the list (FuzzOnlyTheListTells).
+    ListElements,
+    // A chunk taken from another record of the same kind.
+    ChunkOfAnother,
+    // Values changed in place (the framing as it was), each within its
+    // range: another value the record could hold.
+    ValueInPlace,
+    // Two whole records of the same kind exchanged.
+    RecordsExchanged,
+    // An entry dropped from the table (and from the list computed again).
+    EntryDropped,
+};
+constexpr int FuzzUntellableKinds = 6;
+const char *const FuzzUntellableNames[FuzzUntellableKinds] = {
+    "", "an element of a list lost, repeated or moved", "a chunk taken from another record of the same kind",
+    "a value changed in place within its range", "two whole records exchanged", "an entry dropped"};
+
+// A damaged file made from the sample's: records of table entries replaced,
+// an entry dropped.
+struct FuzzFileMutant {
+    QString What;
+    std::vector<std::pair<size_t, QByteArray>> Records;
+    size_t Dropped = size_t(-1);
+    FuzzUntellable Untellable = FuzzUntellable::None;
+    // Of values in place: every byte that frames the record's chunks as it
+    // was (FuzzInPlace).
+    bool FramingKept = false;
+};
+
+// What the opened file shows: every live entry with its place and what its
+// reader makes of its record (the XML form of an item, of the project data,
+// the options and the networks), the checksum list left out.
+QByteArray FuzzFileExport(TDataModuleForm &project)
+{
+    QByteArray out;
+    for (const TProjektDBTableItem &e : project.Table()) {
+        if (e.IsDeleted() || IsRecordChecksumsEntry(e))
+            continue;
+        out += QStringLiteral("%1/%2/%3/%4:").arg(e.Type).arg(e.GroupID == -1 ? 0 : e.GroupID).arg(e.ID).arg(e.Name).toUtf8();
+        if (!project.FindItem(e.Type, e.GroupID, e.Name)) {
+            out += "not found\n";
+            continue;
+        }
+        try {
+            MyMemoryStream stream;
+            project.ReadCurrentItem(stream);
+            const QByteArray bytes = stream.Data();
+            XmlDocument document;
+            document.Create(QStringLiteral("Fuzz"));
+            MyMemoryStream in(bytes);
+            const DBItemKind *kind = FindKindByItemCode(e.Type);
+            if (e.Type == ItemCode::ProjektData && !bytes.isEmpty()) {
+                TProjektData data;
+                out += data.ReadStream(in) ? (data.WriteXML(document.DocumentElement()), document.Save())
+                                           : QByteArray("unreadable");
+            } else if (e.Type == TProjektOptions::ItemType && !bytes.isEmpty()) {
+                TProjektOptions options;
+                out += options.ReadFromStream(in) ? (options.WriteXML(document.DocumentElement()), document.Save())
+                                                  : QByteArray("unreadable");
+            } else if (e.Type == NetworkListItemCode && !bytes.isEmpty()) {
+                std::vector<TNetwork> list;
+                qint16 version = 0;
+                if (TNetwork::ReadList(in, list, version)) {
+                    for (const TNetwork &network : list)
+                        network.WriteXML(document.DocumentElement());
+                    out += document.Save();
+                } else {
+                    out += "unreadable";
+                }
+            } else if (kind && FindDBItemMaker(kind->FactoryType)) {
+                std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+                item->SetNameAndID(e.Name, e.ID);
+                out += item->LoadFromRecord(project) ? FuzzItemExport(*item) : QByteArray("unreadable");
+            } else {
+                out += bytes;
+            }
+        } catch (const Exception &) {
+            out += "raised";
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// A value of the second export that the first does not show and that no
+// field may hold (not a number, beyond 1E15 or a float's denormal, below
+// 1.18E-38; a text with bytes that are no UTF-8), as "name = value"; empty
+// when there is none. Values are attributes and the texts of elements, taken
+// by name wherever they stand.
+QString FuzzImpossibleValue(const QByteArray &original, const QByteArray &changed)
+{
+    static const QRegularExpression attribute(QStringLiteral(R"(([\w:.-]+)="([^"]*)\")"));
+    static const QRegularExpression text(QStringLiteral(R"(<([\w:.-]+)[^<>]*>([^<>]+)<)"));
+    const auto values = [](const QByteArray &exported) {
+        std::vector<std::pair<QString, QString>> found;
+        const QString s = QString::fromUtf8(exported);
+        for (const QRegularExpression *e : {&attribute, &text})
+            for (auto it = e->globalMatch(s); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                found.push_back({m.captured(1), m.captured(2)});
+            }
+        return found;
+    };
+    std::set<std::pair<QString, QString>> known;
+    for (const auto &v : values(original))
+        known.insert(v);
+    for (const auto &[name, value] : values(changed)) {
+        if (known.count({name, value}))
+            continue;
+        const QString is = value.trimmed();
+        if (is.contains(QChar::ReplacementCharacter))
+            return QStringLiteral("%1 = \"%2\" (no UTF-8)").arg(name, is);
+        bool number = false;
+        const double v = is.toDouble(&number);
+        const bool notANumber = is.compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0
+                                || is.contains(QLatin1String("inf"), Qt::CaseInsensitive);
+        if (notANumber || (number && (!std::isfinite(v) || std::fabs(v) > 1e15 || (v != 0 && std::fabs(v) < 1.17549435e-38))))
+            return QStringLiteral("%1 = %2").arg(name, is);
+    }
+    return QString();
+}
+
+// The export with every value and text left out: the same for two records
+// that differ only in values changed in place.
+QByteArray FuzzSkeleton(const QByteArray &exported)
+{
+    static const QRegularExpression attribute(QStringLiteral(R"(="[^"]*")"));
+    static const QRegularExpression text(QStringLiteral(R"(>[^<>]*<)"));
+    QString s = QString::fromUtf8(exported);
+    s.replace(attribute, QStringLiteral("=\"\"")).replace(text, QStringLiteral("><"));
+    return s.toUtf8();
+}
+
+// Where the second export first differs from the first, from the space
+// before: "was -> is", for the reader.
+QString FuzzFirstDifference(const QByteArray &original, const QByteArray &shown)
+{
+    qsizetype at = 0;
+    while (at < shown.size() && at < original.size() && shown[at] == original[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, original.lastIndexOf(' ', at));
+    return QString::fromUtf8(original.mid(from, at - from + 24)).simplified() + QStringLiteral(" -> ") +
+           QString::fromUtf8(shown.mid(from, at - from + 24)).simplified();
+}
+
+// The counts of one population of damaged files.
+struct FuzzFileCounts {
+    int Opened = 0;
+    int Refused = 0;
+    int ToldUnread = 0;
+    int Whole = 0;
+    int Untellable[FuzzUntellableKinds] = {};
+    int Lost = 0;
+    QStringList LostCases;
+    QStringList InPlaceCases;
+};
+
 class RecordFuzzTest : public ::testing::Test {
 protected:
     RecordFuzzTest()
@@ -309,9 +610,11 @@ protected:
         if (!item->LoadFromRecord(record) || !CheckItemRecord(factoryType, name, 1, mutant).isEmpty()) {
             ++m_counts.Refused;
             ++m_counts.RefusedByOwnChecks;
+            QueueFile(mutant, what, true);
             return;
         }
         ++m_counts.OwnReadWhole;
+        QueueFile(mutant, what, false);
         if (byList) {
             ++m_counts.Refused;
             ++m_counts.RefusedByTheListAlone;
@@ -392,10 +695,14 @@ protected:
             return lost("what was written back does not read");
     }
 
-    void FuzzRecordOf(qint16 factoryType, const TProjektDBTableItem &entry, const QByteArray &bytes, int rounds)
+    // other: another record of the same kind, its name and bytes, whose
+    // chunks are taken into this one (none where the kind has one record).
+    void FuzzRecordOf(qint16 factoryType, const TProjektDBTableItem &entry, const QByteArray &bytes, int rounds,
+                      const std::pair<QString, QByteArray> &other)
     {
         const QString name = entry.Name;
         m_entry = entry;
+        m_entryIndex = TableIndexOf(entry);
         ASSERT_FALSE(FuzzListRefuses(m_listRecord, m_entry, bytes)) << name.toStdString();
         std::unique_ptr<DBItem> original(CreateDBItem(factoryType));
         original->SetNameAndID(name, 1);
@@ -410,107 +717,73 @@ protected:
         m_kindName = QString::fromLatin1(FindKindByFactoryType(factoryType)->ClassName);
         ++m_counts.Records;
 
-        // Emptied, and cut at every length (a long record at a stride that
-        // still reaches into each of its chunks).
-        const qint64 stride = std::max<qint64>(1, bytes.size() / 256);
-        for (qint64 length = 0; length < bytes.size(); length += stride)
-            Try(factoryType, name, bytes.left(length), {}, QStringLiteral("cut to %1").arg(length));
-        Try(factoryType, name, bytes.left(bytes.size() - 1), {}, QStringLiteral("last byte cut"));
-
         std::vector<qint64> top;
-        TopLevelChunkStarts(bytes, 2, top);
-        const auto chunkAt = [&](qint64 at) { return bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2)); };
+        std::vector<qint64> starts;
+        FuzzChunksOf(bytes, false, top, starts);
+        FuzzMutants(bytes, top, starts, name, rounds, [&] { return m_clock.elapsed() < m_limitMs; },
+                    [&](const QByteArray &mutant, const QByteArray &unknownChunk, const QString &what) {
+                        Try(factoryType, name, mutant, unknownChunk, what);
+                    });
+        // A chunk taken from the other record: the first of its chunks of
+        // the same tag with other bytes.
+        std::vector<qint64> otherTop;
+        TopLevelChunkStarts(other.second, 2, otherTop);
         for (size_t c = 0; c < top.size(); ++c) {
-            const qint64 at = top[c];
-            const QByteArray chunk = chunkAt(at);
-            const quint16 tag = FuzzShortAt(bytes, at);
-            const QString where = QStringLiteral("chunk %1 (tag %2)").arg(c).arg(tag);
-            QByteArray removed = bytes;
-            removed.remove(at, chunk.size());
-            Try(factoryType, name, removed, {}, QStringLiteral("removed ") + where);
-            QByteArray repeated = bytes;
-            repeated.insert(at, chunk);
-            Try(factoryType, name, repeated, {}, QStringLiteral("repeated ") + where);
-            if (c + 1 < top.size()) {
-                const QByteArray next = chunkAt(top[c + 1]);
-                if (next != chunk) {
-                    QByteArray swapped = bytes;
-                    swapped.replace(at, chunk.size() + next.size(), next + chunk);
-                    // Two elements of one list change places: its order.
-                    Try(factoryType, name, swapped, {}, QStringLiteral("swapped ") + where);
-                }
-            }
-            // Its tag turned into another tag of the same record.
-            for (qint64 other : top) {
-                const quint16 otherTag = FuzzShortAt(bytes, other);
-                if (otherTag == tag)
+            const QByteArray chunk = bytes.mid(top[c], 4 + FuzzShortAt(bytes, top[c] + 2));
+            for (qint64 at : otherTop) {
+                const QByteArray taken = other.second.mid(at, 4 + FuzzShortAt(other.second, at + 2));
+                if (FuzzShortAt(other.second, at) != FuzzShortAt(bytes, top[c]) || taken == chunk)
                     continue;
-                QByteArray retagged = bytes;
-                FuzzSetShort(retagged, at, otherTag);
-                Try(factoryType, name, retagged, {}, QStringLiteral("retagged %1 ").arg(otherTag) + where);
+                QByteArray mutant = bytes;
+                mutant.replace(top[c], chunk.size(), taken);
+                Try(factoryType, name, mutant, {},
+                    QStringLiteral("taken chunk %1 (tag %2) from %3").arg(c).arg(FuzzShortAt(bytes, top[c])).arg(other.first));
                 break;
             }
         }
-
-        std::vector<qint64> starts;
-        FuzzChunkStarts(bytes, 2, bytes.size(), 0, starts);
-        for (qint64 at : starts) {
-            const QString where = FuzzWhere(bytes, starts, at);
-            // An end tag where a chunk began.
-            QByteArray early = bytes;
-            FuzzSetShort(early, at, 0);
-            Try(factoryType, name, early, {}, QStringLiteral("early end ") + where);
-            // A tag no version wrote.
-            QByteArray unknown = bytes;
-            FuzzSetShort(unknown, at, 0x7A31);
-            const QByteArray chunk = unknown.mid(at, 4 + FuzzShortAt(unknown, at + 2));
-            Try(factoryType, name, unknown, chunk, QStringLiteral("unknown tag ") + where);
-            // A length that is off.
-            for (int delta : {-4, -2, -1, 1, 2, 4, 0x4000}) {
-                QByteArray off = bytes;
-                FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
-                Try(factoryType, name, off, {}, QStringLiteral("length %1 ").arg(delta) + where);
-            }
-        }
-        // Any two bytes, with a value that breaks structure more often than
-        // not: 0, all ones, or random.
-        QRandomGenerator random(quint32(qHash(name)) ^ quint32(bytes.size()));
-        for (int i = 0; i < rounds && m_clock.elapsed() < m_limitMs && bytes.size() > 4; ++i) {
-            QByteArray mutant = bytes;
-            const qint64 at = 2 + random.bounded(int(bytes.size()) - 3);
-            const quint32 pick = random.bounded(3);
-            FuzzSetShort(mutant, at, pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.generate()));
-            // Over the tag or length of a chunk: named by the outermost one.
-            QString head;
-            for (qint64 start : starts)
-                if (start <= at + 1 && at <= start + 3) {
-                    head = QStringLiteral("over the head of a chunk (tag %1) ").arg(FuzzShortAt(bytes, start));
-                    break;
-                }
-            Try(factoryType, name, mutant, {}, QStringLiteral("two bytes ") + head + FuzzWhere(bytes, starts, at));
-        }
     }
 
-    // The structural mutants of a record that is no item's: refused by its
-    // check, or read with the original's export.
+    // The mutants of a record that is no item's: refused by its check, or
+    // read with the original's export. keptOf says whether the record reads
+    // with chunks its reader keeps unread (told at opening).
     void FuzzProjectRecord(const QString &name, const TProjektDBTableItem &entry, const QByteArray &bytes,
-                           QString (*check)(const QByteArray &),
-                           const std::function<QByteArray(const QByteArray &)> &exportOf)
+                           const std::function<QString(const QByteArray &)> &ownCheck,
+                           const std::function<QByteArray(const QByteArray &)> &exportOf,
+                           const std::function<bool(const QByteArray &)> &keptOf, int rounds, bool networkList)
     {
+        // A check that raises refuses as well.
+        const auto check = [&](const QByteArray &b) -> QString {
+            try {
+                return ownCheck(b);
+            } catch (const Exception &e) {
+                return e.Text().isEmpty() ? QStringLiteral("raised") : e.Text();
+            }
+        };
         ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
         ASSERT_EQ(check(bytes), QString()) << name.toStdString();
         ASSERT_FALSE(FuzzListRefuses(m_listRecord, entry, bytes)) << name.toStdString();
         const QByteArray original = exportOf(bytes);
         m_kindName = name;
+        m_entry = entry;
+        m_entryIndex = TableIndexOf(entry);
+        m_original = bytes;
+        m_originalFraming = FuzzFraming(bytes);
         ++m_counts.Records;
         const auto tryOne = [&](const QByteArray &mutant, const QString &what) {
             ++m_counts.Mutants;
             if (!check(mutant).isEmpty()) {
                 ++m_counts.Refused;
                 ++m_counts.RefusedByOwnChecks;
+                QueueFile(mutant, what, true);
                 return;
             }
             ++m_counts.OwnReadWhole;
+            QueueFile(mutant, what, false);
+            if (keptOf(mutant)) {
+                // Told at opening and kept: the file population checks that.
+                ++m_counts.KeptUnread;
+                return;
+            }
             const bool byList = FuzzListRefuses(m_listRecord, entry, mutant);
             if (byList) {
                 ++m_counts.Refused;
@@ -522,7 +795,14 @@ protected:
             if (exportOf(mutant) != original) {
                 if (!byList)
                     Lost(name, what, "reads whole, and its export differs from the original's");
-                OwnLost(name, what, "reads whole, and its export differs from the original's");
+                // Values changed in place, as in an item's record: the same
+                // length, only values and texts otherwise, none impossible.
+                const QByteArray shown = exportOf(mutant);
+                if (mutant.size() == bytes.size() && FuzzSkeleton(shown) == FuzzSkeleton(original)
+                    && FuzzImpossibleValue(original, shown).isEmpty())
+                    ++m_counts.ValueChanged;
+                else
+                    OwnLost(name, what, "reads whole, and its export differs from the original's");
             }
         };
         for (qint64 length = 0; length < bytes.size(); ++length)
@@ -557,11 +837,177 @@ protected:
             FuzzSetShort(version, 0, quint16(FuzzShortAt(bytes, 0) + delta));
             tryOne(version, QStringLiteral("version %1").arg(delta));
         }
+        // And what the items get besides (the cuts above were every length).
+        std::vector<qint64> chunks;
+        std::vector<qint64> starts;
+        FuzzChunksOf(bytes, networkList, chunks, starts);
+        FuzzMutants(bytes, chunks, starts, name, rounds, [&] { return m_clock.elapsed() < m_limitMs; },
+                    [&](const QByteArray &mutant, const QByteArray &, const QString &what) {
+                        if (!what.startsWith(QLatin1String("cut to")) && what != QLatin1String("last byte cut"))
+                            tryOne(mutant, what);
+                    });
+    }
+
+
+    // The entry's index in the sample's table.
+    size_t TableIndexOf(const TProjektDBTableItem &entry) const
+    {
+        for (size_t i = 0; i < m_table.size(); ++i)
+            if (m_table[i].Type == entry.Type && m_table[i].GroupID == entry.GroupID && m_table[i].Name == entry.Name)
+                return i;
+        ADD_FAILURE() << "no entry " << entry.Name.toStdString();
+        return 0;
+    }
+
+    // The mutant of the record fuzzed, as damage of the sample's file: every
+    // one its record's own checks take, and a sample of those they refuse
+    // (the opening must refuse them as well).
+    void QueueFile(const QByteArray &mutant, const QString &what, bool refusedByTheRecord)
+    {
+        if (refusedByTheRecord && ++m_refusedSeen % 40 != 0)
+            return;
+        FuzzFileMutant m;
+        m.What = QStringLiteral("%1 %2 %3").arg(m_kindName, m_entry.Name, what);
+        m.Records = {{m_entryIndex, mutant}};
+        const QString damage = what.section(QLatin1Char(' '), 0, 0);
+        const qsizetype tagAt = what.indexOf(QLatin1String("(tag "));
+        const int tag = tagAt >= 0 ? what.mid(tagAt + 5).section(QLatin1Char(')'), 0, 0).toInt() : -1;
+        if (damage == QLatin1String("taken"))
+            m.Untellable = FuzzUntellable::ChunkOfAnother;
+        else if (FuzzOnlyTheListTells(m_kindName, damage, tag))
+            m.Untellable = FuzzUntellable::ListElements;
+        else if (mutant.size() == m_original.size())
+            m.Untellable = FuzzUntellable::ValueInPlace; // when only values show otherwise
+        m.FramingKept = FuzzInPlace(m_original, m_originalFraming, mutant);
+        (refusedByTheRecord ? m_fileSamples : m_fileMutants).push_back(std::move(m));
+    }
+
+    // The sample's file with the mutant's damage, with a checksum list
+    // computed over it or without one.
+    QByteArray FileOf(const FuzzFileMutant &m, bool withTheList) const
+    {
+        QByteArray grown = m_image;
+        std::vector<TProjektDBTableItem> table = m_table;
+        for (const auto &[index, bytes] : m.Records) {
+            table[index].Offset = bytes.isEmpty() ? 0 : qint32(grown.size());
+            table[index].Length = qint32(bytes.size());
+            grown += bytes;
+        }
+        if (m.Dropped != size_t(-1))
+            table.erase(table.begin() + qsizetype(m.Dropped));
+        if (!withTheList)
+            std::erase_if(table, [](const TProjektDBTableItem &e) { return IsRecordChecksumsEntry(e); });
+        std::vector<TProjektDBTableItem> compact;
+        return BuildCompactImage(ContainerKind::Project, grown, table, compact, withTheList);
+    }
+
+    // Opens the file as the program does; refused when the opening or its
+    // check of the records tells damage, told when it tells data it keeps
+    // unread; else its export must be the undamaged file's, or the damage
+    // is one no check can tell, or lost.
+    void OpenFile(const FuzzFileMutant &m, const QByteArray &file, const QByteArray &original, FuzzFileCounts &counts,
+                  ScriptedPrompts &prompts)
+    {
+        ++counts.Opened;
+        const QString name = QStringLiteral("f%1.kxp").arg(++m_filesOpened);
+        {
+            QFile f(m_folder.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(file), file.size());
+        }
+        prompts.Messages.clear();
+        std::unique_ptr<TDataModuleForm> project;
+        try {
+            project = std::make_unique<TDataModuleForm>(m_folder.path() + QLatin1Char('/'), name, false,
+                                                        ContainerKind::Project);
+        } catch (const Exception &) {
+            ++counts.Refused;
+            QFile::remove(m_folder.filePath(name));
+            return;
+        }
+        const std::vector<DamagedRecord> damaged = CheckAndMarkContainerRecords(*project);
+        const QString unread = Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT"));
+        if (project->IsReadOnly() || !damaged.empty() || !project->TableDamage().isEmpty()) {
+            ++counts.Refused;
+        } else if (std::any_of(prompts.Messages.begin(), prompts.Messages.end(),
+                               [&](const ScriptedPrompts::Shown &s) { return s.Text.startsWith(unread); })) {
+            ++counts.ToldUnread;
+        } else {
+            const QByteArray shown = FuzzFileExport(*project);
+            if (shown == original) {
+                ++counts.Whole;
+            } else {
+                // Values changed in place: the same length, and the framing
+                // of the record's chunks as it was or only values and texts
+                // shown otherwise.
+                const bool inPlace = m.Untellable == FuzzUntellable::ValueInPlace
+                                     && (m.FramingKept || FuzzSkeleton(shown) == FuzzSkeleton(original));
+                const QString impossible = inPlace ? FuzzImpossibleValue(original, shown) : QString();
+                if (m.Untellable != FuzzUntellable::None && (m.Untellable != FuzzUntellable::ValueInPlace || inPlace)
+                    && impossible.isEmpty()) {
+                    ++counts.Untellable[int(m.Untellable)];
+                    if (m.Untellable == FuzzUntellable::ValueInPlace && counts.InPlaceCases.size() < 5)
+                        counts.InPlaceCases << m.What + QStringLiteral(": ") + FuzzFirstDifference(original, shown);
+                } else {
+                    ++counts.Lost;
+                    if (counts.LostCases.size() < 40)
+                        counts.LostCases << m.What + QStringLiteral(": ")
+                                                + (impossible.isEmpty() ? FuzzFirstDifference(original, shown) : impossible);
+                }
+            }
+        }
+        project->DiscardChanges();
+        project.reset();
+        QFile::remove(m_folder.filePath(name));
+    }
+
+    // Opens the queued damaged files, without the list and with it computed
+    // again, in random order (every eighth a sample the records' own checks
+    // refuse) while the time lasts.
+    void OpenFiles(ScriptedPrompts &prompts, qint64 limitMs)
+    {
+        const QByteArray whole = FuzzFileExport(*Program().Project);
+        Program().Project = nullptr;
+        QRandomGenerator random(95);
+        std::shuffle(m_fileMutants.begin(), m_fileMutants.end(), std::mt19937(random.generate()));
+        std::shuffle(m_fileSamples.begin(), m_fileSamples.end(), std::mt19937(random.generate()));
+        // The undamaged file, both ways, first: whole, as the sample.
+        FuzzFileCounts baseline;
+        for (bool withTheList : {false, true})
+            OpenFile(FuzzFileMutant{QStringLiteral("undamaged"), {}, size_t(-1), FuzzUntellable::None},
+                     FileOf(FuzzFileMutant(), withTheList), whole, baseline, prompts);
+        EXPECT_EQ(baseline.Whole, 2) << baseline.LostCases.join(QLatin1Char('\n')).toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        size_t nextMutant = 0, nextSample = 0;
+        while (clock.elapsed() < limitMs && (nextMutant < m_fileMutants.size() || nextSample < m_fileSamples.size())) {
+            const bool sample = nextSample < m_fileSamples.size()
+                                && (nextMutant >= m_fileMutants.size() || (nextMutant + nextSample) % 8 == 7);
+            const FuzzFileMutant &m = sample ? m_fileSamples[nextSample++] : m_fileMutants[nextMutant++];
+            OpenFile(m, FileOf(m, false), whole, m_withoutTheList, prompts);
+            OpenFile(m, FileOf(m, true), whole, m_listRecomputed, prompts);
+            if (HasFatalFailure())
+                return;
+        }
+        m_filesLeft = int(m_fileMutants.size() - nextMutant + m_fileSamples.size() - nextSample);
     }
 
     ScopedProgramState m_programState;
     TProjektOptions m_options;
     FuzzCounts m_counts;
+    // The sample's file and table; the damaged files made of it, and what
+    // opening them found.
+    QByteArray m_image;
+    std::vector<TProjektDBTableItem> m_table;
+    size_t m_entryIndex = 0;
+    int m_refusedSeen = 0;
+    std::vector<FuzzFileMutant> m_fileMutants;
+    std::vector<FuzzFileMutant> m_fileSamples;
+    QTemporaryDir m_folder;
+    int m_filesOpened = 0;
+    int m_filesLeft = 0;
+    FuzzFileCounts m_withoutTheList;
+    FuzzFileCounts m_listRecomputed;
     // The sample's checksum list, and the entry of the record fuzzed.
     QByteArray m_listRecord;
     TProjektDBTableItem m_entry;
@@ -592,6 +1038,8 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
         m_listRecord = stream.Data();
     }
     ASSERT_FALSE(m_listRecord.isEmpty());
+    m_image = sample.Project->Image();
+    m_table = sample.Project->Table();
 
     int count = 0;
     const DBItemKind *kinds = DBItemKinds(&count);
@@ -604,11 +1052,18 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
             continue;
         QList<Reference> references;
         sample.Project->ListItems(kind.ItemCode, references);
+        std::vector<std::pair<TProjektDBTableItem, QByteArray>> records;
         for (const Reference &ref : references) {
             ASSERT_TRUE(sample.Project->FindItem(kind.ItemCode, ref.GroupID, ref.Name));
             MyMemoryStream stream;
             sample.Project->ReadCurrentItem(stream);
-            FuzzRecordOf(kind.FactoryType, *sample.Project->CurrentEntry(), stream.Data(), rounds);
+            records.push_back({*sample.Project->CurrentEntry(), stream.Data()});
+        }
+        for (size_t r = 0; r < records.size(); ++r) {
+            // The next record of the kind gives chunks to take.
+            const auto &other = records[(r + 1) % records.size()];
+            FuzzRecordOf(kind.FactoryType, records[r].first, records[r].second, rounds,
+                         records.size() > 1 ? std::pair{other.first.Name, other.second} : std::pair<QString, QByteArray>());
             prompts.Messages.clear();
         }
     }
@@ -633,7 +1088,13 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
                           document.Create(QStringLiteral("Fuzz"));
                           data.WriteXML(document.DocumentElement());
                           return document.Save();
-                      });
+                      },
+                      [](const QByteArray &b) {
+                          TProjektData data;
+                          MyMemoryStream stream(b);
+                          return data.ReadStream(stream) && !data.KeptChunks.isEmpty();
+                      },
+                      rounds, false);
     const QByteArray optionsRecord = recordOf(TProjektOptions::ItemType);
     FuzzProjectRecord(QStringLiteral("ProjektOptions"), entry, optionsRecord, CheckProjektOptionsRecord,
                       [](const QByteArray &b) {
@@ -644,7 +1105,37 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
                           document.Create(QStringLiteral("Fuzz"));
                           options.WriteXML(document.DocumentElement());
                           return document.Save();
-                      });
+                      },
+                      [](const QByteArray &b) {
+                          TProjektOptions options;
+                          MyMemoryStream stream(b);
+                          return options.ReadFromStream(stream) && !options.KeptChunks.isEmpty();
+                      },
+                      rounds, false);
+    // The network list, which no item reads: its own check at opening.
+    const QByteArray networkRecord = recordOf(NetworkListItemCode);
+    ASSERT_FALSE(networkRecord.isEmpty()) << "the sample has no network list";
+    FuzzProjectRecord(QStringLiteral("Network"), entry, networkRecord,
+                      [](const QByteArray &b) {
+                          return b.isEmpty() ? QStringLiteral("empty") : CheckProjectRecordBytes(NetworkListItemCode, b);
+                      },
+                      [](const QByteArray &b) {
+                          std::vector<TNetwork> list;
+                          qint16 version = 0;
+                          MyMemoryStream stream(b);
+                          XmlDocument document;
+                          document.Create(QStringLiteral("Fuzz"));
+                          try {
+                              if (!TNetwork::ReadList(stream, list, version))
+                                  return QByteArray("unreadable");
+                          } catch (const Exception &) {
+                              return QByteArray("raised");
+                          }
+                          for (const TNetwork &network : list)
+                              network.WriteXML(document.DocumentElement());
+                          return document.Save();
+                      },
+                      [](const QByteArray &) { return false; }, rounds, true);
     prompts.Messages.clear();
     std::cout << "records " << m_counts.Records << "\nmutants " << m_counts.Mutants << "\nrefused "
               << m_counts.Refused << " (by the records' own checks " << m_counts.RefusedByOwnChecks
@@ -673,6 +1164,59 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
     EXPECT_GT(m_counts.KeptUnread, 0);
     EXPECT_EQ(m_counts.OwnLost - m_counts.OwnLostOnlyTheListTells, 0)
         << m_counts.OwnLostCases.join(QLatin1Char('\n')).toStdString();
+
+    // The same damage as files: without the checksum list (an older
+    // program's file, or the list's entry lost), and with the list computed
+    // again over the damage (its sums agree with the damaged records). Only
+    // the records' own checks, the table's and the network list's can tell
+    // it there; besides the mutants above, two whole records of a kind
+    // exchanged and each entry dropped.
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        const TProjektDBTableItem &e = m_table[i];
+        if (e.IsDeleted() || IsRecordChecksumsEntry(e))
+            continue;
+        FuzzFileMutant dropped;
+        dropped.What = QStringLiteral("entry %1 \"%2\" (type %3) dropped").arg(i).arg(e.Name).arg(e.Type);
+        dropped.Dropped = i;
+        dropped.Untellable = FuzzUntellable::EntryDropped;
+        m_fileMutants.push_back(dropped);
+        for (size_t j = i + 1; j < m_table.size(); ++j) {
+            const TProjektDBTableItem &f = m_table[j];
+            if (f.Type != e.Type || e.Length == 0 || f.Length == 0)
+                continue;
+            const QByteArray a = m_image.mid(e.Offset, e.Length), b = m_image.mid(f.Offset, f.Length);
+            if (a == b)
+                continue;
+            FuzzFileMutant exchanged;
+            exchanged.What = QStringLiteral("records of \"%1\" and \"%2\" (type %3) exchanged").arg(e.Name, f.Name).arg(e.Type);
+            exchanged.Records = {{i, b}, {j, a}};
+            exchanged.Untellable = FuzzUntellable::RecordsExchanged;
+            m_fileMutants.push_back(exchanged);
+            break;
+        }
+    }
+    const qint64 fileLimitMs = qEnvironmentVariableIsSet("KV_RECORDFUZZ_SECONDS")
+                                   ? qint64(qEnvironmentVariableIntValue("KV_RECORDFUZZ_SECONDS")) * 1000
+                                   : 5000;
+    const size_t queued = m_fileMutants.size() + m_fileSamples.size();
+    OpenFiles(prompts, fileLimitMs);
+    if (HasFatalFailure())
+        return;
+    for (const auto &[population, c] : {std::pair{"without the checksum list", &m_withoutTheList},
+                                        std::pair{"with the checksum list computed again", &m_listRecomputed}}) {
+        std::cout << "files " << population << ": opened " << c->Opened << " of " << queued << " (the records' "
+                  << "own checks take " << m_fileMutants.size() << ", a sample of those they refuse " << m_fileSamples.size()
+                  << "), refused " << c->Refused << ", told data kept unread " << c->ToldUnread << ", whole "
+                  << c->Whole << ", lost " << c->Lost << "\n";
+        for (int k = 1; k < FuzzUntellableKinds; ++k)
+            std::cout << "  no check can tell, " << FuzzUntellableNames[k] << ": " << c->Untellable[k] << "\n";
+        for (const QString &line : c->InPlaceCases)
+            std::cout << "    " << line.toStdString() << "\n";
+        EXPECT_GT(c->Refused, 0);
+        EXPECT_EQ(c->Lost, 0) << population << ":\n" << c->LostCases.join(QLatin1Char('\n')).toStdString();
+    }
+    std::cout << "files left unopened when the time was up: " << m_filesLeft << "\n";
+    EXPECT_GT(m_withoutTheList.Opened, LeastFilesOpened);
 }
 
 // A structure stores its U value and masses from its layers, a room the sums
@@ -843,7 +1387,10 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
         QFile::remove(folder.filePath(name));
         prompts.Messages.clear();
     };
-    for (qint64 n = 0; n < count; ++n) {
+    // Every entry; with KV_RECORDFUZZ_TABLE_STRIDE=k every k-th from the
+    // first (the sanitizer run's bound).
+    const qint64 stride = qMax(1, qEnvironmentVariableIntValue("KV_RECORDFUZZ_TABLE_STRIDE"));
+    for (qint64 n = 0; n < count; n += stride) {
         for (const Field &f : fields) {
             const qint64 at = record(n) + f.At;
             QList<quint32> values = {0, 0xFFFFFFFFu, random.generate()};

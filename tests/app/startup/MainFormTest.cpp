@@ -15,6 +15,7 @@
 #include "core/ItemDictionary.h"
 #include "core/ItemKinds.h"
 #include "core/ProgramState.h"
+#include "storage/ContainerFileIO.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 #include "widgets/FormTranslation.h"
@@ -25,6 +26,8 @@
 #include <QShortcutEvent>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QSysInfo>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -546,6 +549,66 @@ TEST_F(MainFormTest, TheNineMostRecentProjects)
     EXPECT_EQ(after[0], files[5]);
     EXPECT_EQ(after[1], files[7]);
     EXPECT_EQ(after.count(files[5]) + after.count(files[5].toUpper()), 1);
+}
+
+TEST_F(MainFormTest, ASettingsLockThatAKilledProgramLeftHoldsNoOpeningUp)
+{
+    Start();
+    const QString first = MakeProject(QStringLiteral("first.kxp"));
+    const QString second = MakeProject(QStringLiteral("second.kxp"));
+    const QString lock = TRegistry::ProductFileName(MakerKeyName(), ProductKeyName()) + QStringLiteral(".lock");
+    // Killed between the lock's creation and its first bytes, or after them.
+    const QList<QPair<QString, QByteArray>> cases = {
+        {first, QByteArray()},
+        {second, QByteArray("2147483640\n") + QCoreApplication::applicationName().toUtf8() + '\n'
+                     + QSysInfo::machineHostName().toUtf8() + '\n'},
+    };
+    for (const auto &[project, bytes] : cases) {
+        SCOPED_TRACE(bytes.isEmpty() ? "empty lock" : "lock of a process that ended");
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(Form().OpenProjectFile(project, false));
+        Form().CloseProjektExecute();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(Form().ProjectOpen);
+        ASSERT_FALSE(Recent().isEmpty());
+        EXPECT_EQ(Recent().first(), project);
+        EXPECT_FALSE(QFile::exists(lock));
+    }
+}
+
+TEST_F(MainFormTest, AProjectThatCannotBeWrittenOpensReadOnlyAndSaysSo)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("readonly.kxp"));
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const auto beside = [&] { return QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    const QStringList files = beside();
+    // The superuser may write anywhere: the system's answer is stood in for.
+    SetWritableCheck([file](const QString &path) { return path != file; });
+    m_prompts.Messages.clear();
+    ASSERT_TRUE(Form().OpenProjectFile(file, false));
+    ASSERT_TRUE(Form().ProjectOpen);
+    EXPECT_TRUE(Program().Project->IsReadOnly());
+    EXPECT_TRUE(Shown().contains(Tr(QStringLiteral("IDS_CONTAINERNOTWRITABLE")) + file))
+        << Shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file
+                                        + Tr(QStringLiteral("IDS_READONLYCAPTION")) + QStringLiteral("[*]"));
+    EXPECT_THROW(ChangeProject(), Exception);
+    Form().CloseProjektExecute();
+    EXPECT_FALSE(Form().ProjectOpen);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(beside(), files);
+    SetWritableCheck({});
 }
 
 TEST_F(MainFormTest, DeletingAProjectFileAsksWithNoAsDefault)

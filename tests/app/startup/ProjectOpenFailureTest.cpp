@@ -4,15 +4,27 @@
 
 #include "ShellTestSupport.h"
 
+#include "app/automation/AutomationInstall.h"
+#include "app/automation/DDEEngine.h"
+#include "app/automation/TcpCommandServer.h"
 #include "app/startup/MainForm.h"
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
+#include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/Stream.h"
+#include "hydraulics/network/Network.h"
 #include "main/ProgramHooks.h"
 #include "model/rooms/Room.h"
+#include "platform/DdeClient.h"
+#include "platform/Xml.h"
 #include "storage/ProjektOptions.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QFile>
 
 #include <stdexcept>
@@ -160,4 +172,139 @@ TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensRe
     m_form->SaveProjektExecute();
     EXPECT_TRUE(m_form->QueryCloseProject());
     EXPECT_EQ(Bytes(file), bytes);
+}
+
+// Damage the opening finds in a record that no item reads, or in a record of
+// an older version: the window opens the project read-only with the
+// damage told, an edit is refused with the reason, and neither the opening
+// (which writes the project data back), nor a save, nor the closing writes
+// a byte.
+TEST_F(ProjectOpenFailureTest, DamageFoundAtTheOpeningOpensReadOnlyAndTheClosingWritesNothing)
+{
+    struct Case {
+        const char *Name;
+        qint16 Type;
+        const char *Key;
+        std::function<QByteArray(const QByteArray &)> Damage;
+    };
+    const Case cases[] = {
+        {"Hálózat.kxp", NetworkListItemCode, "IDS_EMPTYRECORD", [](const QByteArray &) { return QByteArray(); }},
+        {"Régi.kxp", ItemCode::ProjektData, "IDS_RECORDOLDVERSIONTEXT",
+         [](const QByteArray &record) {
+             // The word says 12, the texts are today's; a chunk repeated
+             // besides, so that as 13 it is not whole either.
+             QByteArray damaged = record;
+             qToLittleEndian<qint16>(12, damaged.data());
+             const qint64 first = 2;
+             const qint64 size = 4 + qFromLittleEndian<quint16>(record.constData() + first + 2);
+             damaged.insert(first, record.mid(first, size));
+             return damaged;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = OneRoomProject(QString::fromUtf8(c.Name));
+        {
+            TDataModuleForm project(m_data.path() + QLatin1Char('/'), QString::fromUtf8(c.Name), false,
+                                    ContainerKind::Project);
+            TProjektData data;
+            data.Building = QStringList{QStringLiteral("Családi ház")};
+            data.SaveToProject(project, true);
+            std::vector<TNetwork> networks(1);
+            networks[0].Name = QStringLiteral("Kazánkör");
+            ASSERT_TRUE(TNetwork::SaveList(project, networks));
+            ASSERT_TRUE(project.Save());
+        }
+        QByteArray bytes;
+        {
+            TDataModuleForm project(m_data.path() + QLatin1Char('/'), QString::fromUtf8(c.Name), false,
+                                    ContainerKind::Project);
+            ASSERT_TRUE(project.FindFirstInGroup(c.Type, c.Type == NetworkListItemCode ? 0 : NoID)
+                        || project.FindFirstInGroup(c.Type, 0));
+            MyMemoryStream stream;
+            project.ReadCurrentItem(stream);
+            project.BeginSession(QStringLiteral("damage"));
+            MyMemoryStream damaged;
+            damaged.SetData(c.Damage(stream.Data()));
+            project.BeforeModify();
+            project.WriteCurrentItem(damaged);
+            project.MarkCurrentChanged();
+            project.EndSession();
+            ASSERT_TRUE(project.Save());
+            bytes = Bytes(file);
+        }
+        m_prompts.Messages.clear();
+        ASSERT_TRUE(m_form->OpenProjectFile(file, false));
+        ASSERT_TRUE(Program().Project);
+        EXPECT_TRUE(Program().Project->IsReadOnly());
+        const QString key = Languages().TextOrKey(QString::fromLatin1(c.Key));
+        EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [&](const auto &m) {
+            return m.Text.contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDDAMAGED"))) && m.Text.contains(key);
+        })) << Shown().join(QLatin1Char('|')).toStdString();
+        // An edit is refused, and says why.
+        try {
+            Program().Project->CreateItem(ItemCode::Room, NoID, QStringLiteral("Új szoba"));
+            ADD_FAILURE() << "an edit of a damaged project was taken";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(key)) << e.Message().toStdString();
+        }
+        m_form->SaveProjektExecute();
+        EXPECT_TRUE(m_form->QueryCloseProject());
+        EXPECT_EQ(Bytes(file), bytes);
+
+        // Over DDE the same: open read-only, the damage in the result, an
+        // edit refused with the reason, and the closing writes nothing.
+        MainFormAutomationHost host(*m_form);
+        TDDEEngine engine(host);
+        const QString socket = m_data.filePath(QStringLiteral("dde"));
+        ASSERT_TRUE(engine.Start(socket));
+        DdeClient client;
+        ASSERT_TRUE(client.Connect(socket, QStringLiteral("Kalvend32"), QStringLiteral("KalvendEngine")));
+        const auto result = [&] { return QString::fromUtf8(client.Request(QStringLiteral("Result")).value_or(QByteArray())); };
+        const auto status = [&] { return QString::fromUtf8(client.Request(QStringLiteral("Status")).value_or(QByteArray())); };
+        EXPECT_EQ(client.Execute("<DDE><Command>OpenProject</Command><Data>" + file.toUtf8() + "</Data></DDE>"),
+                  DdeAck::NotProcessed);
+        EXPECT_EQ(status(), QStringLiteral("ExecuteError"));
+        EXPECT_TRUE(result().contains(key)) << result().toStdString();
+        ASSERT_TRUE(Program().Project);
+        EXPECT_TRUE(Program().Project->IsReadOnly());
+        QFile document(QStringLiteral(KV_TEST_DATA "/automation/setprojectitems.xml"));
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+        EXPECT_EQ(client.Execute("<DDE><Command>SetProjectItems</Command><Data><![CDATA[" + document.readAll()
+                                 + "]]></Data></DDE>"),
+                  DdeAck::NotProcessed);
+        EXPECT_EQ(status(), QStringLiteral("ExecuteError"));
+        EXPECT_TRUE(result().contains(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERREADONLY"))) && result().contains(key))
+            << result().toStdString();
+        EXPECT_EQ(client.Execute("<DDE><Command>CloseProject</Command></DDE>"), DdeAck::Ack);
+        EXPECT_FALSE(Program().Project);
+        EXPECT_EQ(Bytes(file), bytes);
+
+        // Over TCP the opening fails, as the client is promised: "Error"
+        // with the damage, nothing open afterwards, the file as it was.
+        struct Host : ForwardingTcpServerHost {
+            using ForwardingTcpServerHost::ForwardingTcpServerHost;
+            void SaveProject() override { ADD_FAILURE() << "nobody saves here"; }
+        } tcpHost(host);
+        TcpCommandServer server(tcpHost);
+        ASSERT_TRUE(server.Listen(QString(), 0));
+        QTcpSocket connection;
+        QByteArray reply;
+        QObject::connect(&connection, &QTcpSocket::readyRead, [&] { reply += connection.readAll(); });
+        connection.connectToHost(QHostAddress(QHostAddress::LocalHost), server.ListenPort());
+        connection.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><KXServerCommands>"
+                                    "<Command ID=\"OpenProject\" Data=\"%1\"/></KXServerCommands>")
+                         .arg(file)
+                         .toUtf8());
+        const QDeadlineTimer deadline(20000);
+        while (!reply.contains("</KXServerCommands>") && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        XmlDocument answer;
+        ASSERT_TRUE(answer.Parse(reply)) << reply.toStdString();
+        const XmlNode command = answer.DocumentElement().ChildElement(QStringLiteral("Command"));
+        EXPECT_EQ(command.Attribute(QStringLiteral("Status")), QStringLiteral("Error")) << reply.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(reply).contains(key)) << reply.toStdString();
+        EXPECT_FALSE(Program().Project);
+        EXPECT_EQ(Bytes(file), bytes);
+    }
 }

@@ -619,10 +619,13 @@ TEST_F(BuildingTest, TextsBefore65AreCodePage1250)
     Building b64;
     ASSERT_TRUE(b64.Load(s64, 64));
     EXPECT_EQ(b64.PictureFileName, name);
-    MyMemoryStream s65 = r.Stream();
-    Building b65;
-    ASSERT_TRUE(b65.Load(s65, 65));
-    EXPECT_NE(b65.PictureFileName, name);
+    // From 65 on texts are UTF-8: the same bytes are none, and so damage,
+    // never taken as a garbled name.
+    ExpectReadError([&] {
+        MyMemoryStream s65 = r.Stream();
+        Building b65;
+        b65.Load(s65, 65);
+    });
 }
 
 TEST_F(BuildingTest, ReadPastTheEndRaisesTheReadError)

@@ -1,0 +1,518 @@
+// The range table against the stored kinds: every number a stored kind
+// writes in its XML form (the names the range check looks up) has a row, and
+// what the program itself stores (the sample, the fixtures) lies within it.
+
+#include "support/SampleProject.h"
+#include "support/TestSupport.h"
+
+#include "core/BuiltinLanguage.h"
+#include "core/DBItem.h"
+#include "core/FieldRanges.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Stream.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/systems/BuildingSystemBridge.h"
+#include "energy/systems/EnergyItem.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/emitters/OneTubeRound.h"
+#include "hydraulics/network/Hydraulic.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/network/Network.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/rooms/RoomRegistration.h"
+#include "platform/Xml.h"
+#include "storage/ContainerHooks.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+#include "storage/ProjektOptionsFields.h"
+#include "model/fabric/Panel.h"
+#include "model/rooms/Boundary.h"
+#include "model/rooms/Room.h"
+#include "hydraulics/network/NormalSection.h"
+#include "storage/ContainerFormat.h"
+#include "app/starterdb/StarterDatabases.h"
+
+#include <QFile>
+#include <algorithm>
+#include <tuple>
+#include "storage/RecordCheck.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <set>
+#include <type_traits>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool LooksNumeric(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+// Every (class, field) of the document whose value is a number, as the
+// range check names them: an attribute by its element, a leaf element by
+// the element it stands in. A field that holds a text anywhere (a street's
+// type: "-1" unset, else its name) goes to texts.
+void NumericFields(const XmlDocument &document, std::map<QString, QString> &fields, std::set<QString> &texts)
+{
+    const auto take = [&](const QString &field, const QString &value) {
+        if (LooksNumeric(value))
+            fields.emplace(field, value);
+        else if (!value.trimmed().isEmpty())
+            texts.insert(field);
+    };
+    QXmlStreamReader reader(document.Save());
+    QStringList path;
+    QString text;
+    bool leaf = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            path << reader.name().toString();
+            text.clear();
+            leaf = true;
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                take(path.last() + QLatin1Char('.') + a.name().toString(), a.value().toString());
+            break;
+        case QXmlStreamReader::Characters:
+            text += reader.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (leaf && path.size() >= 2)
+                take(path[path.size() - 2] + QLatin1Char('.') + path.last(), text);
+            path.removeLast();
+            leaf = false;
+            text.clear();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+template <class C, class M>
+constexpr bool IsText(M C::*)
+{
+    return std::is_same_v<M, QString>;
+}
+
+class FieldRangeTest : public ::testing::Test {
+protected:
+    FieldRangeTest()
+    {
+        RegisterFabricItems();
+        RegisterRoomItems();
+        RegisterBuildingItems();
+        RegisterHydraulicNetwork();
+        RegisterEmitters();
+        RegisterFloorHeatingRounds();
+        RegisterEnergySystemKinds();
+        InstallBuildingSystemBridge();
+        InstallBuildingZoneBridge();
+        Languages().AddLanguage(BuiltinLanguage());
+        Languages().SelectLanguage(QStringLiteral("Magyar"));
+        Program().ProjektOptions = &m_options;
+        InstallProjektOptionsWriters();
+    }
+    ~FieldRangeTest() override
+    {
+        Program().ProjektOptions = nullptr;
+        BuildingSystemHooks() = {};
+        SetProjectRecordWriters({});
+    }
+
+    // The XML forms of every stored kind: an empty item of each, every
+    // record of the sample, the project data, the options and the network
+    // list.
+    std::vector<XmlDocument> Forms()
+    {
+        std::vector<XmlDocument> forms;
+        const auto form = [&](const std::function<void(XmlNode)> &write) {
+            XmlDocument document;
+            document.Create(QStringLiteral("RecordCheck"));
+            write(document.DocumentElement());
+            forms.push_back(std::move(document));
+        };
+        int count = 0;
+        const DBItemKind *kinds = DBItemKinds(&count);
+        for (int k = 0; k < count; ++k) {
+            if (!FindDBItemMaker(kinds[k].FactoryType))
+                continue;
+            std::unique_ptr<DBItem> item(CreateDBItem(kinds[k].FactoryType));
+            form([&](XmlNode root) { item->WriteXML(root, QString()); });
+        }
+        form([](XmlNode root) { TProjektData().WriteXML(root); });
+        {
+            // Every part of the options, a day of the user's climate too.
+            TProjektOptions options;
+            options.Energetic.Days.resize(1);
+            form([&](XmlNode root) { options.WriteEveryStoredValueXML(root); });
+        }
+        form([](XmlNode root) { TNetwork().WriteXML(root); });
+        {
+            // A section's pipe with every part its XML form writes only
+            // when it is set: a length added, sizing limits, registers.
+            THydraulic hydraulic;
+            hydraulic.Kind = KindNormalSection;
+            hydraulic.Tube.LengthPlus = 1;
+            hydraulic.Tube.SizeLimitMin = 1;
+            hydraulic.Tube.SizeLimitMax = 2;
+            hydraulic.Tube.NumOfRegisters = 2;
+            // Both modes in use, with a valve's results.
+            hydraulic.Modes[0].Active = 1;
+            hydraulic.Modes[1].Active = 1;
+            hydraulic.Valve[0].Type = QStringLiteral("Valve");
+            form([&](XmlNode root) { hydraulic.WriteXML(root); });
+        }
+        {
+            // A boundary's near obstacle, written only where it shades.
+            CoveringSide side;
+            side.h = 1;
+            side.d = 0.5;
+            form([&](XmlNode root) { CoveringSides::WriteXML(side, 0, root); });
+        }
+        EXPECT_TRUE(m_sample.Open());
+        TDataModuleForm &project = *m_sample.Project;
+        for (const TProjektDBTableItem &e : project.Table()) {
+            if (e.IsDeleted() || e.Length == 0)
+                continue;
+            const QByteArray bytes = project.Image().mid(e.Offset, e.Length);
+            MyMemoryStream stream(bytes);
+            if (e.Type == ItemCode::ProjektData) {
+                TProjektData data;
+                EXPECT_TRUE(data.ReadStream(stream));
+                form([&](XmlNode root) { data.WriteXML(root); });
+            } else if (e.Type == TProjektOptions::ItemType) {
+                TProjektOptions options;
+                EXPECT_TRUE(options.ReadFromStream(stream));
+                form([&](XmlNode root) { options.WriteEveryStoredValueXML(root); });
+            } else if (e.Type == NetworkListItemCode) {
+                std::vector<TNetwork> list;
+                EXPECT_TRUE(TNetwork::LoadList(project, list));
+                for (const TNetwork &network : list)
+                    form([&](XmlNode root) { network.WriteXML(root); });
+            } else if (const DBItemKind *kind = FindKindByItemCode(e.Type); kind && FindDBItemMaker(kind->FactoryType)) {
+                std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+                item->SetNameAndID(e.Name, e.ID);
+                HeldRecord held(bytes);
+                EXPECT_TRUE(item->LoadFromRecord(held)) << e.Name.toStdString();
+                form([&](XmlNode root) { item->WriteXML(root, QString()); });
+            }
+        }
+        return forms;
+    }
+
+    ScopedProgramState m_programState;
+    ScriptedPrompts m_prompts;
+    TProjektOptions m_options;
+    SampleProject m_sample;
+};
+
+} // namespace
+
+TEST_F(FieldRangeTest, EveryNumberOfEveryStoredKindHasItsRow)
+{
+    std::map<QString, QString> fields;
+    std::set<QString> texts;
+    for (const XmlDocument &form : Forms())
+        NumericFields(form, fields, texts);
+    for (const QString &text : texts)
+        fields.erase(text);
+    // Texts that hold digits: a zip code, a house number, an older
+    // certificate's number.
+    std::erase_if(fields, [](const auto &field) {
+        for (const char *text : {".ZipCode", ".HousNr", ".OldHETNumber"})
+            if (field.first.endsWith(QLatin1String(text)))
+                return true;
+        return false;
+    });
+    // The field tables: every number they hold, whether or not the XML form
+    // writes it for the item at hand.
+    const auto table = [&](const QString &className, const auto &fieldTable) {
+        for (const auto &f : fieldTable.Fields())
+            if (!std::visit([](auto member) { return IsText(member); }, f.Target))
+                fields.emplace(className + QLatin1Char('.') + QString::fromLatin1(f.Name), QStringLiteral("(field table)"));
+    };
+    namespace F = ProjektOptionsFields;
+    table(QStringLiteral("Panel"), F::Panel());
+    table(QStringLiteral("Building"), F::Building());
+    table(QStringLiteral("Building"), F::EnergeticOfBuilding());
+    table(QStringLiteral("DistrictHeating"), F::District());
+    table(QStringLiteral("DistrictCooling"), F::District());
+    table(QStringLiteral("Heating"), F::Heating());
+    table(QStringLiteral("Cooling"), F::Cooling());
+    table(QStringLiteral("MeteorologyData"), F::SunHour());
+    table(QStringLiteral("Radiator"), F::Radiator());
+    table(QStringLiteral("FloorHeating"), F::FloorHeating());
+    table(QStringLiteral("OneTubeRound"), F::OneTubeRound());
+    table(QStringLiteral("Consumer"), F::Consumer());
+    table(QStringLiteral("HeatChanger"), F::Consumer());
+    for (const Boundary::StoredFloat &f : Boundary::StoredFloats())
+        fields.emplace(QStringLiteral("Boundary.") + QString::fromLatin1(f.Name), QStringLiteral("(stored float)"));
+    for (const Panel::StoredFloat &f : Panel::StoredFloats())
+        fields.emplace(QStringLiteral("Kalvend32Panel.") + QString::fromLatin1(f.Name), QStringLiteral("(stored float)"));
+    ASSERT_GT(fields.size(), 100u);
+    QStringList missing;
+    for (const auto &[field, value] : fields) {
+        const qsizetype dot = field.indexOf(QLatin1Char('.'));
+        if (!FindStoredFieldRange(QStringView(field).left(dot), QStringView(field).mid(dot + 1)))
+            missing << field + QStringLiteral(" = ") + value;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " fields without a row:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// A record of the sample changed through its kind and put back as a save
+// writes it (its checksum list made anew): only the kind's own checks can
+// tell.
+class ImpossibleValueTest : public FieldRangeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_sample.Open());
+        m_image = m_sample.Project->Image();
+        m_table = m_sample.Project->Table();
+    }
+
+    QByteArray WithRecord(size_t index, const QByteArray &record) const
+    {
+        QByteArray grown = m_image;
+        std::vector<TProjektDBTableItem> table = m_table;
+        table[index].Offset = qint32(grown.size());
+        table[index].Length = qint32(record.size());
+        grown += record;
+        std::vector<TProjektDBTableItem> compact;
+        return BuildCompactImage(ContainerKind::Project, grown, table, compact, true);
+    }
+
+    QByteArray RecordOf(size_t index) const { return m_image.mid(m_table[index].Offset, m_table[index].Length); }
+
+    // The first entry of the type whose item the test accepts.
+    template <class Kind>
+    size_t FirstOf(qint16 type, const std::function<bool(Kind &)> &accept, std::unique_ptr<DBItem> &item) const
+    {
+        for (size_t i = 0; i < m_table.size(); ++i) {
+            const TProjektDBTableItem &e = m_table[i];
+            if (e.Type != type || e.Length == 0)
+                continue;
+            item.reset(CreateDBItem(FindKindByItemCode(type)->FactoryType));
+            item->SetNameAndID(e.Name, e.ID);
+            HeldRecord held(RecordOf(i));
+            if (item->LoadFromRecord(held) && accept(dynamic_cast<Kind &>(*item)))
+                return i;
+        }
+        return size_t(-1);
+    }
+
+    QByteArray Written(DBItem &item) const
+    {
+        MyMemoryStream stream;
+        item.Save(stream, true);
+        return stream.Data();
+    }
+
+    std::vector<DamagedRecord> Check(const QByteArray &file)
+    {
+        const QString name = QStringLiteral("changed.kxp");
+        QFile f(m_sample.Folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file);
+        f.close();
+        TDataModuleForm project(m_sample.Folder.path() + QLatin1Char('/'), name, false, ContainerKind::Project);
+        return CheckContainerRecords(project);
+    }
+
+    // The check of one record by itself, as the opening checks it.
+    QString CheckRecord(size_t index, const QByteArray &record) const
+    {
+        const TProjektDBTableItem &e = m_table[index];
+        if (e.Type == TProjektOptions::ItemType)
+            return CheckProjektOptionsRecord(record);
+        if (e.Type == NetworkListItemCode)
+            return TNetwork::CheckListRecord(record);
+        return CheckItemRecord(FindKindByItemCode(e.Type)->FactoryType, e.Name, e.ID, record);
+    }
+
+    QByteArray m_image;
+    std::vector<TProjektDBTableItem> m_table;
+};
+
+} // namespace
+
+// The impossible values the outside tests found taken, each in the kind that
+// stored it: refused as damage, the message naming kind, name, field and
+// value.
+TEST_F(ImpossibleValueTest, AnImpossibleStoredValueIsDamageWithKindNameFieldAndValue)
+{
+    struct Case {
+        const char *What;
+        qint16 Type;
+        // Changes the record: its index, the name the message must hold,
+        // the record; index -1 when the sample has none to change.
+        std::function<std::tuple<size_t, QString, QByteArray>()> Change;
+        const char *Field;
+        const char *Value;
+    };
+    const auto item = [this]<class Kind>(qint16 type, std::function<bool(Kind &)> accept, std::function<void(Kind &)> change) {
+        return [=, this]() -> std::tuple<size_t, QString, QByteArray> {
+            std::unique_ptr<DBItem> loaded;
+            const size_t index = FirstOf<Kind>(type, accept, loaded);
+            if (index == size_t(-1))
+                return {index, QString(), QByteArray()};
+            change(dynamic_cast<Kind &>(*loaded));
+            return {index, m_table[index].Name, Written(*loaded)};
+        };
+    };
+    const auto network = [this](std::function<void(TNetwork &)> change) {
+        return [=, this]() -> std::tuple<size_t, QString, QByteArray> {
+            std::vector<TNetwork> list;
+            EXPECT_TRUE(TNetwork::LoadList(*m_sample.Project, list));
+            EXPECT_FALSE(list.empty());
+            std::vector<TNetwork> original = list;
+            change(list[0]);
+            EXPECT_TRUE(TNetwork::SaveList(*m_sample.Project, list));
+            EXPECT_TRUE(m_sample.Project->FindFirstInGroup(NetworkListItemCode, 0));
+            MyMemoryStream stream;
+            m_sample.Project->ReadCurrentItem(stream);
+            // The next case starts from the list as it was.
+            EXPECT_TRUE(TNetwork::SaveList(*m_sample.Project, original));
+            for (size_t i = 0; i < m_table.size(); ++i)
+                if (m_table[i].Type == NetworkListItemCode)
+                    return {i, list[0].Name, stream.Data()};
+            return {size_t(-1), QString(), QByteArray()};
+        };
+    };
+    const auto options = [this](std::function<void(TProjektOptions &)> change) {
+        return [=, this]() -> std::tuple<size_t, QString, QByteArray> {
+            for (size_t i = 0; i < m_table.size(); ++i) {
+                if (m_table[i].Type != TProjektOptions::ItemType)
+                    continue;
+                TProjektOptions o;
+                MyMemoryStream in(RecordOf(i));
+                EXPECT_TRUE(o.ReadFromStream(in));
+                change(o);
+                MyMemoryStream out;
+                o.WriteToStream(out);
+                return {i, QString(), out.Data()};
+            }
+            return {size_t(-1), QString(), QByteArray()};
+        };
+    };
+    using Accept = std::function<bool(Room &)>;
+    const Accept wall = [](Room &r) {
+        return std::any_of(r.Boundaries.begin(), r.Boundaries.end(), [](const Boundary &b) { return !b.Type.IsGlazed(); });
+    };
+    const auto firstWall = [](Room &r) -> Boundary & {
+        return *std::find_if(r.Boundaries.begin(), r.Boundaries.end(), [](const Boundary &b) { return !b.Type.IsGlazed(); });
+    };
+    const auto any = [](auto &) { return true; };
+    const Case cases[] = {
+        {"a return temperature of 50000 in the network list", NetworkListItemCode,
+         network([](TNetwork &n) { n.Medium.BackwardTemperature = 50000; }), "BackwardTemperature", "50000"},
+        {"a network medium's density of -1E30", NetworkListItemCode,
+         network([](TNetwork &n) { n.Medium.Ro = -1e30f; }), "Ro", "-1e+30"},
+        {"a denormal in the network list", NetworkListItemCode,
+         network([](TNetwork &n) { n.TotalPower = 1.4e-45f; }), "TotalPower", "1.4013e-45"},
+        {"a pipe section medium's density of -1E30", ItemCode::NormalSection,
+         item.operator()<TNormalSection>(ItemCode::NormalSection, any,
+                                         [](TNormalSection &s) { s.Hydraulic.Modes[0].Medium.Ro = -1e30f; }),
+         "Ro", "-1e+30"},
+        {"a pipe length of -1.7E38", ItemCode::NormalSection,
+         item.operator()<TNormalSection>(ItemCode::NormalSection, any,
+                                         [](TNormalSection &s) { s.Hydraulic.Tube.Length = -1.7e38f; }),
+         "Length", "-1.7e+38"},
+        {"a structure's relative humidity of -2.7E38", ItemCode::Panel,
+         item.operator()<Panel>(ItemCode::Panel, any, [](Panel &p) { p.InSideRelHum = -2.7e38f; }), "InSideRelHum",
+         "-2.7e+38"},
+        {"a structure's glazing factor of -1E30, its type without glass", ItemCode::Panel,
+         item.operator()<Panel>(ItemCode::Panel, [](Panel &p) { return !p.Type.IsGlazed(); },
+                                [](Panel &p) { p.GlassFactor = -1e30f; }),
+         "GlassFactor", "-1e+30"},
+        {"a wall's glazing factor of -1E30", ItemCode::Room,
+         item.operator()<Room>(ItemCode::Room, wall, [&](Room &r) { firstWall(r).GlassFactor = -1e30f; }),
+         "GlassFactor", "-1e+30"},
+        {"an option of -1E30", TProjektOptions::ItemType,
+         options([](TProjektOptions &o) { o.Heating.TransFactor = -1e30f; }), "TransFactor", "-1e+30"},
+        {"a district factor of -1E30 the options do not show", TProjektOptions::ItemType,
+         options([](TProjektOptions &o) { o.Energetic.DistrictHeating.nren = -1e30f; }), "nren", "-1e+30"},
+        {"a room's Rsi of 3.4E18", ItemCode::Room,
+         item.operator()<Room>(ItemCode::Room, wall, [&](Room &r) { firstWall(r).Rsi = 3.4e18f; }), "Rsi", "3.4e+18"},
+        {"a room's glass ratio of 136 on a wall", ItemCode::Room,
+         item.operator()<Room>(ItemCode::Room, wall, [&](Room &r) { firstWall(r).GlassRatio = 136; }), "GlassRatio",
+         "136"},
+        {"a denormal of 1.4E-45 in a room", ItemCode::Room,
+         item.operator()<Room>(ItemCode::Room, wall, [&](Room &r) { firstWall(r).x = 1.4e-45f; }), "x", "1.4013e-45"},
+        {"a denormal in a structure's layer", ItemCode::Panel,
+         item.operator()<Panel>(ItemCode::Panel, [](Panel &p) { return !p.Layers.empty(); },
+                                [](Panel &p) { p.Layers[0].Thickness = 1.4e-45f; }),
+         "Thickness", "1.4013e-45"},
+    };
+    const QString outOfRange = Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE"));
+    bool opened = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto [index, name, record] = c.Change();
+        ASSERT_NE(index, size_t(-1)) << "the sample holds none to change";
+        ASSERT_EQ(m_table[index].Type, c.Type);
+        ASSERT_NE(record, RecordOf(index));
+        QString message;
+        if (!opened) {
+            // The first as the project opens: the one record refused.
+            opened = true;
+            const std::vector<DamagedRecord> damaged = Check(WithRecord(index, record));
+            EXPECT_EQ(damaged.size(), 1u);
+            if (damaged.size() != 1)
+                continue;
+            EXPECT_EQ(damaged[0].Type, c.Type);
+            EXPECT_TRUE(damaged[0].Message.contains(damaged[0].Kind)) << damaged[0].Message.toStdString();
+            message = damaged[0].Message;
+        } else {
+            message = CheckRecord(index, record);
+        }
+        EXPECT_TRUE(message.startsWith(outOfRange)) << message.toStdString();
+        if (!name.isEmpty())
+            EXPECT_TRUE(message.contains(QLatin1Char('"') + name + QLatin1Char('"'))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1Char('.') + QLatin1String(c.Field) + QStringLiteral(" = ") + QLatin1String(c.Value)))
+            << message.toStdString();
+        // The record as it was is whole.
+        EXPECT_EQ(CheckRecord(index, RecordOf(index)), QString());
+    }
+}
+
+// What the program itself stores lies within the table: the sample, the
+// starter catalogues, built as the
+// program builds them, open without a damaged record.
+TEST_F(FieldRangeTest, TheSampleAndTheStarterCataloguesOpenClean)
+{
+    struct Source {
+        QString File;
+        qint16 Kind;
+    };
+    const Source sources[] = {
+        {QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), ContainerKind::Project},
+        {QStringLiteral(KV_RESOURCES "/fabric/Materials.xml"), ContainerKind::MaterialDB},
+        {QStringLiteral(KV_RESOURCES "/fabric/Structures.xml"), ContainerKind::PanelDB},
+    };
+    int n = 0;
+    for (const Source &source : sources) {
+        SCOPED_TRACE(source.File.toStdString());
+        const QString name = QStringLiteral("built%1.kxp").arg(n++);
+        const StarterBuildResult built = BuildContainerFromXml(source.File, m_sample.Folder.filePath(name), source.Kind,
+                                                               PrepareStarterItem);
+        ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+        ASSERT_GT(built.Items, 0);
+        TDataModuleForm container(m_sample.Folder.path() + QLatin1Char('/'), name, false, source.Kind);
+        for (const DamagedRecord &d : CheckContainerRecords(container))
+            ADD_FAILURE() << d.Message.toStdString();
+    }
+}
