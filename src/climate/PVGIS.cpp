@@ -8,6 +8,8 @@
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
 
+#include <cmath>
+
 namespace {
 
 const char *const PVGISTechnologies[4] = {"crystSi", "CIS", "CdTe", "Unknown"};
@@ -18,17 +20,24 @@ QString Fixed6(double v)
     return QString::number(v, 'f', 6);
 }
 
-// The number of a reply field; raises with the line's number when it is none.
-float ReplyNumber(const QString &text, int line)
+// The number of a reply field; raises with the line's number (and the
+// field's name, where it has one) when it is none.
+float ReplyNumber(const QString &text, int line, const QString &field = QString())
 {
     const QString t = text.trimmed();
+    const QString where = QStringLiteral("PVGIS reply, line %1: ").arg(line + 1) +
+                          (field.isEmpty() ? QString() : field + QStringLiteral(": "));
     if (t.isEmpty())
-        throw Exception(QStringLiteral("PVGIS reply, line %1: no number").arg(line + 1));
+        throw Exception(where + QStringLiteral("no number"));
+    float value = 0;
     try {
-        return ParseValue(t, PV_ANY, false);
+        value = ParseValue(t, PV_ANY, false);
     } catch (const Exception &) {
-        throw Exception(QStringLiteral("PVGIS reply, line %1: not a number: %2").arg(line + 1).arg(t.left(80)));
+        throw Exception(where + QStringLiteral("not a number: %1").arg(t.left(80)));
     }
+    if (!std::isfinite(value))
+        throw Exception(where + QStringLiteral("not a number: %1").arg(t.left(80)));
+    return value;
 }
 
 const QString &ReplyLine(const QStringList &lines, int n)
@@ -49,6 +58,35 @@ QStringList FieldsAfterFirst(const QStringList &lines, int n, int count)
     if (f.size() < count)
         throw Exception(QStringLiteral("PVGIS reply, line %1: %2 fields instead of %3").arg(n + 1).arg(f.size()).arg(count));
     return f;
+}
+
+// The bounds of a reply's figures. No system gives more in a period than its
+// rated (peak) power through every hour of the period, nights included: the
+// rating is its output under 1 kW/m², and the irradiance on a plane at the
+// ground, averaged over a month, stays far below that. February is counted
+// with its leap day, the year with 366 days. The irradiation on the plane is
+// bounded the same way by the solar constant, 1.361 kW/m² (the IAU 2015
+// nominal value), through every hour. Percentages lie in 0 .. 100.
+constexpr int PVGISBoundDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr double SolarConstant = 1.361; // kW/m²
+
+// The hours of a reply row: a month (0 .. 11) or the year (12).
+double RowHours(int row)
+{
+    return 24.0 * (row < 12 ? PVGISBoundDays[row] : 366);
+}
+
+// A reply figure within [0, bound]; raises naming the field, the line, the
+// value and the bound.
+void CheckReplyFigure(float value, double bound, const QString &field, const char *unit, int line, const QString &why)
+{
+    if (std::isfinite(value) && value >= 0 && double(value) <= bound)
+        return;
+    const QString u = QString::fromUtf8(unit);
+    throw Exception(QStringLiteral("PVGIS reply, line %1: ").arg(line + 1) + field + QStringLiteral(" = ") +
+                    QString::number(double(value)) + QLatin1Char(' ') + u + QStringLiteral(" is outside 0 .. ") +
+                    QString::number(bound, 'g', 6) + QLatin1Char(' ') + u + QStringLiteral(" (") + why +
+                    QLatin1Char(')'));
 }
 
 template <size_t R, size_t C>
@@ -164,11 +202,24 @@ void TPVGIS::ParseReply(const QStringList &lines)
 {
     if (SystemMode == OffGrid) {
         EnergyProduction = NotCapturedEnergy = EnergyDeficit = 0;
+        // The month's daily energy (Wh/day) and the energy not captured,
+        // within the peak power (W) through 24 hours; the days with a full
+        // and with an empty battery in per cent.
+        const double daily = double(OffGridPeakPower) * 24;
+        const QString dailyWhy = QStringLiteral("the peak power %1 W through 24 hours").arg(double(OffGridPeakPower));
+        static const char *const fields[4] = {"E_d", "E_lost_d", "f_f", "f_e"};
         for (int m = 0; m < 12; ++m) {
             const int n = 5 + m;
             const QStringList f = FieldsAfterFirst(lines, n, 4);
-            for (int c = 0; c < 4; ++c)
-                OffGridMonthly[size_t(m)][size_t(c)] = ReplyNumber(f[c], n);
+            for (int c = 0; c < 4; ++c) {
+                const QString field = QStringLiteral("%1 of month %2").arg(QString::fromLatin1(fields[c])).arg(m + 1);
+                const float v = ReplyNumber(f[c], n, field);
+                if (c < 2)
+                    CheckReplyFigure(v, daily, field, "Wh/day", n, dailyWhy);
+                else
+                    CheckReplyFigure(v, 100, field, "%", n, QStringLiteral("a share of the days"));
+                OffGridMonthly[size_t(m)][size_t(c)] = v;
+            }
         }
         for (int m = 0; m < 12; ++m) {
             const double days = PVGISDaysInMonth[m];
@@ -182,8 +233,13 @@ void TPVGIS::ParseReply(const QStringList &lines)
             const QStringList f = ReplyLine(lines, n).split(QLatin1Char('\t'));
             if (f.size() < 3)
                 throw Exception(QStringLiteral("PVGIS reply, line %1: %2 fields instead of 3").arg(n + 1).arg(f.size()));
-            for (int c = 0; c < 3; ++c)
-                Histogram[size_t(k)][size_t(c)] = ReplyNumber(f[c], n);
+            static const char *const fields[3] = {"the charge from", "the charge to", "the share of days"};
+            for (int c = 0; c < 3; ++c) {
+                const QString field = QStringLiteral("%1 in histogram row %2").arg(QString::fromLatin1(fields[c])).arg(k + 1);
+                const float v = ReplyNumber(f[c], n, field);
+                CheckReplyFigure(v, 100, field, "%", n, QStringLiteral("a percentage"));
+                Histogram[size_t(k)][size_t(c)] = v;
+            }
         }
         return;
     }
@@ -197,10 +253,26 @@ void TPVGIS::ParseReply(const QStringList &lines)
         CalcedAzimut = ReplyNumber(ReplyLine(lines, n), n);
         ++n;
     }
+    // Each month's and the year's energy (kWh) and its spread between the
+    // years within the peak power (kW) through the period's hours, the
+    // irradiation on the plane (kWh/m²) within the solar constant's.
     for (int r = 0; r < 13; ++r, ++n) {
         const QStringList f = FieldsAfterFirst(lines, n, 3);
-        for (int c = 0; c < 3; ++c)
-            Monthly[size_t(r)][size_t(c)] = ReplyNumber(f[c], n);
+        const double hours = RowHours(r);
+        const QString period = r < 12 ? QStringLiteral("_m of month %1").arg(r + 1) : QStringLiteral("_y of the year");
+        const QString energyWhy = QStringLiteral("the peak power %1 kW through %2 hours").arg(double(PeakPower)).arg(hours);
+        const QString sunWhy = QStringLiteral("the solar constant %1 kW/m² through %2 hours").arg(SolarConstant).arg(hours);
+        const double energy = double(PeakPower) * hours;
+        const QString eField = QStringLiteral("E") + period;
+        const QString hField = QStringLiteral("H(i)") + period;
+        const QString sdField = QStringLiteral("SD") + period;
+        const float e = ReplyNumber(f[0], n, eField);
+        const float h = ReplyNumber(f[1], n, hField);
+        const float sd = ReplyNumber(f[2], n, sdField);
+        CheckReplyFigure(e, energy, eField, "kWh", n, energyWhy);
+        CheckReplyFigure(h, SolarConstant * hours, hField, "kWh/m²", n, sunWhy);
+        CheckReplyFigure(sd, energy, sdField, "kWh", n, energyWhy);
+        Monthly[size_t(r)] = {e, h, sd};
     }
     n += 3;
     const QString &loss = ReplyLine(lines, n);

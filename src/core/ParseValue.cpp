@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Languages.h"
+#include "SafeFormat.h"
 #include "TextHelpers.h"
 
 #include <QList>
@@ -123,22 +124,95 @@ bool Apply(float a, int op, float b, float &result)
 // exhaust the stack.
 constexpr int kMaxNesting = 200;
 
-// Cuts the text into operands and operators and calculates; false on any
-// failure, in a nested expression too.
-bool Evaluate(const QString &input, float &value, int nesting = 0)
+// A whole number as an imported value must be written: digits with an
+// optional fraction (or a fraction alone), and an exponent only with its
+// digits.
+bool IsWholeNumber(const QString &number)
+{
+    const qsizetype n = number.size();
+    qsizetype i = 0;
+    qsizetype digits = 0;
+    while (i < n && IsDigit(number[i]))
+        ++i, ++digits;
+    if (i < n && (number[i] == QLatin1Char('.') || number[i] == QLatin1Char(','))) {
+        ++i;
+        while (i < n && IsDigit(number[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (number[i] == QLatin1Char('e') || number[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (number[i] == QLatin1Char('+') || number[i] == QLatin1Char('-')))
+            ++i;
+        const qsizetype expStart = i;
+        while (i < n && IsDigit(number[i]))
+            ++i;
+        if (i == expStart)
+            return false;
+    }
+    return i == n;
+}
+
+// The running sums of an expression: * and / within a term as they come,
+// the terms added and subtracted as they close, both left to right, which
+// is what calculating every * and / first and then every + and - gives.
+struct Terms {
+    float Sum = 0;
+    int SumOp = -1;  // how the open term joins the sum; -1: it is the first
+    float Term = 0;
+    int TermOp = -1; // how the next operand joins the term; -1: none yet
+    int Operands = 0;
+    int Operators = 0;
+
+    bool Operand(float v)
+    {
+        ++Operands;
+        if (TermOp < 0) {
+            Term = v;
+            return true;
+        }
+        const bool ok = Apply(Term, TermOp, v, Term);
+        TermOp = -1;
+        return ok;
+    }
+    bool Operator(int op)
+    {
+        ++Operators;
+        if (op == TArithmeticExpression::Multiplication || op == TArithmeticExpression::Division) {
+            TermOp = op;
+            return true;
+        }
+        if (!CloseTerm())
+            return false;
+        SumOp = op;
+        return true;
+    }
+    bool CloseTerm()
+    {
+        if (SumOp < 0) {
+            Sum = Term;
+            return true;
+        }
+        return Apply(Sum, SumOp, Term, Sum);
+    }
+};
+
+// Cuts the text into operands and operators and calculates in one walk;
+// false on any failure, in a nested expression too.
+bool Evaluate(QStringView input, float &value, bool strict, int nesting = 0)
 {
     using Op = TArithmeticExpression::OperatorTypes;
     if (nesting > kMaxNesting)
         return false;
-    // A text of blanks only reads as empty: 0.
-    const QString text = TrimText(input);
+    // A text of blanks only reads as empty: 0 (strictly, nothing).
+    const QStringView text = input.trimmed();
     if (text.isEmpty()) {
         value = 0;
-        return true;
+        return !strict;
     }
 
-    QList<float> operands;
-    QList<int> operators;
+    Terms terms;
     QString number;
     bool separator = false;
     bool exponent = false;
@@ -148,16 +222,19 @@ bool Evaluate(const QString &input, float &value, int nesting = 0)
     auto flushNumber = [&]() -> bool {
         if (number.isEmpty())
             return true;
+        if (strict && !IsWholeNumber(number))
+            return false;
         float v;
         try {
             v = ParseValue(number, PV_PLAINNUMBER, false);
         } catch (const Exception &) {
             return false;
         }
-        operands.append(v);
         number.clear();
         separator = exponent = false;
-        return operands.size() == operators.size() + 1;
+        if (terms.Operands != terms.Operators)
+            return false;
+        return terms.Operand(v);
     };
 
     const qsizetype n = text.size();
@@ -184,18 +261,17 @@ bool Evaluate(const QString &input, float &value, int nesting = 0)
         } else if (IsOperator(c, op)) {
             if (!flushNumber())
                 return false;
-            if (!operands.isEmpty()) {
-                operators.append(op);
-                if (operands.size() != operators.size())
+            if (terms.Operands > 0) {
+                if (terms.Operands != terms.Operators + 1 || !terms.Operator(op))
                     return false;
             } else if (op == Op::Addition || op == Op::Subtraction) {
-                operands.append(0.0f);
-                operators.append(op);
+                if (!terms.Operand(0.0f) || !terms.Operator(op))
+                    return false;
             } else {
                 return false;
             }
         } else if (c == QLatin1Char('(')) {
-            if (!number.isEmpty() || operands.size() != operators.size())
+            if (!number.isEmpty() || terms.Operands != terms.Operators)
                 return false;
             int depth = 1;
             qsizetype close = i + 1;
@@ -208,46 +284,32 @@ bool Evaluate(const QString &input, float &value, int nesting = 0)
             if (close >= n)
                 return false;
             float inner;
-            if (!Evaluate(text.mid(i + 1, close - i - 1), inner, nesting + 1))
+            if (!Evaluate(text.mid(i + 1, close - i - 1), inner, strict, nesting + 1))
                 return false;
-            operands.append(inner);
+            if (!terms.Operand(inner))
+                return false;
             i = close;
         } else {
             // A ")" without its "(" and every other character.
             return false;
         }
     }
-    if (!flushNumber() || operands.size() != operators.size() + 1)
+    if (!flushNumber() || terms.Operands != terms.Operators + 1 || !terms.CloseTerm())
         return false;
-
-    // Two passes, each left to right: * and /, then + and -.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (qsizetype k = 0; k < operators.size();) {
-            const int op = operators[k];
-            const bool mine = pass == 0 ? (op == Op::Multiplication || op == Op::Division)
-                                        : (op == Op::Addition || op == Op::Subtraction);
-            if (!mine) {
-                ++k;
-                continue;
-            }
-            float r;
-            if (!Apply(operands[k], op, operands[k + 1], r))
-                return false;
-            operands[k] = r;
-            operands.removeAt(k + 1);
-            operators.removeAt(k);
-        }
-    }
-    value = operands.first();
+    value = terms.Sum;
     return true;
 }
 
 } // namespace
 
-TArithmeticExpression::TArithmeticExpression(const QString &text)
+TArithmeticExpression::TArithmeticExpression(const QString &text, bool strict)
 {
+    if (text.size() > MaxExpressionLength) {
+        Error = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_EXPRESSIONTOOLONG")), {MaxExpressionLength});
+        return;
+    }
     float value = 0;
-    if (Evaluate(text, value))
+    if (Evaluate(text, value, strict))
         Value = value;
     else
         Error = Languages().TextOrKey(QStringLiteral("IDS_EXPRESSIONERROR")) + text;
@@ -288,6 +350,14 @@ float ParseValue(const QString &text, int mode, bool emptyAllowed)
     if (!accepted)
         RaiseWrongValue(text);
     return value;
+}
+
+float ParseImportedValue(const QString &text)
+{
+    TArithmeticExpression expr(text, true);
+    if (!expr.Error.isEmpty())
+        throw Exception(expr.Error);
+    return float(expr.Value);
 }
 
 bool TryStrToInt(const QString &text, qint32 &value)

@@ -20,15 +20,25 @@ enum ParseValueMode : int {
     PV_PLAINNUMBER = 5, // one plain number, any value; text after it is ignored
 };
 
+// The longest expression the evaluator reads, in characters: far beyond
+// anything typed into a field or written by an exporter, and short enough
+// that no file or request holds the reader with one.
+constexpr qsizetype MaxExpressionLength = 1000;
+
 // Evaluates an expression of numbers, + - * / (also the signs × and ÷) and
 // parentheses, * and / before + and -, left to right. A leading sign stands for
 // 0 + x or 0 - x. On failure Error holds IDS_EXPRESSIONERROR followed by the
-// whole text; a division by zero and an overflow fail as well.
+// whole text; a division by zero and an overflow fail as well. A text longer
+// than MaxExpressionLength fails without being read, its Error
+// IDS_EXPRESSIONTOOLONG with the cap (not the text). The time taken grows
+// with the length of the text, never faster.
+// strict: every number in it is whole ("1e", "1e+", "." and an empty
+// expression or pair of parentheses fail), as imported values are read.
 class TArithmeticExpression {
 public:
     enum OperatorTypes : int { Addition = 0, Subtraction = 1, Multiplication = 2, Division = 3 };
 
-    explicit TArithmeticExpression(const QString &text);
+    explicit TArithmeticExpression(const QString &text, bool strict = false);
 
     double Value = 0;
     QString Error;
@@ -40,6 +50,12 @@ public:
 // not begin like one, a value of the wrong sign) with IDS_WRONGVALUE, a blank
 // and the text.
 float ParseValue(const QString &text, int mode = PV_ANY, bool emptyAllowed = false);
+
+// Reads a value of an imported file (a number or an expression, as ParseValue
+// in PV_ANY mode) strictly: a text that is empty or only blanks, and a number
+// cut short ("1e", "5e+", "."), does not read. Raises Exception as ParseValue
+// does (the expression's error; IDS_EXPRESSIONTOOLONG beyond the cap).
+float ParseImportedValue(const QString &text);
 
 // Text to integer: optional blanks, an optional sign and decimal digits, no
 // trailing characters, within the range of qint32.

@@ -1,6 +1,7 @@
 #include "DdeServer.h"
 
 #include "DdeWire.h"
+#include "LocalPeer.h"
 
 #include <QDebug>
 #include <QDir>
@@ -103,6 +104,21 @@ QString DdeServer::SocketName() const
 void DdeServer::NewConnection()
 {
     while (QLocalSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr) {
+        // The socket file is the user's alone; a connection that came in
+        // all the same (a file whose mode was changed) is refused unless
+        // the system says it is the user's own.
+        QString why;
+        const std::optional<uint> uid = LocalSocketPeerUid(socket->socketDescriptor(), &why);
+        if (!uid || *uid != ThisProgramsUid()) {
+            qWarning().noquote() << QStringLiteral("DDE: connection refused: %1")
+                                        .arg(uid ? QStringLiteral("it belongs to user %1, the service runs as user %2")
+                                                       .arg(*uid)
+                                                       .arg(ThisProgramsUid())
+                                                 : QStringLiteral("whose it is cannot be told (%1)").arg(why));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto conversation = std::make_unique<Conversation>();
         conversation->Socket = socket;
         m_conversations.push_back(std::move(conversation));

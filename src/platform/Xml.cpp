@@ -94,6 +94,51 @@ bool XmlDeclaresEntities(const _xmlDoc *doc)
     return false;
 }
 
+QString XmlDoctypeRefusal()
+{
+    return QStringLiteral("a document type declaration (DOCTYPE) is not accepted");
+}
+
+namespace {
+
+// The parser's calls for a document type declaration (made before its
+// internal subset is read) and for the document element: the first ends the
+// look at the document, noted; the second ends it without a note.
+void NoteDoctype(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    const auto ctxt = static_cast<xmlParserCtxtPtr>(context);
+    *static_cast<bool *>(ctxt->_private) = true;
+    xmlStopParser(ctxt);
+}
+
+void StopAtDocumentElement(void *context, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **,
+                           int, int, const xmlChar **)
+{
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+} // namespace
+
+bool XmlHasDoctype(const QByteArray &bytes)
+{
+    bool seen = false;
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return false;
+    ctxt->_private = &seen;
+    ctxt->sax->internalSubset = NoteDoctype;
+    ctxt->sax->startElementNs = StopAtDocumentElement;
+    ctxt->sax->startElement = nullptr;
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr, options))
+        xmlFreeDoc(doc);
+    if (ctxt->myDoc)
+        xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+    return seen;
+}
+
 bool XmlNode::IsElement() const
 {
     return m_stream || (m_node && m_node->type == XML_ELEMENT_NODE);
@@ -155,6 +200,18 @@ std::optional<QString> XmlNode::AttributeValue(const QString &name) const
         return std::nullopt;
     XmlString v{xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr))};
     return FromXml(v.p);
+}
+
+QStringList XmlNode::AttributeNames() const
+{
+    if (m_stream)
+        m_stream->Unsupported();
+    QStringList names;
+    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+        return names;
+    for (xmlAttrPtr attr = m_node->properties; attr; attr = attr->next)
+        names << FromXml(attr->name);
+    return names;
 }
 
 void XmlNode::SetAttribute(const QString &name, const QString &value)
@@ -358,13 +415,22 @@ void XmlDocument::Clear()
     m_doc = nullptr;
 }
 
-bool XmlDocument::Parse(const QByteArray &bytes, QString *error)
+bool XmlDocument::Parse(const QByteArray &bytes, QString *error, XmlDoctype doctype)
 {
     Clear();
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         if (error)
             *error = QStringLiteral("out of memory");
+        return false;
+    }
+    // Refused before it is read: a declaration could make the parser's
+    // message repeat what it declares.
+    if (doctype == XmlDoctype::Refused && XmlHasDoctype(bytes)) {
+        xmlFreeParserCtxt(ctxt);
+        Clear();
+        if (error)
+            *error = XmlDoctypeRefusal();
         return false;
     }
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -381,6 +447,12 @@ bool XmlDocument::Parse(const QByteArray &bytes, QString *error)
         return false;
     }
     xmlFreeParserCtxt(ctxt);
+    if (doctype == XmlDoctype::Refused && (doc->intSubset || doc->extSubset)) {
+        xmlFreeDoc(doc);
+        if (error)
+            *error = XmlDoctypeRefusal();
+        return false;
+    }
     if (XmlDeclaresEntities(doc)) {
         xmlFreeDoc(doc);
         if (error)
@@ -397,7 +469,7 @@ bool XmlDocument::Parse(const QByteArray &bytes, QString *error)
     return true;
 }
 
-bool XmlDocument::LoadFile(const QString &fileName, QString *error)
+bool XmlDocument::LoadFile(const QString &fileName, QString *error, XmlDoctype doctype)
 {
     // A name that is no regular file (a FIFO, a device) is refused before it
     // is read; a file is read only up to the cap.
@@ -406,7 +478,7 @@ bool XmlDocument::LoadFile(const QString &fileName, QString *error)
         Clear();
         return false;
     }
-    return Parse(bytes, error);
+    return Parse(bytes, error, doctype);
 }
 
 void XmlDocument::Create(const QString &rootName)

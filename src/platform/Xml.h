@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ public:
     bool HasAttribute(const QString &name) const;
     QString Attribute(const QString &name) const;
     std::optional<QString> AttributeValue(const QString &name) const;
+    // The names of the element's attributes, in document order.
+    QStringList AttributeNames() const;
     void SetAttribute(const QString &name, const QString &value);
     // The same with the value as UTF-8 bytes (a number written straight from
     // a character buffer).
@@ -72,6 +75,18 @@ private:
     quint64 m_id = 0;
 };
 
+// Whether a document may carry a document type declaration. Documents
+// that come from other programs (requests, the files they name) take none:
+// the program reads no DTD, so a declaration could only make the text mean
+// something else to another reader (an external DTD, undefined entities).
+enum class XmlDoctype { Allowed, Refused };
+
+// The parsers' message for a document refused for its DOCTYPE.
+QString XmlDoctypeRefusal();
+// True when the document has a document type declaration before its
+// document element; only that far is it read.
+bool XmlHasDoctype(const QByteArray &bytes);
+
 class XmlDocument {
 public:
     XmlDocument();
@@ -83,10 +98,11 @@ public:
 
     // Parses a document. The network is never reached, no external entity or
     // DTD is loaded, and a document that declares entities is refused, so
-    // input can neither read other files nor expand without bound. On failure
-    // returns false and sets error to the parser's message.
-    bool Parse(const QByteArray &bytes, QString *error = nullptr);
-    bool LoadFile(const QString &fileName, QString *error = nullptr);
+    // input can neither read other files nor expand without bound. With
+    // XmlDoctype::Refused a document with a DOCTYPE of any kind is refused
+    // too. On failure returns false and sets error to the parser's message.
+    bool Parse(const QByteArray &bytes, QString *error = nullptr, XmlDoctype doctype = XmlDoctype::Allowed);
+    bool LoadFile(const QString &fileName, QString *error = nullptr, XmlDoctype doctype = XmlDoctype::Allowed);
 
     // Starts a new document with the given root element.
     void Create(const QString &rootName);

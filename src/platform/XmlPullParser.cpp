@@ -78,6 +78,9 @@ void XmlPullParser::Clear()
 bool XmlPullParser::LoadFromBuffer(const QByteArray &bytes)
 {
     Clear();
+    // Refused before any part is read (see XmlDocument::Parse).
+    if (RefuseDoctype && XmlHasDoctype(bytes))
+        return Fail(XmlDoctypeRefusal());
     m_bytes = bytes;
     m_reader = std::make_unique<Reader>();
     // No XML_PARSE_NOENT, DTDLOAD or DTDATTR: entities stay unsubstituted and
@@ -197,6 +200,8 @@ bool XmlPullParser::TakeNode()
         // The node's document, not xmlTextReaderCurrentDoc, which would take
         // the document's ownership away from the reader.
         const xmlNodePtr node = xmlTextReaderCurrentNode(r);
+        if (RefuseDoctype)
+            return Fail(XmlDoctypeRefusal());
         if (XmlDeclaresEntities(node ? node->doc : nullptr))
             return Fail(QStringLiteral("entity declarations are not accepted"));
         m_type = ptDtdc;

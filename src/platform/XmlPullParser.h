@@ -39,6 +39,10 @@ public:
     // passed over, the others lose their leading and trailing white space.
     // Callers switch it on before they scan.
     bool Normalize = false;
+    // A document with a document type declaration of any kind is refused
+    // (LoadFromBuffer is false, Error() is XmlDoctypeRefusal()); callers that
+    // read other programs' documents switch it on before they load.
+    bool RefuseDoctype = false;
 
     // Takes a document; the scan starts before its first part. False (with
     // Error() set) when the file cannot be read.

@@ -114,11 +114,14 @@ void TZipArchive::Close()
         m_impl = nullptr;
     }
     m_entries.clear();
+    m_totalLimit = NoTotalLimit;
+    m_unpacked = 0;
 }
 
-bool TZipArchive::Open(const QByteArray &bytes, QString *error)
+bool TZipArchive::Open(const QByteArray &bytes, QString *error, qint64 totalLimit)
 {
     Close();
+    m_overTotal = false;
     m_impl = new Impl;
     m_impl->File.Bytes = bytes;
     zlib_filefunc64_def functions{};
@@ -157,7 +160,10 @@ bool TZipArchive::Open(const QByteArray &bytes, QString *error)
         const tm_unz &t = info.tmu_date;
         entry.Modified = QDateTime(QDate(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday)),
                                    QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)), Qt::LocalTime);
-        entry.UncompressedSize = qint64(info.uncompressed_size);
+        // A stated size beyond what a signed count holds stays at its top.
+        entry.UncompressedSize = info.uncompressed_size > ZPOS64_T(std::numeric_limits<qint64>::max())
+                                     ? std::numeric_limits<qint64>::max()
+                                     : qint64(info.uncompressed_size);
         entry.IsFolder = (entry.Attributes & 0x10) != 0 || entry.Name.endsWith(QLatin1Char('/'));
         unz64_file_pos position{};
         if (unzGetFilePos64(m_impl->Handle, &position) != UNZ_OK)
@@ -165,11 +171,25 @@ bool TZipArchive::Open(const QByteArray &bytes, QString *error)
         m_impl->Positions.push_back(position);
         m_entries.append(entry);
     }
+    if (totalLimit != NoTotalLimit) {
+        // Every entry counts, folders too: entries may share one stream, and
+        // a folder's entry can be read like any other.
+        qint64 stated = 0;
+        for (const TZipEntry &entry : m_entries) {
+            stated = entry.UncompressedSize > totalLimit - stated ? totalLimit + 1 : stated + entry.UncompressedSize;
+            if (stated > totalLimit) {
+                m_overTotal = true;
+                return fail(QStringLiteral("the entries unpack to more than %1 MB").arg(totalLimit >> 20));
+            }
+        }
+    }
+    m_totalLimit = totalLimit;
     return true;
 }
 
 std::optional<QByteArray> TZipArchive::Extract(qsizetype index, qint64 limit, QString *error)
 {
+    m_overTotal = false;
     const auto fail = [&](const QString &reason) -> std::optional<QByteArray> {
         if (error)
             *error = reason;
@@ -177,6 +197,17 @@ std::optional<QByteArray> TZipArchive::Extract(qsizetype index, qint64 limit, QS
     };
     if (!IsOpen() || index < 0 || index >= m_entries.size())
         return fail(QStringLiteral("no such entry"));
+    // What is left of the total limit bounds the entry as its own limit does.
+    const qint64 left = m_totalLimit - m_unpacked;
+    const bool totalBinds = left < limit;
+    limit = qMin(limit, left);
+    const auto tooLarge = [&]() {
+        m_overTotal = totalBinds;
+        return fail(totalBinds ? QStringLiteral("the entries unpack to more than %1 MB").arg(m_totalLimit >> 20)
+                               : QStringLiteral("entry too large"));
+    };
+    if (totalBinds && m_entries[index].UncompressedSize > limit)
+        return tooLarge();
     unz64_file_pos position = m_impl->Positions[size_t(index)];
     if (unzGoToFilePos64(m_impl->Handle, &position) != UNZ_OK)
         return fail(QStringLiteral("damaged directory"));
@@ -193,12 +224,15 @@ std::optional<QByteArray> TZipArchive::Extract(qsizetype index, qint64 limit, QS
         }
         if (rc == 0)
             break;
+        // Counted as it inflates: the stated size may lie.
         if (bytes.size() + rc > limit) {
             unzCloseCurrentFile(m_impl->Handle);
-            return fail(QStringLiteral("entry too large"));
+            m_unpacked += bytes.size();
+            return tooLarge();
         }
         bytes.append(buffer, rc);
     }
+    m_unpacked += bytes.size();
     // Also checks the CRC once the whole entry has been read.
     rc = unzCloseCurrentFile(m_impl->Handle);
     if (rc != UNZ_OK)

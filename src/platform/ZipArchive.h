@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // One entry of a ZIP archive as its central directory describes it.
@@ -28,10 +29,20 @@ public:
     TZipArchive &operator=(const TZipArchive &) = delete;
 
     // Opens the archive over a copy of the bytes and reads its directory;
-    // false (with the reason) when they are no archive.
-    bool Open(const QByteArray &bytes, QString *error = nullptr);
+    // false (with the reason) when they are no archive. With a total limit
+    // the archive's entries together may unpack to no more than it: an
+    // archive whose directory states more is refused here, and Extract
+    // refuses an entry once the bytes it has inflated since Open would pass
+    // the limit (the stated sizes are not trusted). OverTotal() then tells
+    // the refusal from any other.
+    bool Open(const QByteArray &bytes, QString *error = nullptr, qint64 totalLimit = NoTotalLimit);
     void Close();
     bool IsOpen() const;
+
+    // The last refusal of Open or Extract was the total limit's.
+    bool OverTotal() const { return m_overTotal; }
+    // The bytes Extract has inflated since Open.
+    qint64 Unpacked() const { return m_unpacked; }
 
     qsizetype Count() const { return m_entries.size(); }
     const TZipEntry &Entry(qsizetype index) const { return m_entries[index]; }
@@ -43,9 +54,16 @@ public:
 
     // A limit no catalogue document comes near.
     static constexpr qint64 DefaultLimit = qint64(256) << 20;
+    static constexpr qint64 NoTotalLimit = std::numeric_limits<qint64>::max();
+    // What a catalogue archive's entries together may unpack to: the
+    // spreadsheet reader's cap (SpreadsheetWorkbook::MaxUnpackedSize).
+    static constexpr qint64 CatalogueTotalLimit = qint64(256) << 20;
 
 private:
     struct Impl;
     Impl *m_impl = nullptr;
     QList<TZipEntry> m_entries;
+    qint64 m_totalLimit = NoTotalLimit;
+    qint64 m_unpacked = 0;
+    bool m_overTotal = false;
 };

@@ -1,3 +1,4 @@
+#include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "climate/Collector.h"
@@ -201,6 +202,106 @@ TEST_F(PVGISTest, ATwoAxisReplyHasNoSlopeLine)
     EXPECT_FLOAT_EQ(p.EnergyProduction, 130);
     EXPECT_FLOAT_EQ(p.TotalLoss, -9.5f);
     EXPECT_FLOAT_EQ(p.CalcedSlop, 0);
+}
+
+// The recorded reply's lines with one field replaced: line (0-based) and
+// field (0-based after the first).
+QStringList WithField(const char *fixture, int line, int field, const QString &value)
+{
+    QFile f(Fixture(fixture));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (line >= 0) {
+        QStringList fields = lines[line].split(QLatin1Char('\t'));
+        fields[field + 1] = value;
+        lines[line] = fields.join(QLatin1Char('\t'));
+    }
+    return lines;
+}
+
+// A figure a system cannot give is refused with its field named. The grid
+// system has 4 kW: January's yield is at most 4 kW x 744 h = 2976 kWh, the
+// year's 4 kW x 8784 h = 35136 kWh, January's irradiation on the plane
+// 1.361 kW/m2 x 744 h = 1012.6 kWh/m2. The off-grid system has 200 W: a
+// day's energy is at most 4800 Wh.
+TEST_F(PVGISTest, AReplyFigureOutsideWhatTheSystemCanGiveIsRefusedWithItsFieldNamed)
+{
+    const struct {
+        bool OffGrid;
+        int Line;
+        int Field;
+        const char *Value;
+        const char *Named; // empty: the reply is taken
+    } cases[] = {
+        {false, -1, 0, "", ""},
+        {false, 14, 0, "-1240", "E_y of the year"},
+        {false, 14, 0, "35136", ""},
+        {false, 14, 0, "35200", "E_y of the year"},
+        {false, 2, 0, "1e20", "E_m of month 1"},
+        {false, 2, 0, "2976", ""},
+        {false, 2, 0, "2977", "E_m of month 1"},
+        {false, 7, 0, "-0.5", "E_m of month 6"},
+        {false, 7, 0, "nan", "E_m of month 6: not a number"},
+        {false, 7, 0, "inf", "E_m of month 6: not a number"},
+        {false, 2, 1, "1012", ""},
+        {false, 2, 1, "1013", "H(i)_m of month 1"},
+        {false, 14, 1, "-1", "H(i)_y of the year"},
+        {false, 13, 2, "-7.2", "SD_m of month 12"},
+        {false, 14, 2, "1e30", "SD_y of the year"},
+        {true, -1, 0, "", ""},
+        {true, 5, 0, "4800", ""},
+        {true, 5, 0, "5000", "E_d of month 1"},
+        {true, 9, 1, "-5", "E_lost_d of month 5"},
+        {true, 16, 2, "130", "f_f of month 12"},
+        {true, 10, 3, "NaN", "f_e of month 6: not a number"},
+        {true, 17, -1, "-10", "the charge from in histogram row 1"},
+        {true, 26, 1, "101", "the share of days in histogram row 10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.OffGrid ? "off-grid" : "grid") + " line " + std::to_string(c.Line + 1) + " " + c.Value);
+        TPVGIS p = GridSystem();
+        if (c.OffGrid) {
+            p.SystemMode = TPVGIS::OffGrid;
+            p.OffGridPeakPower = 200;
+            p.ConsumptionDay = 1000;
+        }
+        const QStringList lines = WithField(c.OffGrid ? "shscalc_offgrid_basic.txt" : "pvcalc_fixed_basic.txt", c.Line,
+                                            c.Field, QString::fromLatin1(c.Value));
+        QString message;
+        try {
+            p.ParseReply(lines);
+        } catch (const Exception &e) {
+            message = e.Message();
+        }
+        if (*c.Named == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.Named))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("line %1").arg(c.Line + 1))) << message.toStdString();
+    }
+}
+
+// Through the service: the refused reply is said, the former results stay
+// and nothing is cached.
+TEST_F(PVGISTest, ANegativeYearlyYieldIsSaidAndNotTaken)
+{
+    QByteArray body;
+    {
+        QFile f(Fixture("pvcalc_fixed_basic.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        body = f.readAll().replace("Year\t1240.00", "Year\t-1240.00");
+    }
+    LocalHttpServer server([&](const LocalHttpServer::Request &) { return Reply(body); });
+    PVGISResultCache cache;
+    TPVGIS p = GridSystem();
+    p.EnergyProduction = 999;
+    EXPECT_FALSE(p.Query(cache, Service(server), {}));
+    EXPECT_FLOAT_EQ(p.EnergyProduction, 999);
+    EXPECT_TRUE(cache.empty());
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QStringLiteral("E_y of the year = -1240 kWh")))
+        << m_prompts.Messages[0].Text.toStdString();
 }
 
 TEST_F(PVGISTest, BothKindsRoundTripThroughStreamAndXml)

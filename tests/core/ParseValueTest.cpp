@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <clocale>
 #include <cmath>
 
@@ -119,7 +121,10 @@ class ParseValueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        langs.Add("Magyar", true, true, {{"IDS_EXPRESSIONERROR", kExpressionError}, {"IDS_WRONGVALUE", kWrongValue}});
+        langs.Add("Magyar", true, true,
+                  {{"IDS_EXPRESSIONERROR", kExpressionError},
+                   {"IDS_WRONGVALUE", kWrongValue},
+                   {"IDS_EXPRESSIONTOOLONG", "Hosszabb %s karakternél"}});
         langs.Install();
     }
 
@@ -180,8 +185,10 @@ TEST_F(ParseValueTest, ExpressionErrorNamesTheWholeExpression)
 
 TEST_F(ParseValueTest, DeepNestingFailsInsteadOfExhaustingTheStack)
 {
-    const QString deep = QString(5000, '(') + "1" + QString(5000, ')');
-    EXPECT_FALSE(TArithmeticExpression(deep).Error.isEmpty());
+    // Deeper than the evaluator nests, within the longest expression it reads.
+    const QString deep = QString(300, '(') + "1" + QString(300, ')');
+    ASSERT_LE(deep.size(), MaxExpressionLength);
+    EXPECT_EQ(TArithmeticExpression(deep).Error, QString::fromUtf8(kExpressionError) + deep);
     const QString fine = QString(50, '(') + "1" + QString(50, ')');
     EXPECT_EQ(ParseValue(fine), 1.0f);
 }
@@ -194,6 +201,68 @@ TEST_F(ParseValueTest, ExpressionHoldsItsValue)
     TArithmeticExpression empty("");
     EXPECT_TRUE(empty.Error.isEmpty());
     EXPECT_EQ(empty.Value, 0.0);
+}
+
+// An expression beyond the cap is refused without being read, with the cap
+// and without its text; one at the cap is read, and the time an expression
+// takes grows with its length only (a 1 MB one once took 11.6 s, four times
+// longer per doubling).
+TEST_F(ParseValueTest, AnExpressionBeyondTheCapIsRefusedAtOnce)
+{
+    QString atCap = QStringLiteral("1");
+    while (atCap.size() + 2 <= MaxExpressionLength)
+        atCap += QStringLiteral("+0");
+    EXPECT_EQ(ParseValue(atCap), 1.0f);
+    EXPECT_EQ(ParseImportedValue(atCap), 1.0f);
+    QString megabyte = QStringLiteral("1");
+    megabyte.reserve(1 << 20);
+    while (megabyte.size() < (1 << 20))
+        megabyte += QStringLiteral("+0");
+    for (const QString &text : {atCap + QStringLiteral("+0"), megabyte}) {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            ParseValue(text);
+            FAIL() << "no exception for " << text.size() << " characters";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Hosszabb 1000 karakternél"));
+        }
+        EXPECT_THROW(ParseImportedValue(text), Exception);
+        EXPECT_LT(timer.elapsed(), 1000) << text.size();
+    }
+    // Within the cap the walk is linear: a thousand sums of the longest
+    // expression, which the old removal of each operand took quadratically.
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(ParseValue(atCap), 1.0f);
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+// The strict reading of imported values: what ParseValue takes leniently
+// (an empty text as 0, a number cut short as its digits) does not read; the
+// rest reads to the same value.
+TEST_F(ParseValueTest, ImportedValuesReadStrictly)
+{
+    const struct {
+        const char *Text;
+        bool Reads;
+        float Value;
+    } cases[] = {
+        {"", false, 0},       {"  ", false, 0},    {"1e", false, 0},      {"1e+", false, 0},   {"5abc", false, 0},
+        {".", false, 0},      {",", false, 0},     {"2*()", false, 0},    {"1e*2", false, 0},  {"(1e)", false, 0},
+        {"1.5", true, 1.5f},  {"1,5", true, 1.5f}, {"2e3", true, 2000},   {".5", true, 0.5f},  {"5.", true, 5},
+        {"-2*3", true, -6},   {"(1+2)*3", true, 9}, {" 4 ", true, 4},     {"1E-3", true, 0.001f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        if (c.Reads) {
+            EXPECT_EQ(ParseImportedValue(QString::fromUtf8(c.Text)), c.Value);
+            EXPECT_EQ(ParseImportedValue(QString::fromUtf8(c.Text)), ParseValue(QString::fromUtf8(c.Text)));
+        } else {
+            EXPECT_THROW(ParseImportedValue(QString::fromUtf8(c.Text)), Exception);
+        }
+    }
 }
 
 TEST(ParseValueKeys, ErrorsNameTheKeyWithoutALanguage)

@@ -9,11 +9,14 @@
 #include <QLocalServer>
 #include <QTemporaryDir>
 
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -251,4 +254,44 @@ TEST(DdeSocketName, LivesInTheUsersRuntimeFolder)
     EXPECT_TRUE(fallback.contains(QStringLiteral("kalvend-dde-Kalvend32-")));
     if (!previous.isEmpty())
         qputenv("XDG_RUNTIME_DIR", previous);
+}
+
+// Only the user who runs the service may talk to it: its socket file lets
+// nobody else in, and a client of another user that reaches it all the
+// same (the file's mode was changed) is refused before its first frame.
+TEST_F(DdeServerTest, OnlyTheServicesUserIsServed)
+{
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(m_name).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & (S_IRWXG | S_IRWXO), 0u) << std::oct << st.st_mode;
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run a client as another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_name).constData(), 0777), 0);
+    sockaddr_un to{};
+    to.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(m_name);
+    ASSERT_LT(size_t(path.size()), sizeof to.sun_path);
+    std::memcpy(to.sun_path, path.constData(), size_t(path.size()));
+    const QByteArray connect = DdeWire::Frame(DdeWire::Connect, {"Svc", "Topic"});
+    static char reply[64];
+    static long got = 0;
+    const pid_t child = testsupport::ForkAsUser(65534, 65534, [&] {
+        got = testsupport::ExchangeOverSocket(AF_UNIX, &to, sizeof to, connect.constData(), connect.size(), reply,
+                                              sizeof reply);
+        // Connected, and closed without a single byte of answer.
+        return got == 0 ? 0 : got < 0 ? 2 : 3;
+    });
+    ASSERT_GT(child, 0);
+    const int status = testsupport::PumpUntilChildEnds(child, 5000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(m_handler.Calls.isEmpty()) << m_handler.Calls.join(QLatin1Char('\n')).toStdString();
+
+    // The service's own user is served through the same file.
+    DdeClient client;
+    EXPECT_TRUE(client.Connect(m_name, QStringLiteral("Svc"), QStringLiteral("Topic")));
+    EXPECT_EQ(m_handler.Calls, QStringList({"connect Svc Topic"}));
 }

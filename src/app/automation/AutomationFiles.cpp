@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "platform/SafeFile.h"
 #include "storage/ContainerFormat.h"
 
@@ -15,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +27,79 @@ QString Text(const char *key)
     return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
+[[noreturn]] void RefuseWrite(const char *rule, const QString &fileName)
+{
+    throw Exception(Text(rule) + QDir::toNativeSeparators(fileName));
+}
+
+bool HasHiddenPart(const QString &path)
+{
+    for (const QString &part : QDir::fromNativeSeparators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part.startsWith(QLatin1Char('.')))
+            return true;
+    return false;
+}
+
+bool IsLink(const QString &fileName)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const QString &fileName)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(fileName).constData(), &st) == 0;
+}
+
+// The nearest folder of the name that is there, as it really is (its links
+// followed).
+QString RealFolder(const QString &fileName)
+{
+    QString folder = QFileInfo(fileName).absolutePath();
+    for (;;) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (!real.isEmpty())
+            return real;
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            return QString();
+        folder = up;
+    }
+}
+
+bool IsProjectContainer(const QString &fileName)
+{
+    QFile file;
+    if (!OpenRegularFile(file, fileName, nullptr))
+        return false;
+    return HasContainerMagic(file.read(ContainerMagicSize), ContainerKind::Project);
+}
+
 } // namespace
+
+void CheckWritablePlace(const QString &fileName)
+{
+    if (HasHiddenPart(fileName) || HasHiddenPart(RealFolder(fileName)))
+        RefuseWrite("IDS_SERVERWRITEHIDDEN", fileName);
+    if (IsLink(fileName))
+        RefuseWrite("IDS_SERVERWRITELINK", fileName);
+}
+
+void CheckWritableFile(const QString &fileName, AutomationFileKind kind)
+{
+    CheckWritablePlace(fileName);
+    const bool project = kind == AutomationFileKind::Project;
+    if (Exists(fileName)) {
+        if (!(project ? IsProjectContainer(fileName) : IsProjectXmlFile(fileName)))
+            RefuseWrite("IDS_SERVERWRITENOTOURS", fileName);
+        return;
+    }
+    const QString extension = project ? QStringLiteral(".kxp") : QStringLiteral(".xml");
+    if (!fileName.endsWith(extension, Qt::CaseInsensitive) || QFileInfo(fileName).fileName().size() <= extension.size())
+        throw Exception(SafeFormat(Text("IDS_SERVERWRITEEXTENSION"), {extension}) +
+                        QDir::toNativeSeparators(fileName));
+}
 
 QString RequestedFileName(const QString &data)
 {
@@ -90,8 +165,12 @@ void ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice
     const auto fail = [&fileName](const QString &why) {
         throw Exception(Text("IDS_XMLFILEWRITEERROR") + QLatin1Char(' ') + fileName + QStringLiteral(": ") + why);
     };
-    if (info.isDir() && !info.isSymLink())
+    // Neither through nor over a link: the link and what it names stay.
+    if (IsLink(fileName))
+        RefuseWrite("IDS_SERVERWRITELINK", fileName);
+    if (info.isDir())
         fail(QStringLiteral("Is a directory"));
+    const bool existed = Exists(fileName);
     QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!file.open())
         fail(file.errorString());
@@ -104,7 +183,21 @@ void ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice
         fail(QString::fromLocal8Bit(std::strerror(errno)));
     const QByteArray from = QFile::encodeName(file.fileName());
     const QByteArray to = QFile::encodeName(info.absoluteFilePath());
-    if (std::rename(from.constData(), to.constData()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    // A name that was free gets the file only while it still is: whatever
+    // took it meanwhile (a link, another file) stays as it is.
+    if (!existed) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+            // A file system without it: a hard link never replaces either.
+            if ((errno != EINVAL && errno != ENOSYS) || ::link(from.constData(), to.constData()) != 0)
+                fail(QString::fromLocal8Bit(std::strerror(errno)));
+            ::unlink(from.constData());
+        }
+    } else {
+        // A link put in the file's place meanwhile is not replaced.
+        if (IsLink(fileName))
+            RefuseWrite("IDS_SERVERWRITELINK", fileName);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     file.setAutoRemove(false);
 }

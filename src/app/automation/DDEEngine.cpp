@@ -1,5 +1,6 @@
 #include "DDEEngine.h"
 
+#include "AutomationFiles.h"
 #include "AutomationPrompts.h"
 #include "ProjectXml.h"
 
@@ -198,6 +199,8 @@ int TDDEEngine::ParseCommand(const QByteArray &text)
         WorkingCopy.clear();
         XmlPullParser parser;
         parser.Normalize = true;
+        // The program reads no DTD: a command with a DOCTYPE runs nothing.
+        parser.RefuseDoctype = true;
         if (!parser.LoadFromBuffer(text))
             throw Exception(parser.Error());
         while (parser.Scan()) {
@@ -347,6 +350,8 @@ bool TDDEEngine::OpenProject()
             return fail(Languages().TextOrKey(QStringLiteral("IDS_SERVERWORKINGCOPYCHOICE")) + WorkingCopy);
         const ScopedEndedSessionChoice scope(choice);
         const QString fileName = QString::fromUtf8(Data);
+        // Only a project where a user would save it: it is saved where it is.
+        CheckWritablePlace(fileName);
         if (!m_host.OpenProjectFile(fileName, false))
             return false;
         // Success means that this very file is open now.
@@ -369,9 +374,14 @@ bool TDDEEngine::OpenProject()
 bool TDDEEngine::CloseProject()
 {
     try {
+        // Changes are saved only where a command may write.
+        if (const TDataModuleForm *project = m_host.Project(); project && project->IsModified())
+            CheckWritableFile(project->GetFileName(false), AutomationFileKind::Project);
         return m_host.QueryCloseProject();
     } catch (const std::exception &e) {
+        // The client learns why, as from OpenProject.
         Log(QStringLiteral("CloseProject: ") + QString::fromUtf8(e.what()));
+        Refused(QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -406,7 +416,7 @@ int TDDEEngine::SetProjectItems()
             return StatusExecuteError;
         XmlDocument document;
         QString error;
-        if (!document.Parse(Data, &error)) {
+        if (!document.Parse(Data, &error, XmlDoctype::Refused)) {
             Log(QStringLiteral("SetProjectItems: ") + error);
             return Refused(error);
         }

@@ -1,5 +1,6 @@
 #include "TcpCommandServer.h"
 
+#include "AutomationClients.h"
 #include "AutomationFiles.h"
 #include "AutomationPrompts.h"
 #include "ProjectXml.h"
@@ -11,6 +12,7 @@
 #include "core/Languages.h"
 #include "core/ProblemTally.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/SafeFile.h"
@@ -23,9 +25,21 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 #include <libxml/tree.h>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 
 namespace {
@@ -122,7 +136,7 @@ XmlNode LoadNamedFile(XmlDocument &document, const QString &data)
 {
     const QString fileName = NamedFileName(data);
     QString error;
-    if (!document.LoadFile(fileName, &error))
+    if (!document.LoadFile(fileName, &error, XmlDoctype::Refused))
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
     return document.DocumentElement();
 }
@@ -136,6 +150,7 @@ void OpenDocumentElement(XmlPullParser &parser, const QString &fileName)
     QString error;
     if (!ReadRegularFile(fileName, bytes, &error))
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
+    parser.RefuseDoctype = true;
     if (parser.LoadFromBuffer(bytes))
         while (parser.Scan())
             if (parser.CurPartType() == XmlPullParser::ptStartTag || parser.CurPartType() == XmlPullParser::ptEmptyTag)
@@ -205,21 +220,48 @@ const TcpServerServices &CurrentTcpServerServices()
 // ---------------------------------------------------------------------------
 // Framing
 
-TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
+TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan, const TcpRequestRules *rules)
 {
     const qsizetype n = b.size();
     TcpRequestScan local;
     TcpRequestScan &s = scan ? *scan : local;
     qsizetype i = s.Position;
+    // The frame of a state; the root's tag as far as the scan knows it.
+    const auto frame = [&](TcpRequestFrame::State state, qsizetype length) {
+        TcpRequestFrame f{state, length};
+        f.RootTagStart = s.RootTagStart;
+        f.RootTagEnd = s.RootTagEnd;
+        return f;
+    };
     // Only whole constructs move the scan on, so an incomplete one is read
     // again from its start when more bytes have come.
     const auto incomplete = [&] {
         s.Position = i;
-        return TcpRequestFrame{TcpRequestFrame::Incomplete, 0};
+        return frame(TcpRequestFrame::Incomplete, 0);
     };
     const auto broken = [&] {
+        // Before the root, what cannot become a document cannot become a
+        // request either.
+        const bool foreign = rules && !s.RootSeen;
+        const TcpRequestFrame f = frame(foreign ? TcpRequestFrame::Foreign : TcpRequestFrame::Broken, n);
         s = TcpRequestScan();
-        return TcpRequestFrame{TcpRequestFrame::Broken, n};
+        return f;
+    };
+    const auto foreign = [&] {
+        const TcpRequestFrame f = frame(TcpRequestFrame::Foreign, n);
+        s = TcpRequestScan();
+        return f;
+    };
+    const auto over = [&](TcpRequestFrame::Cap cap) {
+        TcpRequestFrame f = frame(TcpRequestFrame::OverCap, n);
+        f.Over = cap;
+        s = TcpRequestScan();
+        return f;
+    };
+    // Counts a whole node; true when that goes over the cap.
+    const auto node = [&] {
+        ++s.Nodes;
+        return rules && s.Nodes > rules->MaxNodes;
     };
     // 1 when the literal stands at the position, 0 when not, -1 when the
     // bytes end before that can be told.
@@ -258,8 +300,9 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
             }
             break;
         }
+        const TcpRequestFrame f = frame(TcpRequestFrame::Complete, end);
         s = TcpRequestScan();
-        return TcpRequestFrame{TcpRequestFrame::Complete, end};
+        return f;
     };
 
     if (i == 0) {
@@ -284,12 +327,15 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
             // The declaration of the client's next request: the one before
             // it ended without its end tags.
             if (s.RootSeen && at(i, "<?xml") == 1 && i + 5 < n && (IsBlank(b[i + 5]) || b[i + 5] == '?')) {
+                const TcpRequestFrame f = frame(TcpRequestFrame::Broken, i);
                 s = TcpRequestScan();
-                return TcpRequestFrame{TcpRequestFrame::Broken, i};
+                return f;
             }
             const qsizetype end = find(i + 2, "?>");
             if (end < 0)
                 return incomplete();
+            if (node())
+                return over(TcpRequestFrame::Cap::Nodes);
             i = end + 2;
             continue;
         }
@@ -301,6 +347,8 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
                 const qsizetype end = find(i + 4, "-->");
                 if (end < 0)
                     return incomplete();
+                if (node())
+                    return over(TcpRequestFrame::Cap::Nodes);
                 i = end + 3;
                 continue;
             }
@@ -313,6 +361,8 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
                 const qsizetype end = find(i + 9, "]]>");
                 if (end < 0)
                     return incomplete();
+                if (node())
+                    return over(TcpRequestFrame::Cap::Nodes);
                 i = end + 3;
                 continue;
             }
@@ -360,9 +410,22 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
         }
         if (!IsNameStart(d))
             return broken();
-        // A start tag, up to its '>' outside quoted values.
         const qsizetype nameStart = i + 1;
+        // The root's name tells at once, as far as it has come, whether
+        // this is a request.
+        if (rules && !s.RootSeen) {
+            const QByteArrayView root = rules->Root;
+            qsizetype j = nameStart;
+            for (; j < n && !IsBlank(b[j]) && b[j] != '/' && b[j] != '>'; ++j)
+                if (j - nameStart >= root.size() || b[j] != root[j - nameStart])
+                    return foreign();
+            if (j < n && j - nameStart != root.size())
+                return foreign();
+        }
+        // A start tag, up to its '>' outside quoted values; its attributes
+        // are held to the caps as they come.
         char quote = 0;
+        qsizetype attributes = 0;
         qsizetype k = nameStart;
         for (; k < n; ++k) {
             const char e = b[k];
@@ -375,6 +438,12 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
                 break;
             } else if (e == '<') {
                 return broken();
+            } else if (e == '=' && rules) {
+                ++attributes;
+                if (attributes > rules->MaxElementAttributes)
+                    return over(TcpRequestFrame::Cap::ElementAttributes);
+                if (s.Attributes + attributes > rules->MaxAttributes)
+                    return over(TcpRequestFrame::Cap::Attributes);
             }
         }
         if (k >= n)
@@ -384,13 +453,23 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
             ++nameEnd;
         if (s.Open.isEmpty() && s.RootSeen)
             return broken(); // a second root
+        if (node())
+            return over(TcpRequestFrame::Cap::Nodes);
+        s.Attributes += attributes;
+        if (!s.RootSeen) {
+            s.RootTagStart = i;
+            s.RootTagEnd = k + 1;
+        }
         s.RootSeen = true;
         const bool empty = b[k - 1] == '/';
         i = k + 1;
-        if (!empty)
+        if (!empty) {
             s.Open.append(b.sliced(nameStart, nameEnd - nameStart).toByteArray());
-        else if (s.Open.isEmpty())
+            if (rules && s.Open.size() > rules->MaxDepth)
+                return over(TcpRequestFrame::Cap::Depth);
+        } else if (s.Open.isEmpty()) {
             return complete(i);
+        }
     }
     return incomplete();
 }
@@ -399,11 +478,106 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
 // The server socket
 
 TcpCommandServer::TcpCommandServer(TcpServerHost &host, QObject *parent)
-    : QObject(parent), m_host(host), m_server(new QTcpServer(this))
+    : QObject(parent), m_host(host), m_server(new QTcpServer(this)), m_acceptRetry(new QTimer(this))
 {
     setObjectName(QStringLiteral("ServerSocket1"));
-    connect(m_server, &QTcpServer::newConnection, this, &TcpCommandServer::ServerSocket1ClientConnect);
+    // After the system refused a descriptor for a connection the server
+    // looks again a little later.
+    m_acceptRetry->setSingleShot(true);
+    m_acceptRetry->setInterval(250);
+    connect(m_acceptRetry, &QTimer::timeout, this, &TcpCommandServer::ResumeAccepting);
+    m_clock.start();
+    // Every connection holds a descriptor, and so do the files a command
+    // reads and writes and the event loop's own: the connections keep well
+    // below what the process may hold.
+    const qint64 descriptors = RaiseDescriptorLimit();
+    m_maxConnections = int(std::clamp(descriptors / 4, qint64(8), qint64(DefaultMaxConnections)));
 }
+
+qint64 TcpCommandServer::RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<qint64>::max();
+    return qint64(limit.rlim_cur);
+}
+
+void TcpCommandServer::SetMaxConnections(int count)
+{
+    m_maxConnections = qMax(1, count);
+    ConnectionGone();
+}
+
+void TcpCommandServer::AcceptFailed(int error)
+{
+    // The connection stays in the system's queue. Looking again at once
+    // would only fail again, as fast as the loop runs.
+    if (!m_acceptFailing)
+        Log(QStringLiteral("Accept failed: ") + QString::fromLocal8Bit(std::strerror(error)));
+    m_acceptFailing = true;
+    PauseAccepting();
+}
+
+void TcpCommandServer::PauseAccepting()
+{
+    m_acceptPaused = true;
+    if (m_acceptNotifier)
+        m_acceptNotifier->setEnabled(false);
+    m_acceptRetry->start();
+}
+
+void TcpCommandServer::ResumeAccepting()
+{
+    if (!m_acceptPaused || !m_acceptNotifier)
+        return;
+    m_acceptPaused = false;
+    m_acceptNotifier->setEnabled(true);
+}
+
+void TcpCommandServer::ConnectionGone()
+{
+    if (m_clients.size() < m_maxConnections)
+        ResumeAccepting();
+}
+
+bool TcpCommandServer::MakeRoom()
+{
+    // The connection quiet the longest goes: none whose request is coming
+    // in, runs or is being sent, and none that spoke just now.
+    const qint64 now = m_clock.elapsed();
+    auto quietest = m_clients.end();
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (!it->Socket || it.key() == m_running || !it->Pending.isEmpty() || it->Socket->bytesToWrite() > 0 ||
+            now - it->LastActive < m_quietBeforeEviction)
+            continue;
+        if (quietest == m_clients.end() || it->LastActive < quietest->LastActive)
+            quietest = it;
+    }
+    if (quietest == m_clients.end())
+        return false;
+    Reject(quietest.key(), QStringLiteral("quiet the longest while a new client waited at the cap"),
+           SafeFormat(Text("IDS_SERVERCONNECTIONSFULL"), {m_maxConnections}));
+    return true;
+}
+
+namespace {
+
+// Whether a connection waits to be accepted, without accepting it.
+bool ConnectionWaits(int listening)
+{
+    pollfd probe{listening, POLLIN, 0};
+    return ::poll(&probe, 1, 0) > 0 && (probe.revents & POLLIN);
+}
+
+} // namespace
 
 TcpCommandServer::~TcpCommandServer()
 {
@@ -425,8 +599,14 @@ bool TcpCommandServer::Listen(const QString &address, quint16 port, QString *err
     QHostAddress host(QHostAddress::LocalHost);
     if (!address.trimmed().isEmpty() && !host.setAddress(address.trimmed()))
         return fail(ListenFailure::BadAddress, address);
-    if (m_server->listen(host, port))
+    if (m_server->listen(host, port)) {
+        // The server accepts the connections itself: QTcpServer, refused a
+        // descriptor, would try again at once and for ever.
+        m_server->pauseAccepting();
+        m_acceptNotifier = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
+        connect(m_acceptNotifier, &QSocketNotifier::activated, this, &TcpCommandServer::ServerSocket1ClientConnect);
         return true;
+    }
     switch (m_server->serverError()) {
     case QAbstractSocket::AddressInUseError:
         return fail(ListenFailure::InUse, m_server->errorString());
@@ -441,7 +621,13 @@ bool TcpCommandServer::Listen(const QString &address, quint16 port, QString *err
 
 void TcpCommandServer::Close()
 {
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
     m_server->close();
+    m_acceptPaused = false;
+    m_acceptFailing = false;
+    m_pauseLogged = false;
+    m_acceptRetry->stop();
     const QMap<quint64, Client> clients = m_clients;
     m_clients.clear();
     for (const Client &client : clients) {
@@ -478,10 +664,51 @@ qsizetype TcpCommandServer::PendingBytes() const
 
 void TcpCommandServer::ServerSocket1ClientConnect()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+    if (!m_acceptNotifier)
+        return;
+    const int listening = int(m_server->socketDescriptor());
+    for (;;) {
+        // At the cap a client that waits gets the place of the connection
+        // quiet the longest; while none has been quiet long enough it waits
+        // in the system's queue, and the server looks again a little later.
+        if (m_clients.size() >= m_maxConnections) {
+            if (!ConnectionWaits(listening))
+                return;
+            if (!MakeRoom()) {
+                if (!m_pauseLogged)
+                    Log(QStringLiteral("%1 connections: accepting paused").arg(m_clients.size()));
+                m_pauseLogged = true;
+                PauseAccepting();
+                return;
+            }
+        }
+        const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                AcceptFailed(errno);
+            return;
+        }
+        if (m_acceptFailing || m_pauseLogged)
+            Log(QStringLiteral("Accepting connections again"));
+        m_acceptFailing = false;
+        m_pauseLogged = false;
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            ::close(descriptor);
+            delete socket;
+            continue;
+        }
+        // Another user's client runs nothing.
+        if (!MayDriveTheProgram(*socket, Category())) {
+            Refuse(socket, AccessDenied());
+            continue;
+        }
         Client &client = m_clients[m_nextSerial++];
         client.Socket = socket;
         client.Handle = socket->socketDescriptor();
+        client.LastActive = m_clock.elapsed();
         // What the socket holds before it is taken stays small; the rest
         // waits in the system's buffers, which slow the client down.
         socket->setReadBufferSize(64 * 1024);
@@ -520,6 +747,7 @@ void TcpCommandServer::ServerSocket1ClientDisconnect(QTcpSocket *socket)
         break;
     }
     socket->deleteLater();
+    ConnectionGone();
 }
 
 void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
@@ -528,14 +756,26 @@ void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
     if (!serial)
         return;
     const QByteArray bytes = socket->readAll();
-    // All clients together hold no more than the server's limit: the one
-    // that would take it over goes.
-    if (PendingBytes() + bytes.size() > MaxPendingBytes) {
-        Reject(*serial, QStringLiteral("pending requests over the server's limit"));
-        return;
+    // All clients together hold no more than the server's limit: the
+    // connection that holds the most goes, on its own account, until the
+    // bytes fit.
+    while (PendingBytes() + bytes.size() > MaxPendingBytes) {
+        quint64 largest = *serial;
+        qsizetype most = m_clients[*serial].Pending.size() + bytes.size();
+        for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
+            if (it.key() != *serial && it->Pending.size() > most) {
+                largest = it.key();
+                most = it->Pending.size();
+            }
+        Reject(largest, QStringLiteral("pending requests over the server's limit, %1 bytes of them this one's").arg(most),
+               SafeFormat(Text("IDS_SERVERPENDINGSHARE"), {int(MaxPendingBytes / (1024 * 1024)), qint64(most)}));
+        if (largest == *serial)
+            return;
     }
     Client &client = m_clients[*serial];
     client.Pending += bytes;
+    client.Unscanned = true;
+    client.LastActive = m_clock.elapsed();
     if (client.Idle)
         client.Idle->start(m_idleTimeout);
     ProcessPending();
@@ -551,6 +791,17 @@ void TcpCommandServer::ClientIdle(QTcpSocket *socket)
         client->Idle->start(m_idleTimeout);
         return;
     }
+    // Nothing of a request is parsed before its root has shown the secret.
+    if (!m_secret.isEmpty() && !client->SecretChecked) {
+        if (const std::optional<quint64> serial = FindSerial(socket)) {
+            Log(QStringLiteral("Client[%1] access denied").arg(client->Handle));
+            m_clients.remove(*serial);
+            Refuse(socket, AccessDenied());
+            ConnectionGone();
+        }
+        return;
+    }
+    client->SecretChecked = false;
     // The client sent all it means to: what it sent is its request.
     const QByteArray request = client->Pending;
     client->Pending.clear();
@@ -587,8 +838,12 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     Client &client = *it;
     if (!client.Socket) {
         m_clients.erase(it);
+        ConnectionGone();
         return false;
     }
+    // The bytes of the others are as they were when they were read last.
+    if (!client.Unscanned)
+        return false;
     // Blanks between requests belong to none.
     if (client.Scan.Position == 0) {
         qsizetype blanks = 0;
@@ -596,32 +851,100 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
             ++blanks;
         client.Pending.remove(0, blanks);
     }
-    if (client.Pending.isEmpty())
+    if (client.Pending.isEmpty()) {
+        client.Unscanned = false;
         return false;
-    const TcpRequestFrame frame = FindRequestEnd(client.Pending, &client.Scan);
-    if (frame.Result == TcpRequestFrame::Incomplete && client.Pending.size() <= MaxRequestSize)
+    }
+    const TcpRequestFrame frame = FindRequestEnd(client.Pending, &client.Scan, &m_rules);
+    // Nothing that is not a request of ours runs, and nothing after it on
+    // the connection: an HTTP request's body could be one.
+    if (frame.Result == TcpRequestFrame::Foreign) {
+        Reject(serial, QStringLiteral("not a KXServerCommands request"), Text("IDS_SERVERNOTKXREQUEST"));
+        return true;
+    }
+    // Refused while it comes in: the rest of it is never read, so the
+    // connection cannot go on.
+    if (frame.Result == TcpRequestFrame::OverCap) {
+        const QByteArray reply = CapReply(frame.Over, m_rules);
+        Reject(serial, QStringLiteral("request over a cap"), QString::fromUtf8(reply));
+        return true;
+    }
+    if (!CheckSecret(serial, frame))
+        return true;
+    if (frame.Result == TcpRequestFrame::Incomplete && client.Pending.size() <= MaxRequestSize) {
+        client.Unscanned = false;
         return false;
+    }
     if (frame.Result == TcpRequestFrame::Incomplete || frame.Length > MaxRequestSize) {
-        Reject(serial, QStringLiteral("request too large"));
+        Reject(serial, QStringLiteral("request too large"), Text("IDS_SERVERREQUESTTOOLARGE"));
         return true;
     }
     const QByteArray request = client.Pending.left(frame.Length);
     client.Pending.remove(0, frame.Length);
     client.Scan = TcpRequestScan();
+    client.SecretChecked = false;
     // The client may go while the request runs.
     m_running = serial;
     Answer(client.Socket, client.Handle, request);
     m_running = NoConnection;
+    if (const auto after = m_clients.find(serial); after != m_clients.end())
+        after->LastActive = m_clock.elapsed();
     return true;
 }
 
-void TcpCommandServer::Reject(quint64 serial, const QString &why)
+void TcpCommandServer::Reject(quint64 serial, const QString &why, const QString &text)
 {
     const Client client = m_clients.take(serial);
     // The rest of such a request could not be told from a new one: the
     // connection ends once the client has the reason.
     Log(QStringLiteral("Client[%1] ").arg(client.Handle) + why);
-    Refuse(client.Socket, Text("IDS_SERVERREQUESTTOOLARGE"));
+    Refuse(client.Socket, text);
+    ConnectionGone();
+}
+
+bool TcpCommandServer::CheckSecret(quint64 serial, const TcpRequestFrame &frame)
+{
+    Client &client = m_clients[serial];
+    if (m_secret.isEmpty() || client.SecretChecked || frame.RootTagEnd <= frame.RootTagStart)
+        return true;
+    // The root's start tag alone, as a document of its own: what follows it
+    // is not read before the secret is known to be right.
+    QByteArray tag = client.Pending.mid(frame.RootTagStart, frame.RootTagEnd - frame.RootTagStart);
+    if (!tag.endsWith("/>"))
+        tag.append("</").append(m_rules.Root.toByteArray()).append('>');
+    XmlDocument root;
+    if (root.Parse(tag) && SameSecret(root.DocumentElement().Attribute(QStringLiteral("Secret")), m_secret)) {
+        client.SecretChecked = true;
+        return true;
+    }
+    Log(QStringLiteral("Client[%1] access denied").arg(client.Handle));
+    const QPointer<QTcpSocket> socket = client.Socket;
+    m_clients.remove(serial);
+    Refuse(socket, AccessDenied());
+    ConnectionGone();
+    return false;
+}
+
+QByteArray TcpCommandServer::CapReply(TcpRequestFrame::Cap cap, const TcpRequestRules &rules)
+{
+    QString text;
+    switch (cap) {
+    case TcpRequestFrame::Cap::Nodes: text = SafeFormat(Text("IDS_SERVERCAPNODES"), {qint64(rules.MaxNodes)}); break;
+    case TcpRequestFrame::Cap::Attributes:
+        text = SafeFormat(Text("IDS_SERVERCAPATTRIBUTES"), {qint64(rules.MaxAttributes)});
+        break;
+    case TcpRequestFrame::Cap::ElementAttributes:
+        text = SafeFormat(Text("IDS_SERVERCAPELEMENTATTRIBUTES"), {qint64(rules.MaxElementAttributes)});
+        break;
+    case TcpRequestFrame::Cap::Depth: text = SafeFormat(Text("IDS_SERVERCAPDEPTH"), {rules.MaxDepth}); break;
+    case TcpRequestFrame::Cap::None: break;
+    }
+    XmlDocument document;
+    document.Create(QStringLiteral("KXServerCommands"));
+    XmlNode root = document.DocumentElement();
+    SetStatus(root, false);
+    AddErrorItem(root, text);
+    return document.Save("utf-8", false);
 }
 
 void TcpCommandServer::Refuse(QTcpSocket *socket, const QString &text)
@@ -653,6 +976,7 @@ void TcpCommandServer::Answer(QTcpSocket *socket, qintptr handle, const QByteArr
             if (const std::optional<quint64> serial = FindSerial(client))
                 m_clients.remove(*serial);
             Refuse(client, AccessDenied());
+            ConnectionGone();
             return;
         }
     } catch (const Exception &e) {
@@ -678,9 +1002,13 @@ std::optional<QByteArray> TcpCommandServer::ExecuteServerCommand(const QString &
 
 std::optional<QByteArray> TcpCommandServer::Execute(const QString &text, bool *denied)
 {
+    const QByteArray bytes = RequestBytes(text);
+    // The program reads no DTD: a request with a DOCTYPE runs nothing.
+    if (std::optional<QByteArray> refusal = DoctypeRefusalReply(bytes))
+        return refusal;
     XmlDocument document;
     QString error;
-    if (!document.Parse(RequestBytes(text), &error))
+    if (!document.Parse(bytes, &error))
         throw Exception(error);
     const XmlNode root = document.DocumentElement();
     if (!HasName(root, "KXServerCommands"))
@@ -775,18 +1103,64 @@ TDataModuleForm *TcpCommandServer::ConnectionProject()
     return project;
 }
 
-void TcpCommandServer::CloseFailedOpening(const QString &fileName)
+void TcpCommandServer::Disown()
 {
     m_ownedProject = nullptr;
     m_ownedFile.clear();
     m_owner = NoConnection;
-    TDataModuleForm *project = m_host.Project();
-    if (!project || !IsSameFile(project->GetFileName(false), fileName))
+}
+
+void TcpCommandServer::CloseOpenProject()
+{
+    // What it read is no project the client was told of, or one nobody
+    // changed: nothing of it is written.
+    if (TDataModuleForm *project = m_host.Project()) {
+        project->DiscardChanges();
+        m_host.QueryCloseProject();
+    }
+}
+
+void TcpCommandServer::FailedOpening(const OpenBefore &before, const QString &fileName, bool raised)
+{
+    // An opening that raised before it closed anything left what was open
+    // as it was; one that got further has closed it.
+    const bool untouched = raised && !before.File.isEmpty() && IsOpenOn(before.File);
+    if (!untouched && IsOpenOn(fileName))
+        CloseOpenProject();
+    // The failing connection has no project afterwards, not even the one it
+    // had; nobody else's is changed.
+    const bool own = before.Owned && before.Owner == m_running;
+    if (untouched) {
+        if (own) {
+            Disown();
+            CloseOpenProject();
+        }
         return;
-    // What it read is no project the client was told of: nothing of it is
-    // written, and nobody can act on it.
-    project->DiscardChanges();
-    m_host.QueryCloseProject();
+    }
+    Disown();
+    if (before.File.isEmpty() || own || m_host.Project())
+        return;
+    // Opened again as it was: it had no changes (an opening over changes is
+    // refused before it begins), and an ended session's copy it may have
+    // met stays for later.
+    const ScopedEndedSessionChoice keep(EndedSessionChoice::Keep);
+    bool reopened = false;
+    try {
+        reopened = m_host.OpenProjectFile(before.File, false) && IsOpenOn(before.File) &&
+                   !m_host.Project()->HasDamagedRecords() && m_host.Project()->TableDamage().isEmpty();
+    } catch (...) {
+        reopened = false;
+    }
+    if (!reopened) {
+        Log(QStringLiteral("The project open before the failed opening did not open again: ") + before.File);
+        CloseOpenProject();
+        return;
+    }
+    if (before.Owned) {
+        m_ownedProject = m_host.Project();
+        m_ownedFile = m_ownedProject->GetFileName(false);
+        m_owner = before.Owner;
+    }
 }
 
 TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bool create)
@@ -796,22 +1170,33 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
     // A new project never replaces a file, nor a link's target.
     if (create && (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()))
         throw Exception(Text("IDS_PROJEKTEXISTERROR") + QLatin1Char(' ') + fileName);
+    // Only where a user would save: the project is saved where it is.
+    if (create)
+        CheckWritableFile(fileName, AutomationFileKind::Project);
+    else
+        CheckWritablePlace(fileName);
     // Changes of the open project are neither thrown away nor asked about:
     // the client is told to close (and so save) it first.
     if (TDataModuleForm *open = m_host.Project(); open && open->IsModified())
         throw Exception(Text("IDS_SERVERPROJECTCHANGED") + open->GetFileName(false));
+    OpenBefore before;
+    if (TDataModuleForm *open = m_host.Project()) {
+        before.File = open->GetFileName(false);
+        before.Owned = open == m_ownedProject && IsSameFile(before.File, m_ownedFile);
+        before.Owner = before.Owned ? m_owner : NoConnection;
+    }
     try {
         // Refused before anything was read: what was open stays as it was.
         if (!m_host.OpenProjectFile(fileName, create))
             return Outcome::Failed;
     } catch (...) {
-        CloseFailedOpening(fileName);
+        FailedOpening(before, fileName, true);
         throw;
     }
     // The open command reports its own problems to the local user and may
     // leave no project open (a version the user would not convert).
     if (!IsOpenOn(fileName)) {
-        CloseFailedOpening(fileName);
+        FailedOpening(before, fileName, false);
         throw Exception(Text("IDS_SERVERPROJECTNOTOPENED") + fileName);
     }
     // A project with a record or a table that does not read opens
@@ -820,7 +1205,7 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
     // the reply says with the opening's messages.
     if (const TDataModuleForm *opened = m_host.Project();
         opened->HasDamagedRecords() || !opened->TableDamage().isEmpty()) {
-        CloseFailedOpening(fileName);
+        FailedOpening(before, fileName, false);
         throw Exception(Text("IDS_SERVERPROJECTNOTOPENED") + fileName);
     }
     m_ownedProject = m_host.Project();
@@ -919,7 +1304,7 @@ bool gbXMLImportModel::ReadDocument(XmlPullParser &, const QString &fileName)
 {
     XmlDocument document;
     QString error;
-    if (!document.LoadFile(fileName, &error))
+    if (!document.LoadFile(fileName, &error, XmlDoctype::Refused))
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
     return ReadRoot(document.DocumentElement());
 }
@@ -934,11 +1319,13 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
     if (IsSameFile(fileName, project->GetFileName(false)))
         throw Exception(Text("IDS_PROJEKTNAMEERROR"));
     RefuseProtectedFile(fileName);
-    // Only a file of the same kind is written over; a link of the name is
-    // replaced, not followed.
+    // Only where a user would save, and only over a file of the same kind;
+    // neither through nor over a link.
+    CheckWritablePlace(fileName);
     const QFileInfo target(fileName);
-    if (!target.isSymLink() && (target.exists() || target.isDir()) && !IsProjectXmlFile(fileName))
+    if ((target.exists() || target.isDir()) && !IsProjectXmlFile(fileName))
         throw Exception(NotResultsFile() + fileName);
+    CheckWritableFile(fileName, AutomationFileKind::Results);
     // Written as it is made: a large project is never held twice.
     const ProjectXmlTarget projectTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()};
     ProjectXmlReport report;
@@ -963,6 +1350,9 @@ TcpCommandServer::Outcome TcpCommandServer::CloseProject(XmlNode, const QString 
     // Another client's project is not this one's to save or close.
     if (m_host.Project() && !ConnectionProject())
         throw Exception(NotOpenedProject());
+    // Saved only where a command may write.
+    if (const TDataModuleForm *project = m_host.Project())
+        CheckWritableFile(project->GetFileName(false), AutomationFileKind::Project);
     m_host.SaveProject();
     return m_host.QueryCloseProject() ? Outcome::Ok : Outcome::Failed;
 }

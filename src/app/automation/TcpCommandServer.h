@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTimer;
 class QTcpSocket;
@@ -109,17 +111,45 @@ struct TcpRequestScan {
     qsizetype Position = 0;
     QList<QByteArray> Open;
     bool RootSeen = false;
+    // What the whole constructs read so far hold.
+    qsizetype Nodes = 0;
+    qsizetype Attributes = 0;
+    // Where the root's start tag begins and ends (after its '>'); 0 until
+    // it is whole.
+    qsizetype RootTagStart = 0;
+    qsizetype RootTagEnd = 0;
+};
+
+// What a request of the server may hold, and its root. Counted while the
+// bytes come in, before anything is parsed: nodes are elements, comments,
+// processing instructions and CDATA sections; attributes those of every
+// element together and of one element; depth the elements open inside each
+// other, the root being the first.
+struct TcpRequestRules {
+    qsizetype MaxNodes = 10000;
+    qsizetype MaxAttributes = 20000;
+    qsizetype MaxElementAttributes = 256;
+    int MaxDepth = 32;
+    // The name the root must have; anything else before it (text, another
+    // element) makes the bytes no request of this server.
+    QByteArrayView Root = "KXServerCommands";
 };
 
 // Where the first XML document of a byte stream ends.
 struct TcpRequestFrame {
-    enum State { Incomplete, Complete, Broken };
+    enum State { Incomplete, Complete, Broken, Foreign, OverCap };
+    enum class Cap { None, Nodes, Attributes, ElementAttributes, Depth };
     State Result = Incomplete;
     // Complete: the document's length in bytes, comments and processing
     // instructions that follow the root element included as far as they are
     // there; Broken: all of the bytes, or those before the XML declaration
     // of a next document that begins inside an unfinished one.
     qsizetype Length = 0;
+    // OverCap: the cap the bytes went over.
+    Cap Over = Cap::None;
+    // The root's start tag, as far as it is whole (see TcpRequestScan).
+    qsizetype RootTagStart = 0;
+    qsizetype RootTagEnd = 0;
 };
 // Complete once the root element has ended; Broken when the bytes can never
 // become one well-formed document (text or a second element beside the
@@ -128,30 +158,52 @@ struct TcpRequestFrame {
 // same ones with more appended. A document whose end never came (a client's
 // request missing an end tag) thus ends where the client's next request
 // declares itself.
-TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = nullptr);
+//
+// With rules, the bytes are held to them as they come: Foreign as soon as
+// something before the root, or the root's own name, shows that they are
+// not a document of the rules' root (the blanks, byte order mark, XML
+// declaration, comments and processing instructions of a prolog are fine);
+// OverCap as soon as they hold more than a cap allows, even while the
+// construct that goes over it is still incomplete.
+TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = nullptr,
+                               const TcpRequestRules *rules = nullptr);
 
 // The TCP XML command server. A client sends a document with the root
 // KXServerCommands whose Command elements carry ID and Data; it gets the same
 // document back in UTF-8, each command with its Status ("OK" or "Error"),
 // its ErrorItem elements (attribute Text) and, for the look-ups, a Result.
-// A text that is not XML is answered with the parser's message as plain text
-// in UTF-8, as is every other reply; a document of another root gets no
-// answer.
+// A request that is not well-formed XML is answered with the parser's
+// message as plain text in UTF-8, as is every other reply. (Handed to
+// ExecuteServerCommand, a document of another root gets no answer; over the
+// connection it never runs, see below.)
 //
 // The program has one open project. One that a client opened through the
 // server is that connection's: the commands of other connections that need
 // a project answer "Not opened project!" for it, and the connection that
 // opened it learns the same way when another client's OpenProject replaced
-// it. A failed opening leaves nothing open. A project the user opened at the
-// program serves every connection.
+// it. A failed opening is the failing connection's alone: it leaves that
+// connection without a project, and what was open before is open again as
+// it was, with its owner (the program has room for one project, so an
+// opening that got as far as reading the file had closed it). A project the
+// user opened at the program serves every connection.
+//
+// Only requests run: bytes that do not begin a document of the root
+// KXServerCommands (an HTTP request, any text before the root, another
+// root) are answered once with an error text and their connection closed,
+// and so is a request that goes over a cap of TcpRequestRules while it
+// comes in (its reply document says which cap). Connections are capped well
+// below the descriptors the process may hold: at the cap the server stops
+// accepting until one ends.
 //
 // The stream has no framing of its own: the bytes of a connection are
 // collected until they hold a complete document, which then runs, so a
 // request may arrive in any number of pieces and several requests may follow
 // each other. More than MaxRequestSize bytes without a complete document are
-// answered with an error text and the connection is closed, and so is a
-// connection whose bytes would take all clients' pending bytes over
-// MaxPendingBytes. Bytes that stay incomplete for the idle time are answered
+// answered with an error text and the connection is closed. When a
+// connection's bytes would take all clients' pending bytes over
+// MaxPendingBytes, the connection that holds the most of them goes, with
+// that reason: one client's incomplete request never costs another its own.
+// Bytes that stay incomplete for the idle time are answered
 // as the request they are (with the parser's message), so the connection
 // serves its next request. Requests run one at a time, in order of arrival;
 // the whole reply is sent.
@@ -164,7 +216,9 @@ TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = null
 // With a shared secret set (the server listens on an address other machines
 // reach), the root must carry it in its attribute Secret; a request without
 // it, or with another, is answered with an error text and its connection
-// closed. The attribute never comes back in the reply nor goes to the log.
+// closed. It is checked as soon as the root's start tag has come, before
+// the rest of the request is parsed. The attribute never comes back in the
+// reply nor goes to the log.
 class TcpCommandServer : public QObject {
     Q_OBJECT
 public:
@@ -190,6 +244,22 @@ public:
     void SetIdleTimeout(int milliseconds) { m_idleTimeout = milliseconds; }
     // The secret every request must carry; empty: none.
     void SetSharedSecret(const QString &secret) { m_secret = secret; }
+    // The caps every request is held to.
+    const TcpRequestRules &Rules() const { return m_rules; }
+    // The connections served at once. By default a quarter of the
+    // descriptors the process may hold, at most DefaultMaxConnections. At
+    // the cap a new client gets the place of the connection quiet the
+    // longest, once that has been quiet for QuietBeforeEviction
+    // milliseconds; until then it waits.
+    static constexpr int DefaultMaxConnections = 4096;
+    static constexpr int DefaultQuietBeforeEviction = 1000;
+    int MaxConnections() const { return m_maxConnections; }
+    void SetMaxConnections(int count);
+    void SetQuietBeforeEviction(int milliseconds) { m_quietBeforeEviction = milliseconds; }
+    int Connections() const { return int(m_clients.size()); }
+    // Raises the process's soft limit of open descriptors to its hard limit
+    // and gives the soft limit it has then.
+    static qint64 RaiseDescriptorLimit();
 
     // Runs every command of one request and gives the reply document; none
     // when the root is not KXServerCommands. Raises Exception when the text
@@ -211,6 +281,9 @@ public:
     static QString DBReadError() { return QStringLiteral("DB read error!"); }
     static QString NotResultsFile() { return QStringLiteral("Not a results file: "); }
     static QString AccessDenied() { return QStringLiteral("Access denied!"); }
+    // The reply document of a request that went over a cap: an ErrorItem
+    // that names the cap and its value.
+    static QByteArray CapReply(TcpRequestFrame::Cap cap, const TcpRequestRules &rules);
 
 signals:
     // A request of a client has been handled; replyBytes is the length of
@@ -224,6 +297,12 @@ private:
         qintptr Handle = -1;
         QByteArray Pending;
         TcpRequestScan Scan;
+        // The running request's root carried the secret.
+        bool SecretChecked = false;
+        // Bytes came since the scan last found the request incomplete.
+        bool Unscanned = false;
+        // When it last sent bytes or was answered, on the server's clock.
+        qint64 LastActive = 0;
         // Started by each read; runs out when the client has gone quiet
         // before its request was complete. A child of the socket.
         QTimer *Idle = nullptr;
@@ -242,7 +321,16 @@ private:
     std::optional<quint64> FindSerial(QTcpSocket *socket) const;
     void ProcessPending();
     bool TakeRequest(quint64 serial);
-    void Reject(quint64 serial, const QString &why);
+    void Reject(quint64 serial, const QString &why, const QString &text);
+    bool CheckSecret(quint64 serial, const TcpRequestFrame &frame);
+    // A connection went: the server accepts again below the cap.
+    void ConnectionGone();
+    void AcceptFailed(int error);
+    void PauseAccepting();
+    void ResumeAccepting();
+    // At the cap: closes the connection quiet the longest, if one has been
+    // quiet long enough.
+    bool MakeRoom();
     void Refuse(QTcpSocket *socket, const QString &text);
     void Answer(QTcpSocket *socket, qintptr handle, const QByteArray &request);
     std::optional<QByteArray> Execute(const QString &text, bool *denied);
@@ -265,12 +353,22 @@ private:
     // none while nothing is open, or while what is open is the project
     // another connection opened through the server.
     TDataModuleForm *ConnectionProject();
-    // Closes, writing nothing, the project a failed opening left open.
-    void CloseFailedOpening(const QString &fileName);
 
     // The connection whose request runs; NoConnection for a request handed
     // to ExecuteServerCommand.
     static constexpr quint64 NoConnection = ~quint64(0);
+    // What was open before an opening, so that a failed one can put it back.
+    struct OpenBefore {
+        QString File;
+        bool Owned = false;
+        quint64 Owner = NoConnection;
+    };
+    // After a failed opening: closes, writing nothing, what it left open,
+    // and opens again what another connection or the user had open. An
+    // opening that raised may have been refused before it closed anything.
+    void FailedOpening(const OpenBefore &before, const QString &fileName, bool raised);
+    void CloseOpenProject();
+    void Disown();
     quint64 m_running = NoConnection;
     // The project the server opened last and the connection that opened
     // it; only that connection acts on it.
@@ -286,4 +384,15 @@ private:
     bool m_busy = false;
     int m_idleTimeout = DefaultIdleTimeout;
     QString m_secret;
+    TcpRequestRules m_rules;
+    int m_maxConnections = DefaultMaxConnections;
+    // Accepting paused at the cap, or after the system refused a descriptor.
+    bool m_acceptPaused = false;
+    bool m_acceptFailing = false;
+    bool m_pauseLogged = false;
+    int m_quietBeforeEviction = DefaultQuietBeforeEviction;
+    QElapsedTimer m_clock;
+    QTimer *m_acceptRetry = nullptr;
+    // The listening socket's; the server accepts its connections itself.
+    QSocketNotifier *m_acceptNotifier = nullptr;
 };

@@ -693,19 +693,24 @@ void TChildWinForm::ImportFromWebExecute()
     try {
         const CatalogueServices &services = CurrentCatalogueServices();
         const QByteArray archive = services.DownloadArchive ? services.DownloadArchive(path) : DownloadFromServer(path);
-        ImportArchive(archive);
+        ImportArchive(archive, path);
     } catch (const Exception &e) {
         ShowMessageBox(MessageOwner(this), Text("IDS_DOWNLOADERROR") + QStringLiteral("\n") + e.Message(),
                        MB_ICONEXCLAMATION | MB_OK);
     }
 }
 
-void TChildWinForm::ImportArchive(const QByteArray &archive)
+void TChildWinForm::ImportArchive(const QByteArray &archive, const QString &archiveName)
 {
     TSelectZipForm chooser(this);
     ReadFormPlacement(&chooser);
-    if (!chooser.OpenArchive(archive))
+    if (!chooser.OpenArchive(archive, archiveName)) {
+        // An answer that is no archive opens nothing; one that would unpack
+        // to more than a catalogue may is said.
+        if (chooser.ArchiveTooLarge())
+            ShowMessageBox(MessageOwner(this), chooser.OpenError, MB_ICONEXCLAMATION | MB_OK);
         return;
+    }
     chooser.SetContainer(Container, {qint16(Kind)});
     chooser.AskOverwrite = AskItemOverwrite;
     chooser.ResetOverwriteAnswers = [] { ResetOverwriteAnswers(); };

@@ -135,7 +135,7 @@ public:
     void AfterClipboardImport();
     // Materials or structures of an archive held in memory, chosen in the
     // archive chooser.
-    void ImportArchive(const QByteArray &archive);
+    void ImportArchive(const QByteArray &archive, const QString &archiveName);
     std::unique_ptr<DBItem> LoadGroupItem(qint32 groupID, const QString &name,
                                           const TGroupPathDictionary &dictionary);
 

@@ -7,6 +7,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/SafeFormat.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 #include "devicedb/items/DeviceDBLoader.h"
@@ -112,11 +113,23 @@ void TSelectZipForm::reject()
 // ---------------------------------------------------------------------------
 // The archive and the tree
 
-bool TSelectZipForm::OpenArchive(const QByteArray &archiveBytes)
+QString TSelectZipForm::TooLargeText(const QString &archiveName)
+{
+    return SafeFormat(Text("IDS_ZIPTOOLARGE"), {FormatArg(archiveName), FormatArg(TZipArchive::CatalogueTotalLimit >> 20)});
+}
+
+bool TSelectZipForm::OpenArchive(const QByteArray &archiveBytes, const QString &archiveName)
 {
     FilesTreeView->clear();
-    if (!m_archive.Open(archiveBytes))
+    OpenError.clear();
+    m_archiveName = archiveName;
+    QString reason;
+    if (!m_archive.Open(archiveBytes, &reason, TZipArchive::CatalogueTotalLimit)) {
+        OpenError = m_archive.OverTotal()
+                        ? TooLargeText(archiveName)
+                        : Text("IDS_ZIPOPENERROR") + (archiveName.isEmpty() ? QString() : archiveName + QStringLiteral(": ")) + reason;
         return false;
+    }
     const QDateTime now = (Now.isValid() ? Now : QDateTime::currentDateTime()).toUTC();
     for (qsizetype i = 0; i < m_archive.Count(); ++i) {
         const TZipEntry &entry = m_archive.Entry(i);
@@ -297,8 +310,11 @@ bool TSelectZipForm::LoadSelected()
         QString error;
         const std::optional<QByteArray> bytes = m_archive.Extract(index, TZipArchive::DefaultLimit, &error);
         if (!bytes) {
-            // The archive itself is damaged: the rest is not trusted either.
-            ShowMessageBox(this, Text("IDS_ZIPENTRYERROR") + name + QStringLiteral(": ") + error,
+            // The archive itself is damaged, or unpacks to more than it
+            // said: the rest is not trusted either.
+            ShowMessageBox(this,
+                           m_archive.OverTotal() ? TooLargeText(m_archiveName)
+                                                 : Text("IDS_ZIPENTRYERROR") + name + QStringLiteral(": ") + error,
                            MB_ICONEXCLAMATION | MB_OK);
             return false;
         }

@@ -65,8 +65,19 @@ public:
     // The target of a catalogue window: its container and the kinds it takes.
     void SetContainer(TDataModuleForm *container, const QList<qint16> &kinds = {1, 2});
 
-    // Opens the archive and fills the tree; false when it is no archive.
-    bool OpenArchive(const QByteArray &archiveBytes);
+    // Opens the archive and fills the tree; false when it is no archive or
+    // when its entries would unpack to more than a catalogue archive may
+    // (TZipArchive::CatalogueTotalLimit), with OpenError saying why. The
+    // name is the archive's as the user knows it (a file, an address).
+    bool OpenArchive(const QByteArray &archiveBytes, const QString &archiveName = QString());
+    // Why the last OpenArchive failed, as the user reads it.
+    QString OpenError;
+    // The last OpenArchive or LoadSelected refused the archive for what it
+    // would unpack to.
+    bool ArchiveTooLarge() const { return m_archive.OverTotal(); }
+    // The refusal of an archive whose entries would unpack to more than the
+    // catalogue limit, naming the archive and the limit.
+    static QString TooLargeText(const QString &archiveName);
     void CloseArchive();
     // Loads the chosen entries; true when nothing failed.
     bool LoadSelected();
@@ -97,4 +108,5 @@ private:
 
     std::unique_ptr<Ui::TSelectZipForm> m_ui;
     TZipArchive m_archive;
+    QString m_archiveName;
 };

@@ -177,6 +177,11 @@ private:
 };
 
 QString ArchLineBoundaryKindText(int kind);
+// Every surface whose other side names a room the rooms do not hold (not
+// empty, "-" or the outer surface's "-1") goes to problems, naming the
+// surface, the ID and why; its other side is then taken without a room
+// (the ID cleared), as for a surface that names none.
+void ReportUnknownOtherSides(std::vector<TArchLineRoom> &rooms, QStringList &problems);
 // The surface kind of a structure kind; every code outside 0-33 is other.
 int BoundaryKindOfPanelType(int panelType);
 // Equal kinds match, and so do roof and floor, window and door.

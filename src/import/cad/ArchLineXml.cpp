@@ -10,6 +10,8 @@
 #include "model/fabric/MaterialXml.h"
 #include "platform/XmlPullParser.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -22,23 +24,33 @@ QString Reason(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The integer part of a number, toward zero, held within 16 bits.
-qint16 ArchLineWholeDegrees(const QString &text)
-{
-    const double value = std::trunc(double(ParseValue(text, PV_ANY)));
-    return qint16(std::clamp(value, double(INT16_MIN), double(INT16_MAX)));
-}
-
 // A number of the file checked against the range of the field it becomes
 // (class "Import" and the "*" rows, see core/FieldRanges.h); raises, with
-// the range, for one outside it, as for one that does not read.
+// the range, for one outside it, as for one that does not read (an empty
+// text, "1e", "5abc").
 float ArchLineNumber(const QString &text, const char *field)
 {
-    const float value = ParseValue(text, PV_ANY);
+    const float value = ParseImportedValue(text);
     const QString problem = CheckStoredFieldValue(u"Import", QString::fromLatin1(field), double(value));
     if (!problem.isEmpty())
         throw Exception(problem);
     return value;
+}
+
+// The integer part of a number within its field's range (an angle within
+// a full turn), toward zero.
+qint16 ArchLineWholeDegrees(const QString &text, const char *field)
+{
+    return qint16(std::trunc(double(ArchLineNumber(text, field))));
+}
+
+// A switch of the file: a whole number within 16 bits.
+qint16 ArchLineSwitch(const QString &text)
+{
+    const double value = std::trunc(double(ParseImportedValue(text)));
+    if (value < INT16_MIN || value > INT16_MAX)
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_NOTINTEGER")) + QLatin1Char(' ') + text.left(64));
+    return qint16(value);
 }
 
 // "Wall “11”, x “abc”: why": the element, the value's element and text,
@@ -50,12 +62,50 @@ QString ArchLineProblem(const char *key, const QString &kind, const QString &id,
            QString::fromUtf8("”, ") + name + QString::fromUtf8(" “") + text.left(64) + QString::fromUtf8("”: ") + why;
 }
 
+// Finds the elements that close without a value (<RoomArea/>,
+// <x></x>, blanks only), which the content reader passes over: a value
+// that is empty does not read, and is reported as one that does not.
+class EmptyElements {
+public:
+    // Call for every part before the content reader; true when the part
+    // closes an element that held no text, Name() naming it.
+    bool Closed(const XmlPullParser &parser)
+    {
+        switch (parser.CurPartType()) {
+        case XmlPullParser::ptStartTag:
+            m_open = parser.CurName();
+            return false;
+        case XmlPullParser::ptEmptyTag:
+            m_closed = parser.CurName();
+            m_open.clear();
+            return true;
+        case XmlPullParser::ptEndTag:
+            m_closed = m_open;
+            m_open.clear();
+            return !m_closed.isEmpty() && m_closed == parser.CurName();
+        case XmlPullParser::ptContent:
+        case XmlPullParser::ptCData:
+            if (!parser.CurContent().trimmed().isEmpty())
+                m_open.clear();
+            return false;
+        default:
+            return false;
+        }
+    }
+    const QString &Name() const { return m_closed; }
+
+private:
+    QString m_open;
+    QString m_closed;
+};
+
+const char *const ArchLineSurfaceElements[] = {"Wall", "Window", "Door", "Roof", "Floor"};
+
 // The kind of a surface element, or -1 for another element.
 int ArchLineSurfaceKind(const QString &name)
 {
-    static const char *const names[] = {"Wall", "Window", "Door", "Roof", "Floor"};
     for (int kind = 0; kind < 5; ++kind)
-        if (name == QLatin1String(names[kind]))
+        if (name == QLatin1String(ArchLineSurfaceElements[kind]))
             return kind;
     return -1;
 }
@@ -81,13 +131,8 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
     if (withNumber)
         take(QStringLiteral("ID"), ID, true, [&] { Number = StrToInt(ID.trimmed()); });
     ParserContent content;
-    while (parser.Scan()) {
-        if (parser.CurPartType() == XmlPullParser::ptEndTag && parser.CurName() == element)
-            return !refused;
-        if (!content.Take(parser))
-            continue;
-        const QString &name = content.Name();
-        const QString &text = content.Text();
+    EmptyElements empty;
+    const auto value = [&](const QString &name, const QString &text) {
         if (name == QLatin1String("Name"))
             Name = text;
         else if (name == QLatin1String("Area"))
@@ -99,9 +144,9 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
         else if (name == QLatin1String("LineLength"))
             take(name, text, true, [&] { LineLength = ArchLineNumber(text, "LineLength"); });
         else if (name == QLatin1String("Compass"))
-            take(name, text, false, [&] { Compass = ArchLineWholeDegrees(text); });
+            take(name, text, false, [&] { Compass = ArchLineWholeDegrees(text, "Compass"); });
         else if (name == QLatin1String("Gradient"))
-            take(name, text, false, [&] { Gradient = ArchLineWholeDegrees(text); });
+            take(name, text, false, [&] { Gradient = ArchLineWholeDegrees(text, "Gradient"); });
         else if (name == QLatin1String("OtherSideRoomID"))
             OtherSideRoomID = parser.CurContent(); // the ID as written
         else if (name == QLatin1String("OtherSideTempWinter"))
@@ -109,7 +154,20 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
         else if (name == QLatin1String("OtherSideTempSummer"))
             take(name, text, false, [&] { OtherSideTempSummer = ArchLineNumber(text, "RoomTemperature"); });
         else if (name == QLatin1String("OtherSideHeated"))
-            take(name, text, false, [&] { OtherSideHeated = ArchLineWholeDegrees(text); });
+            take(name, text, false, [&] { OtherSideHeated = ArchLineSwitch(text); });
+    };
+    while (parser.Scan()) {
+        if (parser.CurPartType() == XmlPullParser::ptEndTag && parser.CurName() == element)
+            return !refused;
+        // An empty name or other side is no value; an empty number is one
+        // that does not read.
+        if (empty.Closed(parser) && empty.Name() != QLatin1String("Name") &&
+            empty.Name() != QLatin1String("OtherSideRoomID")) {
+            value(empty.Name(), QString());
+            continue;
+        }
+        if (content.Take(parser))
+            value(content.Name(), content.Text());
     }
     return !refused;
 }
@@ -126,27 +184,8 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
         }
     };
     ParserContent content;
-    while (parser.Scan()) {
-        const XmlPullParser::PartType type = parser.CurPartType();
-        if (type == XmlPullParser::ptEndTag && parser.CurName() == QLatin1String("Room"))
-            return true;
-        if (type == XmlPullParser::ptStartTag) {
-            const int kind = ArchLineSurfaceKind(parser.CurName());
-            if (kind >= 0) {
-                TArchLineBoundary surface;
-                surface.Kind = qint16(kind);
-                // A surface whose geometry does not read is left out; the
-                // room stands without it.
-                if (surface.ReadXML(parser, importSource == ImportFromArchLine, problems))
-                    Boundaries.push_back(surface);
-                content.Take(parser); // the surface's end tag closes it for the room too
-                continue;
-            }
-        }
-        if (!content.Take(parser))
-            continue;
-        const QString &name = content.Name();
-        const QString &text = content.Text();
+    EmptyElements empty;
+    const auto value = [&](const QString &name, const QString &text) {
         if (name == QLatin1String("RoomName"))
             RoomName = text;
         else if (name == QLatin1String("RoomFunction"))
@@ -183,6 +222,59 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
                 Climatized = qint16(StrToInt(text, INT16_MIN, INT16_MAX));
                 GivenFlags |= GivenClimatized;
             });
+    };
+    // The numbers of a room: an empty one does not read.
+    const auto isNumber = [](const QString &name) {
+        for (const char *field : {"RoomArea", "RoomVolume", "RoomHeight", "WinterTemperature", "SummerTemperature",
+                                  "Heated", "Climatized"})
+            if (name == QLatin1String(field))
+                return true;
+        return false;
+    };
+    while (parser.Scan()) {
+        const XmlPullParser::PartType type = parser.CurPartType();
+        if (type == XmlPullParser::ptEndTag && parser.CurName() == QLatin1String("Room"))
+            return true;
+        if (type == XmlPullParser::ptStartTag) {
+            const int kind = ArchLineSurfaceKind(parser.CurName());
+            if (kind >= 0) {
+                TArchLineBoundary surface;
+                surface.Kind = qint16(kind);
+                // A surface whose geometry does not read is left out; the
+                // room stands without it.
+                if (surface.ReadXML(parser, importSource == ImportFromArchLine, problems))
+                    Boundaries.push_back(surface);
+                content.Take(parser); // the surface's end tag closes it for the room too
+                continue;
+            }
+        }
+        if (empty.Closed(parser) && isNumber(empty.Name())) {
+            value(empty.Name(), QString());
+            continue;
+        }
+        if (content.Take(parser))
+            value(content.Name(), content.Text());
     }
     return false;
+}
+
+void ReportUnknownOtherSides(std::vector<TArchLineRoom> &rooms, QStringList &problems)
+{
+    QSet<QString> ids;
+    for (const TArchLineRoom &room : rooms)
+        ids.insert(room.ID);
+    for (TArchLineRoom &room : rooms)
+        for (TArchLineBoundary &surface : room.Boundaries) {
+            const QString &other = surface.OtherSideRoomID;
+            if (other.isEmpty() || other == QLatin1String("-") || other == QLatin1String(CadSurfaceRecord::OuterSurface) ||
+                ids.contains(other))
+                continue;
+            const QString element = surface.Kind >= 0 && surface.Kind < 5
+                                        ? QString::fromLatin1(ArchLineSurfaceElements[surface.Kind])
+                                        : ArchLineBoundaryKindText(surface.Kind);
+            problems << ArchLineProblem("IDS_IMPORTVALUESKIPPED", element, surface.ID,
+                                        QStringLiteral("OtherSideRoomID"), other,
+                                        Languages().TextOrKey(QStringLiteral("IDS_CADNOSUCHROOM")));
+            surface.OtherSideRoomID.clear();
+        }
 }

@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 
 #include "core/Exception.h"
+#include "core/FieldRanges.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -97,6 +98,16 @@ bool ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QStr
     }
     try {
         CalculateU(structure, services.Context);
+        // The U-value the structure brings (given, or that of its layers)
+        // within the range of a U-value, and every value of its XML form
+        // within its stored field's, as a stored structure's are checked.
+        if (const QString problem = CheckStoredFieldValue(u"Import", u"k", double(structure.k)); !problem.isEmpty())
+            throw Exception(problem);
+        XmlDocument document;
+        document.Create(QStringLiteral("Structure"));
+        structure.WriteXML(document.DocumentElement(), path);
+        if (const QString problem = CheckXmlFieldRanges(document.DocumentElement()); !problem.isEmpty())
+            throw Exception(problem);
         switch (ImportSource()) {
         case ImportFromArchLine:
             StoreCADStructure(structure, path, services);
@@ -308,6 +319,7 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
                 ++refused;
             }
         }
+        ReportUnknownOtherSides(source.Rooms, source.Problems);
         if (refused > 0 && read == 0) {
             // Nothing of the file stands: it is refused, not imported as
             // nothing.

@@ -67,7 +67,7 @@ float Number(const TExcelSheet &sheet, int row, int column, const char *key, con
         throw RowError{column, QString::fromLatin1(key), text, Tr("IDS_SHEETEMPTYCELL")};
     float value = 0;
     try {
-        value = ParseValue(text, PV_ANY);
+        value = ParseImportedValue(text);
     } catch (const std::exception &e) {
         const auto *own = dynamic_cast<const Exception *>(&e);
         throw RowError{column, QString::fromLatin1(key), text, own ? own->Message() : QString::fromUtf8(e.what())};
@@ -80,10 +80,10 @@ float Number(const TExcelSheet &sheet, int row, int column, const char *key, con
     return value;
 }
 
+// An angle within a full turn, toward whole degrees.
 qint16 WholeDegrees(const TExcelSheet &sheet, int row, int column, const char *key)
 {
-    const double value = std::trunc(double(Number(sheet, row, column, key)));
-    return qint16(std::clamp(value, double(INT16_MIN), double(INT16_MAX)));
+    return qint16(std::trunc(double(Number(sheet, row, column, key, "Compass"))));
 }
 
 // The list ends at a row whose name or type is empty.

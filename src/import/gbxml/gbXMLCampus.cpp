@@ -82,7 +82,8 @@ void gbXMLCampus::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &mo
         return;
     if (name == QLatin1String("CADModelAzimuth")) {
         if (const auto v = OptionalNumber(c, model))
-            CADModelAzimuth = *v;
+            if (const auto checked = InFieldRange(*v, c, model, "gbXML", "Azimuth"))
+                CADModelAzimuth = *checked;
     } else if (name == QLatin1String("Surface")) {
         // A surface whose geometry or references do not read is left out
         // and reported; the others stand without it.
@@ -93,6 +94,18 @@ void gbXMLCampus::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &mo
             model.ReportRefusedElement(c, e.Text());
             return;
         }
+        // Only the first surface of an id is reported on (a repeat's are
+        // counted with the repeat).
+        const bool first = s.ID.isEmpty() || !m_surfaceIds.contains(s.ID);
+        if (first && s.RepeatedSpaceIds > 0)
+            model.AddProblem(QStringLiteral("IDS_GBXMLSPACENAMEDAGAIN"), s.ID,
+                             SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLSPACENAMEDAGAIN")), {s.ID}),
+                             QStringLiteral("IDS_PROBLEMREPEATED"), s.RepeatedSpaceIds);
+        if (first && s.FurtherSpaceIds > 0)
+            model.AddProblem(QStringLiteral("IDS_GBXMLTOOMANYSPACES"), s.ID,
+                             SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLTOOMANYSPACES")),
+                                        {s.ID, s.FurtherSpaceIds}),
+                             QStringLiteral("IDS_PROBLEMREPEATED"));
         if (!s.ID.isEmpty()) {
             const auto it = m_surfaceIds.find(s.ID);
             if (it != m_surfaceIds.end()) {
@@ -105,7 +118,15 @@ void gbXMLCampus::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &mo
             }
             m_surfaceIds.insert(s.ID, -1);
         }
-        s.CalcGeometry();
+        // Openings that together would cover more than the surface are no
+        // openings of it: each beyond is left out and named.
+        QStringList tooLarge;
+        s.CalcGeometry(&tooLarge);
+        for (const QString &opening : tooLarge)
+            model.AddProblem(QStringLiteral("IDS_GBXMLOPENINGTOOLARGE"), s.ID,
+                             SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLOPENINGTOOLARGE")),
+                                        {opening, s.ID}),
+                             QStringLiteral("IDS_GBXMLMOREOPENINGSTOOLARGE"));
         Surfaces.push_back(std::move(s));
     } else if (name == QLatin1String("Building")) {
         gbXMLBuilding b;
@@ -245,11 +266,17 @@ void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
             }
         } else if (name == QLatin1String("Volume")) {
             // Written with a sign as the area is by some exporters: its
-            // size is checked, the value kept as written.
+            // size is checked and taken, and the user is told.
             if (const auto v = OptionalNumber(c, model)) {
                 const float volume = model.ConvertVolume(*v, QString());
-                if (InFieldRange(std::fabs(volume), c, model, "gbXML", "Volume"))
-                    Volume = volume;
+                if (InFieldRange(std::fabs(volume), c, model, "gbXML", "Volume")) {
+                    Volume = std::fabs(volume);
+                    if (volume < 0)
+                        model.AddProblem(
+                            QStringLiteral("IDS_GBXMLNEGATIVEVOLUME"), QString(),
+                            SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLNEGATIVEVOLUME")), {id}),
+                            QStringLiteral("IDS_GBXMLMOREROOMS"));
+                }
             }
         } else if (name == QLatin1String("ShellGeometry")) {
             Log("gbXML", [] { return QStringLiteral(" gbXMLSpace ShellGeometry:"); });
@@ -331,8 +358,18 @@ void gbXMLSurface::Read(const XmlNode &node, gbXMLMain &model)
             o.Read(c, model);
             Openings.push_back(std::move(o));
         } else if (name == QLatin1String("AdjacentSpaceId")) {
-            if (const auto ref = c.AttributeValue(QStringLiteral("spaceIdRef")))
-                AdjacentSpaceIds << ref->trimmed();
+            // A surface stands between at most two spaces, each named once:
+            // a repeat is counted, a third space and the ones after it too,
+            // and neither is taken.
+            if (const auto ref = c.AttributeValue(QStringLiteral("spaceIdRef"))) {
+                const QString space = ref->trimmed();
+                if (AdjacentSpaceIds.contains(space))
+                    ++RepeatedSpaceIds;
+                else if (AdjacentSpaceIds.size() >= 2)
+                    ++FurtherSpaceIds;
+                else
+                    AdjacentSpaceIds << space;
+            }
         }
     }
     Azimuth = rectangle.Azimuth;
@@ -361,8 +398,15 @@ void gbXMLOpening::Read(const XmlNode &node, gbXMLMain &model)
         if (gbXMLReadTextChild(c, name, "Name", Name))
             continue;
         if (name == QLatin1String("U-value")) {
-            if (const auto v = OptionalNumber(c, model))
-                UValue = gbXMLMain::ConvertUValue(*v, Optional(c, "unit"));
+            if (const auto v = OptionalNumber(c, model)) {
+                try {
+                    if (const auto u = InFieldRange(gbXMLMain::ConvertUValue(*v, Optional(c, "unit")), c, model,
+                                                    "gbXML", "U-value"))
+                        UValue = *u;
+                } catch (const Exception &e) {
+                    model.ReportSkippedValue(c, e.Text());
+                }
+            }
         } else if (name == QLatin1String("RectangularGeometry")) {
             gbXMLRectangularGeometry rectangle;
             rectangle.Read(c, model);
@@ -415,7 +459,7 @@ float gbXMLOpening::GetLineLength(const gbXMLSurface &wall, bool log) const
     return InsideHost ? 0 : PlanarGeometry.CalcLineLength(wall.PlanarGeometry, log);
 }
 
-void gbXMLSurface::CalcGeometry()
+void gbXMLSurface::CalcGeometry(QStringList *tooLarge)
 {
     float azimuth = Azimuth, tilt = Tilt;
     PlaneGeometry = gbXMLPlanarGeometry();
@@ -447,8 +491,26 @@ void gbXMLSurface::CalcGeometry()
     }
     Area = PlaneGeometry.Area();
     FOpeningsArea = 0;
+    // The openings' areas add up to at most the surface's (a rounding's
+    // worth beyond it is allowed); an opening that would take them further
+    // is left out.
+    const double gross = Area > 0 ? double(Area) : double(Width) * double(Height);
+    const double limit = gross * (1 + 1e-4) + 0.001;
+    double covered = 0;
+    std::vector<gbXMLOpening> kept;
+    kept.reserve(Openings.size());
     for (gbXMLOpening &o : Openings) {
         o.CalcGeometry(azimuth, tilt);
+        if (covered + double(o.Area) > limit) {
+            if (tooLarge)
+                *tooLarge << (o.ID.isEmpty() ? o.Name : o.ID);
+            continue;
+        }
+        covered += double(o.Area);
+        kept.push_back(std::move(o));
+    }
+    Openings = std::move(kept);
+    for (gbXMLOpening &o : Openings) {
         gbXMLCartesianPoint p;
         o.GetInteriorPoint(p);
         o.InsideHost = PlaneGeometry.Contains(p);

@@ -65,7 +65,11 @@ struct gbXMLSurface : gbXMLSurfaceRecord {
     QString Description;
     int surfaceType = 0; // index into the surface-type names
     QString constructionIdRef;
-    QStringList AdjacentSpaceIds;
+    QStringList AdjacentSpaceIds; // at most two, each once
+    // The AdjacentSpaceId elements not taken: repeats of a space already
+    // named, and spaces beyond the second.
+    qint64 RepeatedSpaceIds = 0;
+    qint64 FurtherSpaceIds = 0;
     gbXMLPlanarGeometry PlanarGeometry; // as read, with its normal
     gbXMLPlanarGeometry PlaneGeometry;  // turned into its own plane
     float FOpeningsArea = 0;            // openings that lie inside it, m2
@@ -85,7 +89,10 @@ struct gbXMLSurface : gbXMLSurfaceRecord {
     }
 
     void Read(const XmlNode &node, gbXMLMain &model);
-    void CalcGeometry();
+    // Its own and its openings' plane, sizes and areas. An opening that
+    // would take the openings' areas beyond the surface's is left out, its
+    // id (its name without one) added to tooLarge.
+    void CalcGeometry(QStringList *tooLarge = nullptr);
     void CalcInsideSurfaceOfSpaces(const gbXMLMain &model);
     // The same with the spaces found by id through find.
     void CalcInsideSurfaceOfSpaces(const std::function<const gbXMLSpace *(const QString &)> &find);

@@ -69,10 +69,8 @@ void gbXMLRectangularGeometry::Read(const XmlNode &node, const gbXMLMain &model)
         if (const auto v = Number(c)) {
             if (length)
                 *target = GeometryValue(model.ConvertLength(*v, unit), name == QLatin1String("Width") ? "Width" : "Height");
-            else if (std::isfinite(*v))
-                *target = *v;
             else
-                throw Exception(name + QStringLiteral(" = ") + QString::number(double(*v)));
+                *target = GeometryValue(*v, name == QLatin1String("Azimuth") ? "Azimuth" : "Tilt");
         }
     }
 }

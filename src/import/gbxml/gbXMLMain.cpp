@@ -207,11 +207,11 @@ bool gbXMLPlainNumber(const QString &text, float &value)
 std::optional<float> gbXMLRead::Number(const XmlNode &node)
 {
     const std::optional<QString> text = Text(node);
-    if (!text)
-        return std::nullopt;
-    if (float value; gbXMLPlainNumber(*text, value))
+    if (float value; text && gbXMLPlainNumber(*text, value))
         return value;
-    return ParseValue(*text, PV_ANY, false);
+    // An element without a value is no number either: it reads as nothing
+    // rather than as 0.
+    return ParseImportedValue(text.value_or(QString()));
 }
 
 std::optional<float> gbXMLRead::OptionalNumber(const XmlNode &node, const gbXMLMain &model)
@@ -296,7 +296,13 @@ void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, c
     const auto v = OptionalNumber(child, model);
     if (!v)
         return;
-    const float converted = convert(*v, Optional(child, "unit"));
+    float converted = 0;
+    try {
+        converted = convert(*v, Optional(child, "unit"));
+    } catch (const Exception &e) {
+        model.ReportSkippedValue(child, e.Text());
+        return;
+    }
     if (!rangeField) {
         if (!std::isfinite(converted)) {
             model.ReportSkippedValue(child, QString::number(double(converted)));
@@ -431,37 +437,41 @@ void gbXMLWindowType::BuildDescription()
 
 // --- units
 
-int gbXMLMain::GetLengthUnit(const QString &unit) const
+namespace {
+
+// An element's unit that the tables do not hold: its value cannot be
+// converted, and a guess would scale it by a thousand or more.
+[[noreturn]] void gbXMLRaiseUnknownUnit(const QString &attribute, const QString &unit)
 {
-    const int i = gbXMLFindName(gbXMLLengthUnits, unit);
-    return i < 0 ? LengthUnit : i;
+    throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLUNKNOWNUNIT")), {attribute, unit}));
 }
-int gbXMLMain::GetAreaUnit(const QString &unit) const
+
+// The unit's row; the document's (fallback) for an empty unit, -1 when the
+// fallback is -1 too (a unit without a document default).
+template <class Rows> int gbXMLUnitIndex(const Rows &rows, const QString &unit, int fallback)
 {
-    const int i = gbXMLFindName(gbXMLAreaUnits, unit);
-    return i < 0 ? AreaUnit : i;
+    if (unit.isEmpty())
+        return fallback;
+    const int i = gbXMLFindName(rows, unit);
+    if (i < 0)
+        gbXMLRaiseUnknownUnit(QStringLiteral("unit"), unit);
+    return i;
 }
-int gbXMLMain::GetVolumeUnit(const QString &unit) const
-{
-    const int i = gbXMLFindName(gbXMLVolumeUnits, unit);
-    return i < 0 ? VolumeUnit : i;
-}
+
+} // namespace
+
+int gbXMLMain::GetLengthUnit(const QString &unit) const { return gbXMLUnitIndex(gbXMLLengthUnits, unit, LengthUnit); }
+int gbXMLMain::GetAreaUnit(const QString &unit) const { return gbXMLUnitIndex(gbXMLAreaUnits, unit, AreaUnit); }
+int gbXMLMain::GetVolumeUnit(const QString &unit) const { return gbXMLUnitIndex(gbXMLVolumeUnits, unit, VolumeUnit); }
 int gbXMLMain::GetTemperatureUnit(const QString &unit) const
 {
-    const int i = gbXMLFindName(gbXMLTemperatureUnits, unit);
-    return i < 0 ? TemperatureUnit : i;
+    return gbXMLUnitIndex(gbXMLTemperatureUnits, unit, TemperatureUnit);
 }
-int gbXMLMain::GetUValueUnit(const QString &unit) { return std::max(0, gbXMLFindName(gbXMLUValueUnits, unit)); }
-int gbXMLMain::GetRValueUnit(const QString &unit) { return std::max(0, gbXMLFindName(gbXMLRValueUnits, unit)); }
-int gbXMLMain::GetConductivityUnit(const QString &unit)
-{
-    return std::max(0, gbXMLFindName(gbXMLConductivityUnits, unit));
-}
-int gbXMLMain::GetDensityUnit(const QString &unit) { return std::max(0, gbXMLFindName(gbXMLDensityUnits, unit)); }
-int gbXMLMain::GetSpecificHeatUnit(const QString &unit)
-{
-    return std::max(0, gbXMLFindName(gbXMLSpecificHeatUnits, unit));
-}
+int gbXMLMain::GetUValueUnit(const QString &unit) { return gbXMLUnitIndex(gbXMLUValueUnits, unit, 0); }
+int gbXMLMain::GetRValueUnit(const QString &unit) { return gbXMLUnitIndex(gbXMLRValueUnits, unit, 0); }
+int gbXMLMain::GetConductivityUnit(const QString &unit) { return gbXMLUnitIndex(gbXMLConductivityUnits, unit, 0); }
+int gbXMLMain::GetDensityUnit(const QString &unit) { return gbXMLUnitIndex(gbXMLDensityUnits, unit, 0); }
+int gbXMLMain::GetSpecificHeatUnit(const QString &unit) { return gbXMLUnitIndex(gbXMLSpecificHeatUnits, unit, 0); }
 
 float gbXMLMain::ConvertLength(float value, const QString &unit) const
 {
@@ -516,7 +526,11 @@ float gbXMLMain::ConvertSpecificHeat(float value, const QString &unit)
 }
 float gbXMLMain::ConvertFraction(float value, const QString &unit)
 {
-    return unit == QLatin1String("Percent") ? float(double(value) / 100) : value;
+    if (unit == QLatin1String("Percent"))
+        return float(double(value) / 100);
+    if (!unit.isEmpty() && unit != QLatin1String("Fraction"))
+        gbXMLRaiseUnknownUnit(QStringLiteral("unit"), unit);
+    return value;
 }
 
 // --- the document
@@ -576,10 +590,19 @@ bool gbXMLMain::ReadRootAttributes(const XmlNode &root)
 {
     if (root.Name() != QLatin1String("gbXML"))
         return false;
-    LengthUnit = GetLengthUnit(Required(root, "lengthUnit"));
-    AreaUnit = GetAreaUnit(Required(root, "areaUnit"));
-    VolumeUnit = GetVolumeUnit(Required(root, "volumeUnit"));
-    TemperatureUnit = GetTemperatureUnit(Required(root, "temperatureUnit"));
+    // Every length, area, volume and temperature of the file is in these
+    // units: one the tables do not hold refuses the file.
+    const auto unitOf = [&](const char *attribute, const auto &rows) {
+        const QString unit = Required(root, attribute);
+        const int i = gbXMLFindName(rows, unit);
+        if (i < 0)
+            gbXMLRaiseUnknownUnit(QLatin1String(attribute), unit);
+        return i;
+    };
+    LengthUnit = unitOf("lengthUnit", gbXMLLengthUnits);
+    AreaUnit = unitOf("areaUnit", gbXMLAreaUnits);
+    VolumeUnit = unitOf("volumeUnit", gbXMLVolumeUnits);
+    TemperatureUnit = unitOf("temperatureUnit", gbXMLTemperatureUnits);
     SIResults = Required(root, "useSIUnitsForResults") == QLatin1String("true");
     // The version is only recorded; exporters that leave it out are read too.
     Version = Optional(root, "version");
@@ -615,6 +638,7 @@ bool gbXMLMain::ReadRoot(const XmlNode &root)
             ReadRootChild(c, name);
     }
     RefuseWhenNothingWasRead();
+    ReportReferences();
     return true;
 }
 
@@ -642,6 +666,7 @@ bool gbXMLMain::ReadStream(XmlPullParser &parser)
     if (parser.HasError())
         gbXMLRaiseNotWellFormed(parser);
     RefuseWhenNothingWasRead();
+    ReportReferences();
     return true;
 }
 
@@ -722,6 +747,36 @@ void gbXMLMain::AssignSurfacesToSpaces()
     const auto find = [&spaces](const QString &id) { return spaces.value(id, nullptr); };
     for (gbXMLSurface &surface : Campus.Surfaces)
         surface.CalcInsideSurfaceOfSpaces(find);
+}
+
+void gbXMLMain::ReportReferences()
+{
+    // The first space of each id, and whether a surface names it.
+    QHash<QString, bool> named;
+    for (const gbXMLBuilding &b : Campus.Buildings)
+        for (const gbXMLSpace &s : b.Spaces)
+            named.insert(s.id, false);
+    for (const gbXMLSurface &surface : Campus.Surfaces)
+        for (const QString &ref : surface.AdjacentSpaceIds) {
+            const auto it = named.find(ref);
+            if (it != named.end()) {
+                *it = true;
+                continue;
+            }
+            AddProblem(QStringLiteral("IDS_GBXMLNOSUCHSPACE"), surface.ID,
+                       SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLNOSUCHSPACE")),
+                                  {surface.ID, ref.left(64)}),
+                       QStringLiteral("IDS_PROBLEMREPEATED"));
+        }
+    // One entry for all of them, with their count.
+    for (const gbXMLBuilding &b : Campus.Buildings)
+        for (const gbXMLSpace &s : b.Spaces)
+            if (const auto it = named.find(s.id); it != named.end() && !*it) {
+                *it = true; // a second space of the id is not reported again
+                AddProblem(QStringLiteral("IDS_GBXMLSPACEWITHOUTSURFACES"), QString(),
+                           SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLSPACEWITHOUTSURFACES")), {s.id}),
+                           QStringLiteral("IDS_GBXMLMOREROOMS"));
+            }
 }
 
 gbXMLConstruction *gbXMLMain::FindConstruction(const QString &id)

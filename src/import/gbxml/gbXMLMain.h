@@ -313,6 +313,11 @@ public:
 
     void ResolveReferences();
     void AssignSurfacesToSpaces();
+    // Reports (AddProblem) each surface's space reference that names no
+    // space of the file, with the surface's id, and the spaces that no
+    // surface names, in one entry with their count. The readers of the
+    // document (ReadRoot, ReadStream) call it at its end.
+    void ReportReferences();
 
     int GetConstructionCount() const { return int(Constructions.size()); }
     const gbXMLConstruction *GetConstruction(int i) const

@@ -126,16 +126,20 @@ const DeviceDatabaseFormServices &CurrentDeviceDatabaseFormServices()
     return Program().Slot<DeviceDatabaseFormServicesSlot>().Services;
 }
 
-bool VerifyArchive(const QByteArray &archiveBytes, QString &error)
+bool VerifyArchive(const QByteArray &archiveBytes, const QString &archiveName, QString &error)
 {
     TZipArchive archive;
-    if (!archive.Open(archiveBytes, &error))
+    if (!archive.Open(archiveBytes, &error, TZipArchive::CatalogueTotalLimit)) {
+        if (archive.OverTotal())
+            error = TSelectZipForm::TooLargeText(archiveName);
         return false;
+    }
     for (qsizetype i = 0; i < archive.Count(); ++i) {
         if (archive.Entry(i).IsFolder)
             continue;
         if (!archive.Extract(i, TZipArchive::DefaultLimit, &error)) {
-            error = archive.Entry(i).Name + QStringLiteral(": ") + error;
+            error = archive.OverTotal() ? TSelectZipForm::TooLargeText(archiveName)
+                                        : archive.Entry(i).Name + QStringLiteral(": ") + error;
             return false;
         }
     }
@@ -184,7 +188,9 @@ TDeviceDatabaseForm::TDeviceDatabaseForm(QWidget *owner, TDeviceDataModuleForm &
         if (Services.SetAnswerForAll)
             Services.SetAnswerForAll(kind, yes);
     };
-    m_loader.Prompts.ChooseArchive = [this](const QByteArray &bytes, const QString &) { ChooseAndLoadArchive(bytes); };
+    m_loader.Prompts.ChooseArchive = [this](const QByteArray &bytes, const QString &file) {
+        ChooseAndLoadArchive(bytes, QDir::toNativeSeparators(file));
+    };
 
     m_view = std::make_unique<TTreeWidgetView>(TreeView);
     RefillTreeView();
@@ -302,13 +308,13 @@ void TDeviceDatabaseForm::LoadClick()
     UpdateControls();
 }
 
-bool TDeviceDatabaseForm::ChooseAndLoadArchive(const QByteArray &archiveBytes)
+bool TDeviceDatabaseForm::ChooseAndLoadArchive(const QByteArray &archiveBytes, const QString &archiveName)
 {
     TSelectZipForm chooser(this);
     chooser.DeviceDatabase = &m_loader;
     chooser.ResetOverwriteAnswers = m_loader.Prompts.ResetOverwriteAnswers;
     ReadFormPlacement(&chooser);
-    if (chooser.OpenArchive(archiveBytes)) {
+    if (chooser.OpenArchive(archiveBytes, archiveName)) {
         if (Services.RunChooser && Services.RunChooser(chooser)) {
             {
                 DeviceDBWaitCursor wait;
@@ -320,10 +326,7 @@ bool TDeviceDatabaseForm::ChooseAndLoadArchive(const QByteArray &archiveBytes)
         chooser.CloseArchive();
     } else {
         // Said, not passed over: the user chose the file to load it.
-        QString reason;
-        TZipArchive probe;
-        probe.Open(archiveBytes, &reason);
-        ShowMessageBox(this, FormText("IDS_ZIPOPENERROR") + reason, MB_ICONEXCLAMATION | MB_OK);
+        ShowMessageBox(this, chooser.OpenError, MB_ICONEXCLAMATION | MB_OK);
     }
     WriteFormPlacement(&chooser);
     return true;
@@ -459,11 +462,11 @@ void TDeviceDatabaseForm::DownLoadButtonClick()
         // whole, before anything is chosen or loaded.
         if (!reply.Ok)
             reason = reply.Error;
-        else if (!VerifyArchive(reply.Body, reason) && reason.isEmpty())
+        else if (!VerifyArchive(reply.Body, address, reason) && reason.isEmpty())
             reason = QStringLiteral("damaged archive");
         if (reason.isEmpty()) {
             try {
-                ChooseAndLoadArchive(reply.Body);
+                ChooseAndLoadArchive(reply.Body, address);
                 return;
             } catch (const Exception &e) {
                 reason = e.Message();

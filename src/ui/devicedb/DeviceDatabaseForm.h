@@ -100,7 +100,7 @@ public:
     bool IsSelectedExtinct() const;
     // Shows the archive chooser for an archive in memory and loads what the
     // user chooses; always true.
-    bool ChooseAndLoadArchive(const QByteArray &archiveBytes);
+    bool ChooseAndLoadArchive(const QByteArray &archiveBytes, const QString &archiveName);
     QString MakeCheckCodeText(const QString &name, const QString &path, int type, bool toClipboard);
     void ListGroupCheckCodes(QTreeWidgetItem *node, QStringList &list);
     // Rebuilds the tree from the store.
@@ -127,4 +127,4 @@ void RunDeviceDatabaseForm(QWidget *owner, TDeviceDataModuleForm &store);
 
 // Every entry of an archive inflated once and its check sum tested; false
 // with the reason when the archive is damaged anywhere.
-bool VerifyArchive(const QByteArray &archiveBytes, QString &error);
+bool VerifyArchive(const QByteArray &archiveBytes, const QString &archiveName, QString &error);

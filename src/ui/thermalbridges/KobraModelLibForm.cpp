@@ -6,6 +6,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "widgets/FormTranslation.h"
 #include "platform/ZipArchive.h"
 #include "model/fabric/thermalbridge/reports/GridModelPainter.h"
@@ -153,9 +154,12 @@ bool TKobraModelLibForm::DownloadCatalogue(const QString &path)
     // An answer that is no archive (a proxy's page, a cut transfer) must not
     // take the place of a catalogue that reads.
     TZipArchive check;
-    if (!check.Open(reply.Body))
+    if (!check.Open(reply.Body, nullptr, TZipArchive::CatalogueTotalLimit))
         return fail(CatalogueText("IDS_MODELCATALOGUEDOWNLOADERROR") + QStringLiteral("\n") +
-                    CatalogueText("IDS_MODELCATALOGUENOTARCHIVE"));
+                    (check.OverTotal() ? SafeFormat(CatalogueText("IDS_ZIPTOOLARGE"),
+                                                    {FormatArg(url.toDisplayString()),
+                                                     FormatArg(TZipArchive::CatalogueTotalLimit >> 20)})
+                                       : CatalogueText("IDS_MODELCATALOGUENOTARCHIVE")));
     QSaveFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(reply.Body) != reply.Body.size() ||
         !file.commit())
@@ -181,7 +185,9 @@ void TKobraModelLibForm::ReadCatalogue(const QString &path)
 {
     m_archive = std::make_unique<TZipArchive>();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !m_archive->Open(file.readAll())) {
+    // The models are inflated as their groups are shown, within the
+    // catalogue archive's limit on the whole.
+    if (!file.open(QIODevice::ReadOnly) || !m_archive->Open(file.readAll(), nullptr, TZipArchive::CatalogueTotalLimit)) {
         m_archive.reset();
         return;
     }

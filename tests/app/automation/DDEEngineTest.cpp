@@ -14,6 +14,7 @@
 #include "core/Languages.h"
 #include "core/SafeFormat.h"
 #include "platform/Xml.h"
+#include "storage/ContainerFileIO.h"
 #include "storage/DeviceDBStore.h"
 #include "main/ProgramHooks.h"
 #include "model/rooms/RoomMakro.h"
@@ -394,6 +395,26 @@ TEST_F(DDEEngineTest, NobodyIsAskedWhatABoxWouldSayIsTheResult)
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     m_host.Close();
 
+    // So does a project file that may not be written (the superuser may
+    // write anywhere: the system's answer is stood in for).
+    TDataModuleForm &kept = m_host.Create(QStringLiteral("readonly.kxp"));
+    const QString readOnly = kept.GetFileName(false);
+    kept.Save(true);
+    m_host.Close();
+    SetWritableCheck([readOnly](const QString &path) { return path != readOnly; });
+    EXPECT_EQ(m_client.Execute("<DDE><Command>OpenProject</Command><Data>" + readOnly.toUtf8() + "</Data></DDE>"),
+              DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    const std::optional<QString> told = Result();
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->contains(QStringLiteral("IDS_CONTAINERNOTWRITABLE") + readOnly)) << told->toStdString();
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_TRUE(m_host.Project()->IsReadOnly());
+    EXPECT_TRUE(m_host.Project()->WorkingCopyName().isEmpty());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    m_host.Close();
+    SetWritableCheck({});
+
     // A second engine on the name this one serves: the program's own
     // prompts without a display answer at once.
     QtPromptService qtPrompts;
@@ -519,4 +540,58 @@ TEST_F(DDEEngineTest, GetDBItemsSaysWhatADamagedDeviceDatabaseCannotGive)
     result = Result();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->contains(QStringLiteral("IDS_DEVICEDBDAMAGED"))) << result->toStdString();
+}
+
+// The DDE service reads no document with a DOCTYPE (neither a command nor
+// the data it merges), opens no project through a link and saves none into
+// a hidden folder; the result says why.
+TEST_F(DDEEngineTest, NoDoctypeIsReadAndNothingIsWrittenWhereAUserWouldNotSave)
+{
+    TDataModuleForm &project = ProjectWithRooms();
+    const qsizetype steps = project.UndoList().size();
+    QFile fixture(QStringLiteral(KV_TEST_DATA "/automation/setprojectitems.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray document = fixture.readAll();
+    const qsizetype prolog = document.indexOf("?>") + 2;
+    for (const QByteArray doctype : {QByteArray("<!DOCTYPE Kalvend32Project SYSTEM \"http://127.0.0.1:9/x.dtd\">"),
+                                     QByteArray("<!DOCTYPE Kalvend32Project>")}) {
+        SCOPED_TRACE(doctype.toStdString());
+        QByteArray declared = document;
+        declared.insert(prolog, doctype);
+        ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), declared), DdeAck::Ack);
+        EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::NotProcessed);
+        EXPECT_EQ(Status(), "ExecuteError");
+        const std::optional<QString> result = Result();
+        EXPECT_TRUE(result && result->contains(XmlDoctypeRefusal())) << result.value_or(QString()).toStdString();
+        EXPECT_EQ(project.UndoList().size(), steps);
+        EXPECT_EQ(m_host.Refreshes, 0);
+    }
+    // The execute's own text.
+    EXPECT_EQ(m_client.Execute("<!DOCTYPE DDE><DDE><Command>GetRooms</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ParserError");
+
+    // A project through a link is not opened.
+    const QString file = project.GetFileName(false);
+    project.Save(true);
+    m_host.Close();
+    const QString link = Path(QStringLiteral("link.kxp"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_EQ(m_client.Execute("<DDE><Command>OpenProject</Command><Data>" + link.toUtf8() + "</Data></DDE>"),
+              DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    std::optional<QString> result = Result();
+    EXPECT_TRUE(result && result->contains(QStringLiteral("IDS_SERVERWRITELINK"))) << result.value_or(QString()).toStdString();
+    EXPECT_TRUE(m_host.OpenRequests.isEmpty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // Changes are not saved into a hidden folder.
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral(".hidden"))));
+    ProjectWithRooms(QStringLiteral(".hidden/p.kxp"));
+    ASSERT_TRUE(m_host.Project()->IsModified());
+    EXPECT_EQ(Run("<DDE><Command>CloseProject</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    result = Result();
+    EXPECT_TRUE(result && result->contains(QStringLiteral("IDS_SERVERWRITEHIDDEN"))) << result.value_or(QString()).toStdString();
+    EXPECT_EQ(m_host.CloseQueries, 0);
+    EXPECT_TRUE(m_host.Project());
 }

@@ -1171,15 +1171,17 @@ TEST_F(ProjectXmlTest, TextsWithCharactersXmlCannotHoldStillGiveWellFormedDocume
                         QStringLiteral("\t]]> <&> \"1\""));
 }
 
-// A value outside the range table that a reader cannot take ends the
-// import, which is undone, with the item, the field and the text named.
+// A value outside the range table (every stored number has its row; this is
+// the older name of the inside surface resistance, which only the reader
+// knows) that a reader cannot take ends the import, which is undone, with the
+// item, the field and the text named.
 TEST_F(ProjectXmlTest, AnUnreadableValueOutsideTheTableRefusesTheDocumentNamingItsField)
 {
     RegisterRoomItems();
     const QByteArray file = R"(<Kalvend32Project Type="NativeExport">
   <Kalvend32Room><ItemHeader><ItemName>Szoba</ItemName><ItemPath></ItemPath></ItemHeader>
     <Area>15</Area><Height>2.7</Height><Heating Calculated="yes"><Temp>20</Temp><TransFactor>1</TransFactor></Heating>
-    <Boundary><Name>Fal</Name><Type>0</Type><NumOf>1</NumOf><x>4</x><y>2.7</y><U>abc</U><Fdt>0</Fdt></Boundary>
+    <Boundary><Name>Fal</Name><Type>0</Type><NumOf>1</NumOf><x>4</x><y>2.7</y><U>0.3</U><InSideAlpha>abc</InSideAlpha><Fdt>0</Fdt></Boundary>
   </Kalvend32Room>
 </Kalvend32Project>)";
     m_host.Create(QStringLiteral("unreadable.kxp"));
@@ -1187,7 +1189,7 @@ TEST_F(ProjectXmlTest, AnUnreadableValueOutsideTheTableRefusesTheDocumentNamingI
         ImportProjectXML(Target(m_host), Parse(file), ProjectXmlMode::Automation);
         ADD_FAILURE() << "imported";
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IDS_XMLVALUEUNREADABLE Szoba, Boundary.U = \"abc\"")))
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IDS_XMLVALUEUNREADABLE Szoba, Boundary.InSideAlpha = \"abc\"")))
             << e.Message().toStdString();
     }
     QList<Reference> rooms;

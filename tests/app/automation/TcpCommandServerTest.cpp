@@ -22,8 +22,10 @@
 #include "model/buildings/BuildingSystem.h"
 #include "model/rooms/RoomItemCalculate.h"
 #include "model/rooms/RoomRegistration.h"
+#include "storage/ContainerFileIO.h"
 #include "storage/MeteorologyData.h"
 #include "core/DebugFlags.h"
+#include "core/Languages.h"
 #include "platform/DdeServer.h"
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
@@ -34,14 +36,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -714,7 +725,7 @@ TEST_F(TcpCommandServerTest, TextThatIsNoXmlIsAnsweredWithTheParsersMessage)
 {
     for (const char *text : {"<KXServerCommands><Command ID=\"CloseProject\"></KXServerCommands>",
                              "<KXServerCommands a=\"1\" a=\"2\"><Command ID=\"CloseProject\"/></KXServerCommands>",
-                             "hello"}) {
+                             "<KXServerCommands><Command ID=\"CloseProject\"/><1/></KXServerCommands>"}) {
         const QByteArray reply = Exchange({QByteArray(text)});
         EXPECT_FALSE(reply.isEmpty()) << text;
         EXPECT_FALSE(reply.startsWith('<')) << reply.toStdString();
@@ -726,19 +737,52 @@ TEST_F(TcpCommandServerTest, TextThatIsNoXmlIsAnsweredWithTheParsersMessage)
     EXPECT_EQ(Run(QStringLiteral("<Command ID=\"CloseProject\"/>"))[0].Status, "OK");
 }
 
-TEST_F(TcpCommandServerTest, AnotherRootGetsNoReplyAndRunsNothing)
+// Bytes that do not begin a document of the root KXServerCommands are no
+// request: the connection is answered once with the reason and closed, and
+// nothing it sends after, such as an HTTP request's body that is a request
+// of its own, runs. A prolog before the root is fine.
+TEST_F(TcpCommandServerTest, BytesThatAreNoRequestOfOursAreAnsweredOnceAndTheirConnectionCloses)
 {
-    EXPECT_TRUE(Exchange({"<Other><Command ID=\"CloseProject\"/></Other>"}).isEmpty());
-    EXPECT_EQ(Done, QList<qint64>({0}));
+    const QString made = Path(QStringLiteral("made.kxp"));
+    const QByteArray body = Request(QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>").arg(made));
+    const QList<QByteArray> foreign = {
+        "hello",
+        "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: 200\r\n\r\n",
+        "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + body,
+        "<Other><Command ID=\"CloseProject\"/></Other>",
+        // The root's name is compared exactly, prefix and letter case too.
+        "<kxservercommands><Command ID=\"CloseProject\"/></kxservercommands>",
+        "<x:KXServerCommands xmlns:x=\"urn:x\"><Command ID=\"CloseProject\"/></x:KXServerCommands>",
+        "<KXServerCommandsX><Command ID=\"CloseProject\"/></KXServerCommandsX>",
+        "<?xml version=\"1.0\"?>text<KXServerCommands><Command ID=\"CloseProject\"/></KXServerCommands>",
+        "<![CDATA[x]]><KXServerCommands/>",
+    };
+    for (const QByteArray &bytes : foreign) {
+        SCOPED_TRACE(bytes.toStdString());
+        Client client;
+        ASSERT_TRUE(client.Connect(m_server.ListenPort()));
+        const QByteArray reply = Exchange({bytes}, 1, &client);
+        EXPECT_EQ(reply, "IDS_SERVERNOTKXREQUEST");
+        // What comes after runs no more than what came before.
+        client.Socket.write(body);
+        EXPECT_TRUE(Pump([&] { return client.Socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(client.Received, reply);
+    }
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_TRUE(m_host.OpenRequests.isEmpty());
     EXPECT_EQ(m_host.CloseQueries, 0);
-    // The root's name is compared exactly.
-    EXPECT_TRUE(Exchange({"<kxservercommands><Command ID=\"CloseProject\"/></kxservercommands>"}).isEmpty());
-    // What the client reads next is the next request's reply.
-    const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"Nope\"/>"));
-    ASSERT_EQ(answers.size(), 1);
-    EXPECT_EQ(answers[0].Status, "Error");
-    EXPECT_TRUE(m_lastReply.startsWith("<?xml"));
-    EXPECT_EQ(m_host.CloseQueries, 0);
+    EXPECT_EQ(m_server.Connections(), 1);
+
+    // Blanks, a byte order mark, the XML declaration and comments before the
+    // root are a request's own.
+    for (const QByteArray prolog : {QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- note --><?app x?>\n"),
+                                    QByteArray(" \r\n\t<!-- note -->")}) {
+        XmlDocument reply;
+        const QByteArray bytes = Exchange({prolog + "<KXServerCommands><Command ID=\"Nope\"/></KXServerCommands>"});
+        ASSERT_TRUE(reply.Parse(bytes)) << bytes.toStdString();
+        EXPECT_EQ(Read(Commands(reply)[0]).Status, "Error");
+    }
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Nope\"/>")).size(), 1);
 }
 
 TEST_F(TcpCommandServerTest, ARequestSplitAcrossWritesIsAnsweredOnceAsAWhole)
@@ -816,8 +860,9 @@ TEST_F(TcpCommandServerTest, ARequestOverTheLimitIsRefusedAndItsConnectionClosed
 
 TEST_F(TcpCommandServerTest, AllClientsTogetherHoldNoMoreThanTheServersLimit)
 {
-    // Each holds an incomplete request just under the one-request limit; the
-    // client that would take the total over the server's limit is refused.
+    // Each holds an incomplete request just under the one-request limit;
+    // when the total would go over the server's limit, one of those holding
+    // the most is refused.
     m_server.SetIdleTimeout(60000);
     const qsizetype each = TcpCommandServer::MaxRequestSize - 1024;
     const int fit = int(TcpCommandServer::MaxPendingBytes / each);
@@ -920,6 +965,7 @@ TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsS
     };
     const QString damaged = Path(QStringLiteral("damaged.kxp"));
     const QString locked = Path(QStringLiteral("locked.kxp"));
+    const QString readOnly = Path(QStringLiteral("readonly.kxp"));
     const QList<Case> cases = {
         {"damaged table",
          [&] {
@@ -937,6 +983,21 @@ TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsS
              return QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(locked);
          },
          QStringLiteral("IDS_CONTAINERLOCKED") + locked, true},
+        {"read-only project file",
+         [&] {
+             StoredProject(QStringLiteral("readonly.kxp"));
+             SetWritableCheck([file = readOnly](const QString &path) { return path != file; });
+             return QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(readOnly);
+         },
+         QStringLiteral("IDS_CONTAINERNOTWRITABLE") + readOnly, true},
+        {"project in a folder the program may not write",
+         [&] {
+             QDir().mkdir(Path(QStringLiteral("ro")));
+             StoredProject(QStringLiteral("ro/p.kxp"));
+             SetWritableCheck([folder = Path(QStringLiteral("ro"))](const QString &path) { return path != folder; });
+             return QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(Path(QStringLiteral("ro/p.kxp")));
+         },
+         QStringLiteral("IDS_CONTAINERNOTWRITABLE") + Path(QStringLiteral("ro/p.kxp")), true},
         {"unreadable item",
          [&] {
              TDataModuleForm &project = m_host.Create(QStringLiteral("unreadable.kxp"));
@@ -982,6 +1043,7 @@ TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsS
         EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Nope\"/>")).size(), 1);
         m_host.Close();
         otherInstance.reset();
+        SetWritableCheck({});
     }
     RegisterStandIns();
 }
@@ -1059,10 +1121,11 @@ TEST_F(TcpCommandServerTest, WriteResultsWritesOnlyItsOwnKindThroughANewFile)
          QStringLiteral("Not an absolute file name: ") + folder + QStringLiteral("/sub/../escaped.xml")},
         {folder + QStringLiteral("/./dot.xml"),
          QStringLiteral("Not an absolute file name: ") + folder + QStringLiteral("/./dot.xml")},
-        // The link is replaced by the file; what it pointed to stays.
-        {link, QString()},
-        // A results file of its own kind is replaced.
-        {link, QString()},
+        // Neither through nor over a link: the link and what it names stay.
+        {link, Languages().TextOrKey(QStringLiteral("IDS_SERVERWRITELINK")) + link},
+        // A new results file, then one of its own kind is replaced.
+        {folder + QStringLiteral("/results.xml"), QString()},
+        {folder + QStringLiteral("/results.xml"), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Data.toStdString());
@@ -1078,13 +1141,16 @@ TEST_F(TcpCommandServerTest, WriteResultsWritesOnlyItsOwnKindThroughANewFile)
         EXPECT_EQ(FileBytes(decoy), "keep me");
         EXPECT_EQ(FileBytes(otherXml), "<Other/>");
         // Nothing half-written or temporary is left.
-        EXPECT_EQ(Entries(folder), QStringList({"decoy.txt", "link.xml", "other.xml", "sub"}));
+        QStringList expected({"decoy.txt", "link.xml", "other.xml", "sub"});
+        if (QFileInfo::exists(folder + QStringLiteral("/results.xml")))
+            expected.insert(3, QStringLiteral("results.xml"));
+        EXPECT_EQ(Entries(folder), expected);
         EXPECT_TRUE(Entries(folder + QStringLiteral("/sub")).isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative.xml")));
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), decoy);
     XmlDocument written;
-    ASSERT_TRUE(written.LoadFile(link));
+    ASSERT_TRUE(written.LoadFile(folder + QStringLiteral("/results.xml")));
     EXPECT_EQ(written.DocumentElement().Name(), "Kalvend32Project");
 }
 
@@ -1119,6 +1185,173 @@ TEST_F(TcpCommandServerTest, WithASharedSecretOnlyRequestsThatCarryItRun)
         EXPECT_FALSE(line.contains(QStringLiteral("s3cr"))) << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral("wrong"))) << line.toStdString();
     }
+}
+
+// The secret is checked as soon as the root's start tag has come: a wrong
+// one is refused before the rest of the request arrives or is parsed, and
+// a request over a cap behind a wrong secret is refused too.
+TEST_F(TcpCommandServerTest, TheSecretIsCheckedBeforeTheRestOfTheRequestIsRead)
+{
+    m_server.SetIdleTimeout(60000);
+    m_server.SetSharedSecret(QStringLiteral("s3cr&t"));
+    QByteArray many;
+    for (int i = 0; i < 1000; ++i)
+        many += "<Command ID=\"Nope\"/>";
+    for (const QByteArray &start : {QByteArray("<KXServerCommands Secret=\"wrong\">") + many,
+                                    QByteArray("<KXServerCommands>") + many}) {
+        Client client;
+        ASSERT_TRUE(client.Connect(m_server.ListenPort()));
+        // The end of the request never comes.
+        EXPECT_EQ(Exchange({start}, 1, &client), TcpCommandServer::AccessDenied());
+        EXPECT_TRUE(Pump([&client] { return client.Socket.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    EXPECT_EQ(m_server.PendingBytes(), 0);
+    // With the secret, the request runs once it is whole.
+    QByteArray request = "<KXServerCommands Secret=\"s3cr&amp;t\"><Command ID=\"CloseProject\"/>";
+    const qsizetype done = Done.size();
+    m_client.Socket.write(request);
+    EXPECT_TRUE(Pump([&] { return m_server.PendingBytes() == request.size(); }));
+    EXPECT_EQ(Done.size(), done);
+    XmlDocument reply;
+    ASSERT_TRUE(reply.Parse(Exchange({"</KXServerCommands>"})));
+    EXPECT_EQ(Read(Commands(reply)[0]).Status, "OK");
+}
+
+namespace {
+
+// A request of the commands, each "<Command ID='Nope'" with the attributes.
+QByteArray RequestOf(int commands, int attributesEach)
+{
+    QByteArray bytes = "<?xml version=\"1.0\"?><KXServerCommands>";
+    for (int c = 0; c < commands; ++c) {
+        bytes += "<Command ID=\"Nope\"";
+        for (int a = 1; a < attributesEach; ++a)
+            bytes += " a" + QByteArray::number(a) + "=\"" + QByteArray::number(a) + "\"";
+        bytes += "/>";
+    }
+    return bytes + "</KXServerCommands>";
+}
+
+} // namespace
+
+// A request over a cap is refused while it comes in, before any of it is
+// parsed, with a reply that names the cap; another client is answered
+// meanwhile. A request of one command with 40,000 attributes is refused in
+// well under half a second.
+TEST_F(TcpCommandServerTest, ARequestOverACapIsRefusedAtOnceAndOthersAreAnsweredMeanwhile)
+{
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Magyar"), true, true,
+              {{"IDS_SERVERCAPNODES", "nodes at most %d"},
+               {"IDS_SERVERCAPATTRIBUTES", "attributes at most %d"},
+               {"IDS_SERVERCAPELEMENTATTRIBUTES", "attributes of an element at most %d"},
+               {"IDS_SERVERCAPDEPTH", "depth at most %d"}});
+    texts.Install();
+    const TcpRequestRules &rules = m_server.Rules();
+    QByteArray deep = "<KXServerCommands>";
+    for (int i = 1; i < rules.MaxDepth + 1; ++i)
+        deep += "<a>";
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        QString Said;
+    };
+    const QList<Case> cases = {
+        {"40,000 attributes on one command", RequestOf(1, 40000),
+         QStringLiteral("attributes of an element at most %1").arg(rules.MaxElementAttributes)},
+        {"40,000 attributes over 4,000 commands", RequestOf(4000, 10),
+         QStringLiteral("attributes at most %1").arg(rules.MaxAttributes)},
+        {"nodes", RequestOf(int(rules.MaxNodes) + 1, 1), QStringLiteral("nodes at most %1").arg(rules.MaxNodes)},
+        {"depth", deep, QStringLiteral("depth at most %1").arg(rules.MaxDepth)},
+    };
+    EXPECT_GT(cases[0].Bytes.size(), 500000);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Client heavy;
+        ASSERT_TRUE(heavy.Connect(m_server.ListenPort()));
+        const qsizetype received = m_client.Received.size();
+        QElapsedTimer timer;
+        timer.start();
+        heavy.Socket.write(c.Bytes);
+        m_client.Socket.write(Request(QStringLiteral("<Command ID=\"Nope\"/>")));
+        ASSERT_TRUE(Pump([&] {
+            return heavy.Socket.state() == QAbstractSocket::UnconnectedState &&
+                   FindRequestEnd(QByteArrayView(m_client.Received).sliced(received)).Result == TcpRequestFrame::Complete;
+        }, 5000));
+        EXPECT_LT(timer.elapsed(), 500);
+        XmlDocument refusal;
+        ASSERT_TRUE(refusal.Parse(heavy.Received)) << heavy.Received.left(300).toStdString();
+        EXPECT_EQ(refusal.DocumentElement().Attribute(QStringLiteral("Status")), "Error");
+        const Answer said = Read(refusal.DocumentElement());
+        EXPECT_EQ(said.Errors, QStringList({c.Said}));
+        XmlDocument other;
+        ASSERT_TRUE(other.Parse(m_client.Received.mid(received)));
+        EXPECT_EQ(Read(Commands(other)[0]).Status, "Error");
+    }
+    // Up to the caps a request runs: as many commands as nodes allow, each
+    // with as many attributes as it may hold.
+    const QByteArray largest = RequestOf(int(rules.MaxAttributes / rules.MaxElementAttributes), int(rules.MaxElementAttributes));
+    XmlDocument reply;
+    ASSERT_TRUE(reply.Parse(Exchange({largest})));
+    EXPECT_EQ(Commands(reply).size(), rules.MaxAttributes / rules.MaxElementAttributes);
+}
+
+// The rules as the bytes come: each cap at its value and one over, and the
+// root's name told from its first bytes.
+TEST(TcpRequestFrame, TheRulesHoldTheBytesAsTheyCome)
+{
+    TcpRequestRules rules;
+    rules.MaxNodes = 4;
+    rules.MaxAttributes = 4;
+    rules.MaxElementAttributes = 2;
+    rules.MaxDepth = 3;
+    using F = TcpRequestFrame;
+    struct Case {
+        const char *Bytes;
+        F::State State;
+        F::Cap Over = F::Cap::None;
+    };
+    const Case cases[] = {
+        {"<KXServerCommands><a/><b/><c/></KXServerCommands>", F::Complete},
+        {"<KXServerCommands><a/><b/><c/><d/></KXServerCommands>", F::OverCap, F::Cap::Nodes},
+        {"<KXServerCommands><!--1--><?p 2?><a/></KXServerCommands>", F::Complete},
+        {"<KXServerCommands><!--1--><?p 2?><a/><!--", F::Incomplete},
+        {"<KXServerCommands><!--1--><?p 2?><a/><!--4-->", F::OverCap, F::Cap::Nodes},
+        {"<KXServerCommands a='1' b='2'><c d='=' e='4'/></KXServerCommands>", F::Complete},
+        {"<KXServerCommands a='1' b='2'><c d='3' e='4'/><f g='5'", F::OverCap, F::Cap::Attributes},
+        // One over on an element is told before its tag has ended.
+        {"<KXServerCommands a='1' b='2' c='3'", F::OverCap, F::Cap::ElementAttributes},
+        {"<KXServerCommands><a><b/></a></KXServerCommands>", F::Complete},
+        {"<KXServerCommands><a><b>", F::Incomplete},
+        {"<KXServerCommands><a><b><c>", F::OverCap, F::Cap::Depth},
+        {"  <KXServer", F::Incomplete},
+        {"<KXServerCommands", F::Incomplete},
+        {"<KXSe_", F::Foreign},
+        {"<KXServerCommandsX", F::Foreign},
+        {"<KXServerCommand ", F::Foreign},
+        {"<kx", F::Foreign},
+        {"P", F::Foreign},
+        {"<?xml version='1.0'?> x", F::Foreign},
+        {"<!DOCTYPE", F::Incomplete},
+        // Inside the root the document's own faults are Broken as before.
+        {"<KXServerCommands></a>", F::Broken},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        const F frame = FindRequestEnd(QByteArrayView(c.Bytes), nullptr, &rules);
+        EXPECT_EQ(frame.Result, c.State);
+        EXPECT_EQ(frame.Over, c.Over);
+    }
+    // Without rules every root is a document's.
+    EXPECT_EQ(FindRequestEnd(QByteArrayView("<a b='1' c='2' d='3'/>")).Result, F::Complete);
+    // The root's tag is known once it is whole, across calls.
+    TcpRequestScan scan;
+    QByteArray bytes = " <KXServerCommands Secret='x'";
+    EXPECT_EQ(FindRequestEnd(bytes, &scan, &rules).RootTagEnd, 0);
+    bytes += "><a/>";
+    const F frame = FindRequestEnd(bytes, &scan, &rules);
+    EXPECT_EQ(frame.Result, F::Incomplete);
+    EXPECT_EQ(bytes.mid(frame.RootTagStart, frame.RootTagEnd - frame.RootTagStart), "<KXServerCommands Secret='x'>");
 }
 
 TEST(TcpRequestFrame, EndOfTheFirstDocument)
@@ -1612,7 +1845,11 @@ TEST_F(TcpCommandServerTest, NamesThatAreNoRegularFilesAreRefusedAtOnce)
             ASSERT_EQ(answers.size(), 1);
             EXPECT_EQ(answers[0].Status, "Error");
             ASSERT_EQ(answers[0].Errors.size(), 1) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(answers[0].Errors[0].startsWith(QStringLiteral("IDS_FILEOPENERROR") + name))
+            // A project is not even opened through a link (it would be
+            // saved through it).
+            const bool linkedProject = QLatin1String(command) == QLatin1String("OpenProject") && name == link;
+            EXPECT_TRUE(answers[0].Errors[0].startsWith(
+                (linkedProject ? QStringLiteral("IDS_SERVERWRITELINK") : QStringLiteral("IDS_FILEOPENERROR")) + name))
                 << answers[0].Errors[0].toStdString();
 
             Client next;
@@ -1884,92 +2121,265 @@ QString Write(const QString &file) { return QStringLiteral("<Command ID=\"WriteR
 
 } // namespace
 
-// One client's failed opening of a damaged project, among other clients'
-// openings and exports: the opening leaves nothing open, no client gets OK
-// for a project it did not open, and nothing of the damaged project is
-// exported or written. The client whose project another one's opening
-// replaced learns it from "Not opened project!".
-TEST_F(TcpServerInstallTest, AFailedOpenLeavesNothingOpenAndNoClientActsOnAnothersProject)
+namespace {
+
+// A gbXML model of one room of the name with one outer wall, for the
+// imports of the clients.
+QByteArray OneRoomgbXML(const QString &room)
+{
+    QByteArray text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gbXML xmlns="http://www.gbxml.org/schema" temperatureUnit="C" lengthUnit="Meters" areaUnit="SquareMeters" volumeUnit="CubicMeters" useSIUnitsForResults="true" version="0.37">
+<Campus id="campus">
+ <Building id="bldg" buildingType="Office"><Name>@ROOM@ house</Name>
+  <BuildingStorey id="level0"><Name>Ground</Name><Level>0</Level></BuildingStorey>
+  <Space id="A" buildingStoreyIdRef="level0"><Name>@ROOM@</Name><Area>12</Area><Volume>36</Volume></Space>
+ </Building>
+ <Surface id="A-S" surfaceType="ExteriorWall" constructionIdRef="CW">
+  <Name>A-S</Name><AdjacentSpaceId spaceIdRef="A"/>
+  <RectangularGeometry><Azimuth>180</Azimuth><CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint><Tilt>90</Tilt><Width>4</Width><Height>3</Height></RectangularGeometry>
+  <PlanarGeometry><PolyLoop><CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint><CartesianPoint><Coordinate>4</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint><CartesianPoint><Coordinate>4</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint><CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint></PolyLoop></PlanarGeometry>
+ </Surface>
+</Campus>
+<Construction id="CW"><U-value unit="WPerSquareMeterK">0.5</U-value><Name>Construction CW</Name></Construction>
+</gbXML>
+)";
+    return text.replace("@ROOM@", room.toUtf8());
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The names a failing client opens, one of each way an opening fails:
+// missing, a text file, a FIFO, a folder, two devices and a damaged
+// project. None of them may block the server.
+QStringList FailingOpenings(const QString &folder, const QString &damaged)
+{
+    const QString text = folder + QStringLiteral("/notes.kxp");
+    const QString fifo = folder + QStringLiteral("/pipe.kxp");
+    const QString dir = folder + QStringLiteral("/folder.kxp");
+    EXPECT_TRUE(WriteFile(text, "not a project, but long enough to hold a header of one"));
+    EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(QDir().mkpath(dir));
+    return {folder + QStringLiteral("/missing.kxp"), text, fifo, dir, QStringLiteral("/dev/null"),
+            QStringLiteral("/dev/zero"), damaged};
+}
+
+QString Import(const QString &file) { return QStringLiteral("<Command ID=\"ReadgbXML\" Data=\"%1\"/>").arg(file); }
+QString CloseCommand() { return QStringLiteral("<Command ID=\"CloseProject\"/>"); }
+
+} // namespace
+
+// A failed opening of any kind is the failing connection's alone: what
+// another connection has open stays open and its own, and the failing one's
+// export, import and close answer "Not opened project!" and touch nothing.
+// A connection whose own project was open has none after its failed
+// opening.
+TEST_F(TcpServerInstallTest, AFailedOpenOfAnyKindChangesNothingOfAnotherConnectionsProject)
 {
     // New projects get their data and options records, as in the program.
     InstallProjektOptionsWriters();
     InstallProjektDataWriter();
+    RegisterRoomItems();
+    RegisterBuildingItems();
     InstallAutomation();
     const quint16 port = FreePort();
     ASSERT_NE(port, 0);
     TMainForm form;
     CurrentShellServices().StartTcpServer(form, port);
-    Clients clients(port, 3);
+    Clients clients(port, 2);
     const QString first = Path(QStringLiteral("first.kxp"));
-    const QString second = Path(QStringLiteral("second.kxp"));
+    const QString own = Path(QStringLiteral("own.kxp"));
     const QString cut = Path(QStringLiteral("cut.kxp"));
-    const QString settings = QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps");
+    const QString model = Path(QStringLiteral("b.gbxml"));
+    ASSERT_TRUE(WriteFile(model, OneRoomgbXML(QStringLiteral("Room of b"))));
     {
         QString create;
-        for (const QString &file : {first, second, cut})
-            create += QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/><Command ID=\"CloseProject\"/>").arg(file);
+        for (const QString &file : {first, own, cut})
+            create += QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>").arg(file) + CloseCommand();
         const QList<Said> made = clients.Send({create}).value(0);
         ASSERT_EQ(made.size(), 6);
         for (const Said &s : made)
             ASSERT_EQ(s.Status, "OK") << s.Errors.join(QLatin1Char('|')).toStdString();
     }
     CutProjectDataRecord(cut);
-    const QByteArray damaged = FileBytes(cut);
+    const QString folder = Path(QStringLiteral("failing"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList failing = FailingOpenings(folder, cut);
+    const QByteArray firstBytes = FileBytes(first);
+    const QByteArray cutBytes = FileBytes(cut);
     const QString notOpened = QStringLiteral("Not opened project!");
     const auto isNotOpened = [&](const Said &s) { return s.Status == "Error" && s.Errors == QStringList({notOpened}); };
 
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        const auto out = [&](const char *who) { return Path(QStringLiteral("%1-%2.xml").arg(QLatin1String(who)).arg(round)); };
-        // a opens its project; b's opening of the damaged one fails.
+    for (const QString &name : failing) {
+        SCOPED_TRACE(name.toStdString());
+        const QString outA = Path(QStringLiteral("a.xml"));
+        const QString outB = Path(QStringLiteral("b.xml"));
+        QFile::remove(outA);
         QList<QList<Said>> said = clients.Send({Open(first)});
         ASSERT_EQ(said[0].size(), 1);
-        EXPECT_EQ(said[0][0].Status, "OK");
-        said = clients.Send({QString(), Open(cut)});
-        ASSERT_EQ(said[1].size(), 1);
+        ASSERT_EQ(said[0][0].Status, "OK") << said[0][0].Errors.join(QLatin1Char('|')).toStdString();
+        said = clients.Send({QString(), Open(name) + Write(outB) + Import(model) + CloseCommand()});
+        ASSERT_EQ(said[1].size(), 4);
         EXPECT_EQ(said[1][0].Status, "Error");
         EXPECT_FALSE(said[1][0].Errors.isEmpty());
-        EXPECT_FALSE(form.ProjectOpen);
-        EXPECT_FALSE(Program().Project);
-
-        // Neither a, whose project went, nor b has one now.
-        const QString afterFailure = Write(QStringLiteral("@")) +
-                                     QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(settings);
-        said = clients.Send({QString(afterFailure).replace(QLatin1String("@"), out("a")),
-                             QString(afterFailure).replace(QLatin1String("@"), out("b")) +
-                                 QStringLiteral("<Command ID=\"CloseProject\"/>")});
-        for (int c : {0, 1}) {
-            ASSERT_GE(said[c].size(), 2);
-            EXPECT_TRUE(isNotOpened(said[c][0])) << c;
-            EXPECT_TRUE(isNotOpened(said[c][1])) << c;
-        }
-        EXPECT_EQ(said[1].value(2).Status, "OK"); // nothing open, nothing to close
-
-        // c opens another project: it alone exports it.
-        said = clients.Send({QString(), QString(), Open(second)});
-        ASSERT_EQ(said[2].size(), 1);
-        EXPECT_EQ(said[2][0].Status, "OK") << said[2][0].Errors.join(QLatin1Char('|')).toStdString();
-        said = clients.Send({Write(out("a")) + QStringLiteral("<Command ID=\"CloseProject\"/>"), Write(out("b")),
-                             Write(out("c"))});
-        EXPECT_TRUE(isNotOpened(said[0].value(0)));
-        EXPECT_TRUE(isNotOpened(said[0].value(1))); // another's project is not a's to close
-        EXPECT_TRUE(isNotOpened(said[1].value(0)));
-        EXPECT_EQ(said[2].value(0).Status, "OK") << said[2].value(0).Errors.join(QLatin1Char('|')).toStdString();
+        for (int c = 1; c < 4; ++c)
+            EXPECT_TRUE(isNotOpened(said[1][c])) << c << ": " << said[1][c].Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outB));
         ASSERT_TRUE(Program().Project);
-        EXPECT_EQ(Program().Project->GetFileName(false), second);
+        EXPECT_EQ(Program().Project->GetFileName(false), first);
 
-        // b tries the damaged one again while c exports: b's opening closed
-        // c's project first, and c is told so.
-        said = clients.Send({QString(), Open(cut), Write(out("c2"))});
-        EXPECT_EQ(said[1].value(0).Status, "Error");
-        EXPECT_TRUE(isNotOpened(said[2].value(0)));
+        // a goes on with its project as if nothing had happened.
+        said = clients.Send({Write(outA) + CloseCommand()});
+        ASSERT_EQ(said[0].size(), 2);
+        EXPECT_EQ(said[0][0].Status, "OK") << said[0][0].Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(said[0][1].Status, "OK");
+        EXPECT_TRUE(QFileInfo::exists(outA));
+        EXPECT_FALSE(FileBytes(outA).contains("Room of b"));
+        EXPECT_EQ(FileBytes(first), firstBytes);
         EXPECT_FALSE(Program().Project);
-
-        for (const char *who : {"a", "b", "c2"})
-            EXPECT_FALSE(QFileInfo::exists(out(who))) << who;
-        EXPECT_TRUE(QFileInfo::exists(out("c")));
-        EXPECT_EQ(FileBytes(cut), damaged);
     }
+
+    // b's own project goes with its failed opening: b has none afterwards.
+    for (const QString &name : {failing[0], cut}) {
+        SCOPED_TRACE(name.toStdString());
+        QList<QList<Said>> said = clients.Send({QString(), Open(own)});
+        ASSERT_EQ(said[1].value(0).Status, "OK");
+        said = clients.Send({QString(), Open(name) + Write(Path(QStringLiteral("own.xml")))});
+        ASSERT_EQ(said[1].size(), 2);
+        EXPECT_EQ(said[1][0].Status, "Error");
+        EXPECT_TRUE(isNotOpened(said[1][1]));
+        EXPECT_FALSE(Program().Project);
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("own.xml"))));
+    }
+    EXPECT_EQ(FileBytes(cut), cutBytes);
+    EXPECT_EQ(FileBytes(failing[1]), "not a project, but long enough to hold a header of one");
+    EXPECT_EQ(QDir(failing[3]).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
+// Honest clients open, import into, export and close their own projects,
+// each step a request of its own, while a failing client tries every kind
+// of failed opening among them and then exports, imports and closes. No
+// export is ever of another's project, and no project file changes but by
+// its own client's close. The run lasts KV_SERVER_SOAK_SECONDS (a few
+// seconds by default) and prints its counts.
+TEST_F(TcpServerInstallTest, AFailingClientAmongHonestOnesNeverReachesTheirProjects)
+{
+    InstallProjektOptionsWriters();
+    InstallProjektDataWriter();
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    InstallAutomation();
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    TMainForm form;
+    CurrentShellServices().StartTcpServer(form, port);
+    constexpr int honest = 3;
+    Clients clients(port, honest + 1);
+    const int failer = honest;
+    const auto who = [](int i) { return QStringLiteral("Room of client %1").arg(i); };
+    QStringList projects;
+    QStringList models;
+    QList<QByteArray> expected;
+    for (int i = 0; i <= honest; ++i) {
+        models << Path(QStringLiteral("client%1.gbxml").arg(i));
+        ASSERT_TRUE(WriteFile(models.last(), OneRoomgbXML(who(i))));
+    }
+    for (int i = 0; i < honest; ++i) {
+        projects << Path(QStringLiteral("client%1.kxp").arg(i));
+        QList<QString> commands(honest + 1);
+        commands[i] = QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>").arg(projects[i]) + Import(models[i]) +
+                      CloseCommand();
+        const QList<Said> made = clients.Send(commands).value(i);
+        ASSERT_EQ(made.size(), 3);
+        for (const Said &s : made)
+            ASSERT_EQ(s.Status, "OK") << s.Errors.join(QLatin1Char('|')).toStdString();
+        expected << FileBytes(projects[i]);
+    }
+    const QString cut = Path(QStringLiteral("cut.kxp"));
+    {
+        QList<QString> commands(honest + 1);
+        commands[0] = QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>").arg(cut) + CloseCommand();
+        ASSERT_EQ(clients.Send(commands).value(0).value(1).Status, "OK");
+    }
+    CutProjectDataRecord(cut);
+    const QString folder = Path(QStringLiteral("failing"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList failing = FailingOpenings(folder, cut);
+    const QByteArray cutBytes = FileBytes(cut);
+    const QString notOpened = QStringLiteral("Not opened project!");
+
+    bool read = false;
+    const int seconds = qEnvironmentVariableIntValue("KV_SERVER_SOAK_SECONDS", &read);
+    QElapsedTimer timer;
+    timer.start();
+    int requests = 0, exports = 0, foreignExports = 0, foreignImports = 0, foreignCloses = 0, changedFiles = 0;
+    for (int round = 0; timer.elapsed() < 1000 * (read && seconds > 0 ? seconds : 3); ++round) {
+        QList<QString> commands(honest + 1);
+        const QString out = Path(QStringLiteral("out-%1.xml").arg(round));
+        for (int i = 0; i < honest; ++i) {
+            switch ((round + i) % 4) {
+            case 0: commands[i] = Open(projects[i]); break;
+            case 1: commands[i] = Import(models[i]); break;
+            case 2: commands[i] = Write(Path(QStringLiteral("client%1-%2.xml").arg(i).arg(round))); break;
+            default: commands[i] = CloseCommand(); break;
+            }
+        }
+        commands[failer] = Open(failing[round % failing.size()]) + Write(out) + Import(models[failer]) + CloseCommand();
+        const QList<QList<Said>> said = clients.Send(commands);
+        requests += honest + 1;
+        // The failing client never reaches a project.
+        const QList<Said> &f = said[failer];
+        if (f.size() != 4 || f[0].Status != "Error") {
+            ADD_FAILURE() << "round " << round << ": the failing opening of " << failing[round % failing.size()].toStdString()
+                          << " was not refused";
+            break;
+        }
+        if (f[1].Errors != QStringList({notOpened}) || QFileInfo::exists(out))
+            ++foreignExports;
+        if (f[2].Errors != QStringList({notOpened}))
+            ++foreignImports;
+        // Its close finds nothing of its own: it saves nobody's project
+        // (a changed file would show it).
+        if (f[3].Status != "OK" && f[3].Errors != QStringList({notOpened}))
+            ++foreignCloses;
+        for (int i = 0; i < honest; ++i) {
+            const Said step = said[i].value(0);
+            if ((round + i) % 4 == 2 && step.Status == "OK") {
+                ++exports;
+                const QByteArray bytes = FileBytes(Path(QStringLiteral("client%1-%2.xml").arg(i).arg(round)));
+                bool foreign = !bytes.contains(who(i).toUtf8());
+                for (int j = 0; j <= honest; ++j)
+                    foreign = foreign || (j != i && bytes.contains(who(j).toUtf8()));
+                if (foreign)
+                    ++foreignExports;
+            }
+            // Only its own client's close writes a project file.
+            const QByteArray now = FileBytes(projects[i]);
+            if (now != expected[i]) {
+                if ((round + i) % 4 == 3 && step.Status == "OK")
+                    expected[i] = now;
+                else
+                    ++changedFiles;
+            }
+        }
+    }
+    if (FileBytes(cut) != cutBytes)
+        ++changedFiles;
+    if (FileBytes(failing[1]) != "not a project, but long enough to hold a header of one")
+        ++changedFiles;
+    std::cout << "requests " << requests << ", exports " << exports << ", foreign exports " << foreignExports
+              << ", foreign imports " << foreignImports << ", foreign closes " << foreignCloses << ", changed files "
+              << changedFiles << " in " << timer.elapsed() << " ms" << std::endl;
+    EXPECT_EQ(foreignExports, 0);
+    EXPECT_EQ(foreignImports, 0);
+    EXPECT_EQ(foreignCloses, 0);
+    EXPECT_EQ(changedFiles, 0);
+    EXPECT_GT(exports, 0);
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
 }
 
@@ -2013,6 +2423,171 @@ TEST_F(TcpServerInstallTest, OpeningWhileTheOpenProjectHasChangesIsAClearError)
     EXPECT_EQ(Program().Project->GetFileName(false), first);
     EXPECT_TRUE(Program().Project->IsModified());
     Program().Project->DiscardChanges();
+}
+
+// Four connections that each hold an incomplete request of almost the
+// largest size fill the server's limit: a newcomer's small request is still
+// answered, and the connection that holds the most goes, told why.
+TEST_F(TcpCommandServerTest, AnIncompleteRequestIsRefusedOnItsOwnShareNotTheNewcomers)
+{
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Magyar"), true, true, {{"IDS_SERVERPENDINGSHARE", "over %d MB, this one held %d bytes"}});
+    texts.Install();
+    m_server.SetIdleTimeout(60000);
+    const qsizetype each = TcpCommandServer::MaxRequestSize - 16;
+    ASSERT_GT(4 * each + 100, TcpCommandServer::MaxPendingBytes);
+    std::vector<std::unique_ptr<Client>> holders;
+    for (int i = 0; i < 4; ++i) {
+        auto client = std::make_unique<Client>();
+        ASSERT_TRUE(client->Connect(m_server.ListenPort()));
+        QByteArray partial = "<KXServerCommands><Command ID=\"Nope\" Data=\"";
+        // The first holds a little more than the others.
+        partial += QByteArray(each - partial.size() + (i == 0 ? 8 : 0), 'p');
+        client->Socket.write(partial);
+        holders.push_back(std::move(client));
+    }
+    ASSERT_TRUE(Pump([&] { return m_server.PendingBytes() == 4 * each + 8; })) << m_server.PendingBytes();
+
+    m_client.Socket.write(Request(QStringLiteral("<Command ID=\"Nope\"/>")));
+    ASSERT_TRUE(Pump([&] { return FindRequestEnd(m_client.Received).Result == TcpRequestFrame::Complete; }));
+    XmlDocument reply;
+    ASSERT_TRUE(reply.Parse(m_client.Received)) << m_client.Received.left(200).toStdString();
+    EXPECT_EQ(Read(Commands(reply).value(0)).Status, "Error");
+    EXPECT_TRUE(Pump([&] { return holders[0]->Socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(holders[0]->Received, QStringLiteral("over 16 MB, this one held %1 bytes").arg(each + 8).toUtf8());
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(holders[i]->Socket.state(), QAbstractSocket::ConnectedState) << i;
+        EXPECT_TRUE(holders[i]->Received.isEmpty()) << i;
+    }
+    EXPECT_EQ(m_server.PendingBytes(), 3 * each);
+}
+
+// The server serves no more connections at once than its cap: while none
+// has been quiet long enough to make room, the next waits, unread, until
+// one ends, and then is served. The process may hold as many descriptors as
+// its hard limit allows.
+TEST_F(TcpCommandServerTest, ConnectionsOverTheCapWaitUntilOneEnds)
+{
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_EQ(limit.rlim_cur, limit.rlim_max) << "raised when the server was made";
+    EXPECT_GE(m_server.MaxConnections(), 8);
+    EXPECT_LE(qint64(m_server.MaxConnections()), qint64(limit.rlim_cur / 4));
+
+    QStringList logged;
+    CaptureServerLog(logged);
+    m_server.SetMaxConnections(3);
+    // None is quiet long enough to make room.
+    m_server.SetQuietBeforeEviction(600000);
+    Client first;
+    Client second;
+    ASSERT_TRUE(first.Connect(m_server.ListenPort()));
+    ASSERT_TRUE(second.Connect(m_server.ListenPort()));
+    ASSERT_TRUE(Pump([&] { return m_server.Connections() == 3; }));
+    // The system completes the connection; the server does not take it.
+    Client waiting;
+    ASSERT_TRUE(waiting.Connect(m_server.ListenPort()));
+    waiting.Socket.write(Request(QStringLiteral("<Command ID=\"Nope\" Data=\"waiting\"/>")));
+    // Those it serves are answered meanwhile, and often.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Nope\"/>")).size(), 1);
+    EXPECT_TRUE(waiting.Received.isEmpty());
+    EXPECT_EQ(m_server.Connections(), 3);
+    EXPECT_EQ(logged.filter(QStringLiteral("accepting paused")).size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+
+    first.Socket.disconnectFromHost();
+    ASSERT_TRUE(Pump([&] { return FindRequestEnd(waiting.Received).Result == TcpRequestFrame::Complete; }));
+    XmlDocument reply;
+    ASSERT_TRUE(reply.Parse(waiting.Received));
+    EXPECT_EQ(Commands(reply)[0].Attribute("Data"), "waiting");
+    EXPECT_EQ(m_server.Connections(), 3);
+}
+
+// At the cap a client that waits gets the place of the connection quiet the
+// longest, which is told why; one whose request is coming in keeps its
+// place.
+TEST_F(TcpCommandServerTest, AtTheCapTheConnectionQuietTheLongestMakesRoom)
+{
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Magyar"), true, true, {{"IDS_SERVERCONNECTIONSFULL", "at most %d connections"}});
+    texts.Install();
+    m_server.SetIdleTimeout(60000);
+    m_server.SetMaxConnections(3);
+    m_server.SetQuietBeforeEviction(0);
+    Client quiet;
+    Client later;
+    ASSERT_TRUE(quiet.Connect(m_server.ListenPort()));
+    ASSERT_TRUE(Pump([&] { return m_server.Connections() == 2; }));
+    ASSERT_TRUE(later.Connect(m_server.ListenPort()));
+    ASSERT_TRUE(Pump([&] { return m_server.Connections() == 3; }));
+    // The oldest is in the middle of a request; the next oldest is quiet the
+    // longest.
+    m_client.Socket.write("<KXServerCommands><Command ID=\"Nope\"");
+    ASSERT_TRUE(Pump([&] { return m_server.PendingBytes() > 0; }));
+
+    Client newcomer;
+    ASSERT_TRUE(newcomer.Connect(m_server.ListenPort()));
+    newcomer.Socket.write(Request(QStringLiteral("<Command ID=\"Nope\" Data=\"new\"/>")));
+    ASSERT_TRUE(Pump([&] { return FindRequestEnd(newcomer.Received).Result == TcpRequestFrame::Complete; }));
+    EXPECT_TRUE(Pump([&] { return quiet.Socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(quiet.Received, "at most 3 connections");
+    EXPECT_EQ(later.Socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(m_client.Socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(m_server.Connections(), 3);
+}
+
+// When the system refuses the descriptor for a new connection (the process
+// holds as many as it may), the server neither stops nor tries in a loop:
+// it waits a moment, accepts again, and serves the client that waited.
+TEST_F(TcpCommandServerTest, WhenTheSystemRefusesADescriptorTheServerWaitsAndAcceptsAgain)
+{
+    QStringList logged;
+    CaptureServerLog(logged);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    // The client's descriptor is made first; then no new one fits.
+    const int raw = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(raw, 0);
+    const int lowest = ::fcntl(raw, F_DUPFD, 0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_server.ListenPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // The undefined-behaviour sanitizer checks an object's type on the
+    // first member call through each type, and reads the object through a
+    // pipe it cannot open while no descriptor is free: the calls the server
+    // makes when refused (its notifier and its retry timer) are made once
+    // here, with descriptors to spare.
+    {
+        auto notifier = std::make_unique<QSocketNotifier>(raw, QSocketNotifier::Read);
+        QSocketNotifier *asNotifier = notifier.get();
+        asNotifier->setEnabled(false);
+        auto timer = std::make_unique<QTimer>();
+        QTimer *asTimer = timer.get();
+        asTimer->start(60000);
+        asTimer->stop();
+    }
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const int connected = ::connect(raw, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    const bool refused = Pump([&] { return !logged.filter(QStringLiteral("Accept failed")).isEmpty(); }, 5000);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    ASSERT_EQ(connected, 0);
+    ASSERT_TRUE(refused) << logged.join(QLatin1Char('\n')).toStdString();
+
+    // Served once a descriptor is free again, and so is everyone else.
+    Client waited;
+    ASSERT_TRUE(waited.Socket.setSocketDescriptor(raw));
+    waited.Socket.write(Request(QStringLiteral("<Command ID=\"Nope\" Data=\"waited\"/>")));
+    ASSERT_TRUE(Pump([&] { return FindRequestEnd(waited.Received).Result == TcpRequestFrame::Complete; }, 5000));
+    XmlDocument reply;
+    ASSERT_TRUE(reply.Parse(waited.Received));
+    EXPECT_EQ(Commands(reply)[0].Attribute("Data"), "waited");
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Nope\"/>")).size(), 1);
+    EXPECT_EQ(logged.filter(QStringLiteral("Accept failed")).size(), 1);
 }
 
 // Every reply is UTF-8, the refusal of a request over the limit too.

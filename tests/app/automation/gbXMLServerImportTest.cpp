@@ -445,7 +445,8 @@ TEST_F(gbXMLServerImportTest, ACoordinateBeyondTheLimitRefusesItsSurfaceQuickly)
 }
 
 // The hand-made traps: the interior wall listed twice is one boundary on
-// each side, the roof that names its space twice is one boundary, the
+// each side, the roof that names its space twice is one boundary (both
+// said in the reply), the
 // opening of air is no boundary, surfaces and the window without a
 // construction take the default structures, and the floor above open air is
 // the outside floor (type 6).
@@ -453,7 +454,8 @@ TEST_F(gbXMLServerImportTest, TheTrapsOfRealFilesAreTakenOnce)
 {
     const Answer answer = Import(DataFile("two-rooms-traps.xml"));
     EXPECT_EQ(answer.Status, "Error");
-    EXPECT_EQ(answer.Errors, QStringList({SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
+    EXPECT_EQ(answer.Errors, QStringList({SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}),
+                                          SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
     std::vector<StoredRoom> rooms = Rooms();
     ASSERT_EQ(rooms.size(), 2u);
     Room *a = RoomOfSpace(rooms, "A");
@@ -505,6 +507,7 @@ TEST_F(gbXMLServerImportTest, WithoutDefaultsTheReplyListsWhatCouldNotBeMapped)
     const Answer answer = Import(DataFile("two-rooms-traps.xml"), false);
     EXPECT_EQ(answer.Status, "Error");
     const QStringList expected = {
+        SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}),
         SafeFormat("IDS_GBXMLNOOPENINGSTRUCTURE", {"Room A [A]", "A-S-win", "FixedWindow"}),
         SafeFormat("IDS_GBXMLNOSURFACESTRUCTURE", {"Room A [A]", "A-F", "ExposedFloor"}),
         SafeFormat("IDS_GBXMLNOSURFACESTRUCTURE", {"Room B [B]", "B-N", "ExteriorWall"}),
@@ -543,12 +546,80 @@ TEST_F(gbXMLServerImportTest, SurfacesSharingAnIdAreOneProblemWithTheirCount)
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
     EXPECT_EQ(answer.Errors,
-              QStringList({"The surface BA repeats an earlier one and is taken once",
+              QStringList({"The surface B-R names the same space more than once; it is taken once",
+                           "The surface BA repeats an earlier one and is taken once",
                            "The surface B-N repeats an earlier one and is taken once "
                            "… and 1999 more surfaces with the same id"}));
     std::vector<StoredRoom> rooms = Rooms();
     ASSERT_EQ(rooms.size(), 2u);
     EXPECT_EQ(RoomOfSpace(rooms, "B")->Boundaries.size(), 3u);
+}
+
+// A space of 1 km2 in a room of 36 m3 (an area within its range, the
+// volume of a small room) once gave the building a cooling need of
+// 1.6E26 kWh/a: the equivalent cooling days' fit, beyond a year's days,
+// grows with the fifth power of the summer temperature difference. The
+// days stop at a year's, and the cooling need at a year of the building's
+// gains; the reply says nothing of it, as the value is within its range.
+TEST_F(gbXMLServerImportTest, ASpaceOfASquareKilometreGivesABuildingOfThisWorld)
+{
+    QByteArray text = FileBytes(DataFile("two-rooms-traps.xml"));
+    const QByteArray area = "<Space id=\"A\" buildingStoreyIdRef=\"level0\"><Name>Room A</Name><Area>12</Area>";
+    ASSERT_TRUE(text.contains(area));
+    text.replace(area, QByteArray(area).replace("<Area>12</Area>", "<Area>1e6</Area>"));
+    const QString file = Path("square-kilometre.xml");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Import(file);
+    const QList<Reference> buildings = Items(ItemCode::Building);
+    ASSERT_EQ(buildings.size(), 1);
+    Building building(m_host.ProjektOptions());
+    ASSERT_TRUE(Project().FindItem(ItemCode::Building, buildings[0].GroupID, buildings[0].Name));
+    building.SetNameAndID(buildings[0].Name, buildings[0].ID);
+    ASSERT_TRUE(building.LoadFromRecord(Project()));
+    EXPECT_GT(building.Qb, 1e6f) << "the gains of the square kilometre";
+    EXPECT_GT(building.CoolingNettoEnergy, 0);
+    // A whole year of the gains, in kWh, is the most the building can need.
+    EXPECT_LE(double(building.CoolingNettoEnergy), 0.024 * 365 * (building.ISRGSummer / 24 + building.Qb) * 1.0001);
+}
+
+// Spaces that no surface names, and a surface whose space is not in the
+// file, once came in without a word (2,000 such spaces gave rooms without
+// boundaries, the surface was dropped): the reply names them, the spaces in
+// one entry with their count.
+TEST_F(gbXMLServerImportTest, SpacesWithoutSurfacesAndSurfacesOfNoSpaceAreNamed)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    QByteArray text = FileBytes(DataFile("two-rooms-traps.xml"));
+    QByteArray spaces;
+    for (int i = 0; i < 2000; ++i)
+        spaces += "<Space id=\"E" + QByteArray::number(i) + "\"><Name>E" + QByteArray::number(i) +
+                  "</Name><Area>12</Area></Space>";
+    ASSERT_TRUE(text.contains("</Building>"));
+    text.replace("</Building>", spaces + "</Building>");
+    const qsizetype from = text.indexOf("<Surface id=\"B-N\"");
+    const qsizetype to = text.indexOf("</Surface>", from) + qsizetype(sizeof("</Surface>") - 1);
+    ASSERT_GT(from, 0);
+    QByteArray stray = text.mid(from, to - from);
+    stray.replace("id=\"B-N\"", "id=\"X-N\"").replace("spaceIdRef=\"B\"", "spaceIdRef=\"X\"");
+    text.insert(to, stray);
+    const QString file = Path("spaces-without-surfaces.xml");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    const Answer answer = Import(file);
+    EXPECT_EQ(answer.Status, "Error");
+    const QString all = answer.Errors.join('\n');
+    EXPECT_TRUE(answer.Errors.contains("The surface X-N names the space X, which the file does not hold; that side of "
+                                       "it is not taken"))
+        << all.toStdString();
+    EXPECT_TRUE(answer.Errors.contains(
+        "The space E0 has no surfaces; its room is made without boundaries … and 1999 more rooms"))
+        << all.toStdString();
+    EXPECT_EQ(Rooms().size(), 2002u);
 }
 
 // A second import of the same file reuses the building and the rooms and
@@ -558,7 +629,8 @@ TEST_F(gbXMLServerImportTest, ASecondImportReplacesTheBoundaries)
     Import(DataFile("two-rooms-traps.xml"));
     const int structures = Items(ItemCode::Panel).size();
     const Answer again = Import(DataFile("two-rooms-traps.xml"));
-    EXPECT_EQ(again.Errors, QStringList({SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
+    EXPECT_EQ(again.Errors, QStringList({SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}),
+                                         SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
     EXPECT_EQ(Items(ItemCode::Building).size(), 1);
     std::vector<StoredRoom> rooms = Rooms();
     ASSERT_EQ(rooms.size(), 2u);
@@ -605,7 +677,7 @@ TEST_F(gbXMLServerImportTest, TheNamedFileIsOnlyRead)
     const QDateTime modified = QFileInfo(file).lastModified();
     const Answer answer = Import(file);
     EXPECT_EQ(Rooms().size(), 2u);
-    EXPECT_EQ(answer.Errors.size(), 1);
+    EXPECT_EQ(answer.Errors.size(), 2); // the roof naming its space twice, the wall listed twice
     EXPECT_EQ(FileBytes(file), before);
     EXPECT_EQ(QFileInfo(file).lastModified(), modified);
 }
@@ -624,10 +696,12 @@ TEST_F(gbXMLServerImportTest, ARoomThatIsNotCreatedIsReportedAndStopsTheImport)
 
     const Answer answer = Import(DataFile("two-rooms-traps.xml"));
     EXPECT_EQ(answer.Status, "Error");
-    // The import's own error first; then what the record's reader would
-    // have shown in a box, which the server hands to the client instead.
-    ASSERT_FALSE(answer.Errors.isEmpty());
-    EXPECT_EQ(answer.Errors.first(), SafeFormat("IDS_ROOMCREATIONERROR", {"Room A"}))
+    // The reading's own report (the roof naming its space twice), the
+    // import's error; then what the record's reader would have shown in a
+    // box, which the server hands to the client instead.
+    ASSERT_GE(answer.Errors.size(), 2);
+    EXPECT_EQ(answer.Errors[0], SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}));
+    EXPECT_EQ(answer.Errors[1], SafeFormat("IDS_ROOMCREATIONERROR", {"Room A"}))
         << answer.Errors.join('\n').toStdString();
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     // The building made before stays; room B is never reached.

@@ -37,6 +37,7 @@
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
+#include "support/SharedStreamZip.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -928,6 +929,30 @@ TEST_F(ChildWinClipboardTest, AFailedDownloadIsReportedAndAForeignAnswerOpensNot
     EXPECT_EQ(page.Requests.size(), 1);
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     EXPECT_EQ(shown, 0);
+}
+
+// The server's answer is an archive of a few kilobytes that would unpack to
+// 480 MB (60 entries over one stream of 8 MB): it is refused with the
+// archive and the limit named, and no chooser opens.
+TEST_F(ChildWinClipboardTest, AWebArchiveThatWouldUnpackPastTheLimitIsRefusedNamingIt)
+{
+    LocalServer server(200, SharedStreamZip(60, qint64(8) << 20));
+    TProgramOptions options{TProgramOptions::NoLoad{}};
+    options.DatabaseDownloadAddress = QStringLiteral("http://") + server.Host();
+    Program().ProgramOptions = &options;
+    TChildWinForm &w = Open(1, *m_materials);
+    int shown = 0;
+    OnZip = [&](TSelectZipForm &zip) {
+        ++shown;
+        zip.AllButton->setChecked(true);
+        zip.OkButtonClick();
+        return zip.result();
+    };
+    w.ImportFromWebExecute();
+    EXPECT_EQ(server.Requests.size(), 1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(MessageTexts(), QStringList{TSelectZipForm::TooLargeText(QStringLiteral("database/Kalvend_epitoanyagok.zip"))});
+    EXPECT_TRUE(MessageTexts().value(0).contains(QStringLiteral("256"))) << MessageTexts().value(0).toStdString();
 }
 
 TEST_F(ChildWinClipboardTest, WithoutADownloadAddressTheImportSaysWhereToSetItAndAsksNothing)

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
+#include "support/SharedStreamZip.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -220,6 +221,24 @@ TEST_F(SelectZipFormTest, BytesThatAreNoArchiveOpenNothing)
     EXPECT_FALSE(f.OpenArchive(QByteArray("PK not really an archive")));
     EXPECT_FALSE(f.OpenArchive(QByteArray()));
     EXPECT_EQ(f.FilesTreeView->topLevelItemCount(), 0);
+}
+
+// 60 entries over one stream of 8 MB: a few kilobytes that would unpack to
+// 480 MB. The archive is refused before anything is inflated, naming it and
+// the limit.
+TEST_F(SelectZipFormTest, AnArchiveThatWouldUnpackPastTheCatalogueLimitOpensNothing)
+{
+    TSelectZipForm f(nullptr);
+    EXPECT_FALSE(f.OpenArchive(SharedStreamZip(60, qint64(8) << 20), QStringLiteral("katalogus.zip")));
+    EXPECT_EQ(f.FilesTreeView->topLevelItemCount(), 0);
+    EXPECT_TRUE(f.ArchiveTooLarge());
+    EXPECT_TRUE(f.OpenError.contains(QStringLiteral("katalogus.zip"))) << f.OpenError.toStdString();
+    EXPECT_TRUE(f.OpenError.contains(QStringLiteral("256 MB"))) << f.OpenError.toStdString();
+    EXPECT_EQ(f.OpenError, TSelectZipForm::TooLargeText(QStringLiteral("katalogus.zip")));
+    // One stream of 8 MB under one name is a catalogue like any other.
+    EXPECT_TRUE(f.OpenArchive(SharedStreamZip(1, qint64(8) << 20), QStringLiteral("katalogus.zip")));
+    EXPECT_FALSE(f.ArchiveTooLarge());
+    EXPECT_TRUE(f.OpenError.isEmpty());
 }
 
 TEST_F(SelectZipFormTest, TheChosenFilesLoadTheirMaterialsIntoTheContainer)

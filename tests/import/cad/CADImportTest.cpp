@@ -492,3 +492,88 @@ TEST_F(CADImportTest, AnImportedHouseBecomesRoomsThatComputeTheirHeatLoss)
 }
 
 } // namespace
+
+// Values no room, surface or structure can have, numbers that do not read
+// and references to nothing, which once reached the wizard without a word:
+// each is named with its element and not taken, and the rooms come in.
+TEST_F(CADImportTest, ImpossibleValuesAreNamedAndNotTaken)
+{
+    const auto rooms = [](const QByteArray &inRoom, const QByteArray &before = QByteArray()) {
+        return "<ARCADProjectForKalvend>" + before + "<Room ID=\"1\">" + inRoom +
+               "</Room><Room ID=\"2\"></Room></ARCADProjectForKalvend>";
+    };
+    const auto structure = [&](const char *k) {
+        return rooms(QByteArray(), QByteArray("<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader>"
+                                              "<ItemName>KF</ItemName><ItemPath>ARCAD</ItemPath></ItemHeader>"
+                                              "<x>1</x><y>1</y><k>") +
+                                       k + "</k></Kalvend32Panel>");
+    };
+    const auto wall = [&](const char *inWall) {
+        return rooms(QByteArray("<Wall ID=\"w\"><x>4</x><y>3</y><Area>12</Area>") + inWall + "</Wall>");
+    };
+    struct Case {
+        const char *What;
+        QByteArray Xml;
+        const char *Named;
+        std::function<void(const TArchLineSource &)> NotTaken;
+    };
+    const auto noStructure = [](const TArchLineSource &s) { EXPECT_TRUE(s.Structures.empty()); };
+    const Case cases[] = {
+        {"a carried structure's k of -5", structure("-5"), "Import.k = -5 (0 .. 25 W/m2K)", noStructure},
+        {"a carried structure's k of 1e20", structure("1e20"), "Import.k = 1e+20", noStructure},
+        {"a carried structure's k of -1e20", structure("-1e20"), "Import.k = -1e+20", noStructure},
+        {"a carried structure's width of -5", rooms(QByteArray(), "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\">"
+                                                                "<ItemHeader><ItemName>KF</ItemName></ItemHeader>"
+                                                                "<x>-5</x><y>1</y><k>0.3</k></Kalvend32Panel>"),
+         "Kalvend32Panel.x = -5 (0 .. 1000 m)", noStructure},
+        {"a wall's gradient of 1e20", wall("<Gradient>1e20</Gradient>"),
+         "Wall “w”, Gradient “1e20”: Import.Gradient = 1e+20 (-360 .. 360 °)",
+         [](const TArchLineSource &s) { EXPECT_EQ(s.Rooms.at(0).Boundaries.at(0).Gradient, 0); }},
+        {"a wall's compass of 1e20", wall("<Compass>1e20</Compass>"),
+         "Wall “w”, Compass “1e20”: Import.Compass = 1e+20 (-360 .. 360 °)",
+         [](const TArchLineSource &s) { EXPECT_EQ(s.Rooms.at(0).Boundaries.at(0).Compass, 0); }},
+        {"a wall's other side of NaN", wall("<OtherSideRoomID>NaN</OtherSideRoomID>"),
+         "Wall “w”, OtherSideRoomID “NaN”: IDS_CADNOSUCHROOM",
+         [](const TArchLineSource &s) { EXPECT_TRUE(s.Rooms.at(0).Boundaries.at(0).OtherSideRoomID.isEmpty()); }},
+        {"an empty room area", rooms("<RoomArea></RoomArea><RoomHeight>3</RoomHeight>"), "Room “1”, RoomArea “”",
+         [](const TArchLineSource &s) {
+             EXPECT_EQ(s.Rooms.at(0).RoomArea, 0);
+             EXPECT_FLOAT_EQ(s.Rooms.at(0).RoomHeight, 3);
+         }},
+        {"a room area cut short", rooms("<RoomArea>1e</RoomArea>"), "Room “1”, RoomArea “1e”",
+         [](const TArchLineSource &s) { EXPECT_EQ(s.Rooms.at(0).RoomArea, 0); }},
+        {"a wall's width cut short", rooms("<Wall ID=\"w\"><x>4e+</x></Wall><Window ID=\"v\"><x>1</x></Window>"),
+         "Wall “w”, x “4e+”",
+         [](const TArchLineSource &s) {
+             ASSERT_EQ(s.Rooms.at(0).Boundaries.size(), 1u);
+             EXPECT_EQ(s.Rooms.at(0).Boundaries[0].Kind, ArchLineWindow);
+         }},
+        {"a heated switch beyond 16 bits", wall("<OtherSideHeated>1e9</OtherSideHeated>"), "OtherSideHeated “1e9”",
+         [](const TArchLineSource &s) { EXPECT_EQ(s.Rooms.at(0).Boundaries.at(0).OtherSideHeated, -1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        prompts.Messages.clear();
+        source = {};
+        SessionScope session(project, QStringLiteral("import"));
+        EXPECT_TRUE(ImportText(c.Xml));
+        ASSERT_EQ(source.Rooms.size(), 2u);
+        c.NotTaken(source);
+        EXPECT_EQ(source.Problems.size(), 1) << source.Problems.join(QLatin1Char('\n')).toStdString();
+        if (source.Problems.size() != 1)
+            continue;
+        EXPECT_TRUE(source.Problems[0].contains(QString::fromUtf8(c.Named))) << source.Problems[0].toStdString();
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_TRUE(prompts.Messages[0].Text.endsWith(source.Problems[0]));
+    }
+    // Within their ranges the same values are taken without a word: an
+    // other side that names a room of the file, a compass of a whole turn.
+    prompts.Messages.clear();
+    source = {};
+    EXPECT_TRUE(ImportText(wall("<OtherSideRoomID>2</OtherSideRoomID><Compass>-90</Compass><Gradient>90</Gradient>")));
+    EXPECT_TRUE(source.Problems.isEmpty()) << source.Problems.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(source.Rooms.at(0).Boundaries.size(), 1u);
+    EXPECT_EQ(source.Rooms[0].Boundaries[0].OtherSideRoomID, QStringLiteral("2"));
+    EXPECT_EQ(source.Rooms[0].Boundaries[0].Compass, -90);
+    EXPECT_EQ(source.Rooms[0].Boundaries[0].Gradient, 90);
+}

@@ -195,6 +195,9 @@ TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
         {"R2;Iroda;2.7;12;99999999999999999999", "Locations!E3 (Volume) “99999999999999999999”"},
         {"R2;Iroda;2.7;sok;32.4", "Locations!D3 (Area) “sok”"},
         {"R2;Iroda;2.7;;32.4", "Locations!D3 (Area) “”: IDS_SHEETEMPTYCELL"},
+        // A number cut short reads as nothing, not as its digits.
+        {"R2;Iroda;2.7;1e;32.4", "Locations!D3 (Area) “1e”"},
+        {"R2;Iroda;2.7e+;12;32.4", "Locations!C3 (Height) “2.7e+”"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Row);
@@ -252,4 +255,51 @@ TEST(SpreadsheetRoomList, AListWhoseEveryRoomFailsIsRefusedWhole)
     EXPECT_TRUE(source.Problems[0].startsWith(QStringLiteral("IDS_IMPORTNOTHINGREAD"))) << source.Problems[0].toStdString();
     EXPECT_TRUE(source.Problems[1].contains(QStringLiteral("Locations!D2")));
     EXPECT_TRUE(source.Problems[2].contains(QStringLiteral("Locations!C3")));
+}
+
+// A wall's compass beyond a full turn, or cut short, skips its row with the
+// cell named; one within the turn is taken.
+TEST(SpreadsheetRoomList, AWallsCompassBeyondAFullTurnSkipsItsRow)
+{
+    const struct {
+        const char *Compass;
+        const char *Named; // empty: taken
+        int Taken;
+    } cases[] = {
+        {"1e20", "Walls!G2 (Compass) “1e20”: Import.Compass = 1e+20 (-360 .. 360 °)", 0},
+        {"-1e20", "Walls!G2 (Compass) “-1e20”", 0},
+        {"9e", "Walls!G2 (Compass) “9e”", 0},
+        {"270", "", 270},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Compass);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/Walls.csv");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("Type;Location1;Location2;Height;Length;-;Compass\nKF;R1;-;3;4;-;") + c.Compass + "\n");
+        out.close();
+        TExcelApp app;
+        ASSERT_TRUE(app.OpenWorkbook(file));
+        QStringList names;
+        app.ListWorkbooks(names);
+        TExcelSheet sheet;
+        ASSERT_TRUE(sheet.Open(app, names.value(0), 1, 1));
+        std::vector<TArchLineRoom> rooms(1);
+        rooms[0].ID = QStringLiteral("R1");
+        // Type, Location1, Location2, Height, Length, Compass, Surface (the length's column).
+        const SpreadsheetColumns columns{0, 1, 2, 3, 4, 6, 4};
+        TArchLineBoundary wall;
+        QString problem;
+        const SpreadsheetRowOutcome outcome = ReadSpreadsheetWallRow(wall, sheet, 1, columns, rooms, problem);
+        if (*c.Named == 0) {
+            EXPECT_EQ(outcome, SpreadsheetRowOutcome::Read) << problem.toStdString();
+            ASSERT_EQ(rooms[0].Boundaries.size(), 1u);
+            EXPECT_EQ(rooms[0].Boundaries[0].Compass, c.Taken);
+            continue;
+        }
+        EXPECT_EQ(outcome, SpreadsheetRowOutcome::Skipped);
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.Named))) << problem.toStdString();
+        EXPECT_TRUE(rooms[0].Boundaries.empty());
+    }
 }

@@ -282,10 +282,12 @@ TEST_F(gbXMLWizardItemsTest, ARoomThatIsNotThereIsReportedInABox)
     gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
     space.SetRoomPlacement(3, QString(), QString(), 1);
     Boundary templ;
+    // The reading's own reports stand before (the roof that names its space twice).
+    const qsizetype before = model.Errors.size();
     EXPECT_FALSE(space.CreateBoundaries(model, templ, 0.6f, 0.9f, structures, mapping, used));
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_EQ(prompts.Messages[0].Flags & 0x30, 0x30);
-    EXPECT_EQ(model.Errors.size(), 1);
+    EXPECT_EQ(model.Errors.size(), before + 1);
 }
 
 TEST_F(gbXMLWizardItemsTest, AnExistingRoomGivesItsTemperaturesAndFlags)

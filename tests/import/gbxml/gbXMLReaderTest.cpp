@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/ParseValue.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <bit>
 #include <optional>
 
@@ -42,12 +44,15 @@ TEST(gbXMLReader, UnitConversions)
     EXPECT_FLOAT_EQ(mm.ConvertLength(100, QString()), 0.1f);
     EXPECT_FLOAT_EQ(mm.ConvertLength(100, QStringLiteral("Centimeters")), 1.0f);
     EXPECT_FLOAT_EQ(mm.ConvertLength(2, QStringLiteral("Inches")), 0.0508f);
-    EXPECT_FLOAT_EQ(mm.ConvertLength(100, QStringLiteral("meters")), 0.1f); // names are case-sensitive
+    // Names are case-sensitive, and a unit the tables do not hold is no
+    // unit of the document's: its value cannot be converted.
+    EXPECT_THROW(mm.ConvertLength(100, QStringLiteral("meters")), Exception);
     EXPECT_FLOAT_EQ(gbXMLMain::ConvertDensity(1.2f, QStringLiteral("GramsPerCubicCm")), 1200);
     EXPECT_NEAR(gbXMLMain::ConvertSpecificHeat(0.2f, QStringLiteral("BTUPerLbF")), 837.4, 0.05);
     EXPECT_NEAR(gbXMLMain::ConvertUValue(1, QStringLiteral("BtuPerHourSquareFtF")), 5.678, 0.001);
     EXPECT_NEAR(gbXMLMain::ConvertRValue(1, QStringLiteral("HrSquareFtFPerBTU")), 0.1761, 0.0001);
-    EXPECT_FLOAT_EQ(gbXMLMain::ConvertUValue(1, QStringLiteral("Unknown")), 1);
+    EXPECT_THROW(gbXMLMain::ConvertUValue(1, QStringLiteral("Unknown")), Exception);
+    EXPECT_FLOAT_EQ(gbXMLMain::ConvertUValue(1, QString()), 1);
     EXPECT_FLOAT_EQ(gbXMLMain::ConvertFraction(70, QStringLiteral("Percent")), 0.7f);
     EXPECT_FLOAT_EQ(gbXMLMain::ConvertFraction(0.7f, QString()), 0.7f);
     EXPECT_NEAR(mm.ConvertTemperature(68, QStringLiteral("F")), 20, 1e-5);
@@ -176,7 +181,9 @@ TEST(gbXMLReader, AValueThatDoesNotReadIsNamedAndSkipped)
         {"Surface", "s1", "openingType", ""},
     };
     const QString all = m.Errors.join(QLatin1Char('\n'));
-    EXPECT_EQ(m.Errors.size(), qsizetype(std::size(named))) << all.toStdString();
+    // And the spaces no surface names, in one entry.
+    EXPECT_EQ(m.Errors.size(), qsizetype(std::size(named)) + 1) << all.toStdString();
+    EXPECT_EQ(m.Errors.filter(QStringLiteral("IDS_GBXMLSPACEWITHOUTSURFACES")).size(), 1) << all.toStdString();
     for (const auto &n : named) {
         SCOPED_TRACE(std::string(n.Element) + " " + n.Id + " " + n.Field);
         const auto it = std::find_if(m.Errors.begin(), m.Errors.end(), [&](const QString &e) {
@@ -211,11 +218,11 @@ TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
          "(> 0 .. 1000 W/mK)", false, [](const gbXMLMain &m) { return m.Materials.at(0).Conductivity; }, 0},
         {R"(<Material id="m"><Conductivity>5000</Conductivity></Material>)", "Material", "Conductivity",
          "(> 0 .. 1000 W/mK)", false, [](const gbXMLMain &m) { return m.Materials.at(0).Conductivity; }, 0},
-        {R"(<Material id="m"><SpecificHeat>-1</SpecificHeat></Material>)", "Material", "SpecificHeat", "(> 0 J/kgK)",
+        {R"(<Material id="m"><SpecificHeat>-1</SpecificHeat></Material>)", "Material", "SpecificHeat", "(> 0 .. 15000 J/kgK)",
          false, [](const gbXMLMain &m) { return m.Materials.at(0).SpecificHeat; }, 0},
         {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(≥ 0 m2K/W)", false,
          [](const gbXMLMain &m) { return m.Materials.at(0).RValue; }, 0},
-        {R"(<Construction id="c"><U-value>-0.3</U-value></Construction>)", "Construction", "U-value", "(≥ 0 W/m2K)",
+        {R"(<Construction id="c"><U-value>-0.3</U-value></Construction>)", "Construction", "U-value", "(0 .. 25 W/m2K)",
          false, [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0},
         {R"(<Construction id="c"><U-value>0.24</U-value></Construction>)", "", "", "", true,
          [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0.24f},
@@ -223,9 +230,9 @@ TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
          "SolarHeatGainCoeff", "(0 .. 1)", false, [](const gbXMLMain &m) { return m.WindowTypes.at(0).g; }, 0},
         {R"(<WindowType id="w"><SolarHeatGainCoeff unit="Percent">60</SolarHeatGainCoeff></WindowType>)", "", "", "",
          true, [](const gbXMLMain &m) { return m.WindowTypes.at(0).g; }, 0.6f},
-        {R"(<WindowType id="w"><ShadingCoeff>-1</ShadingCoeff></WindowType>)", "WindowType", "ShadingCoeff", "(≥ 0)",
+        {R"(<WindowType id="w"><ShadingCoeff>-1</ShadingCoeff></WindowType>)", "WindowType", "ShadingCoeff", "(0 .. 1.15)",
          false, [](const gbXMLMain &m) { return m.WindowTypes.at(0).ShadingCoeff; }, 0},
-        {R"(<WindowType id="w"><U-value>-1</U-value></WindowType>)", "WindowType", "U-value", "(≥ 0 W/m2K)", false,
+        {R"(<WindowType id="w"><U-value>-1</U-value></WindowType>)", "WindowType", "U-value", "(0 .. 25 W/m2K)", false,
          [](const gbXMLMain &m) { return m.WindowTypes.at(0).UValue; }, 0},
         {R"(<Zone id="z"><AirChangesPerHour>1E6</AirChangesPerHour></Zone>)", "Zone", "AirChangesPerHour",
          "(0 .. 1000 1/h)", false, [](const gbXMLMain &m) { return m.Zones.at(0).AirChangesPerHour; }, 0.5f},
@@ -465,19 +472,22 @@ TEST(gbXMLReader, DescriptionNumbersAreNotGrouped)
 }
 
 // Plain numbers are read without the expression evaluator, to the same bits;
-// whatever is not a plain number still goes through it.
+// whatever is not a plain number still goes through it, as imported values
+// are read: strictly, so that an empty value and a number cut short ("1e")
+// do not read.
 TEST(gbXMLReader, NumbersReadAsTheEvaluatorReadsThem)
 {
     const char *const texts[] = {"0", "-0", "+0", "496.8429", "-2.618841", "+7", "1,5", "007.50", "1e5", "1.5E+3",
                                  "2.5e-3", "-1e-45", "1e-50", "3.4e38", "3.5e38", "1e400", "1e0005", ".5", "5.",
-                                 "2*3", "-(1)", "1 2", "1e", "x1", "--1", "1.2.3"};
+                                 "2*3", "-(1)", "1 2", "1e", "x1", "--1", "1.2.3", "", " ", "1e+", "5abc", ".",
+                                 "2*()", "1e*2"};
     for (const char *text : texts) {
         SCOPED_TRACE(text);
         XmlDocument d;
         ASSERT_TRUE(d.Parse(QByteArray("<v>") + text + "</v>"));
         std::optional<float> expected;
         try {
-            expected = ParseValue(QString::fromLatin1(text), PV_ANY, false);
+            expected = ParseImportedValue(QString::fromLatin1(text));
         } catch (const Exception &) {
         }
         if (expected) {
@@ -488,4 +498,235 @@ TEST(gbXMLReader, NumbersReadAsTheEvaluatorReadsThem)
             EXPECT_THROW(gbXMLRead::Number(d.DocumentElement()), Exception);
         }
     }
+}
+
+namespace {
+
+QString Point(double x, double y, double z)
+{
+    return QStringLiteral("<CartesianPoint><Coordinate>%1</Coordinate><Coordinate>%2</Coordinate>"
+                          "<Coordinate>%3</Coordinate></CartesianPoint>")
+        .arg(x)
+        .arg(y)
+        .arg(z);
+}
+
+// A 4 m by 3 m wall in the plane y = 0, with what goes inside its element.
+QString Wall(const QString &id, const QString &inside)
+{
+    return QStringLiteral("<Surface id=\"%1\" surfaceType=\"ExteriorWall\">%2<PlanarGeometry><PolyLoop>").arg(id, inside) +
+           Point(0, 0, 0) + Point(4, 0, 0) + Point(4, 0, 3) + Point(0, 0, 3) +
+           QStringLiteral("</PolyLoop></PlanarGeometry></Surface>");
+}
+
+// An opening of the wall's own size.
+QString WallSizedOpening(int n)
+{
+    return QStringLiteral("<Opening id=\"o%1\" openingType=\"FixedWindow\"><PlanarGeometry><PolyLoop>").arg(n) +
+           Point(0, 0, 0) + Point(4, 0, 0) + Point(4, 0, 3) + Point(0, 0, 3) +
+           QStringLiteral("</PolyLoop></PlanarGeometry></Opening>");
+}
+
+QString Campus(const QString &spaces, const QString &surfaces)
+{
+    return QStringLiteral("<Campus id=\"c\"><Building id=\"b\">") + spaces + QStringLiteral("</Building>") + surfaces +
+           QStringLiteral("</Campus>");
+}
+
+QString Space(const QString &id, const QString &inside = QString())
+{
+    return QStringLiteral("<Space id=\"%1\">%2</Space>").arg(id, inside);
+}
+
+QString Adjacent(const QString &space)
+{
+    return QStringLiteral("<AdjacentSpaceId spaceIdRef=\"%1\"/>").arg(space);
+}
+
+QString Repeated(const QString &text, int times)
+{
+    QString all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+} // namespace
+
+// An impossible value, a number that does not read, a reference to nothing
+// and a structure a room cannot have, each of which was once taken without a
+// word: each is named (its key, the element's id, what it says) and not
+// taken, and what the file holds besides is read.
+TEST(gbXMLReader, HostileValuesAreNamedAndNotTaken)
+{
+    TestLanguages langs;
+    langs.Add("Test", true, true,
+              {{"IDS_PROBLEMREPEATED", "(+%s)"},
+               {"IDS_GBXMLMOREROOMS", "(+%s rooms)"},
+               {"IDS_GBXMLMOREOPENINGSTOOLARGE", "(+%s openings)"},
+               {"IDS_GBXMLNEGATIVEVOLUME", "IDS_GBXMLNEGATIVEVOLUME %s"},
+               {"IDS_GBXMLSPACEWITHOUTSURFACES", "IDS_GBXMLSPACEWITHOUTSURFACES %s"},
+               {"IDS_GBXMLSPACENAMEDAGAIN", "IDS_GBXMLSPACENAMEDAGAIN %s"},
+               {"IDS_GBXMLTOOMANYSPACES", "IDS_GBXMLTOOMANYSPACES %s %s"},
+               {"IDS_GBXMLOPENINGTOOLARGE", "IDS_GBXMLOPENINGTOOLARGE %s %s"},
+               {"IDS_GBXMLNOSUCHSPACE", "IDS_GBXMLNOSUCHSPACE %s %s"}});
+    langs.Install();
+    const QString room = Space(QStringLiteral("r"));
+    const QString wallOfRoom = Wall(QStringLiteral("w"), Adjacent(QStringLiteral("r")));
+    struct Case {
+        const char *What;
+        QString Body;
+        const char *Key;          // the problem's message key
+        QStringList Named;        // what its text names besides
+        std::function<void(const gbXMLMain &)> NotTaken;
+    };
+    const Case cases[] = {
+        {"a space's volume of -5", Campus(Space("r", "<Volume>-5</Volume>"), wallOfRoom), "IDS_GBXMLNEGATIVEVOLUME",
+         {"r"},
+         [](const gbXMLMain &m) { EXPECT_FLOAT_EQ(m.Campus.Buildings.at(0).Spaces.at(0).Volume, 5); }},
+        {"a construction's U-value of 1e20", "<Construction id=\"c\"><U-value>1e20</U-value></Construction>",
+         "IDS_GBXMLVALUESKIPPED", {"Construction", "“c”", "U-value", "(0 .. 25 W/m2K)"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Constructions.at(0).UValue, 0); }},
+        {"a material's specific heat of 1e6", "<Material id=\"m\"><SpecificHeat>1e6</SpecificHeat></Material>",
+         "IDS_GBXMLVALUESKIPPED", {"Material", "SpecificHeat", "(> 0 .. 15000 J/kgK)"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Materials.at(0).SpecificHeat, 0); }},
+        {"a window type's shading coefficient of 1e20",
+         "<WindowType id=\"t\"><ShadingCoeff>1e20</ShadingCoeff></WindowType>", "IDS_GBXMLVALUESKIPPED",
+         {"WindowType", "ShadingCoeff", "(0 .. 1.15)"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.WindowTypes.at(0).ShadingCoeff, 0); }},
+        {"an opening's U-value of 1e20",
+         Campus(room, Wall("w", Adjacent("r") + "<Opening id=\"o\" openingType=\"FixedWindow\"><U-value>1e20</U-value>"
+                                                "</Opening>")),
+         "IDS_GBXMLVALUESKIPPED", {"Opening", "“o”", "U-value"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Surfaces.at(0).Openings.at(0).UValue, 0); }},
+        {"a value in a unit the tables do not hold",
+         "<Construction id=\"c\"><U-value unit=\"WPerSquareMeterKelvin\">0.3</U-value></Construction>",
+         "IDS_GBXMLVALUESKIPPED", {"U-value", "IDS_GBXMLUNKNOWNUNIT"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Constructions.at(0).UValue, 0); }},
+        {"2,000 spaces without surfaces",
+         Campus([] {
+             QString spaces;
+             for (int i = 0; i < 2000; ++i)
+                 spaces += Space(QStringLiteral("e%1").arg(i));
+             return spaces;
+         }() + room, wallOfRoom),
+         "IDS_GBXMLSPACEWITHOUTSURFACES", {"e0", "(+1999 rooms)"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Errors.size(), 1); }},
+        {"a wall naming its space in 1,000 AdjacentSpaceId elements",
+         Campus(room, Wall("w", Repeated(Adjacent("r"), 1000))), "IDS_GBXMLSPACENAMEDAGAIN", {"w", "(+998)"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Surfaces.at(0).AdjacentSpaceIds, QStringList{"r"}); }},
+        {"a wall naming three spaces",
+         Campus(room + Space("s") + Space("t"), Wall("w", Adjacent("r") + Adjacent("s") + Adjacent("t"))),
+         "IDS_GBXMLTOOMANYSPACES", {"w"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Surfaces.at(0).AdjacentSpaceIds, (QStringList{"r", "s"})); }},
+        {"50 openings each the size of their wall",
+         Campus(room, Wall("w", Adjacent("r") + [] {
+                    QString openings;
+                    for (int i = 0; i < 50; ++i)
+                        openings += WallSizedOpening(i);
+                    return openings;
+                }())),
+         "IDS_GBXMLOPENINGTOOLARGE", {"o1", "w", "(+48 openings)"},
+         [](const gbXMLMain &m) {
+             ASSERT_EQ(m.Campus.Surfaces.at(0).Openings.size(), 1u);
+             EXPECT_EQ(m.Campus.Surfaces[0].Openings[0].ID, "o0");
+         }},
+        {"a wall whose space reference names no space", Campus(room, wallOfRoom + Wall("d", Adjacent("nowhere"))),
+         "IDS_GBXMLNOSUCHSPACE", {"d", "nowhere"}, [](const gbXMLMain &m) { EXPECT_EQ(m.Errors.size(), 1); }},
+        {"an empty coordinate",
+         Campus(room, wallOfRoom + Wall("e", Adjacent("r")).replace("<Coordinate>4</Coordinate>", "<Coordinate/>")),
+         "IDS_GBXMLELEMENTREFUSED", {"Surface", "“e”"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Surfaces.size(), 1u); }},
+        {"a coordinate cut short",
+         Campus(room, wallOfRoom + Wall("e", Adjacent("r")).replace("<Coordinate>4</Coordinate>", "<Coordinate>1e</Coordinate>")),
+         "IDS_GBXMLELEMENTREFUSED", {"Surface", "“e”"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Surfaces.size(), 1u); }},
+        {"an azimuth of 1e20",
+         Campus(room, wallOfRoom + Wall("e", Adjacent("r") + "<RectangularGeometry><Azimuth>1e20</Azimuth>"
+                                                           "</RectangularGeometry>")),
+         "IDS_GBXMLELEMENTREFUSED", {"“e”", "gbXML.Azimuth = 1e+20"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Surfaces.size(), 1u); }},
+        {"an empty area", Campus(Space("r", "<Area></Area>"), wallOfRoom), "IDS_GBXMLVALUESKIPPED",
+         {"Space", "“r”", "Area"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Buildings.at(0).Spaces.at(0).Area, 0); }},
+        {"an area cut short", Campus(Space("r", "<Area>12e</Area>"), wallOfRoom), "IDS_GBXMLVALUESKIPPED",
+         {"Space", "“r”", "Area", "12e"},
+         [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Buildings.at(0).Spaces.at(0).Area, 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        const gbXMLMain read = Read(Document(c.Body));
+        gbXMLMain m = read;
+        m.FinishProblems();
+        const QString all = m.Errors.join(QLatin1Char('\n'));
+        const QStringList mine = m.Errors.filter(QLatin1String(c.Key));
+        EXPECT_EQ(mine.size(), 1) << all.toStdString();
+        c.NotTaken(m);
+        if (mine.size() != 1)
+            continue;
+        for (const QString &part : c.Named)
+            EXPECT_TRUE(mine[0].contains(part)) << part.toStdString() << " in " << mine[0].toStdString();
+    }
+}
+
+// The units every length, area, volume and temperature of the file is in:
+// one the tables do not hold refuses the file, naming the attribute and the
+// word, instead of reading every length a thousand times too long.
+TEST(gbXMLReader, AnUnknownUnitRefusesTheFile)
+{
+    TestLanguages langs;
+    langs.Add("Test", true, true, {{"IDS_GBXMLUNKNOWNUNIT", "unknown %s %s"}});
+    langs.Install();
+    const QString root = QString::fromUtf8(Document(QStringLiteral("<Zone id=\"z\"/>")));
+    const struct {
+        const char *Attribute, *Known, *Unknown;
+    } cases[] = {
+        {"lengthUnit", "Meters", "Meter"},          {"lengthUnit", "Meters", "meters"},
+        {"lengthUnit", "Meters", ""},               {"lengthUnit", "Meters", "Furlongs"},
+        {"areaUnit", "SquareMeters", "SquareMeter"}, {"volumeUnit", "CubicMeters", "Liters"},
+        {"temperatureUnit", "C", "Celsius"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Attribute) + "=" + c.Unknown);
+        QString text = root;
+        const QString known = QStringLiteral("%1=\"%2\"").arg(QLatin1String(c.Attribute), QLatin1String(c.Known));
+        ASSERT_TRUE(text.contains(known));
+        text.replace(known, QStringLiteral("%1=\"%2\"").arg(QLatin1String(c.Attribute), QLatin1String(c.Unknown)));
+        gbXMLMain m;
+        try {
+            m.ReadDocument(text.toUtf8(), QStringLiteral("units.xml"));
+            ADD_FAILURE() << "read";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("unknown %1 %2")
+                                                 .arg(QLatin1String(c.Attribute), QLatin1String(c.Unknown))))
+                << e.Message().toStdString();
+        }
+        EXPECT_TRUE(m.Zones.empty());
+    }
+}
+
+// A coordinate written as a 1 MB expression ("1+0+0…") once held the reader
+// for 11.6 s, four times longer per doubling: it is refused at once, its
+// surface named with the cap, and the other surfaces read.
+TEST(gbXMLReader, AMegabyteExpressionIsRefusedQuickly)
+{
+    QString expression = QStringLiteral("1");
+    expression.reserve(1 << 20);
+    while (expression.size() < (1 << 20))
+        expression += QStringLiteral("+0");
+    const QByteArray bytes = Document(
+        Campus(Space("r"), Wall("w", Adjacent("r")) + Wall("long", Adjacent("r"))
+                                                          .replace(QStringLiteral("<Coordinate>4</Coordinate>"),
+                                                                   QStringLiteral("<Coordinate>%1</Coordinate>")
+                                                                       .arg(expression))));
+    QElapsedTimer timer;
+    timer.start();
+    const gbXMLMain m = Read(bytes);
+    EXPECT_LT(timer.elapsed(), 1000);
+    ASSERT_EQ(m.Campus.Surfaces.size(), 1u);
+    EXPECT_EQ(m.Campus.Surfaces[0].ID, QStringLiteral("w"));
+    ASSERT_EQ(m.Errors.size(), 1) << m.Errors.join('\n').toStdString();
+    EXPECT_TRUE(m.Errors[0].contains(QStringLiteral("“long”")) && m.Errors[0].contains(QStringLiteral("IDS_EXPRESSIONTOOLONG")))
+        << m.Errors[0].left(300).toStdString();
+    EXPECT_LT(m.Errors[0].size(), 400);
 }

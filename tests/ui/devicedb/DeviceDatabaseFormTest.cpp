@@ -26,6 +26,7 @@
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
 #include "support/LocalHttpServer.h"
+#include "support/SharedStreamZip.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ protected:
         lang.SetText(QStringLiteral("IDS_FILENAMEEXTERROR"), QStringLiteral("no project names"));
         lang.SetText(QStringLiteral("IDS_DTLOGERROR"), QStringLiteral("dt"));
         lang.SetText(QStringLiteral("IDS_ZIPOPENERROR"), QStringLiteral("no archive: "));
+        lang.SetText(QStringLiteral("IDS_ZIPTOOLARGE"), QStringLiteral("%s would unpack to more than %d MB"));
         lang.SetText(QStringLiteral("IDS_DBNOCHECKVIEW"), QStringLiteral("no view for %s: %s"));
         lang.SetText(QStringLiteral("IDS_DEVICEDBLISTDAMAGED"), QStringLiteral("damaged %s|%s|%s|%s|%s"));
         lang.SetText(QStringLiteral("IDS_DEVICEDBLISTMISSING"), QStringLiteral("missing %s|%s|%s"));
@@ -595,6 +597,39 @@ TEST_F(DeviceDatabaseFormTest, AFileThatIsNoArchiveIsReported)
     ASSERT_EQ(m_prompts.Messages.size(), 1);
     EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("no archive: ")))
         << qPrintable(m_prompts.Messages[0].Text);
+}
+
+// An archive of a few kilobytes that would unpack to 480 MB (60 entries over
+// one stream of 8 MB), from a file and from the download service: refused
+// before anything is inflated, with the archive and the limit named.
+TEST_F(DeviceDatabaseFormTest, AnArchiveThatWouldUnpackPastTheLimitIsRefusedNamingIt)
+{
+    const QByteArray bomb = SharedStreamZip(60, qint64(8) << 20);
+    const QString file = m_dir.filePath(QStringLiteral("bomb.zip"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bomb);
+    }
+    auto form = Window();
+    const int entries = int(Store().Directory().size());
+    m_sources = {file};
+    form->Load->click();
+    EXPECT_EQ(m_chooserRuns, 0);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, QDir::toNativeSeparators(file) + QStringLiteral(" would unpack to more than 256 MB"));
+
+    LocalHttpServer server([&](const LocalHttpServer::Request &) { return LocalHttpServer::Response{200, bomb, {}, false}; });
+    form->Services.DownloadBase = server.BaseAddress() + QLatin1Char('/');
+    form->Services.Download = [](const QUrl &url) { return HttpClient().Get(url); };
+    form->ZipName->setCurrentIndex(0);
+    m_prompts.Messages.clear();
+    form->DownLoadButton->click();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("download failed\n") + server.BaseAddress() +
+                                              QStringLiteral("/database/Radiator.zip would unpack to more than 256 MB"));
+    EXPECT_EQ(m_chooserRuns, 0);
+    EXPECT_EQ(int(Store().Directory().size()), entries);
 }
 
 TEST_F(DeviceDatabaseFormTest, DownloadsRefuseDamagedArchivesWholeAndChangeNothing)

@@ -194,11 +194,12 @@ TEST_F(gbXMLEveryFileImportTest, EveryShippedExportImportsIntoTheSampleAndIntoAN
             for (const gbXMLBuilding &b : count.Campus.Buildings)
                 spaces += b.GetSpaceCount();
             ASSERT_GT(spaces, 0);
-            // One export declares three spaces' areas negative: the reader
-            // says so once, with the count of the others.
+            // One export declares three spaces' areas and volumes negative:
+            // the reader says so once for the areas and once for the
+            // volumes, each with the count of the others.
             const bool negative = std::string(name) == "box-shape-8000area-3flr-0deg.xml";
             count.FinishProblems();
-            EXPECT_EQ(count.Errors.filter(QStringLiteral("negatív")).size(), negative ? 1 : 0)
+            EXPECT_EQ(count.Errors.filter(QStringLiteral("negatív")).size(), negative ? 2 : 0)
                 << count.Errors.join(QLatin1Char('\n')).toStdString();
             Import(file, spaces);
             Program().Project = nullptr;

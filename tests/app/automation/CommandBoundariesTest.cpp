@@ -1,0 +1,402 @@
+// What the command server lets a client do at all: only the user who runs
+// the program drives it, a command writes only where a user would save, and
+// no request or file that carries a DOCTYPE is read.
+
+#include "AutomationTestSupport.h"
+
+#include "app/automation/AutomationFiles.h"
+#include "app/automation/TcpCommandServer.h"
+#include "core/DebugFlags.h"
+#include "core/Languages.h"
+#include "platform/Xml.h"
+#include "support/ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QXmlStreamReader>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// Named, not anonymous: the tests of this folder are compiled together.
+namespace commandboundaries {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(KV_TEST_DATA "/automation/tcp/") + QString::fromLatin1(name);
+}
+
+QString Text(const char *key)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+// Everything under the folder, links as links, with what each holds or
+// names: a command that was refused leaves it as it was.
+QStringList Tree(const QString &folder)
+{
+    QStringList entries;
+    QDir dir(folder);
+    for (const QFileInfo &info :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (info.isSymLink())
+            entries << info.fileName() + QStringLiteral(" -> ") + info.symLinkTarget();
+        else if (info.isDir())
+            for (const QString &inner : Tree(info.filePath()))
+                entries << info.fileName() + QLatin1Char('/') + inner;
+        else
+            entries << info.fileName() + QStringLiteral(": ") + QString::number(qHash(Bytes(info.filePath())));
+    }
+    return entries;
+}
+
+struct Answer {
+    QString Status;
+    QStringList Errors;
+};
+
+class SavingHost : public ForwardingTcpServerHost {
+public:
+    explicit SavingHost(TestHost &host) : ForwardingTcpServerHost(host), m_host(host) {}
+    QWidget *Window() override { return nullptr; }
+    void SaveProject() override
+    {
+        ++Saves;
+        if (m_host.Project())
+            m_host.Project()->Save(true);
+    }
+    int Saves = 0;
+
+private:
+    TestHost &m_host;
+};
+
+class CommandBoundariesTest : public AutomationTest {
+protected:
+    void SetUp() override
+    {
+        InstallProjektOptionsWriters();
+        m_home = Path(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkpath(m_home + QStringLiteral("/.ssh")));
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home));
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", m_oldHome);
+        SetTcpServerServices({});
+        SetDebugHooks({});
+    }
+
+    QString Request(const QString &commands) const
+    {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><KXServerCommands>") + commands +
+               QStringLiteral("</KXServerCommands>");
+    }
+
+    QList<Answer> Run(const QString &commands)
+    {
+        const std::optional<QByteArray> reply = m_server.ExecuteServerCommand(Request(commands));
+        QList<Answer> answers;
+        XmlDocument document;
+        if (!reply || !document.Parse(*reply)) {
+            ADD_FAILURE() << "no reply that parses";
+            return answers;
+        }
+        for (const XmlNode &command : document.DocumentElement().ChildElements()) {
+            Answer answer;
+            answer.Status = command.Attribute(QStringLiteral("Status"));
+            for (const XmlNode &child : command.ChildElements())
+                if (child.Name() == QLatin1String("ErrorItem"))
+                    answer.Errors << child.Attribute(QStringLiteral("Text"));
+            answers << answer;
+        }
+        return answers;
+    }
+
+    Answer RunOne(const QString &id, const QString &data)
+    {
+        const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"%1\" Data=\"%2\"/>").arg(id, data));
+        return answers.size() == 1 ? answers[0] : Answer{QStringLiteral("no answer"), {}};
+    }
+
+    // A project file on disk, closed.
+    QString StoredProject(const QString &name)
+    {
+        TDataModuleForm &project = m_host.Create(name);
+        const QString file = project.GetFileName(false);
+        project.Save(true);
+        m_host.Close();
+        return file;
+    }
+
+    QString m_home;
+    QByteArray m_oldHome;
+    SavingHost m_tcpHost{m_host};
+    TcpCommandServer m_server{m_tcpHost};
+};
+
+// Every rule of where a command may write, for every command that writes:
+// the refusal names the rule and the file, and the folders, links and their
+// targets stay exactly as they were.
+TEST_F(CommandBoundariesTest, ACommandWritesOnlyWhereAUserWouldSave)
+{
+    const QString out = Path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QDir().mkpath(m_home + QStringLiteral("/.config")));
+    const QString project = StoredProject(QStringLiteral("out/stored.kxp"));
+    ASSERT_TRUE(QFile::copy(project, m_home + QStringLiteral("/.config/hidden.kxp")));
+    ASSERT_TRUE(QFile::link(project, out + QStringLiteral("/project-link.kxp")));
+    ASSERT_TRUE(QFile::link(m_home + QStringLiteral("/.ssh"), out + QStringLiteral("/keys")));
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/nowhere.xml"), out + QStringLiteral("/dangling.xml")));
+    Put(out + QStringLiteral("/notes.txt"), "the user's notes");
+
+    // A results file of the program's own, and a link to it.
+    m_host.Create(QStringLiteral("open.kxp"));
+    const QString results = out + QStringLiteral("/results.xml");
+    Answer first = RunOne(QStringLiteral("WriteResults"), results);
+    ASSERT_EQ(first.Status, "OK") << first.Errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(QFile::link(results, out + QStringLiteral("/results-link.xml")));
+
+    const QString hidden = Text("IDS_SERVERWRITEHIDDEN");
+    const QString link = Text("IDS_SERVERWRITELINK");
+    const QString extension = Text("IDS_SERVERWRITEEXTENSION");
+    const struct {
+        const char *what;
+        const char *command;
+        QString data;
+        QString error; // the refusal's text; empty: done
+    } cases[] = {
+        {"the user's keys", "WriteResults", m_home + "/.ssh/authorized_keys", hidden},
+        {"results into a hidden folder", "WriteResults", m_home + "/.ssh/results.xml", hidden},
+        {"through a link to a hidden folder", "WriteResults", out + "/keys/results.xml", hidden},
+        {"a hidden file", "WriteResults", out + "/.results.xml", hidden},
+        {"over a link to a results file", "WriteResults", out + "/results-link.xml", link},
+        {"over a dangling link", "WriteResults", out + "/dangling.xml", link},
+        {"results without their extension", "WriteResults", out + "/results.txt", extension},
+        {"over a file of another kind", "WriteResults", out + "/notes.txt", TcpCommandServer::NotResultsFile()},
+        {"a new results file", "WriteResults", out + "/new.xml", QString()},
+        {"over its own results file", "WriteResults", out + "/new.xml", QString()},
+        {"a project as the user's keys", "CreateProject", m_home + "/.ssh/authorized_keys", hidden},
+        {"a project through a link to a hidden folder", "CreateProject", out + "/keys/p.kxp", hidden},
+        {"a project without its extension", "CreateProject", out + "/p.txt", extension},
+        {"a project over a dangling link", "CreateProject", out + "/dangling.xml", Text("IDS_PROJEKTEXISTERROR")},
+        {"a project through a link", "OpenProject", out + "/project-link.kxp", link},
+        {"a project in a hidden folder", "OpenProject", m_home + "/.config/hidden.kxp", hidden},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = Tree(Path(QString()));
+        const Answer answer = RunOne(QString::fromLatin1(c.command), c.data);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(answer.Status, "OK") << answer.Errors.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(answer.Status, "Error");
+        ASSERT_EQ(answer.Errors.size(), 1);
+        EXPECT_TRUE(answer.Errors[0].startsWith(c.error)) << answer.Errors[0].toStdString();
+        EXPECT_TRUE(answer.Errors[0].endsWith(c.data)) << answer.Errors[0].toStdString();
+        EXPECT_EQ(Tree(Path(QString())), before);
+        // The project that was open stays open.
+        ASSERT_TRUE(m_host.Project());
+        EXPECT_EQ(QFileInfo(m_host.Project()->GetFileName(false)).fileName(), "open.kxp");
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_home + QStringLiteral("/.ssh/authorized_keys")));
+    EXPECT_EQ(QFileInfo(out + QStringLiteral("/results-link.xml")).symLinkTarget(), results);
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/nowhere.xml")));
+    EXPECT_EQ(Bytes(out + QStringLiteral("/notes.txt")), "the user's notes");
+}
+
+// CloseProject saves the project where it is: not into a hidden folder,
+// even one the user opened there at the program.
+TEST_F(CommandBoundariesTest, CloseProjectSavesNothingIntoAHiddenFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(m_home + QStringLiteral("/.local")));
+    TDataModuleForm &project = m_host.Create(QStringLiteral("home/.local/p.kxp"));
+    const QString file = project.GetFileName(false);
+    project.Save(true);
+    const QByteArray saved = Bytes(file);
+    m_host.CloseAnswer = true;
+    const Answer answer = RunOne(QStringLiteral("CloseProject"), QString());
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Errors, QStringList({Text("IDS_SERVERWRITEHIDDEN") + file}));
+    EXPECT_EQ(m_tcpHost.Saves, 0);
+    EXPECT_EQ(Bytes(file), saved);
+    EXPECT_TRUE(m_host.Project());
+}
+
+// A request with a DOCTYPE runs nothing and gets a reply every client
+// parses, without the declaration or what it declares; every file a
+// command reads is refused for one the same way, with the reason.
+TEST_F(CommandBoundariesTest, NoRequestOrFileWithADoctypeIsRead)
+{
+    const QString created = Path(QStringLiteral("created.kxp"));
+    const QString command = QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>").arg(created);
+    const QString body = QStringLiteral("<KXServerCommands>") + command + QStringLiteral("</KXServerCommands>");
+    const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    const QString requests[] = {
+        declaration + QStringLiteral("<!DOCTYPE KXServerCommands SYSTEM \"http://127.0.0.1:9/x.dtd\">") +
+            QStringLiteral("<KXServerCommands><Command ID=\"CreateProject\" Data=\"%1&undefined;\"/></KXServerCommands>")
+                .arg(created),
+        declaration + QStringLiteral("<!DOCTYPE KXServerCommands>") + body,
+        QStringLiteral("<!DOCTYPE KXServerCommands [<!ENTITY e \"x\">]>") + body,
+        QStringLiteral("<!DOCTYPE KXServerCommands [<!ENTITY % p SYSTEM \"file:///etc/passwd\"> %p;]>") + body,
+        QStringLiteral("<!DOCTYPE KXServerCommands [<!ENTITY e \"unclosed>]>") + body,
+    };
+    for (const QString &request : requests) {
+        SCOPED_TRACE(request.toStdString());
+        std::optional<QByteArray> reply;
+        try {
+            reply = m_server.ExecuteServerCommand(request);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "answered with no document: " << e.what();
+            continue;
+        }
+        ASSERT_TRUE(reply);
+        QXmlStreamReader strict(*reply);
+        while (!strict.atEnd())
+            strict.readNext();
+        EXPECT_FALSE(strict.hasError()) << strict.errorString().toStdString() << "\n" << reply->toStdString();
+        XmlDocument document;
+        ASSERT_TRUE(document.Parse(*reply, nullptr, XmlDoctype::Refused)) << reply->toStdString();
+        const XmlNode root = document.DocumentElement();
+        EXPECT_EQ(root.Name(), "KXServerCommands");
+        EXPECT_EQ(root.Attribute(QStringLiteral("Status")), "Error");
+        const QList<XmlNode> children = root.ChildElements();
+        ASSERT_EQ(children.size(), 1) << reply->toStdString();
+        EXPECT_EQ(children[0].Name(), "ErrorItem");
+        EXPECT_EQ(children[0].Attribute(QStringLiteral("Text")), Text("IDS_SERVERDOCTYPE"));
+        for (const char *echoed : {"<!DOCTYPE", "ENTITY", "undefined", "x.dtd", "passwd", "CreateProject"})
+            EXPECT_FALSE(reply->contains(echoed)) << echoed;
+        EXPECT_FALSE(QFileInfo::exists(created));
+        EXPECT_FALSE(m_host.Project());
+    }
+
+    // The files the commands read.
+    int defaultsRead = 0;
+    int modelsMade = 0;
+    TcpServerServices services;
+    services.LoadgbXMLDefaults = [&](XmlNode) { return ++defaultsRead > 0; };
+    services.MakegbXMLModel = [&]() -> std::unique_ptr<gbXMLImportModel> {
+        ++modelsMade;
+        return nullptr;
+    };
+    SetTcpServerServices(services);
+    m_host.Create(QStringLiteral("open.kxp"));
+    const float height = m_host.ProjektOptions()->Building.Height;
+    const struct {
+        const char *command;
+        const char *fixture;
+    } readers[] = {
+        {"ReadDefaults", "defaults.xml"},
+        {"ReadProjectOptions", "settings.kps"},
+        {"ReadgbXML", "model.gbxml"},
+    };
+    const QString doctypes[] = {
+        QStringLiteral("<!DOCTYPE root SYSTEM \"http://127.0.0.1:9/x.dtd\">"),
+        QStringLiteral("<!DOCTYPE root>"),
+        QStringLiteral("<!DOCTYPE root [<!ELEMENT root ANY>]>"),
+    };
+    for (const auto &reader : readers) {
+        const QByteArray original = Bytes(Fixture(reader.fixture));
+        const qsizetype prolog = original.indexOf("?>") + 2;
+        ASSERT_GT(prolog, 2);
+        for (const QString &doctype : doctypes) {
+            SCOPED_TRACE(std::string(reader.command) + " " + doctype.toStdString());
+            const QString file = Path(QStringLiteral("declared-") + QString::fromLatin1(reader.fixture));
+            QByteArray bytes = original;
+            bytes.insert(prolog, doctype.toUtf8());
+            // An undefined entity that a reader without the DTD would drop.
+            bytes.replace("<KXDefaults>", "<KXDefaults>&undefined;");
+            Put(file, bytes);
+            const Answer answer = RunOne(QString::fromLatin1(reader.command), file);
+            EXPECT_EQ(answer.Status, "Error");
+            ASSERT_EQ(answer.Errors.size(), 1);
+            EXPECT_TRUE(answer.Errors[0].contains(file)) << answer.Errors[0].toStdString();
+            EXPECT_TRUE(answer.Errors[0].endsWith(XmlDoctypeRefusal())) << answer.Errors[0].toStdString();
+        }
+        // Without the declaration the same file reads.
+        if (QLatin1String(reader.command) != QLatin1String("ReadgbXML")) {
+            EXPECT_EQ(RunOne(QString::fromLatin1(reader.command), Fixture(reader.fixture)).Status, "OK")
+                << reader.command;
+        }
+    }
+    EXPECT_EQ(defaultsRead, 1);
+    EXPECT_EQ(modelsMade, 0);
+    EXPECT_EQ(m_host.ProjektOptions()->Building.Height, 7.5f) << "read from the plain settings file only";
+    EXPECT_NE(height, 7.5f);
+}
+
+// A client over 127.0.0.1 that runs as another user is refused before its
+// request is read: nothing is created, the log says why; a client of the
+// program's own user, sending the same, is served.
+TEST_F(CommandBoundariesTest, AClientOfAnotherUserIsRefusedBeforeAnyCommandRuns)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run a client as another user";
+    QStringList logged;
+    DebugHooks hooks;
+    hooks.WriteLog = [&logged](const QString &line, const QString &category) {
+        if (category == QLatin1String("Server"))
+            logged << line;
+    };
+    SetDebugHooks(hooks);
+    ASSERT_TRUE(m_server.Listen(QString(), 0));
+    const QString foreign = Path(QStringLiteral("foreign.kxp"));
+    const QByteArray request =
+        Request(QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>").arg(foreign)).toUtf8();
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(m_server.ListenPort());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    static char reply[4096];
+    static const char denied[] = "Access denied!";
+    const pid_t child = testsupport::ForkAsUser(65534, 65534, [&] {
+        const long got = testsupport::ExchangeOverSocket(AF_INET, &to, sizeof to, request.constData(), request.size(),
+                                                         reply, sizeof reply);
+        if (got < 0)
+            return 2;
+        return got == long(sizeof denied - 1) && std::memcmp(reply, denied, sizeof denied - 1) == 0 ? 0 : 3;
+    });
+    ASSERT_GT(child, 0);
+    const int status = testsupport::PumpUntilChildEnds(child, 5000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the client got another answer than the refusal";
+    EXPECT_FALSE(QFileInfo::exists(foreign));
+    EXPECT_FALSE(m_host.Project());
+    const QStringList refusals = logged.filter(QStringLiteral("refused"));
+    ASSERT_EQ(refusals.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(refusals[0].contains(QStringLiteral("user 65534"))) << refusals[0].toStdString();
+    EXPECT_TRUE(logged.filter(QStringLiteral("RecieveText")).isEmpty());
+
+    QTcpSocket own;
+    QByteArray received;
+    QObject::connect(&own, &QTcpSocket::readyRead, [&] { received += own.readAll(); });
+    own.connectToHost(QHostAddress::LocalHost, m_server.ListenPort());
+    own.write(request);
+    QElapsedTimer timer;
+    timer.start();
+    while (!received.contains("</KXServerCommands>") && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(received.contains("Status=\"OK\"")) << received.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+}
+
+} // namespace commandboundaries

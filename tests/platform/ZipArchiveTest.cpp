@@ -1,0 +1,72 @@
+// The archive reader's limit on what an archive unpacks to as a whole: the
+// sizes its directory states together, and the bytes inflated since it was
+// opened.
+
+#include "platform/ZipArchive.h"
+
+#include "support/SharedStreamZip.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 MB = qint64(1) << 20;
+
+// 60 entries over one stream of 8 MB: 480 MB stated, a few kilobytes on disk.
+TEST(ZipArchiveTest, EntriesSharingOneStreamArePassedOverTheCatalogueLimitByTheirStatedSizes)
+{
+    const QByteArray bomb = SharedStreamZip(60, 8 * MB);
+    EXPECT_LT(bomb.size(), 64 * 1024);
+    TZipArchive plain;
+    ASSERT_TRUE(plain.Open(bomb));
+    ASSERT_EQ(plain.Count(), 60);
+    EXPECT_EQ(plain.Entry(59).UncompressedSize, 8 * MB);
+    EXPECT_FALSE(plain.OverTotal());
+
+    TZipArchive capped;
+    QString error;
+    EXPECT_FALSE(capped.Open(bomb, &error, TZipArchive::CatalogueTotalLimit));
+    EXPECT_TRUE(capped.OverTotal());
+    EXPECT_FALSE(capped.IsOpen());
+    EXPECT_EQ(capped.Unpacked(), 0) << "refused before anything is inflated";
+    EXPECT_TRUE(error.contains(QStringLiteral("256 MB"))) << error.toStdString();
+}
+
+// The limit is the sum over the entries; what Extract inflates counts
+// against it across calls, the same entry read again too.
+TEST(ZipArchiveTest, TheTotalLimitCountsEveryStatedSizeAndEveryInflatedByte)
+{
+    const QByteArray three = SharedStreamZip(3, MB);
+    TZipArchive under;
+    EXPECT_FALSE(under.Open(three, nullptr, 3 * MB - 1));
+    EXPECT_TRUE(under.OverTotal());
+
+    TZipArchive zip;
+    ASSERT_TRUE(zip.Open(three, nullptr, 3 * MB));
+    for (int round = 1; round <= 3; ++round) {
+        const std::optional<QByteArray> bytes = zip.Extract(0, TZipArchive::DefaultLimit);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), MB);
+        EXPECT_EQ(zip.Unpacked(), round * MB);
+    }
+    QString error;
+    EXPECT_FALSE(zip.Extract(1, TZipArchive::DefaultLimit, &error));
+    EXPECT_TRUE(zip.OverTotal());
+    EXPECT_TRUE(error.contains(QStringLiteral("more than 3 MB"))) << error.toStdString();
+    EXPECT_EQ(zip.Unpacked(), 3 * MB);
+
+    // An entry's own limit is told apart from the total's.
+    TZipArchive own;
+    ASSERT_TRUE(own.Open(three, nullptr, 3 * MB));
+    EXPECT_FALSE(own.Extract(0, MB / 2, &error));
+    EXPECT_FALSE(own.OverTotal());
+    EXPECT_EQ(error, QStringLiteral("entry too large"));
+    // Without a total limit nothing is counted against one.
+    TZipArchive free;
+    ASSERT_TRUE(free.Open(three));
+    for (int round = 0; round < 5; ++round)
+        EXPECT_TRUE(free.Extract(round % 3, TZipArchive::DefaultLimit));
+    EXPECT_EQ(free.Unpacked(), 5 * MB);
+}
+
+} // namespace
