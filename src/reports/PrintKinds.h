@@ -41,6 +41,15 @@ struct TPrintKindControl {
     int NeedsMode = -1;
 };
 
+// The header of a print mode that is a document of its own (the building
+// list's energy certificate): the header key the user's header is kept
+// under in the project and the header it has when the user gave none.
+struct TPrintModeTitle {
+    qint16 Kind = 0;
+    qint32 SubKind = 0;
+    QString Default;
+};
+
 // What the print dialog knows of an item kind: its container type codes,
 // its list-format controls and its report. Kinds register at start-up.
 struct TPrintKind {
@@ -53,6 +62,10 @@ struct TPrintKind {
     // Asked for every item before an output; false stops the collection
     // (the check tells the user why).
     std::function<bool(TDataModuleForm &, const Reference &)> CheckItem;
+    // The header of a print mode for the chosen items, which the dialog
+    // shows in its header field; an empty default: the kind's own header.
+    std::function<TPrintModeTitle(int mode, const std::vector<Reference> &chosen, TDataModuleForm *container)>
+        ModeTitle;
 };
 void RegisterPrintKind(TPrintKind kind);
 // The controls of a kind's row: a table or detail radio; a part of the

@@ -115,6 +115,18 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
     return lines;
 }
 
+QString UnitVariantGapLine(const TETZone &unit, int variant)
+{
+    if (unit.HasFigures(variant) || variant < 0 || variant >= int(unit.Variants.size()))
+        return {};
+    QStringList gaps;
+    for (const TETZoneVariant::SystemGap &gap : unit.Variants[size_t(variant)].IncompleteSystems)
+        gaps << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTGAP")), {gap.System, gap.Choices});
+    return DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTINCOMPLETE")),
+                         {Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(variant)),
+                          gaps.join(QStringLiteral("; "))});
+}
+
 QStringList UnitResultLines(const TETZone &unit)
 {
     QStringList lines;
@@ -124,6 +136,12 @@ QStringList UnitResultLines(const TETZone &unit)
         if (variant.CalcZones.isEmpty())
             continue;
         const QString name = Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(v));
+        // A variant with a system that lacks a choice has no E_P: the line
+        // names the system and the choice instead.
+        if (!unit.HasFigures(v)) {
+            lines << UnitVariantGapLine(unit, v);
+            continue;
+        }
         const QString ep = number(variant.Consumption.GetTotal(0));
         if (!unit.HasClass(v) || unit.PrimerEnergyLimit <= 0) {
             lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")), {name, ep});

@@ -50,6 +50,10 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
 // ratio; a unit without a requirement says so instead of a class. Empty
 // before a calculation.
 QStringList UnitResultLines(const TETZone &unit);
+// The line of a variant (0-2) whose figures are not given, a system of it
+// lacking a choice: the variant, each such system and what it lacks. Empty
+// for a variant that has its figures.
+QString UnitVariantGapLine(const TETZone &unit, int variant);
 
 class TProjektData;
 

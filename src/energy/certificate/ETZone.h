@@ -154,6 +154,7 @@ struct TETZoneVariant {
     struct SystemGap {
         QString System;
         QString Choices;
+        qint16 Kind = 0; // the system's kind (5 heating .. 10 production)
     };
     std::vector<SystemGap> IncompleteSystems;
 };
@@ -246,6 +247,12 @@ public:
     // Whether the variant is graded: it has a requirement and every system
     // of it is complete (IncompleteSystems says which is not).
     bool HasClass(int variant = 0) const;
+    // Whether the variant's figures (E_P, E_nren, CO2 and their sums) are
+    // shown: none of its systems lacks a choice. A variant with such a
+    // system shows none of them, only the lines that name it.
+    bool HasFigures(int variant = 0) const;
+    // Whether every variant's figures are shown.
+    bool HasAllFigures() const;
     // The lines that tell why the unit has no requirement or a variant no
     // class, each from the language text of its cause; without a format
     // (DisplayFormat or SafeFormat) none.

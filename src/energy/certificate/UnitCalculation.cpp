@@ -440,7 +440,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
         system.EnergyConsumptions.Clear();
         system.BaseEnergyConsumptions.Clear();
         system.RefEnergyConsumptions.Clear();
-        Variants[size_t(variant)].IncompleteSystems.push_back({system.Name, missing});
+        Variants[size_t(variant)].IncompleteSystems.push_back({system.Name, missing, system.Kind});
         return;
     }
     float servedArea = 0, servedVolume = 0;

@@ -79,7 +79,14 @@ BuildingUnitFigures UnitListFiguresOf(const TETZone &unit)
 {
     BuildingUnitFigures figures;
     figures.Unit = unit.Name;
-    figures.PrimaryEnergy = unit.Variants[0].Consumption.GetTotal(0);
+    // A system that lacks a choice leaves the unit without E_P and class;
+    // the cells name the system and the choice instead.
+    if (!unit.HasFigures(0)) {
+        figures.HasPrimaryEnergy = false;
+        for (const TETZoneVariant::SystemGap &gap : unit.Variants[0].IncompleteSystems)
+            figures.Gaps << QStringLiteral("\"%1\": %2").arg(gap.System, gap.Choices);
+    }
+    figures.PrimaryEnergy = figures.HasPrimaryEnergy ? unit.Variants[0].Consumption.GetTotal(0) : 0;
     figures.HasRequirement = unit.HasRequirement() && unit.PrimerEnergyLimit > 0;
     if (figures.HasRequirement) {
         figures.Requirement = unit.PrimerEnergyLimit;

@@ -129,7 +129,10 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
             WriteResourceLines(rtf, 4404, 4401, ClientText(settings));
             WriteResourceLines(rtf, 4712, 4401, Doc.GetAuditorText());
         }
-        rtf.WriteResourceFloat(6500, true, primary);
+        // A system that lacks a choice leaves the present state without its
+        // figures: none is printed, and the lines below name the system.
+        const bool figures = HasFigures(0);
+        rtf.WriteResourceFloat(6500, figures, primary);
         // Without a requirement (a reference system's loss table missing)
         // no requirement figure is printed, and the lines say why.
         const bool required = HasRequirement();
@@ -147,7 +150,7 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
                                                                             ? QStringLiteral("IDS_ENRENQUALIFICATIONGOOD")
                                                                             : QStringLiteral("IDS_ENRENQUALIFICATIONWRONG")));
         }
-        rtf.WriteResourceFloat(6504, true, co2);
+        rtf.WriteResourceFloat(6504, figures, co2);
         rtf.WriteResourceFloat(6507, required, CO2EmissionLimit);
         if (required && (Flags & LimitLevel1)) {
             const float limit = GetShownLimit(false);
@@ -202,6 +205,14 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
     }
     case 7: {
         const int v = std::clamp(variant, 0, 2);
+        // Without a system's figures there is no formula to write: the lines
+        // name the system and what it lacks.
+        if (!HasFigures(v)) {
+            for (const TETZoneVariant::SystemGap &gap : Variants[size_t(v)].IncompleteSystems)
+                rtf.WriteResourceText(4400, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_SYSTEMCHOICEMISSING")),
+                                                       {gap.System, gap.Choices}));
+            return true;
+        }
         // The system rows in the order of the formula: heating, hot water,
         // ventilation, cooling, lighting, energy production.
         static constexpr int rows[] = {0, 2, 3, 1, 4, 5};

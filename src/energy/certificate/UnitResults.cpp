@@ -58,6 +58,19 @@ bool TETZone::HasClass(int variant) const
            Variants[size_t(variant)].IncompleteSystems.empty();
 }
 
+bool TETZone::HasFigures(int variant) const
+{
+    return variant >= 0 && variant < int(Variants.size()) && Variants[size_t(variant)].IncompleteSystems.empty();
+}
+
+bool TETZone::HasAllFigures() const
+{
+    for (int v = 0; v < int(Variants.size()); ++v)
+        if (!HasFigures(v))
+            return false;
+    return true;
+}
+
 QStringList TETZone::GapLines(const std::function<QString(const QString &, const QList<FormatArg> &)> &format) const
 {
     QStringList lines;
@@ -115,6 +128,12 @@ bool TETZone::GetIndicatorText(const TListHeaderFormatCol &column, QString &text
         return false;
     const bool variantRow = row <= 2;
     const TEnergyConsumption *c = variantRow ? &Variants[size_t(row)].Consumption : nullptr;
+    // A variant with a system that lacks a choice has no figures: its sums
+    // would lack that system.
+    if (variantRow && !HasFigures(row) && column.ID >= 10 && column.ID <= 13) {
+        text = QStringLiteral("-");
+        return true;
+    }
     const auto classCell = [&](float value, float limit) {
         if (!(limit > 0) || !HasClass(row))
             return QString();
@@ -224,5 +243,18 @@ qint32 TETZone::SystemsQualification(const Building &building, int variant, std:
             if (system.Kind == EnergyKind::Heating)
                 base[0] += system.BaseEnergyConsumptions.GetTotal(UnitResultsPrimary) * system.Area;
         });
-    return mask;
+    // A kind with a system that lacks a choice is not graded: its sum would
+    // lack that system. Heating and ventilation are graded together, so
+    // either leaves out both.
+    qint32 incomplete = 0;
+    for (const TETZoneVariant::SystemGap &gap : Variants[size_t(variant)].IncompleteSystems)
+        incomplete |= 1 << gap.Kind;
+    if (incomplete & ((1 << EnergyKind::Heating) | (1 << EnergyKind::Airing)))
+        incomplete |= (1 << EnergyKind::Heating) | (1 << EnergyKind::Airing);
+    for (size_t k = 0; k < actual.size(); ++k)
+        if (incomplete & (1 << (k + 5))) {
+            actual[k] = 0;
+            base[k] = 0;
+        }
+    return mask & ~incomplete;
 }

@@ -12,6 +12,7 @@
 #include "core/DebugFlags.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/RoomCalculate.h"
 #include "storage/DataModuleForm.h"
@@ -436,6 +437,15 @@ bool OptimiserSearch::Run()
         Base.WorkBuilding.CalcEPBD2023RoomItemsForOptimiser(*project, m_rows, {}, options);
     if (!Base.Calculate(m_env, nullptr, &Base.WorkBuilding.PartSystems[0], Base.WorkBuilding, nullptr, 0))
         Incomplete = true;
+    // A unit whose system lacks a choice its dialog asks for has no figures
+    // to compare against: no variant is worked out, and the message names
+    // the system and the choice.
+    if (zoneRules && !Base.WorkBuilding.ETZones.isEmpty())
+        if (const TETZone *unit = ETZoneRecord(Base.WorkBuilding, 0); unit && !unit->HasFigures(0)) {
+            Problem = unit->GapLines([](const QString &f, const QList<FormatArg> &a) { return DisplayFormat(f, a); })
+                          .join(QLatin1Char('\n'));
+            return false;
+        }
     const TBuildingVariation unchanged = Base;
 
     if (Progress.Start)

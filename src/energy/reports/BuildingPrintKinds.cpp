@@ -57,13 +57,31 @@ std::unique_ptr<TBReport> BuildingCertificate(const std::vector<Reference> &refe
                                                  std::move(structures), container, margins, projektData);
     else
         report = std::make_unique<TETReport>(*building, buildings.get(), std::move(structures), container, margins);
-    // The certificate is headed as the wizard heads it, not as the list.
-    const QString title = Languages().TextOrKey(building->CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE")
-                                                                        : QStringLiteral("IDS_ETDOCTITLE2"));
-    report->DocumentTitle = projektData ? projektData->TitleText(-1, building->GetID(), title) : title;
+    // The header is the print dialog's, which offers the certificate's own
+    // (CertificateTitle).
     report->OwnedBuilding = std::move(building);
     report->OwnedBuildings = std::move(buildings);
     return report;
+}
+
+// The certificate's header for the chosen building, as the certificate
+// wizard offers it: kept in the project under the building's number.
+TPrintModeTitle CertificateTitle(const std::vector<Reference> &chosen, TDataModuleForm *container)
+{
+    TPrintModeTitle title;
+    title.Kind = -1;
+    qint16 calcMode = 1;
+    if (!chosen.empty() && container && container->FindItem(ItemCode::Building, chosen.front().GroupID, chosen.front().Name)) {
+        const ProjectContext context = CurrentProjectContext();
+        Building building(context.ProjektOptions, context.ProgramOptions);
+        building.SetNameAndID(chosen.front().Name, container->CurrentItemID());
+        if (building.LoadFromRecord(*container)) {
+            title.SubKind = building.GetID();
+            calcMode = building.CalcMode;
+        }
+    }
+    title.Default = Languages().TextOrKey(calcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE") : QStringLiteral("IDS_ETDOCTITLE2"));
+    return title;
 }
 
 } // namespace
@@ -83,6 +101,9 @@ void RegisterBuildingPrintKinds(std::function<const TProjektData *()> projektDat
         if (CurrentPrintSettings().PrintMode == BuildingCertificateMode && references)
             return BuildingCertificate(*references, container, margins, projektData ? projektData() : nullptr);
         return report(references, container, margins);
+    };
+    kind.ModeTitle = [](int mode, const std::vector<Reference> &chosen, TDataModuleForm *container) {
+        return mode == BuildingCertificateMode ? CertificateTitle(chosen, container) : TPrintModeTitle();
     };
     RegisterPrintKind(std::move(kind));
 }

@@ -413,7 +413,8 @@ int TETZoneReport::RowCount(int step) const
     case ZCalcZoneTitle: return m_unit ? int(m_unit->Variants[size_t(m_variant)].CalcZones.size()) : 0;
     case ZSumTitle: return int(SystemQualificationLines(m_sumFlags, m_actual, m_reference).size());
     case ZConsumptionTitle: {
-        if (!m_unit)
+        // A variant with a system that lacks a choice has no sums to show.
+        if (!m_unit || !m_unit->HasFigures(m_variant))
             return 0;
         TConsumptionSums sums;
         return m_unit->Variants[size_t(m_variant)].Consumption.CalculatePrimaryEnergy(m_context.ProjektOptions, sums);

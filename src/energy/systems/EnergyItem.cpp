@@ -167,6 +167,16 @@ bool TEnergyItem::LacksLossChoice() const
     return false;
 }
 
+QString TEnergyItem::MissingLossChoicesText() const
+{
+    QStringList names;
+    for (const TSystemChoiceGap &gap : MissingChoices())
+        if (gap.What == TSystemChoiceGap::Loss)
+            names << gap.Choice;
+    names.removeDuplicates();
+    return names.join(QStringLiteral("; "));
+}
+
 bool TEnergyItem::HasData() const
 {
     return UseZones != 0;
@@ -325,6 +335,9 @@ void TEnergyItem::FillListItem(TListItem &row, const TListHeaderFormat *format, 
 QString TEnergyItem::GetColumnText(const TListHeaderFormatCol &column, float defaultArea, bool reference,
                                    const TProjektOptions *options) const
 {
+    // A system that lacks a choice gets no consumption: it shows no figure.
+    if ((column.ID == 2 || column.ID == 3 || column.ID >= 6) && !MissingChoices().empty())
+        return QStringLiteral("-");
     switch (column.ID) {
     case 0:
         return Name;

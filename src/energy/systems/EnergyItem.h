@@ -144,6 +144,9 @@ public:
     // dialogs check the coverage on their generator lists, which may hold a
     // generator still in its editor that OK takes in).
     bool LacksLossChoice() const;
+    // The names of the missing loss, storage and regulation choices joined
+    // by "; " (what a dialog's refusal names); empty when none is missing.
+    QString MissingLossChoicesText() const;
     // The kind's diagram: whether it has one; its chart data (false without
     // one or when it cannot be drawn).
     virtual bool HasDiagram() const;

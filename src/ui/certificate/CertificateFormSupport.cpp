@@ -4,6 +4,7 @@
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
+#include "widgets/ReadControlValue.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/PostalCodes.h"
 #include "storage/WebServices.h"
@@ -90,6 +91,48 @@ bool ReadWholeNumber(const QString &text, int &value)
     bool ok = false;
     value = text.trimmed().toInt(&ok, 10);
     return ok;
+}
+
+QString CertificateFieldCaption(const QLabel *label, const QString &group)
+{
+    const auto clean = [](QString text) {
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('*')))
+            text.chop(1);
+        return text.trimmed();
+    };
+    const QString field = label ? clean(label->text()) : QString();
+    const QString title = clean(group);
+    return title.isEmpty() ? field : title + QLatin1Char(' ') + field;
+}
+
+bool RefuseCertificateField(QWidget *dialog, QWidget *field, const QString &caption, const QString &reason)
+{
+    if (field)
+        field->setFocus();
+    ShowMessageBox(dialog, caption + QStringLiteral(": ") + reason, MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}
+
+bool ReadCertificateWholeNumber(QWidget *dialog, QWidget *field, const QString &text, const QString &caption,
+                                int &value)
+{
+    if (ReadWholeNumber(text, value))
+        return true;
+    return RefuseCertificateField(dialog, field, caption, Languages().TextOrKey(QStringLiteral("IDS_MUSTINTNUMBER")));
+}
+
+bool ReadCertificateNumber(QWidget *dialog, QLineEdit *edit, int mode, const QString &caption, float &value)
+{
+    try {
+        value = ReadEditValue(edit, mode);
+        return true;
+    } catch (const std::exception &) {
+        return RefuseCertificateField(dialog, edit, caption,
+                                      Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QLatin1Char(' ') +
+                                          edit->text().trimmed());
+    }
 }
 
 QString CertificateFixedText(double value, int decimals)

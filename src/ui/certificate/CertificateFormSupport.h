@@ -28,6 +28,21 @@ void ClearChoiceOnDelete(QComboBox *box);
 void FillDayList(QComboBox *monthList, QComboBox *dayList, int day);
 // A whole number of the text; false for anything else.
 bool ReadWholeNumber(const QString &text, int &value);
+// A field of a certificate dialog whose text does not read: the dialog says
+// so as a warning, naming the field by its label's caption (and its group's,
+// when given) and the reason, and the field takes the focus. Always false,
+// for the caller to return.
+bool RefuseCertificateField(QWidget *dialog, QWidget *field, const QString &caption, const QString &reason);
+// The caption of a field for such a message: the group's title and the
+// label's text, without their colons and accelerators.
+QString CertificateFieldCaption(const QLabel *label, const QString &group = QString());
+// A whole number of the field's text, or the field refused with
+// IDS_MUSTINTNUMBER.
+bool ReadCertificateWholeNumber(QWidget *dialog, QWidget *field, const QString &text, const QString &caption,
+                                int &value);
+// A number of the edit as ReadEditValue reads it, or the edit refused with
+// IDS_WRONGVALUE and the text typed.
+bool ReadCertificateNumber(QWidget *dialog, QLineEdit *edit, int mode, const QString &caption, float &value);
 // A number in fixed notation with the user's decimal separator.
 QString CertificateFixedText(double value, int decimals);
 // A list row from the texts of a model row.

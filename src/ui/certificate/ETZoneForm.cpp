@@ -19,6 +19,7 @@
 #include "widgets/KeyedTextControls.h"
 #include "widgets/RadioGroup.h"
 #include "energy/certificate/CertificateChecks.h"
+#include "energy/certificate/CertificateRun.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/Qualification.h"
 #include "energy/certificate/UnitSystems.h"
@@ -597,6 +598,19 @@ void TETZoneForm::FillIndicators()
         TListItem item;
         Unit->FillIndicatorRow(item, list->Header()->Format, row);
         AddRow(list, item);
+        // A variant without figures (a system of it lacks a choice): under
+        // its row, a row over the whole width names the systems and what
+        // they lack.
+        const QString line = row <= 2 ? UnitVariantGapLine(*Unit, row) : QString();
+        if (line.isEmpty())
+            continue;
+        TListItem gap;
+        gap.Caption = line;
+        AddRow(list, gap);
+        if (QTreeWidgetItem *added = list->topLevelItem(list->topLevelItemCount() - 1)) {
+            added->setFirstColumnSpanned(true);
+            added->setToolTip(0, line);
+        }
     }
 }
 
@@ -604,9 +618,26 @@ void TETZoneForm::FillEnergyCarriers()
 {
     TListViewWithHeader *list = m_ui->EnergyCarriers;
     list->clear();
-    for (int column = 0; column < TEnergyConsumptionSumTable::Columns; ++column) {
+    // A variant without figures (a system of it lacks a choice) shows "-"
+    // in its columns, and so does a difference taken against it.
+    const TListHeaderFormat &format = list->Header()->Format;
+    for (int carrier = 0; carrier < TEnergyConsumptionSumTable::Columns; ++carrier) {
         TListItem item;
-        Unit->SumTable.FillListRow(item, list->Header()->Format, column);
+        bool first = true;
+        for (int p = 0; p < format.ColumnCount(); ++p) {
+            const TListHeaderFormatCol *column = format.GetColumn(p);
+            if (!column || !column->Visible)
+                continue;
+            const int variant = column->ID / 10;
+            const int selector = column->ID % 10;
+            const bool shown = selector == 0 || (Unit->HasFigures(variant) && (selector != 8 || Unit->HasFigures(0)));
+            const QString text = shown ? Unit->SumTable.GetCellText(*column, carrier) : QStringLiteral("-");
+            if (first)
+                item.Caption = text;
+            else
+                item.SubItems.append(text);
+            first = false;
+        }
         AddRow(list, item);
     }
 }
@@ -616,6 +647,18 @@ void TETZoneForm::FillTotalConsumption()
     int v = 0;
     bool reference = false;
     ShownVariant(v, reference);
+    // A variant without figures shows no sums, only the line that says why.
+    if (!reference) {
+        if (const QString line = UnitVariantGapLine(*Unit, v); !line.isEmpty()) {
+            m_ui->TotalConsumptionsList->clear();
+            TListItem item;
+            item.Caption = line;
+            AddRow(m_ui->TotalConsumptionsList, item);
+            if (QTreeWidgetItem *added = m_ui->TotalConsumptionsList->topLevelItem(0))
+                added->setFirstColumnSpanned(true);
+            return;
+        }
+    }
     FillConsumptionList(m_ui->TotalConsumptionsList,
                         reference ? Unit->Variants[0].RefConsumption : Unit->Variants[size_t(v)].Consumption, 0);
 }

@@ -205,18 +205,18 @@ bool TLechnerAdminForm::StoreAdminData()
     d.AuditorPhone = Trimmed(m_ui->AuditorPhone);
     d.AuditorEmail = Trimmed(m_ui->AuditorEmail);
     d.AuditorRegNr = Trimmed(m_ui->AuditorRegNr);
-    try {
-        d.NettoArea = ReadEditValue(m_ui->ConstructionNettoArea, PV_ANY);
-        d.Volume = ReadEditValue(m_ui->ConstructionVolume, PV_ANY);
-        d.AperV = ReadEditValue(m_ui->AperV, PV_ANY);
-    } catch (const Exception &) {
+    // A figure that does not read is told naming its field, which takes the
+    // focus.
+    if (!ReadCertificateNumber(this, m_ui->ConstructionNettoArea, PV_ANY, CertificateFieldCaption(m_ui->Label26),
+                               d.NettoArea) ||
+        !ReadCertificateNumber(this, m_ui->ConstructionVolume, PV_ANY, CertificateFieldCaption(m_ui->Label22),
+                               d.Volume) ||
+        !ReadCertificateNumber(this, m_ui->AperV, PV_ANY, CertificateFieldCaption(m_ui->Label33), d.AperV))
         return false;
-    }
     int floors = 0;
-    if (!ReadWholeNumber(m_ui->NumOfHeatedFloors->text(), floors)) {
-        m_ui->NumOfHeatedFloors->setFocus();
+    if (!ReadCertificateWholeNumber(this, m_ui->NumOfHeatedFloors, m_ui->NumOfHeatedFloors->text(),
+                                    CertificateFieldCaption(m_ui->Label32), floors))
         return false;
-    }
     d.NumOfHeatedFloors = qint16(floors);
     d.YearOfBuilding = m_ui->YearOfBuilding->text();
     d.YearOfModernization = m_ui->YearOfModernization->text();
@@ -226,14 +226,9 @@ bool TLechnerAdminForm::StoreAdminData()
     d.SubjectOfCalculation = qint16(m_ui->SubjectOfCalculation->currentIndex());
     d.Flags = qint16((m_ui->IsPublicProperty->isChecked() ? 1 : 0) | (m_ui->HasPublicTraffic->isChecked() ? 2 : 0));
     int year = 0, day = 0;
-    if (!ReadWholeNumber(m_ui->Year->text(), year)) {
-        m_ui->Year->setFocus();
+    if (!ReadCertificateWholeNumber(this, m_ui->Year, m_ui->Year->text(), CertificateFieldCaption(m_ui->Date), year) ||
+        !ReadCertificateWholeNumber(this, m_ui->Day, m_ui->Day->currentText(), CertificateFieldCaption(m_ui->Date), day))
         return false;
-    }
-    if (!ReadWholeNumber(m_ui->Day->currentText(), day)) {
-        m_ui->Day->setFocus();
-        return false;
-    }
     d.SiteInspectionDate = {qint16(year), qint16(m_ui->Month->currentIndex() + 1), qint16(day)};
     d.TypeOfAlternativeEnergy = 0;
     for (int i = 0; i < m_ui->TypeOfAlternativeEnergy->count(); ++i)

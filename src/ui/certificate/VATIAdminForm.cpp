@@ -279,37 +279,37 @@ bool TVATIAdminForm::StoreAdminData()
     }
     c.LotNr = VATITrimmed(m_ui->ConstructionLotNr);
     c.HasGPSPos = m_ui->HasGPSPos->isChecked() ? 1 : 0;
-    try {
-        if (c.HasGPSPos) {
-            const auto readComponent = [](TGPSPosComponent &p, QComboBox *type, QLineEdit *degree, QLineEdit *minute,
-                                          QLineEdit *second) {
-                int d = 0, m = 0;
-                if (!ReadWholeNumber(degree->text(), d)) {
-                    degree->setFocus();
-                    return false;
-                }
-                if (!ReadWholeNumber(minute->text(), m)) {
-                    minute->setFocus();
-                    return false;
-                }
-                p.Type = qint16(std::max(0, type->currentIndex()));
-                p.Degree = qint16(d);
-                p.Minute = qint16(m);
-                p.Second = ReadEditValue(second, PV_ANY);
-                return true;
-            };
-            if (!readComponent(c.GPSPos.Latitude, m_ui->LatitudeType, m_ui->LatitudeDegree, m_ui->LatitudeMinute,
-                               m_ui->LatitudeSecond) ||
-                !readComponent(c.GPSPos.Longitude, m_ui->LongitudeType, m_ui->LongitudeDegree, m_ui->LongitudeMinute,
-                               m_ui->LongitudeSecond))
+    // A figure that does not read is told naming its field, which takes the
+    // focus.
+    const QString building = m_ui->GroupBox2->title();
+    if (c.HasGPSPos) {
+        const auto readComponent = [&](TGPSPosComponent &p, QComboBox *type, QLineEdit *degree, QLineEdit *minute,
+                                       QLineEdit *second, const QLabel *label) {
+            const QString caption = CertificateFieldCaption(label, building);
+            int d = 0, m = 0;
+            float s = 0;
+            if (!ReadCertificateWholeNumber(this, degree, degree->text(), caption, d) ||
+                !ReadCertificateWholeNumber(this, minute, minute->text(), caption, m) ||
+                !ReadCertificateNumber(this, second, PV_ANY, caption, s))
                 return false;
-        }
-        c.NettoArea = ReadEditValue(m_ui->ConstructionNettoArea, PV_ANY);
-    } catch (const Exception &) {
-        return false;
+            p.Type = qint16(std::max(0, type->currentIndex()));
+            p.Degree = qint16(d);
+            p.Minute = qint16(m);
+            p.Second = s;
+            return true;
+        };
+        if (!readComponent(c.GPSPos.Latitude, m_ui->LatitudeType, m_ui->LatitudeDegree, m_ui->LatitudeMinute,
+                           m_ui->LatitudeSecond, m_ui->Label30) ||
+            !readComponent(c.GPSPos.Longitude, m_ui->LongitudeType, m_ui->LongitudeDegree, m_ui->LongitudeMinute,
+                           m_ui->LongitudeSecond, m_ui->Label33))
+            return false;
     }
+    if (!ReadCertificateNumber(this, m_ui->ConstructionNettoArea, PV_ANY,
+                               CertificateFieldCaption(m_ui->NettoAreaLabel, building), c.NettoArea))
+        return false;
     int year = 0, day = 0;
-    if (!ReadWholeNumber(m_ui->Year->text(), year) || !ReadWholeNumber(m_ui->Day->currentText(), day))
+    if (!ReadCertificateWholeNumber(this, m_ui->Year, m_ui->Year->text(), CertificateFieldCaption(m_ui->Date), year) ||
+        !ReadCertificateWholeNumber(this, m_ui->Day, m_ui->Day->currentText(), CertificateFieldCaption(m_ui->Date), day))
         return false;
     a.Auditor.Year = qint16(year);
     a.Auditor.Month = qint16(m_ui->Month->currentIndex() + 1);
@@ -319,7 +319,9 @@ bool TVATIAdminForm::StoreAdminData()
         a.Decree.Authority = m_ui->DecreeAuthority->text();
         a.Decree.RegNr = m_ui->DecreeRegNr->text();
         int dy = 0, dd = 0;
-        if (!ReadWholeNumber(m_ui->DecreeYear->text(), dy) || !ReadWholeNumber(m_ui->DecreeDay->currentText(), dd))
+        const QString caption = CertificateFieldCaption(m_ui->Label24, m_ui->DecreeGroupBox->title());
+        if (!ReadCertificateWholeNumber(this, m_ui->DecreeYear, m_ui->DecreeYear->text(), caption, dy) ||
+            !ReadCertificateWholeNumber(this, m_ui->DecreeDay, m_ui->DecreeDay->currentText(), caption, dd))
             return false;
         a.Decree.Year = qint16(dy);
         a.Decree.Month = qint16(m_ui->DecreeMonth->currentIndex() + 1);

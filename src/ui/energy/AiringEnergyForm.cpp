@@ -626,7 +626,7 @@ void TAiringEnergyForm::UpdateControls(bool checks)
     else if ((m_item.RecuperationFlags & A::AirCooling) && coolers > 0 && std::abs(1 - coolers) > 0.0001f)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+4"));
     else if (m_item.LacksLossChoice())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(m_item.MissingLossChoicesText());
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);
     m_ui->OKButton->setEnabled(error.isEmpty());

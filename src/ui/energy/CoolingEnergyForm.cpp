@@ -379,7 +379,7 @@ void TCoolingEnergyForm::UpdateControls(bool checks)
     else if (std::abs(1 - m_coolers->ShareSum()) > 0.0001)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+4"));
     else if (m_item.LacksLossChoice())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(m_item.MissingLossChoicesText());
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);
     m_ui->OKButton->setEnabled(error.isEmpty());

@@ -294,7 +294,7 @@ void THeatingEnergyForm::UpdateControls(bool checks)
     else if (std::abs(1 - m_stokers->ShareSum()) > 0.0001)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
     else if (m_item.LacksLossChoice())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(m_item.MissingLossChoicesText());
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);
     else if (m_ui->StatusBar->text().isEmpty())

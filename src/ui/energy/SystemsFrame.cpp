@@ -286,6 +286,10 @@ void TSystemsFrame::ImportSytemsClick()
         return;
     const QList<bool> checked = form.Checked();
     bool taken = false;
+    // A system that lacks a choice its dialog asks for is taken as it is,
+    // but the user is told which: until it is made, the system gets no
+    // consumption and its units no figures.
+    QStringList incomplete;
     for (size_t k = 0; k < items.size(); ++k) {
         if (!checked.value(int(k)))
             continue;
@@ -293,11 +297,15 @@ void TSystemsFrame::ImportSytemsClick()
         EnergyBuildingSystem system(CloneEnergyItem(*items[k], m_context), m_context);
         m_building->InsertSystem(system, m_list);
         taken = true;
+        if (const QString missing = items[k]->MissingChoicesText(); !missing.isEmpty())
+            incomplete << Tr(QStringLiteral("IDS_SYSTEMIMPORTINCOMPLETE")).arg(items[k]->Name, missing, file);
     }
     if (!taken)
         return;
     FillList();
     Changed();
+    if (!incomplete.isEmpty())
+        ShowMessageBox(this, incomplete.join(QLatin1Char('\n')), MB_ICONEXCLAMATION | MB_OK);
 }
 
 bool TSystemsFrame::eventFilter(QObject *watched, QEvent *event)

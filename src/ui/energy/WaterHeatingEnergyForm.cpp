@@ -390,7 +390,7 @@ void TWaterHeatingEnergyForm::UpdateControls(bool checks)
     else if (std::abs(1 - m_heaters->ShareSum()) > 0.0001)
         error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
     else if (m_item.LacksLossChoice())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(m_item.MissingLossChoicesText());
     if (!error.isEmpty())
         m_ui->StatusBar->setText(error);
     m_ui->OKButton->setEnabled(error.isEmpty());

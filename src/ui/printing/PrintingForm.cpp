@@ -85,6 +85,7 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
     m_ui->Title->setText(ReportHooks().TitleText && !m_commonDatabase
                              ? ReportHooks().TitleText(qint16(itemKind), 0, m_defaultTitle)
                              : m_defaultTitle);
+    m_offeredTitle = m_ui->Title->text();
 
     const TPrintingOptions &o = PrintingOptions();
     m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
@@ -101,9 +102,53 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
     ConnectButtons();
 
     m_controlsBuilt = true;
-    UpdateControls();
     // While the dialog exists, keyed texts come in the document language.
     m_documentOutput = std::make_unique<DocumentOutputScope>();
+    UpdateControls();
+    connect(m_ui->ItemView, &QTreeWidget::itemChanged, this, [this] { ShowModeTitle(); });
+}
+
+std::vector<Reference> TPrintingForm::ChosenItems() const
+{
+    std::vector<Reference> chosen;
+    const bool all = m_ui->AllButton->isChecked();
+    for (QTreeWidgetItemIterator it(m_ui->ItemView); *it; ++it) {
+        const QTreeWidgetItem *node = *it;
+        if (node->data(0, Qt::UserRole).toInt() >= 0 || (!all && State(node) != 1))
+            continue;
+        Reference reference;
+        reference.TypeCode = quint16(m_itemType);
+        reference.Name = node->text(0);
+        reference.GroupID = node->parent() ? node->parent()->data(0, Qt::UserRole).toInt() : 0;
+        chosen.push_back(reference);
+    }
+    return chosen;
+}
+
+void TPrintingForm::ShowModeTitle()
+{
+    if (!m_controlsBuilt || m_networkVariant || m_commonDatabase || !m_kind || !m_kind->ModeTitle)
+        return;
+    int mode = -1;
+    for (const auto &[m, radio] : m_modeRadios)
+        if (radio->isChecked())
+            mode = m;
+    TPrintModeTitle title = mode >= 0 ? m_kind->ModeTitle(mode, ChosenItems(), Container) : TPrintModeTitle();
+    QString offered;
+    if (title.Default.isEmpty()) {
+        title = TPrintModeTitle();
+        offered = ReportHooks().TitleText ? ReportHooks().TitleText(qint16(m_kind->Kind), 0, m_defaultTitle)
+                                          : m_defaultTitle;
+    } else {
+        offered = ReportHooks().TitleText ? ReportHooks().TitleText(title.Kind, title.SubKind, title.Default)
+                                          : title.Default;
+    }
+    m_modeTitle = title;
+    // What the user typed stays; what the dialog offered follows.
+    if (m_ui->Title->text() == m_offeredTitle && offered != m_offeredTitle) {
+        m_ui->Title->setText(offered);
+        m_offeredTitle = offered;
+    }
 }
 
 QString TPrintingForm::OutputDocumentName() const
@@ -452,6 +497,7 @@ void TPrintingForm::UpdateControls()
 {
     if (!m_controlsBuilt || CurrentPrintSettings().PrintCategory == 0)
         return;
+    ShowModeTitle();
     const bool detail = m_detailRadio && m_detailRadio->isChecked();
     for (const auto &[control, button] : m_controls) {
         bool enabled = (!control->NeedsDetail || detail) &&
@@ -478,14 +524,23 @@ bool TPrintingForm::ReadControls()
         return true;
     TCurrentPrintSettings &s = CurrentPrintSettings();
     TPrintingOptions &o = PrintingOptions();
+    // The header follows the items chosen last; what prints is what the
+    // field then shows.
+    ShowModeTitle();
     s.ReportTitle = m_ui->Title->text();
     // Only a header the user gave is kept in the project: the default one
-    // follows the document language of each print.
-    const qint32 titleKey = s.PrintCategory == 0 ? (m_networkVariant ? NetworkTitleKey() : s.NetworkReportKind) : 0;
+    // follows the document language of each print. A mode that is a
+    // document of its own keeps it under its own key.
+    const bool modeTitle = !m_modeTitle.Default.isEmpty();
+    const qint16 titleKind = modeTitle ? m_modeTitle.Kind : qint16(s.PrintCategory);
+    const qint32 titleKey = modeTitle ? m_modeTitle.SubKind
+                            : s.PrintCategory == 0 ? (m_networkVariant ? NetworkTitleKey() : s.NetworkReportKind)
+                                                   : 0;
+    const QString &titleDefault = modeTitle ? m_modeTitle.Default : m_defaultTitle;
     const bool ownTitle = !ReportHooks().TitleText ||
-                          ReportHooks().TitleText(qint16(s.PrintCategory), titleKey, m_defaultTitle) != s.ReportTitle;
+                          ReportHooks().TitleText(titleKind, titleKey, titleDefault) != s.ReportTitle;
     if (ReportHooks().SetTitleText && !m_commonDatabase && ownTitle)
-        ReportHooks().SetTitleText(qint16(s.PrintCategory), titleKey, s.ReportTitle);
+        ReportHooks().SetTitleText(titleKind, titleKey, s.ReportTitle);
     if (s.PrintCategory != 0)
         s.WithGroupNames = m_ui->GroupNameCheckBox->isChecked();
     o.PrintingFlagsNoProjekt = s.PrintCategory == 1 || m_commonDatabase;

@@ -134,6 +134,14 @@ private:
     bool m_commonDatabase = false;
     // The header offered when the project keeps none of the user's.
     QString m_defaultTitle;
+    // The header of the chosen print mode where it is a document of its own
+    // (an empty default: the kind's header), and the text the dialog last
+    // put into the header field: a header the user has not edited follows
+    // the mode and the chosen items.
+    TPrintModeTitle m_modeTitle;
+    QString m_offeredTitle;
+    void ShowModeTitle();
+    std::vector<Reference> ChosenItems() const;
     TPrintKindControl m_networkColumns;
     QComboBox *m_networkGrafData = nullptr;
 };

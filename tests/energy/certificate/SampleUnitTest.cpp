@@ -720,7 +720,8 @@ TEST_F(SampleUnitTest, AUnitWithASystemItsDialogRefusesGivesItNoConsumptionAndNo
     EXPECT_EQ(boiler->EnergyConsumptions.GetTotal(0), 0.0f);
     EXPECT_LT(unit.Variants[0].Consumption.GetTotal(0), complete - 1);
     ASSERT_EQ(unit.Variants[0].IncompleteSystems.size(), 1u);
-    const TETZoneVariant::SystemGap &gap = unit.Variants[0].IncompleteSystems[0];
+    // A copy: the upload below works the unit out again.
+    const TETZoneVariant::SystemGap gap = unit.Variants[0].IncompleteSystems[0];
     EXPECT_EQ(gap.System, QStringLiteral("Gázkazán"));
     EXPECT_TRUE(gap.Choices.contains(QStringLiteral("distribution pipe loss (q f,v)"))) << gap.Choices.toStdString();
     EXPECT_TRUE(gap.Choices.contains(QStringLiteral("Regulation factor 2"))) << gap.Choices.toStdString();
@@ -745,11 +746,31 @@ TEST_F(SampleUnitTest, AUnitWithASystemItsDialogRefusesGivesItNoConsumptionAndNo
     run.HasRooms = true;
     run.HasCalcZones = true;
     EXPECT_TRUE(UnitCalculationProblemLines(unit, house, {opened.get(), &options, nullptr}, run).contains(lines[0]));
+    // Neither the document's result line nor the indicator list gives the
+    // present state a figure: what is left without the boiler (the hot
+    // water's share) is no E_P of the unit. The line names the boiler and
+    // its choices instead.
+    const QString partial = UserFloatToStrF(unit.Variants[0].Consumption.GetTotal(0), ffFixed, 15, 2);
     const QStringList results = UnitResultLines(unit);
     ASSERT_FALSE(results.isEmpty());
-    EXPECT_EQ(results[0], DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")),
-                                        {Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+0")),
-                                         UserFloatToStrF(unit.Variants[0].Consumption.GetTotal(0), ffFixed, 15, 2)}));
+    EXPECT_FALSE(results[0].contains(partial)) << results[0].toStdString();
+    EXPECT_TRUE(results[0].contains(QStringLiteral("\"Gázkazán\"")) && results[0].contains(gap.Choices))
+        << results[0].toStdString();
+    EXPECT_TRUE(results[0].startsWith(Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+0"))))
+        << results[0].toStdString();
+    EXPECT_FALSE(unit.HasFigures(0));
+    for (qint16 id : {10, 11, 12, 13}) {
+        TListHeaderFormatCol figure;
+        figure.ID = id;
+        ASSERT_TRUE(unit.GetIndicatorText(figure, text, 0)) << id;
+        EXPECT_EQ(text, QStringLiteral("-")) << id;
+    }
+    // The systems' grading leaves out the heating (and the ventilation
+    // graded with it); the hot water stays.
+    std::array<float, 6> actual{}, base{};
+    const qint32 graded = unit.SystemsQualification(house, 0, actual, base);
+    EXPECT_FALSE(graded & (1 << EnergyKind::Heating));
+    EXPECT_TRUE(graded & (1 << EnergyKind::WaterHeating));
 
     // The registry upload is refused with that line, and no file is left.
     const QString file = m_folder.filePath(QStringLiteral("upload.xml"));
@@ -767,4 +788,12 @@ TEST_F(SampleUnitTest, AUnitWithASystemItsDialogRefusesGivesItNoConsumptionAndNo
     EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(0), complete, 0.01);
     EXPECT_TRUE(unit.HasClass(0));
     EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("B"));
+
+    // A renovation variant whose system lacks a choice keeps the upload
+    // refused as well: the file would carry that variant's figures.
+    unit.Variants[1].IncompleteSystems.push_back({QStringLiteral("Felújított kazán"), gap.Choices, EnergyKind::Heating});
+    error.clear();
+    EXPECT_FALSE(WriteUnitUploadFile(unit, house, opened.get(), context, UnitUploadInputs{}, file, &error, &warnings));
+    EXPECT_TRUE(error.contains(QStringLiteral("Felújított kazán"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
 }

@@ -17,6 +17,7 @@
 #include "core/ProgramState.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "energy/systems/HeatingEnergyItem.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
@@ -194,4 +195,41 @@ TEST_F(UnitListFiguresWithoutClimateTest, TheCellsStayEmpty)
     for (qint16 id : {15, 16, 43, 17})
         EXPECT_EQ(house->GetColumnText(Column(id), Context()), QString()) << id;
     EXPECT_EQ(prompts.Messages.size(), told);
+}
+
+// The sample's boiler without its distribution row: the unit has no E_P and
+// no class in the list. The E_P cell names the boiler and the missing
+// distribution loss instead of the hot water's share alone; the class cell
+// is "-"; the requirement, which does not rest on the systems of a
+// dwelling, stays.
+TEST_F(UnitListFiguresTest, AUnitWithAnIncompleteSystemShowsNoFigureButItsGap)
+{
+    ASSERT_TRUE(OpenSample());
+    auto *boiler = dynamic_cast<THeatingEnergyItem *>(&static_cast<EnergyBuildingSystem &>(house->Systems[0][0]).Item());
+    ASSERT_NE(boiler, nullptr);
+    boiler->qfvType = -1;
+    boiler->UserFlags &= ~THeatingEnergyItem::UserQfv;
+    ASSERT_FALSE(boiler->MissingChoicesText().isEmpty());
+
+    Building certified(*house);
+    ASSERT_TRUE(certified.Calculate(Context(), true, true));
+    TETZone &unit = *ETZoneRecord(certified, 0);
+    TUnitCalculationRun run;
+    ASSERT_TRUE(RunUnitCalculation(unit, certified, Context(), run));
+    ASSERT_FALSE(unit.HasFigures(0));
+    const float partial = unit.Variants[0].Consumption.GetTotal(0);
+    ASSERT_GT(partial, 1.0f);
+
+    const std::vector<BuildingUnitFigures> figures = CalculateUnitListFigures(*house, Context());
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_FALSE(figures[0].HasPrimaryEnergy);
+    EXPECT_TRUE(figures[0].Class.isEmpty());
+    const QString primary = house->GetColumnText(Column(15), Context());
+    EXPECT_NE(primary, FormatValue(Column(15), partial));
+    EXPECT_FALSE(primary.contains(FormatValue(Column(15), partial))) << primary.toStdString();
+    EXPECT_TRUE(primary.startsWith(QStringLiteral("-"))) << primary.toStdString();
+    EXPECT_TRUE(primary.contains(QStringLiteral("Gázkazán"))) << primary.toStdString();
+    EXPECT_TRUE(primary.contains(SystemChoiceGapName(3))) << primary.toStdString();
+    EXPECT_EQ(house->GetColumnText(Column(17), Context()), QStringLiteral("-"));
+    EXPECT_EQ(house->GetColumnText(Column(16), Context()), FormatValue(Column(16), unit.PrimerEnergyLimit));
 }

@@ -45,7 +45,8 @@ protected:
                          {"IDS_ENRENQUALIFICATIONWRONG", "nem felel meg"},
                          {"IDS_ECO2QUALIFICATIONGOOD", "CO2 megfelel"},
                          {"IDS_ECO2QUALIFICATIONWRONG", "CO2 nem felel meg"},
-                         {"IDS_SUMCAPTION", "Osszesen"}});
+                         {"IDS_SUMCAPTION", "Osszesen"},
+                         {"IDS_SYSTEMCHOICEMISSING", "%s: nincs %s"}});
         m_languages.Install();
         for (int id : FloatTemplates)
             RegisterStringResource(id, QStringLiteral("[%1:%.2f]").arg(id));
@@ -337,4 +338,35 @@ TEST_F(UnitAreaTest, TheUnitSharesTheFloorOfTheRoomsBothCover)
     EXPECT_EQ(table[1].Tag, HeatMassTableItem::TotalsFlag);
     EXPECT_FLOAT_EQ(table[1].HeatMass, 10 * 100);
     EXPECT_FLOAT_EQ(table[1].HeatCapacity, 10 * 90);
+}
+
+// A unit whose present state has a system that lacks a choice: the head
+// prints neither its primary energy nor its CO2 nor a class, only the line
+// that names the system; the calculation sheet writes no formula or sum for
+// that variant but the same line, and a complete variant keeps its own.
+TEST_F(UnitReportSectionsTest, AVariantWithAnIncompleteSystemPrintsNoFigure)
+{
+    m_building.CalcMode = 1;
+    TETZone unit;
+    unit.Flags = TETZone::LimitLevel1 | TETZone::ResidentialFlag;
+    unit.PrimerEnergyLimit = 100;
+    unit.CO2EmissionLimit = 20;
+    unit.Variants[0].Consumption.Totals = {34.52f, 5, 7};
+    unit.Variants[1].Consumption.Totals = {60, 5, 12};
+    unit.Variants[0].IncompleteSystems.push_back({QStringLiteral("Gazkazan"), QStringLiteral("elosztas")});
+    const QString head = Section(unit, 0);
+    EXPECT_FALSE(head.contains(QStringLiteral("[6500:"))) << qPrintable(head);
+    EXPECT_FALSE(head.contains(QStringLiteral("[6504:"))) << qPrintable(head);
+    EXPECT_FALSE(head.contains(QStringLiteral("34.52"))) << qPrintable(head);
+    EXPECT_FALSE(head.contains(QStringLiteral("[6508:"))) << qPrintable(head);
+    EXPECT_FALSE(head.contains(QStringLiteral("[6503:"))) << qPrintable(head);
+    EXPECT_TRUE(head.contains(QStringLiteral("[4400:Gazkazan: nincs elosztas]"))) << qPrintable(head);
+    const QString sheet = Section(unit, 7, 0);
+    EXPECT_FALSE(sheet.contains(QStringLiteral("[6531:"))) << qPrintable(sheet);
+    EXPECT_FALSE(sheet.contains(QStringLiteral("[6532:"))) << qPrintable(sheet);
+    EXPECT_FALSE(sheet.contains(QStringLiteral("[6537:"))) << qPrintable(sheet);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("[4400:Gazkazan: nincs elosztas]"))) << qPrintable(sheet);
+    const QString good = Section(unit, 7, 1);
+    EXPECT_TRUE(good.contains(QStringLiteral("[6532:"))) << qPrintable(good);
+    EXPECT_FALSE(good.contains(QStringLiteral("Gazkazan"))) << qPrintable(good);
 }

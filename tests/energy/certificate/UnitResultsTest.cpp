@@ -321,4 +321,13 @@ TEST(UnitResults, TheSystemSumsOfADwellingGradeVentilationWithTheHeatingBase)
     EXPECT_EQ(unit.SystemsQualification(b, 1, actual, base), 1 << 5);
     EXPECT_FLOAT_EQ(actual[0], 90);
     EXPECT_FLOAT_EQ(actual[1], 0);
+
+    // A heating system the calculation found lacking a choice: heating and
+    // the ventilation graded with it are left out, the hot water stays.
+    unit.Variants[0].IncompleteSystems.push_back({QStringLiteral("Rendszer"), QStringLiteral("q f,v"), 5});
+    EXPECT_EQ(unit.SystemsQualification(b, 0, actual, base), 1 << 6);
+    EXPECT_FLOAT_EQ(actual[0], 0);
+    EXPECT_FLOAT_EQ(actual[2], 0);
+    EXPECT_FLOAT_EQ(actual[1], 50);
+    EXPECT_EQ(unit.SystemsQualification(b, 1, actual, base), 1 << 5);
 }

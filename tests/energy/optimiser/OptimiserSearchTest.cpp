@@ -11,7 +11,10 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "model/rooms/Room.h"
+#include "support/TestSupport.h"
+#include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergySourceTypes.h"
+#include "energy/systems/HeatingEnergyItem.h"
 
 #include <algorithm>
 #include <array>
@@ -401,6 +404,24 @@ TEST_F(OptimiserSearchTest, WithoutTheClimateTheSearchSaysItsFiguresAreIncomplet
     OptimiserSearch search(m_sample.House, env, m_rows, m_systems);
     search.Run();
     EXPECT_TRUE(search.Incomplete);
+}
+
+// The sample's boiler without its distribution row: the unit has no figures,
+// so the search works out no variant (no saving, payback or class from the
+// hot water alone) and says which system lacks which choice.
+TEST_F(OptimiserSearchTest, AnIncompleteSystemStopsTheSearchWithItsName)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    AddFixtureVariants();
+    auto *boiler = dynamic_cast<THeatingEnergyItem *>(&static_cast<EnergyBuildingSystem &>(m_sample.House.Systems[0][0]).Item());
+    ASSERT_NE(boiler, nullptr);
+    boiler->qfvType = -1;
+    boiler->UserFlags &= ~THeatingEnergyItem::UserQfv;
+    OptimiserSearch search = MakeSearch();
+    EXPECT_FALSE(search.Run());
+    EXPECT_TRUE(search.Results.empty());
+    EXPECT_TRUE(search.Problem.contains(boiler->Name)) << search.Problem.toStdString();
+    EXPECT_TRUE(search.Problem.contains(SystemChoiceGapName(3))) << search.Problem.toStdString();
 }
 
 TEST_F(OptimiserSearchTest, TheSearchStopsWhenItKeeps5000Variants)

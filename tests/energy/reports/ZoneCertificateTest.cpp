@@ -417,6 +417,41 @@ TEST_F(ZoneCertificateTest, ASystemWithoutAChoiceLeavesTheCertificateWithoutACla
         << text.toStdString();
 }
 
+// The boiler without its distribution row, as the sample once held it: the
+// certificate prints no primary energy, no CO2 and no class for the present
+// state, and its lines name the boiler and the distribution loss.
+TEST_F(ZoneCertificateTest, ASystemWithoutItsDistributionRowPrintsNoFigure)
+{
+    ASSERT_TRUE(OpenHouse());
+    auto *boiler = dynamic_cast<THeatingEnergyItem *>(UnitSystemAt(*house, 0, 0));
+    ASSERT_NE(boiler, nullptr);
+    boiler->qfvType = -1;
+    boiler->UserFlags &= ~THeatingEnergyItem::UserQfv;
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(true));
+    auto *report = dynamic_cast<TETZoneReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("nodistribution.pdf"));
+    const TETZone &unit = *ETZoneRecord(*house, 0);
+    ASSERT_FALSE(unit.HasFigures(0));
+    EXPECT_EQ(report->PrimaryClass(), -1);
+    QString choiceGap;
+    for (const QString &gap : report->Gaps())
+        if (gap.contains(QStringLiteral("\"Gázkazán\"")) && gap.contains(QStringLiteral("elosztóvezeték veszteség (q f,v)")))
+            choiceGap = gap;
+    EXPECT_FALSE(choiceGap.isEmpty()) << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const qsizetype gaps = text.indexOf(QStringLiteral("Hiányzó adatok:"));
+    ASSERT_GT(gaps, 0);
+    const QString head = text.left(gaps);
+    EXPECT_FALSE(head.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+\\d"))))
+        << head.toStdString();
+    EXPECT_FALSE(head.contains(QRegularExpression(QStringLiteral("Fajlagos CO2-kibocsátás:\\s+\\d")))) << head.toStdString();
+    EXPECT_FALSE(head.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+[A-J]"))))
+        << head.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gázkazán"))) << text.toStdString();
+}
+
 // Without climate data the unit has no balance: the certificate prints what
 // it can and says what is missing.
 TEST_F(ZoneCertificateTest, AMissingClimateIsSaidOnThePage)
@@ -454,16 +489,22 @@ TEST_F(ZoneCertificateTest, TheBuildingPrintKindMakesTheCertificate)
               nullptr);
 }
 
-// Printed from the buildings' dialog, the certificate is headed with its own
-// title, as from the wizard, not with the list's header.
-TEST_F(ZoneCertificateTest, TheCertificateFromTheBuildingsDialogCarriesItsOwnHeader)
+// Printed from the buildings' dialog, the certificate offers the dialog its
+// own header (kept under the building, as the wizard keeps it), not the
+// list's, and is headed with what the dialog's header field holds.
+TEST_F(ZoneCertificateTest, TheCertificateFromTheBuildingsDialogOffersItsOwnHeaderAndPrintsTheDialogs)
 {
     RegisterBuildingPrintKinds();
     const TPrintKind *kind = FindPrintKind(4);
     ASSERT_NE(kind, nullptr);
     ASSERT_TRUE(OpenHouse());
-    const QString listTitle = QStringLiteral("Épületek listája");
-    CurrentPrintSettings().ReportTitle = listTitle;
+    ASSERT_TRUE(kind->ModeTitle);
+    EXPECT_TRUE(kind->ModeTitle(BuildingReportMode, sample.Buildings, sample.Project.get()).Default.isEmpty())
+        << "the building report is headed as the list";
+    const TPrintModeTitle offered = kind->ModeTitle(BuildingCertificateMode, sample.Buildings, sample.Project.get());
+
+    const QString typed = QStringLiteral("Tanúsítvány a megrendelőnek");
+    CurrentPrintSettings().ReportTitle = typed;
     CurrentPrintSettings().PrintMode = BuildingCertificateMode;
     std::unique_ptr<TBReport> made = kind->CreateReport(&sample.Buildings, sample.Project.get(), {});
     CurrentPrintSettings().PrintMode = BuildingReportMode;
@@ -472,12 +513,15 @@ TEST_F(ZoneCertificateTest, TheCertificateFromTheBuildingsDialogCarriesItsOwnHea
     ASSERT_NE(report->OwnedBuilding, nullptr);
     const QString own = Languages().TextOrKey(report->OwnedBuilding->CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE")
                                                                                    : QStringLiteral("IDS_ETDOCTITLE2"));
-    EXPECT_EQ(report->PageTitle(), own);
+    EXPECT_EQ(offered.Default.toStdString(), own.toStdString());
+    EXPECT_EQ(offered.Kind, -1);
+    EXPECT_EQ(offered.SubKind, report->OwnedBuilding->GetID());
+    EXPECT_EQ(report->PageTitle().toStdString(), typed.toStdString());
     const QString text = PdfText(*report, QStringLiteral("frombuildings.pdf"));
-    if (!text.isEmpty()) {
-        EXPECT_FALSE(text.contains(listTitle));
-        EXPECT_TRUE(text.contains(own));
-    }
+    // (The certificate names itself in its body; the pages' headers are
+    // read page by page by the test of every printed kind.)
+    if (!text.isEmpty())
+        EXPECT_TRUE(text.contains(typed));
     CurrentPrintSettings().ReportTitle.clear();
 }
 

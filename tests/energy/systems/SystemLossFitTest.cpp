@@ -171,12 +171,12 @@ TEST(SystemLossFit, MissingTablesAreNamedByTheirListRows)
         {1, 3, 2, "Distribution: outside the heated space, 55/45 °C"},
         {1, 0, 3, "Gas boiler outside the heated space"},
         {1, 1, 3, "Gas boiler outside the heated space"},
-        {1, 6, 9, "Circulation, row 10 (the reference system's)"},
+        {1, 6, 9, "Circulation (the reference system's)"},
         {1, 7, 3, "Gas-fired water heater"},
-        {1, 10, 0, "Storage, row 1 (the reference system's)"},
-        {1, 11, 1, "Circulation, row 2 (the reference system's)"},
+        {1, 10, 0, "Storage (the reference system's)"},
+        {1, 11, 1, "Circulation (the reference system's)"},
         // Under the 2006 rules the circulation follows the distribution row.
-        {0, 11, 2, "Distribution: inside the heated space (row 3)"},
+        {0, 11, 2, "Distribution: inside the heated space (the reference system's)"},
         // A record no list chooses keeps its code.
         {1, 42, 1, "42/1"},
     };

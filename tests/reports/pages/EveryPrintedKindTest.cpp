@@ -12,7 +12,8 @@
 // of the paper's edge, a text under 5.5 points, a letter the embedded fonts
 // lack, a resource key or format placeholder left in the text, a number
 // with the other language's decimal separator, and a page header other than
-// the document's own.
+// the one the print dialog's header field shows, which is the document's
+// own.
 
 #include "support/PdfWords.h"
 #include "support/PrintedNumbers.h"
@@ -376,7 +377,8 @@ protected:
 
     // Prints through the print dialog of a kind in one of its list formats
     // (the radio's object name), every item and every part chosen, into a
-    // PDF; the page header the dialog offered.
+    // PDF; the page header the dialog showed in its header field once the
+    // format was chosen, which printing leaves as it is.
     QString PrintKind(TDataModuleForm &container, int kind, const QString &radio, const QString &file)
     {
         TPrintingForm form(m_form.get(), &container, kind);
@@ -387,8 +389,11 @@ protected:
                 part->click();
         QFile::remove(file);
         form.ChooseFileName = [&](QWidget *, bool pdf) { return pdf ? file : QString(); };
+        auto *title = Child<QLineEdit>(form, QStringLiteral("Title"));
+        const QString shown = title->text();
         Child<QPushButton>(form, QStringLiteral("ExportToPDFFileButton"))->click();
-        return Child<QLineEdit>(form, QStringLiteral("Title"))->text();
+        EXPECT_EQ(title->text().toStdString(), shown.toStdString()) << "printing changed the header field";
+        return shown;
     }
 
 };
@@ -505,10 +510,14 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
                             .arg(kind)
                             .arg(radio, in, rules == sampleRules ? QString() : QStringLiteral(", older rules"));
                     const QString file = File(document);
-                    EXPECT_EQ(PrintKind(*container, kind, radio, file), kindTitle) << document.toStdString();
+                    // The dialog offers the document's own header (the
+                    // certificate's where the certificate is chosen), and
+                    // the pages are headed with what its field shows.
+                    const QString shown = PrintKind(*container, kind, radio, file);
+                    EXPECT_EQ(shown.toStdString(), (certificate ? certificateTitle() : kindTitle).toStdString())
+                        << document.toStdString();
                     Keep(file);
-                    reader.Check(document, file, certificate ? certificateTitle() : kindTitle, english,
-                                 certificate ? systemPages : QStringList());
+                    reader.Check(document, file, shown, english, certificate ? systemPages : QStringList());
                 }
                 options.Energetic.EPBDCalculationNorm = sampleRules;
             }
@@ -649,6 +658,60 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
               << reader.Pages << " pages, " << reader.Words << " words; " << reader.FaultCount << " faults; " << ms
               << " ms" << std::endl;
     EXPECT_EQ(reader.FaultCount, 0);
+}
+
+// The header the user types in the print dialog for the building's
+// certificate is the one its pages carry; it is kept as that building's
+// certificate header (where the certificate wizard finds it), and the
+// building list keeps its own.
+TEST_F(EveryPrintedKindTest, TheCertificatesHeaderTypedInThePrintDialogIsPrintedAndKeptAsTheCertificates)
+{
+    UseShippedLanguage(QStringLiteral("Magyar"));
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWithStarterDatabases());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    ScopedModalRunner runner([&](QDialog &) { return int(IDCANCEL); });
+    QList<Reference> buildings;
+    Project().ListItems(ItemCode::Building, buildings);
+    ASSERT_EQ(buildings.size(), 1) << "the sample holds one building";
+    ASSERT_TRUE(Project().FindItem(ItemCode::Building, buildings[0].GroupID, buildings[0].Name));
+    const qint32 buildingID = Project().CurrentItemID();
+    const QString storedListTitle = StoredTitle(qint16(FactoryType::Building), 0);
+    const QString listTitle = storedListTitle.isEmpty()
+                                  ? DocumentText(QStringLiteral("IDS_PRINTCATEGORY+%1").arg(FactoryType::Building))
+                                  : storedListTitle;
+    const QString typed = QStringLiteral("Tanúsítvány a Fő utca 1. épületéről");
+    const QString file = File(QStringLiteral("certificate with a typed header"));
+    QFile::remove(file);
+    {
+        TPrintingForm form(m_form.get(), Program().Project, FactoryType::Building);
+        auto *title = Child<QLineEdit>(form, QStringLiteral("Title"));
+        EXPECT_EQ(title->text().toStdString(), listTitle.toStdString());
+        Child<QRadioButton>(form, QStringLiteral("ModeRadio%1").arg(BuildingCertificateMode))->click();
+        EXPECT_NE(title->text().toStdString(), listTitle.toStdString()) << "the certificate offers its own header";
+        title->setText(typed);
+        form.ChooseFileName = [&](QWidget *, bool pdf) { return pdf ? file : QString(); };
+        Child<QPushButton>(form, QStringLiteral("ExportToPDFFileButton"))->click();
+        EXPECT_EQ(title->text().toStdString(), typed.toStdString());
+    }
+    QString error;
+    const std::vector<PdfWordPage> pages = ReadPdfWordFile(file, &error);
+    ASSERT_FALSE(pages.empty()) << error.toStdString();
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const QStringList lines = PageLines(pages[p]);
+        EXPECT_TRUE(!lines.isEmpty() && lines.front().startsWith(typed))
+            << "page " << p + 1 << " is headed \"" << lines.value(0).toStdString() << "\"";
+    }
+    EXPECT_EQ(StoredTitle(-1, buildingID).toStdString(), typed.toStdString());
+    EXPECT_EQ(StoredTitle(qint16(FactoryType::Building), 0).toStdString(), storedListTitle.toStdString())
+        << "the building list keeps its header";
+    // Opened again, the dialog offers the list's header for the list and
+    // the typed one for the certificate.
+    TPrintingForm again(m_form.get(), Program().Project, FactoryType::Building);
+    auto *title = Child<QLineEdit>(again, QStringLiteral("Title"));
+    Child<QRadioButton>(again, QStringLiteral("ModeRadio%1").arg(BuildingReportMode))->click();
+    EXPECT_EQ(title->text().toStdString(), listTitle.toStdString());
+    Child<QRadioButton>(again, QStringLiteral("ModeRadio%1").arg(BuildingCertificateMode))->click();
+    EXPECT_EQ(title->text().toStdString(), typed.toStdString());
 }
 
 } // namespace everykind

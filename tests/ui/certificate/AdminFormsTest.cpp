@@ -10,6 +10,7 @@
 #include "ui/certificate/LechnerAdminForm.h"
 #include "ui/certificate/VATIAdminForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -248,6 +249,65 @@ TEST_F(AdminFormsTest, TheOlderSheetsDialogNamesTheFirstMissingField)
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(house->EQAdmin.Order.Name, QStringLiteral("Kiss Anna"));
     EXPECT_EQ(house->EQAdmin.Construction.LotNr, QStringLiteral("1234/5"));
+}
+
+// A figure that does not read, in each number field of both dialogs, is
+// refused with one message naming the field and the reason, the field
+// holding the focus; OK does not close the dialog.
+TEST_F(AdminFormsTest, AFigureThatDoesNotReadIsRefusedNamingItsField)
+{
+    struct Case {
+        const char *field;
+        const char *named; // the caption the message names
+        const char *reason;
+    };
+    const Case lechner[] = {
+        {"ConstructionNettoArea", "Hasznos alapterület (m2)", "Hibás érték"},
+        {"ConstructionVolume", "Kondicionált térfogat (m3)", "Hibás érték"},
+        {"AperV", "Felület/térfogat arány (m2/m3)", "Hibás érték"},
+        {"NumOfHeatedFloors", "Fűtött szintek száma", "egész számnak kell lennie"},
+        {"Year", "Helyszíni szemle dátuma", "egész számnak kell lennie"},
+    };
+    for (const Case &c : lechner) {
+        TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+        form.show();
+        FillLechner(form);
+        Set(form, c.field, "abc");
+        prompts.Messages.clear();
+        Click(form, "OKButton");
+        EXPECT_NE(form.result(), int(QDialog::Accepted)) << c.field;
+        ASSERT_EQ(prompts.Messages.size(), 1) << c.field;
+        const QString text = prompts.Messages[0].Text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.named) + QStringLiteral(": "))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << qPrintable(text);
+        EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
+        EXPECT_EQ(form.focusWidget(), Named<QLineEdit>(form, c.field)) << c.field;
+    }
+    const Case vati[] = {
+        {"ConstructionNettoArea", "Épület adatai Nettó alapterület (m2)", "Hibás érték"},
+        {"LatitudeDegree", "Épület adatai Szélesség", "egész számnak kell lennie"},
+        {"LongitudeSecond", "Épület adatai Hosszúság", "Hibás érték"},
+        {"Year", "Dátum", "egész számnak kell lennie"},
+    };
+    for (const Case &c : vati) {
+        TVATIAdminForm form(nullptr, *house, nullptr);
+        form.show();
+        Named<QCheckBox>(form, "HasGPSPos")->setChecked(true);
+        for (const char *name : {"LatitudeDegree", "LatitudeMinute", "LongitudeDegree", "LongitudeMinute"})
+            Set(form, name, "10");
+        for (const char *name : {"LatitudeSecond", "LongitudeSecond", "ConstructionNettoArea"})
+            Set(form, name, "12,5");
+        Set(form, "Year", "2025");
+        Set(form, c.field, "abc");
+        prompts.Messages.clear();
+        Click(form, "OKButton");
+        EXPECT_NE(form.result(), int(QDialog::Accepted)) << c.field;
+        ASSERT_EQ(prompts.Messages.size(), 1) << c.field;
+        const QString text = prompts.Messages[0].Text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.named) + QStringLiteral(": "))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << qPrintable(text);
+        EXPECT_EQ(form.focusWidget(), Named<QLineEdit>(form, c.field)) << c.field;
+    }
 }
 
 // The administrative-data dialogs offer their data files in the interface's

@@ -7,10 +7,12 @@
 
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
+#include "energy/systems/HeatingEnergyItem.h"
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/BuildingsTable.h"
 #include "ui/certificate/ETZoneForm.h"
+#include "widgets/listview/ListHeader.h"
 #include "core/Languages.h"
 
 #include <QApplication>
@@ -238,4 +240,79 @@ TEST_F(ETZoneFormTest, TheDocumentDataGoInAndOut)
     EXPECT_EQ(unit.Doc.Construction.City, QStringLiteral("Pécs"));
     EXPECT_EQ(unit.Doc.Construction.StreetType, -1);
     EXPECT_EQ(unit.Doc.Date, (std::array<qint16, 3>{2024, 2, 1}));
+}
+
+// The sample's boiler without its distribution row (as the sample once held
+// it): "Számít" gives the present state no E_P, E_nren or class anywhere in
+// the dialog. The indicator row shows "-" where the figures stand and a row
+// names the boiler and the missing distribution loss; the total consumption
+// shows that line instead of sums; the systems list shows no figure of the
+// boiler; the grading lists only the hot water.
+TEST_F(ETZoneFormTest, AnIncompleteHeatingSystemLeavesTheUnitWithoutFigures)
+{
+    auto *boiler = dynamic_cast<THeatingEnergyItem *>(&static_cast<EnergyBuildingSystem &>(house->Systems[0][0]).Item());
+    ASSERT_NE(boiler, nullptr);
+    ASSERT_EQ(boiler->Name, QStringLiteral("Gázkazán"));
+    boiler->qfvType = -1;
+    boiler->UserFlags &= ~THeatingEnergyItem::UserQfv;
+    auto form = Open();
+    Named<QPushButton>(*form, "CalcButton")->click();
+    ASSERT_FALSE(unit.HasFigures(0));
+    const QString choice = QStringLiteral("elosztóvezeték veszteség (q f,v)");
+    // What the sums would show without the boiler (the hot water's share).
+    const QString partial = QString::number(double(unit.Variants[0].Consumption.GetTotal(0)), 'f', 2)
+                                .replace(QLatin1Char('.'), QLocale().decimalPoint());
+    ASSERT_GT(unit.Variants[0].Consumption.GetTotal(0), 1.0f);
+
+    const QStringList indicators = Rows(*form, "IndicatorsList");
+    ASSERT_GE(indicators.size(), 2);
+    const QStringList present = indicators[0].split(QLatin1Char('|'));
+    ASSERT_GE(present.size(), 2);
+    EXPECT_EQ(present[0], Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+0")));
+    for (qsizetype c = 1; c < present.size(); ++c)
+        EXPECT_TRUE(present[c].isEmpty() || present[c] == QStringLiteral("-")) << qPrintable(indicators[0]);
+    bool named = false;
+    for (const QString &row : indicators) {
+        EXPECT_FALSE(row.contains(partial)) << qPrintable(row);
+        named = named || (row.contains(QStringLiteral("\"Gázkazán\"")) && row.contains(choice));
+        EXPECT_FALSE(ShowsKey(row)) << qPrintable(row);
+    }
+    EXPECT_TRUE(named) << qPrintable(indicators.join(QLatin1Char('\n')));
+    // The line stands right under the present state's row.
+    EXPECT_TRUE(indicators[1].contains(QStringLiteral("\"Gázkazán\"")) && indicators[1].contains(choice))
+        << qPrintable(indicators[1]);
+
+    // The carriers' table: the present state's column is "-" on every row,
+    // its primary energy row among them.
+    QTreeWidget *carriers = Named<QTreeWidget>(*form, "EnergyCarriers");
+    ASSERT_EQ(carriers->topLevelItemCount(), 23);
+    const TListHeaderFormat &carrierFormat = static_cast<TListViewWithHeader *>(carriers)->Header()->Format;
+    int presentColumn = -1;
+    for (int p = 0, shown = 0; p < carrierFormat.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = carrierFormat.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        if (column->ID / 10 == 0 && column->ID % 10 == 7 && presentColumn < 0)
+            presentColumn = shown;
+        ++shown;
+    }
+    ASSERT_GE(presentColumn, 1) << "the present state's sum column is shown";
+    for (int r = 0; r < carriers->topLevelItemCount(); ++r)
+        EXPECT_EQ(carriers->topLevelItem(r)->text(presentColumn), QStringLiteral("-")) << r;
+
+    const QStringList totals = Rows(*form, "TotalConsumptionsList");
+    ASSERT_EQ(totals.size(), 1) << qPrintable(totals.join(QLatin1Char('\n')));
+    EXPECT_TRUE(totals[0].contains(QStringLiteral("\"Gázkazán\"")) && totals[0].contains(choice)) << qPrintable(totals[0]);
+    EXPECT_FALSE(totals[0].contains(partial)) << qPrintable(totals[0]);
+
+    const QStringList systems = Rows(*form, "SystemsList");
+    ASSERT_EQ(systems.size(), 2);
+    EXPECT_TRUE(systems[0].startsWith(QStringLiteral("Gázkazán|"))) << qPrintable(systems[0]);
+    EXPECT_FALSE(systems[0].contains(QRegularExpression(QStringLiteral("(^|\\|)0([,.]0+)?(\\||$)"))))
+        << qPrintable(systems[0]);
+    EXPECT_TRUE(systems[0].contains(QStringLiteral("|-"))) << qPrintable(systems[0]);
+
+    const QStringList grades = Rows(*form, "SystemSumTable");
+    ASSERT_EQ(grades.size(), 1) << "the hot water alone: " << qPrintable(grades.join(QLatin1Char('\n')));
+    EXPECT_TRUE(grades[0].startsWith(QStringLiteral("használati melegvíz"))) << qPrintable(grades[0]);
 }

@@ -7,7 +7,10 @@
 #include "energy/systems/HeatingEnergyItem.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
 #include "model/buildings/BuildingEnergyView.h"
+#include "app/dialogs/ModalRunner.h"
+#include "energy/systems/SystemsExchange.h"
 #include "ui/energy/HeatingEnergyForm.h"
+#include "ui/energy/SystemsFrame.h"
 #include "ui/energy/WaterHeatingEnergyForm.h"
 
 #include <QLineEdit>
@@ -117,11 +120,61 @@ TEST_F(SampleSystemsDialogTest, TheHeatingDialogRefusesWhatTheCalculationRefuses
         THeatingEnergyForm form(nullptr, view, house->GetHeatedArea(), 50, item, 0, Context());
         const bool complete = QString::fromUtf8(c.Choice).isEmpty();
         EXPECT_EQ(Named<QPushButton>(form, "OKButton")->isEnabled(), complete);
+        // The refusal names the missing choice.
         EXPECT_EQ(Named<QLabel>(form, "StatusBar")->text(),
-                  complete ? QString() : Languages().TextOrKey(QStringLiteral("IDS_HEATINGENERGYERRORS+3")));
+                  complete ? QString()
+                           : Languages().TextOrKey(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(QString::fromUtf8(c.Choice)));
+        if (!complete)
+            EXPECT_TRUE(Named<QLabel>(form, "StatusBar")->text().contains(QString::fromUtf8(c.Choice)));
         EXPECT_EQ(item.MissingChoices().empty(), complete);
         if (!complete)
             EXPECT_TRUE(item.MissingChoicesText().contains(QString::fromUtf8(c.Choice)))
                 << item.MissingChoicesText().toStdString();
     }
+}
+
+// "Import fájlból..." of the building's heating list: the sample's boiler
+// without its distribution row is taken as it is, but a message names it,
+// the missing distribution loss and the file; the complete boiler comes in
+// without a word.
+TEST_F(SampleSystemsDialogTest, AnImportedIncompleteSystemIsNamedWithItsMissingChoice)
+{
+    ASSERT_TRUE(OpenSample());
+    const THeatingEnergyItem *boiler = System<THeatingEnergyItem>(0);
+    ASSERT_NE(boiler, nullptr);
+    THeatingEnergyItem complete = *boiler;
+    THeatingEnergyItem incomplete = *boiler;
+    incomplete.qfvType = -1;
+    incomplete.UserFlags &= ~THeatingEnergyItem::UserQfv;
+    const QString completeFile = folder.filePath(QStringLiteral("teljes.xml"));
+    const QString incompleteFile = folder.filePath(QStringLiteral("hianyos.xml"));
+    WriteSystemsFile(completeFile, {&complete}, &options);
+    WriteSystemsFile(incompleteFile, {&incomplete}, &options);
+
+    ScopedModalRunner runner([](QDialog &) { return int(QDialog::Accepted); }); // the check list, every row ticked
+    TSystemsFrame frame;
+    frame.Init(*house, 0, 0, Context(), nullptr);
+    const qsizetype before = house->Systems[0].size();
+    qsizetype told = prompts.Messages.size();
+    frame.ChooseFile = [&](bool) { return completeFile; };
+    frame.ImportSytemsClick();
+    ASSERT_EQ(house->Systems[0].size(), before + 1);
+    EXPECT_EQ(prompts.Messages.size(), told);
+
+    frame.ChooseFile = [&](bool) { return incompleteFile; };
+    frame.ImportSytemsClick();
+    ASSERT_EQ(house->Systems[0].size(), before + 2);
+    ASSERT_EQ(prompts.Messages.size(), told + 1);
+    const QString message = prompts.Messages.last().Text;
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Gázkazán\""))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("elosztóvezeték veszteség (q f,v)"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("hianyos.xml"))) << message.toStdString();
+    EXPECT_FALSE(ShowsKey(message)) << message.toStdString();
+    // Taken as it was written: the distribution row still unchosen.
+    int unchosen = 0;
+    for (int i = 0; i < int(house->Systems[0].size()); ++i)
+        if (const auto *taken = dynamic_cast<const THeatingEnergyItem *>(
+                &static_cast<EnergyBuildingSystem &>(house->Systems[0][i]).Item()))
+            unchosen += taken->qfvType < 0 ? 1 : 0;
+    EXPECT_EQ(unchosen, 1);
 }

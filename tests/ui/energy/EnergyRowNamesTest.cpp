@@ -56,29 +56,30 @@ const RowCase RowCases[] = {
     {Dialog::Heating, 0, "qfvTreeView", 5, "Elosztás: fűtött téren belül, 70/55 °C — táblázat hiányzik",
      "Distribution: inside the heated space, 70/55 °C — table missing"},
     {Dialog::Heating, 1, "qfvTreeView", 8, "Nincs elosztóvezeték (q f,v = 0)", "No distribution pipes (q f,v = 0)"},
-    {Dialog::Heating, 1, "EfszTreeView", 9, "Keringtetés, 10. sor (a referenciarendszeré) — táblázat hiányzik",
-     "Circulation, row 10 (the reference system's) — table missing"},
-    {Dialog::Heating, 1, "qftTreeView", 0, "Hőtároló, 1. sor — táblázat hiányzik", "Heat storage, row 1 — table missing"},
+    {Dialog::Heating, 1, "EfszTreeView", 9, "Keringtetés (a referenciarendszeré) — táblázat hiányzik",
+     "Circulation (the reference system's) — table missing"},
+    {Dialog::Heating, 1, "qftTreeView", 0, "Hőtároló (1. tétel) — táblázat hiányzik",
+     "Heat storage (entry 1) — table missing"},
     {Dialog::Heating, 1, "qftTreeView", 4, "Nincs hőtároló (q f,t = 0, E FT = 0)",
      "No heat storage (q f,t = 0, E FT = 0)"},
     {Dialog::Heating, 1, "CkTreeView", 3, "Gázkazán a fűtött téren kívül — táblázat hiányzik",
      "Gas boiler outside the heated space — table missing"},
-    {Dialog::Heating, 1, "CkTreeView", 1, "Hőtermelő, 2. sor (C k a terület szerint)",
-     "Heat generator, row 2 (C k by area)"},
-    {Dialog::Heating, 0, "CkTreeView", 5, "Hőtermelő, 6. sor (C k = 1,08)", "Heat generator, row 6 (C k = 1.08)"},
-    {Dialog::Heating, 1, "CkTreeView", 5, "Hőtermelő, 6. sor (C k = 1,08) — táblázat hiányzik",
-     "Heat generator, row 6 (C k = 1.08) — table missing"},
-    {Dialog::Heating, 0, "qfhTreeView", 2, "Szabályozás, 3. sor (q f,h = 3,3 kWh/m²a)",
-     "Regulation, row 3 (q f,h = 3.3 kWh/m²a)"},
-    {Dialog::Heating, 1, "Reg0TreeView", 0, "1. sor: ε = 1,149", "Row 1: ε = 1.149"},
-    {Dialog::HotWater, 1, "qfvTreeView", 2, "Elosztás: fűtött téren belül (3. sor) — táblázat hiányzik",
-     "Distribution: inside the heated space (row 3) — table missing"},
-    {Dialog::HotWater, 1, "qftTreeView", 4, "Tároló, 5. sor (q HMV,t a terület szerint)",
-     "Storage, row 5 (q HMV,t by area)"},
-    {Dialog::HotWater, 1, "qftTreeView", 0, "Tároló, 1. sor (a referenciarendszeré) — táblázat hiányzik",
-     "Storage, row 1 (the reference system's) — table missing"},
-    {Dialog::HotWater, 1, "EcTreeView", 1, "Cirkuláció, 2. sor (a referenciarendszeré) — táblázat hiányzik",
-     "Circulation, row 2 (the reference system's) — table missing"},
+    {Dialog::Heating, 1, "CkTreeView", 1, "Hőtermelő, C k és q k,v a terület szerint",
+     "Heat generator, C k and q k,v by area"},
+    {Dialog::Heating, 0, "CkTreeView", 5, "Hőtermelő, C k = 1,08, q k,v a terület szerint",
+     "Heat generator, C k = 1.08, q k,v by area"},
+    {Dialog::Heating, 1, "CkTreeView", 5, "Hőtermelő, C k = 1,08, q k,v a terület szerint — táblázat hiányzik",
+     "Heat generator, C k = 1.08, q k,v by area — table missing"},
+    {Dialog::Heating, 0, "qfhTreeView", 2, "Szabályozási veszteség, q f,h = 3,3 kWh/m²a (3. tétel)",
+     "Regulation loss, q f,h = 3.3 kWh/m²a (entry 3)"},
+    {Dialog::Heating, 1, "Reg0TreeView", 0, "ε = 1,149", "ε = 1.149"},
+    {Dialog::HotWater, 1, "qfvTreeView", 2, "Elosztás: fűtött téren belül (a referenciarendszeré) — táblázat hiányzik",
+     "Distribution: inside the heated space (the reference system's) — table missing"},
+    {Dialog::HotWater, 1, "qftTreeView", 4, "Tároló, q HMV,t a terület szerint", "Storage, q HMV,t by area"},
+    {Dialog::HotWater, 1, "qftTreeView", 0, "Tároló (a referenciarendszeré) — táblázat hiányzik",
+     "Storage (the reference system's) — table missing"},
+    {Dialog::HotWater, 1, "EcTreeView", 1, "Cirkuláció (a referenciarendszeré) — táblázat hiányzik",
+     "Circulation (the reference system's) — table missing"},
     {Dialog::HotWater, 1, "EcTreeView", 3, "Nincs cirkuláció (E C = 0)", "No circulation (E C = 0)"},
     {Dialog::HotWater, 0, "CkTreeView", 3, "Gázüzemű melegvíz-termelő — táblázat hiányzik",
      "Gas-fired water heater — table missing"},
@@ -120,10 +121,10 @@ TEST_F(EnergyRowNamesTest, ChangingTheRulesRenamesTheRowsWhoseTableGoesMissing)
 {
     THeatingEnergyItem item(Context());
     THeatingEnergyForm form(nullptr, building, 100, 80, item, -1, Context());
-    EXPECT_EQ(RowText(form, "CkTreeView", 5), QStringLiteral("Hőtermelő, 6. sor (C k = 1,08)"));
+    EXPECT_EQ(RowText(form, "CkTreeView", 5), QStringLiteral("Hőtermelő, C k = 1,08, q k,v a terület szerint"));
     EXPECT_EQ(RowText(form, "qfvTreeView", 0), QStringLiteral("Elosztás: fűtött téren kívül, 90/70 °C"));
     Control<QComboBox>(form, "CalcMode")->setCurrentIndex(1);
-    EXPECT_EQ(RowText(form, "CkTreeView", 5), QStringLiteral("Hőtermelő, 6. sor (C k = 1,08) — táblázat hiányzik"));
+    EXPECT_EQ(RowText(form, "CkTreeView", 5), QStringLiteral("Hőtermelő, C k = 1,08, q k,v a terület szerint — táblázat hiányzik"));
     EXPECT_EQ(RowText(form, "qfvTreeView", 0), QStringLiteral("Elosztás: fűtött téren kívül, 90/70 °C"));
 }
 

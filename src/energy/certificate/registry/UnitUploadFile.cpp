@@ -14,7 +14,8 @@ bool WriteUnitUploadFile(const TETZone &unit, Building &building, TDataModuleFor
     // The registry takes no certificate without its requirement or its
     // class: a file with a requirement of 0, or from a system that lacks a
     // choice, would carry a class the unit does not have.
-    if (!unit.HasClass(0)) {
+    // Nor one whose renovation variants lack a system's figures.
+    if (!unit.HasClass(0) || !unit.HasAllFigures()) {
         if (error)
             *error = unit.GapLines([](const QString &f, const QList<FormatArg> &a) { return SafeFormat(f, a); })
                          .join(QLatin1Char('\n'));

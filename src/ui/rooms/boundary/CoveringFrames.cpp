@@ -5,6 +5,7 @@
 #include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/reports/BoundaryPictures.h"
+#include "reports/MultiPicture.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -153,29 +154,19 @@ QString TCoveringFrame::ShownPicture() const
 void TCoveringFrame::DrawPicture(int index)
 {
     m_shown = index;
-    const QString name = QStringLiteral("Covering_") + QString::number(index);
-    const QSize size = Image1->size().isEmpty() ? QSize(240, 160) : Image1->size();
-    QImage picture(QStringLiteral(":/pictures/") + name + QStringLiteral(".jpg"));
-    if (picture.isNull()) {
-        // Without the artwork: a sketch of the window with the side marked.
-        picture = QImage(size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        QPainter p(&picture);
-        const QRect glass(size.width() / 3, size.height() / 4, size.width() / 3, size.height() / 2);
-        p.setPen(Qt::black);
-        p.setBrush(QColor(200, 225, 255));
-        p.drawRect(glass);
-        p.setPen(QPen(Qt::darkGray, 4));
-        const bool tilted = index >= 4;
-        switch (index) {
-        case 0: p.drawLine(glass.topLeft() - QPoint(8, 0), glass.bottomLeft() - QPoint(8, 0)); break;
-        case 1: p.drawLine(glass.topRight() + QPoint(8, 0), glass.bottomRight() + QPoint(8, 0)); break;
-        case 2:
-        case 4: p.drawLine(glass.topLeft() - QPoint(0, tilted ? 16 : 8), glass.topRight() - QPoint(0, 8)); break;
-        default: p.drawLine(glass.bottomLeft() + QPoint(0, 8), glass.bottomRight() + QPoint(0, tilted ? 16 : 8)); break;
-        }
-    }
-    Image1->setPixmap(QPixmap::fromImage(picture.scaled(size)));
+    Image1->clear();
+    // The program's picture of the side, with its dimensions h (w), k, s and
+    // d; one that does not load is reported by the loader.
+    TMultiPicture picture;
+    if (!picture.LoadFromResource(QStringLiteral("Covering_") + QString::number(index)))
+        return;
+    const QSize size = Image1->size().isEmpty() ? Image1->minimumSize() : Image1->size();
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    picture.Draw(painter, pixmap.rect());
+    painter.end();
+    Image1->setPixmap(pixmap);
 }
 
 void TCoveringFrame::UpdEnter(QLineEdit *edit)
