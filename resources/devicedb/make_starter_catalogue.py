@@ -239,18 +239,22 @@ trv = [r for r in rows("valves/trv_presetting_kv.csv") if r["series_id"] == "TRV
        and r["xp_K"] == "2"]
 trv_dns = [int(d) for d in trv[0]["dn"].split(";")]
 presettable("ThermostaticWithPresetting", "Szelepek\\Radiátorszelepek", "Termosztatikus szelep, előbeállítható",
-            "Termosztatikus szelep, előbeállítható %s", "1000000",
+            "Termosztatikus szelep, előbeállítható %s", "1010000",
             [(dn, float(trv[0]["kvs_m3h"]), [(r["setting"], float(r["kv_m3h"])) for r in trv]) for dn in trv_dns],
             "Thermostatic radiator valve bodies with presetting, DN10/15/20 (one body for the three sizes): kv per"
             " presetting 1 to 8 at a proportional band of 2 K, kvs 0.86 without the head"
-            " (valves/trv_presetting_kv.csv, series TRV-A)." + VALVE_SOURCE)
+            " (valves/trv_presetting_kv.csv, series TRV-A)." + VALVE_SOURCE +
+            " Usage: radiators and floor-heating circuits (UsingFlags 1010000): on a manifold the same presettable"
+            " body is each circuit's supply valve, a thermal actuator in place of the head.")
 ls = rows("valves/lockshield_kv.csv")
 presettable("Normal", "Szelepek\\Radiátorszelepek", "Visszatérő csavarzat, szabályozható",
-            "Visszatérő csavarzat, szabályozható %s", "1000000",
+            "Visszatérő csavarzat, szabályozható %s", "1010000",
             [(int(dn), float(ls[0]["kvs_m3h"]), [(turns(float(r["setting_turns"])), float(r["kv_m3h"])) for r in ls])
              for dn in ls[0]["dn"].split(";")],
             "Return lockshield valve of radiators, DN10/15/20: kv per turns open, 0 to 4, kvs 1.31"
-            " (valves/lockshield_kv.csv; one data sheet, setting 0 at kv 0.09 as it gives it)." + VALVE_SOURCE)
+            " (valves/lockshield_kv.csv; one data sheet, setting 0 at kv 0.09 as it gives it)." + VALVE_SOURCE +
+            " Usage: radiators and floor-heating circuits (UsingFlags 1010000): a return valve regulated by turns is"
+            " what a manifold's return side carries for each circuit.")
 bv = [r for r in rows("valves/balancing_valve_kv_per_turn.csv") if r["series_id"] == "BV-A"]
 presettable("Normal", "Szelepek\\Beszabályozó szelepek", "Beszabályozó szelep, kettős szabályozású",
             "Beszabályozó szelep, kettős szabályozású %s", "0000110",

@@ -519,6 +519,64 @@ QString PointResistDBItem::FindNearestLargerSizeName(const PointResistRequired &
     return best ? best->GetSizeName() : QString();
 }
 
+QString PointResistDBItem::FindNearestDistributorSize(const PointResistRequired &required) const
+{
+    if (ElementType != PointResistDistributor)
+        return {};
+    // The circuits and the branches the connection mode asks for, as the
+    // exact match reads them.
+    const int pipes = required[4];
+    int rounds = 0;
+    std::vector<std::pair<int, qint16>> legs; // (branch of the size, pipe)
+    switch (required[3]) {
+    case 0:
+        rounds = pipes - 1;
+        legs = {{0, required[0]}, {1, required[1]}};
+        break;
+    case 1:
+        rounds = pipes;
+        legs = {{1, required[0]}, {1, required[1]}};
+        break;
+    case 2:
+        rounds = pipes - 2;
+        legs = {{0, required[0]}, {1, required[1]}, {2, required[2]}};
+        break;
+    default:
+        return {};
+    }
+    const PointResistSubType *best = nullptr;
+    int bestExtra = 0, bestWider = 0;
+    double bestFactor = 0;
+    for (const PointResistSubType &s : Sizes) {
+        if (s.NumOfRounds < rounds)
+            continue;
+        bool fits = true;
+        int wider = 0;
+        double factor = 1;
+        for (const auto &[branch, pipe] : legs) {
+            const qint16 leg = s.DN[size_t(branch)];
+            fits = fits && (pipe <= 0 || leg >= pipe);
+            if (fits && pipe > 0 && leg > pipe) {
+                ++wider;
+                factor *= double(leg) / double(pipe);
+            }
+        }
+        if (!fits)
+            continue;
+        const int extra = s.NumOfRounds - rounds;
+        if (!best || extra < bestExtra || (extra == bestExtra && (wider < bestWider || (wider == bestWider && factor < bestFactor)))) {
+            best = &s;
+            bestExtra = extra;
+            bestWider = wider;
+            bestFactor = factor;
+        }
+    }
+    if (!best)
+        return {};
+    return best->GetSizeName() + QStringLiteral(" (") + QString::number(best->DN[0]) + QStringLiteral("-[") +
+           QString::number(best->NumOfRounds) + QLatin1Char('*') + QString::number(best->DN[1]) + QStringLiteral("])");
+}
+
 QString PointResistDBItem::FindSizeName(const PointResistRequired &required, const std::vector<qint16> *outlets,
                                         const QString &reducerItemName, PointResistWithReducers *record,
                                         const ReducerLookup &lookup) const

@@ -137,6 +137,13 @@ public:
     // leg. Empty for the other kinds, when no pipe has a size and when no
     // size is wide enough.
     QString FindNearestLargerSizeName(const PointResistRequired &required) const;
+    // For a distributor without the size a node asks for: the catalogue size
+    // nearest to it that can serve it, as "name (trunk-[outlets*size])": at
+    // least the circuits asked for and every branch at least as wide, the
+    // fewest circuits more first, then the fewest wider branches, then the
+    // smallest product of (branch / pipe). Empty for the other kinds and
+    // when no size can serve.
+    QString FindNearestDistributorSize(const PointResistRequired &required) const;
     static bool ExactMatch(const PointResistSubType &size, int type, const PointResistRequired &required);
     static void AddReducerCandidates(const PointResistSubType &size, int type, const PointResistRequired &required,
                                      const PointResistDBItem &reducer, PointResistWithReducers &best);

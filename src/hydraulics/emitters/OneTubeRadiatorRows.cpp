@@ -37,7 +37,8 @@ QString OneTubeRadiator::GetColumnText(const TListHeaderFormatCol &column, const
     case 11: return Connection.GetValveText();
     case 12: return FormatColumnValue(column, Connection.StreamFactor * 100);
     case 13: return FormatColumnValue(column, Connection.kv);
-    // The pipe cooling's lengths text: its data are carried, not yet shown.
+    // The pipe cooling's lengths, as the radiator's dialog shows them; the
+    // round's built-in column layouts do not list this column.
     case 14: return TubeCooling.GetLengthText();
     case 15: return FormatColumnValue(column, UsefulPower);
     case 16: return FormatColumnValue(column, UnusefulPower);

@@ -921,7 +921,12 @@ void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &
             } else {
                 text = JoinSizes(keySizes);
             }
-            pointMessage(MsgNoFittingSize, NoFittingSizeText(type, text, node.Name));
+            QString message = NoFittingSizeText(type, text, node.Name);
+            // A distributor the catalogue lacks names the nearest it has.
+            if (type == PointResistDistributor)
+                if (const QString nearest = fitting->FindNearestDistributorSize(key); !nearest.isEmpty())
+                    message += SafeFormat(Tr(QStringLiteral("IDS_NEARESTDISTRIBUTORSIZE")), {nearest});
+            pointMessage(MsgNoFittingSize, message);
         }
     };
 

@@ -423,7 +423,7 @@ void TProjektOptionsForm::FillHydraulicPage(int p)
 {
     const HydraulicPage &page = m_pages[size_t(p)];
     const HydraulicOptions &h = m_options.Hydraulic(page.Kind);
-    const HydraulicChoices c = h.Choices(m_lists.get(), HydraulicKindInfo(page.Kind).ValveUsageMask, m_project);
+    const HydraulicChoices c = h.Choices(m_lists.get(), EveryValveForEveryElement() ? 0xFFFF : HydraulicKindInfo(page.Kind).ValveUsageMask, m_project);
     // Without the device database the stored names are offered as they are,
     // so that OK does not lose them.
     const auto fill = [this](QComboBox *box, HydraulicChoices::List list, const QString &stored) {

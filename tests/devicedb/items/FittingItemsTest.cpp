@@ -1095,6 +1095,37 @@ TEST_F(FittingItemsTest, ANodesTeeIsTheStarterCataloguesNearestThatItsPipesFit)
     EXPECT_TRUE(distributor->FindNearestLargerSizeName({20, 20, 0, 0, 3}).isEmpty());
 }
 
+// A manifold the catalogue lacks is named with the nearest it has: the
+// starter catalogue's distributors are DN25 with DN20 outlets for 2 to 6
+// circuits. The key is (trunk, largest outlet, through pipe, connection
+// mode, pipes at the point); mode 0 serves pipes - 1 circuits.
+TEST_F(FittingItemsTest, AMissingManifoldNamesTheStarterCataloguesNearest)
+{
+    const CatalogueLoadResult r =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(r.Ok()) << qPrintable(r.Problems.join(QLatin1Char('\n')));
+    const PointResistDBItem *distributor = PointResistCache().Get(QString::fromUtf8("Osztó-gyűjtő DN25"));
+    ASSERT_NE(distributor, nullptr);
+    struct Case {
+        PointResistRequired key;
+        const char *nearest; // empty: none can serve
+    };
+    const Case cases[] = {
+        {{15, 10, 0, 0, 3}, "DN25 2 kör (25-[2*20])"}, // two DN10 circuits on a DN15 trunk
+        {{25, 20, 0, 0, 4}, "DN25 3 kör (25-[3*20])"}, // the exact size is its own nearest
+        {{20, 15, 0, 0, 6}, "DN25 5 kör (25-[5*20])"},
+        {{20, 15, 0, 0, 8}, ""},                       // seven circuits: none has so many
+        {{32, 20, 0, 0, 3}, ""},                       // no trunk of 32
+        {{25, 25, 0, 0, 3}, ""},                       // no outlet of 25
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(distributor->FindNearestDistributorSize(c.key), QString::fromUtf8(c.nearest))
+            << c.key[0] << '-' << c.key[1] << " x" << c.key[4];
+    const PointResistDBItem *tee = PointResistCache().Get(QStringLiteral("T idom, menetes"));
+    ASSERT_NE(tee, nullptr);
+    EXPECT_TRUE(tee->FindNearestDistributorSize({15, 10, 0, 0, 3}).isEmpty());
+}
+
 TEST_F(FittingItemsTest, TheStarterCatalogueHoldsATeeADistributorAndAnInsulation)
 {
     const CatalogueLoadResult r =

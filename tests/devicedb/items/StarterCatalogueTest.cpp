@@ -182,6 +182,35 @@ TEST_F(StarterCatalogueTest, PresettableValvesListTheirKvPerPosition)
     }
 }
 
+// Which valves each kind of network element is offered (the usage bits of
+// the catalogue): radiators and floor-heating circuits the presettable
+// radiator valve and the return lockshield, which a manifold carries for
+// each circuit too; sections and consumers the ball valve and the balancing
+// valve.
+TEST_F(StarterCatalogueTest, EachElementKindIsOfferedTheValvesOfItsUse)
+{
+    const QString trv = QString::fromUtf8("Termosztatikus szelep, előbeállítható");
+    const QString lockshield = QString::fromUtf8("Visszatérő csavarzat, szabályozható");
+    const QString ball = QString::fromUtf8("Gömbcsap, teljes átömlésű");
+    const QString balancing = QString::fromUtf8("Beszabályozó szelep, kettős szabályozású");
+    struct Case {
+        const char *kind;
+        quint16 mask;
+        QStringList offered;
+    };
+    for (const Case &c : {Case{"radiator", 1, {trv, lockshield}}, Case{"floor-heating circuit", 4, {trv, lockshield}},
+                          Case{"pipe section", 16, {ball, balancing}}, Case{"consumer", 32, {ball, balancing}}}) {
+        QStringList offered;
+        for (const QString &name : {trv, lockshield, ball, balancing}) {
+            ValveDBItem *valve = ValveCache().Get(name);
+            ASSERT_NE(valve, nullptr) << qPrintable(name);
+            if (valve->UsageBits & c.mask)
+                offered << name;
+        }
+        EXPECT_EQ(offered, c.offered) << c.kind;
+    }
+}
+
 // The presetting takes the position whose pressure loss lies nearest the
 // loss to take up, for the thermostatic and the balancing valve alike; it
 // is not the nearest kv. By hand, at 0.05 m³/h and 1000 kg/m³ the loss is

@@ -5,6 +5,7 @@
 
 #include "NetworkTestProject.h"
 
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "hydraulics/network/NormalPoint.h"
 #include "hydraulics/network/PressureDifference.h"
 #include "hydraulics/network/PressureLimiter.h"
@@ -351,6 +352,34 @@ TEST_F(NetworkCalcTest, APointsTeeIsTheNearestCatalogueSizeOrToldUnderTheFitting
     EXPECT_TRUE(Languages()
                     .GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(MsgNoFittingSize))
                     .startsWith(QStringLiteral("Network\\Fittings\\")));
+}
+
+// A manifold at A for the two branches of the DN20 supply (DN15 outlets):
+// the starter catalogue's distributors are DN25 with DN20 outlets, so no
+// size fits and the checker names the size wanted and the nearest it has.
+TEST_F(NetworkCalcTest, AManifoldTheCatalogueLacksIsToldWithTheNearestItHas)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(*Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+    BuildTwoBranchNetwork();
+    for (const auto &[from, to] : {std::pair{"E", "A"}, std::pair{"A", "C1"}, std::pair{"A", "C2"}})
+        Resize(QString::fromLatin1(from), QString::fromLatin1(to), QString());
+    TNormalPoint point;
+    point.SetName(QStringLiteral("A"));
+    point.ResolveNameMacros();
+    point.Type = QString::fromUtf8("Osztó-gyűjtő DN25");
+    Store(GraphNormalPoint, QStringLiteral("A"), point);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    const NetworkMessage *missing = context.OwnMessages.First(MsgNoFittingSize);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->Name, QStringLiteral("A"));
+    EXPECT_EQ(missing->Text, QString::fromUtf8("Point A: no distributor of size 20-[2*15] in the catalogue; the nearest "
+                                               "in the catalogue: DN25 2 kör (25-[2*20])"));
 }
 
 // The secondary network behind a heat exchanger is calculated first; the

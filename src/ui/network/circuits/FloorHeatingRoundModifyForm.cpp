@@ -231,7 +231,11 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     Cancel = m_ui->Cancel;
 
     // The hydraulic page's own mode radios give way to the dialog's.
-    HydraulicControls = AddScrolledHydraulicPage(*HydraulicsPage);
+    // The page goes into the tab's own scroll area, with the circuit's
+    // length rows.
+    HydraulicControls = new THydraulicPage(m_ui->HydraulicsPageContent, THydraulicPage::CircuitPage);
+    HydraulicControls->setObjectName(QStringLiteral("HydraulicControls"));
+    m_ui->Column14->addWidget(HydraulicControls);
     HydraulicControls->RemoveControls({63, 64});
     HydraulicControls->ShowRegisterResistance();
     Registerdp = HydraulicControls->findChild<QLabel *>(QStringLiteral("Registerdp"));
@@ -319,7 +323,16 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     Hydraulics = new THydraulicDialogPage(m_round.Hydraulic, this);
     Hydraulics->NetworkOpen = m_networkOpen;
     Hydraulics->NetworkStreamIndex = m_context.StreamIndex;
+    Hydraulics->CalcContext = [networkOpen = m_networkOpen, stream = m_context.StreamIndex] {
+        HydraulicCalcContext context = DialogCalcContext();
+        context.NetworkOpen = networkOpen;
+        context.StreamIndex = stream;
+        return context;
+    };
     Hydraulics->FillDialogPage(this);
+    // The page on its tab as wide as in the other element dialogs: its two
+    // columns and their units never scroll sideways.
+    KeepDialogAsWideAsPage(*this, *m_ui->HydraulicsPageScroll);
 
     // The circuit's entries in the room-field register are its current
     // fields while the dialog is open.

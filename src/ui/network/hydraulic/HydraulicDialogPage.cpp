@@ -31,6 +31,7 @@
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
 #include "storage/ListFontAttributes.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
 #include <QAbstractButton>
@@ -187,6 +188,24 @@ int THydraulicDialogPage::ShownMode() const
         return NetworkOpen && NetworkStreamIndex != 0 ? 1 : 0;
     const auto *cooling = C<QAbstractButton>(64);
     return cooling && cooling->isChecked() ? 1 : 0;
+}
+
+void THydraulicDialogPage::ShowImbalance(int valve, int mode, bool presetting)
+{
+    // The row of what the presetting leaves (tags 68 and 69), shown only for
+    // the valve whose position the calculation chose.
+    QWidget *value = Control(68 + valve);
+    if (!value)
+        return;
+    const QString suffix = valve == 0 ? QString() : QStringLiteral("2");
+    if (QWidget *parent = value->parentWidget())
+        for (const char *name : {"PresettingImbalanceLabel", "PresettingImbalanceUnit"})
+            if (QWidget *w = parent->findChild<QWidget *>(QLatin1String(name) + suffix, Qt::FindDirectChildrenOnly))
+                w->setVisible(presetting);
+    value->setVisible(presetting);
+    SetText(68 + valve, presetting ? PageFixed(GetPresettingImbalance(*m_h, mode)) : QString());
+    SetRed(68 + valve, presetting && HasPresettingImbalance(*m_h, mode));
+    value->setToolTip(presetting ? PresettingImbalanceText(*m_h, mode) : QString());
 }
 
 int THydraulicDialogPage::ValveCount() const
@@ -404,7 +423,7 @@ void THydraulicDialogPage::FillDialogValues(bool keepNames)
     }
     for (int v = 0; v < ValveCount(); ++v)
         if (auto *valve = C<QComboBox>(8 + 6 * v)) {
-            FillTypeCombo(valve, DeviceDBType::Valve, h.Valve[size_t(v)].Type, GetValveUsageMask(h, false), true);
+            FillTypeCombo(valve, DeviceDBType::Valve, h.Valve[size_t(v)].Type, GetValveUsageMask(h, EveryValveForEveryElement()), true);
             FillValveControls(v, false);
         }
     SetText(25, PageGeneral(h.Modes[0].AvailablePressure, 6));
@@ -455,6 +474,7 @@ void THydraulicDialogPage::UpdateDialogPage(bool refreshResists)
             SetText(11 + 6 * v, QString());
             SetText(12 + 6 * v, QString());
             SetText(13 + 6 * v, QString());
+            ShowImbalance(v, m, false);
             if (label)
                 label->setVisible(true);
             if (combo)
@@ -472,6 +492,7 @@ void THydraulicDialogPage::UpdateDialogPage(bool refreshResists)
         // unbalanced is told beside it.
         if (QWidget *throttle = Control(12 + 6 * v))
             throttle->setToolTip(PresettingValve(h, m) == v ? PresettingImbalanceText(h, m) : QString());
+        ShowImbalance(v, m, PresettingValve(h, m) == v);
         SetText(13 + 6 * v, d.ValvePosition[size_t(v)]);
         SetRed(13 + 6 * v, !open && PageHasBit(h.CalcErrors, m == 0 ? 15 : 16));
         SetText(42 + v, PageText(open ? "IDS_VALVEDPRESIST" : "IDS_VALVEDPTHROTTLE"));
@@ -905,7 +926,7 @@ void THydraulicDialogPage::SelectionButtonClick()
     }
     for (int v = 0; v < ValveCount(); ++v)
         if (auto *valve = C<QComboBox>(8 + 6 * v)) {
-            FillTypeCombo(valve, DeviceDBType::Valve, h.Valve[size_t(v)].Type, GetValveUsageMask(h, false), true);
+            FillTypeCombo(valve, DeviceDBType::Valve, h.Valve[size_t(v)].Type, GetValveUsageMask(h, EveryValveForEveryElement()), true);
             FillValveControls(v, false);
         }
 }

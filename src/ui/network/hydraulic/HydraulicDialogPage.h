@@ -107,6 +107,8 @@ private:
     void SetRed(int tag, bool red);
     void SetStatus(const QString &text);
     void Recalculate();
+    // The presetting's imbalance row of a valve in the shown mode.
+    void ShowImbalance(int valve, int mode, bool presetting);
     void FillTypeCombo(QComboBox *box, qint16 deviceType, const QString &type, quint16 usageMask, bool byUsage);
     void WireEvents();
 

@@ -1,6 +1,9 @@
 #include "HydraulicPage.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
@@ -17,7 +20,8 @@
 #include "widgets/TagBinding.h"
 #include "widgets/listview/ListHeader.h"
 
-THydraulicPage::THydraulicPage(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::THydraulicPage>())
+THydraulicPage::THydraulicPage(QWidget *parent, PageKind kind)
+    : QWidget(parent), m_ui(std::make_unique<Ui::THydraulicPage>())
 {
     m_ui->setupUi(this);
     // The resistance list's own header view is its title bar.
@@ -26,6 +30,35 @@ THydraulicPage::THydraulicPage(QWidget *parent) : QWidget(parent), m_ui(std::mak
     header->setProperty("Tag", 35);
     // One translation of the page serves every dialog that places it.
     TranslateForm(Languages(), this, QStringLiteral("THydraulicPage"));
+    if (kind == CircuitPage) {
+        MakeCircuitLength();
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *>{m_ui->LengthOriginLabel, m_ui->LengthOrigin,
+                                                           m_ui->LengthOriginUnit, m_ui->LengthPlusLabel,
+                                                           m_ui->LengthPlus, m_ui->LengthPlusMode})
+            delete w;
+        m_ui->LengthOriginLabel = m_ui->LengthOrigin = m_ui->LengthOriginUnit = m_ui->LengthPlusLabel = nullptr;
+        m_ui->LengthPlus = nullptr;
+        m_ui->LengthPlusMode = nullptr;
+    }
+}
+
+void THydraulicPage::MakeCircuitLength()
+{
+    // The length is what the calculation made of the two rows above: a label
+    // in the edit's place, with its name and tag.
+    QLineEdit *edit = m_ui->Length;
+    auto *grid = qobject_cast<QGridLayout *>(m_ui->TubeGroup->layout());
+    if (!edit || !grid)
+        return;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    grid->getItemPosition(grid->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+    auto *label = new QLabel(m_ui->TubeGroup);
+    label->setObjectName(QStringLiteral("Length"));
+    label->setProperty("Tag", 23);
+    delete edit;
+    m_ui->Length = nullptr;
+    grid->addWidget(label, row, column, rowSpan, columnSpan);
 }
 
 THydraulicPage::~THydraulicPage() = default;

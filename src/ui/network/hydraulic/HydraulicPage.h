@@ -19,7 +19,12 @@ class THydraulicPage;
 class THydraulicPage : public QWidget {
     Q_OBJECT
 public:
-    explicit THydraulicPage(QWidget *parent = nullptr);
+    // Only the floor-heating circuit's page has the length rows: the
+    // calculated length, the addition for its connections (in % or m), and
+    // the length itself as a label, the sum the calculation works with.
+    // Every other element's page has the length edit alone.
+    enum PageKind { ElementPage, CircuitPage };
+    explicit THydraulicPage(QWidget *parent = nullptr, PageKind kind = ElementPage);
     ~THydraulicPage() override;
 
     // Deletes the controls of those tags, so that the page lacks them.
@@ -33,6 +38,8 @@ public:
     void ShowRegisterResistance();
 
 private:
+    void MakeCircuitLength();
+
     std::unique_ptr<Ui::THydraulicPage> m_ui;
 };
 

@@ -21,7 +21,7 @@ namespace {
 // section shows the calculated network's mode).
 const std::vector<int> &SectionLacks()
 {
-    static const std::vector<int> tags{14, 15, 16, 17, 18, 19, 43, 56, 60, 66, 25, 61, 48, 41, 63, 64};
+    static const std::vector<int> tags{14, 15, 16, 17, 18, 19, 43, 56, 60, 66, 69, 25, 61, 48, 41, 63, 64};
     return tags;
 }
 

@@ -38,6 +38,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
@@ -325,6 +326,52 @@ TEST_F(CircuitDialogsTest, TheRegisterResistanceShowsItsValueWithTheCalculationA
     THydraulicPage plain;
     EXPECT_EQ(plain.findChild<QLabel *>(QStringLiteral("Registerdp")), nullptr);
     EXPECT_NE(plain.findChild<QLabel *>(QStringLiteral("RadiatorsPressureLoss")), nullptr);
+}
+
+// The circuit's hydraulic tab holds its page at the top of one scroll area,
+// with the length rows: an addition of 10 % typed there lengthens the pipe
+// the calculation works with, and OK keeps it.
+TEST_F(CircuitDialogsTest, TheHydraulicTabShowsTheLengthAdditionAndOKKeepsIt)
+{
+    FloorHeatingRound round = StoredCircuit(QStringLiteral("K3"));
+    int scrollAreas = -1, pageTop = -1;
+    float origin = -1, length = -1;
+    bool lengthIsLabel = false;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *form = qobject_cast<TFloorHeatingRoundModifyForm *>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(IDCANCEL);
+        form->PageControl1->setCurrentWidget(form->HydraulicsPage);
+        scrollAreas = int(form->HydraulicsPage->findChildren<QScrollArea *>().size());
+        auto *page = form->HydraulicsPage->findChild<THydraulicPage *>();
+        EXPECT_NE(page, nullptr);
+        if (page)
+            pageTop = page->mapTo(form->HydraulicsPage, QPoint(0, 0)).y();
+        lengthIsLabel = form->findChild<QLabel *>(QStringLiteral("Length")) != nullptr &&
+                        form->findChild<QLineEdit *>(QStringLiteral("Length")) == nullptr;
+        auto *mode = form->findChild<QComboBox *>(QStringLiteral("LengthPlusMode"));
+        auto *plus = form->findChild<QLineEdit *>(QStringLiteral("LengthPlus"));
+        EXPECT_NE(mode, nullptr);
+        EXPECT_NE(plus, nullptr);
+        if (!mode || !plus)
+            return int(IDCANCEL);
+        mode->setCurrentIndex(0);
+        TypeInto(plus, QStringLiteral("10"));
+        origin = form->Round().Hydraulic.Tube.LengthOrigin;
+        length = form->Round().Hydraulic.Tube.Length;
+        form->OKClick();
+        return dialog.result();
+    });
+    EXPECT_TRUE(round.Modify(nullptr));
+    EXPECT_EQ(scrollAreas, 1);
+    EXPECT_GE(pageTop, 0);
+    EXPECT_LT(pageTop, 12) << "no empty band above the page";
+    EXPECT_TRUE(lengthIsLabel);
+    ASSERT_GT(origin, 0);
+    EXPECT_FLOAT_EQ(length, float(std::floor(double(origin) * 1.1 * 100 + 0.5) * 0.01));
+    EXPECT_FLOAT_EQ(round.Hydraulic.Tube.LengthPlus, 10);
+    EXPECT_EQ(round.Hydraulic.Tube.LengthPlusMode, 0);
 }
 
 TEST_F(CircuitDialogsTest, TheFieldActionsFollowTheSelectedRowAndTheModeRadiosGiveTheFlags)

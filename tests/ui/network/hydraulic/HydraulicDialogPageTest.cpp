@@ -20,6 +20,7 @@
 #include "widgets/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
 #include "support/TestSupport.h"
 #include "ui/network/macros/MakroForm.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
@@ -32,8 +33,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -155,6 +158,20 @@ TEST_F(HydraulicDialogPageTest, TheControlsCarryTheirTagsAndTheRadiatorPageLacks
     }
     for (const int missing : {20, 21, 22, 61, 62, 63, 64})
         EXPECT_EQ(binding->Control(missing), nullptr) << missing;
+    // The two valve groups side by side below the pipe, above the
+    // resistances.
+    auto *grid = qobject_cast<QGridLayout *>(page->layout());
+    ASSERT_NE(grid, nullptr);
+    const auto rowOf = [&](const char *name) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        const int at = grid->indexOf(Find<QGroupBox>(name));
+        if (at >= 0)
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+        return row;
+    };
+    EXPECT_EQ(rowOf("ValveGroup"), rowOf("ValveGroup2"));
+    EXPECT_GT(rowOf("ValveGroup"), rowOf("TubeGroup"));
+    EXPECT_LT(rowOf("ValveGroup"), rowOf("ResistsGroup"));
 }
 
 TEST_F(HydraulicDialogPageTest, FilledDataReadBackUnchanged)
@@ -328,6 +345,107 @@ TEST_F(HydraulicDialogPageTest, APresettingShowsTheValvesOwnLossAndWhatItLeaves)
                          QStringLiteral(" Pa are left unbalanced");
     EXPECT_EQ(throttle->toolTip(), left);
     EXPECT_EQ(status->text(), left);
+    // What it leaves is a value of its own beside the valve's loss, red as
+    // more than the tolerance; the second valve, without a presetting, has
+    // no such row.
+    auto *imbalance = qobject_cast<QLabel *>(binding->Control(68));
+    ASSERT_NE(imbalance, nullptr);
+    EXPECT_EQ(imbalance->objectName(), QStringLiteral("PresettingImbalance"));
+    EXPECT_FALSE(imbalance->isHidden());
+    EXPECT_EQ(imbalance->text(), QString::number(1046 - own));
+    EXPECT_TRUE(IsRed(imbalance));
+    EXPECT_FALSE(Find<QLabel>("PresettingImbalanceLabel")->isHidden());
+    EXPECT_TRUE(binding->Control(69)->isHidden());
+    EXPECT_TRUE(Find<QLabel>("PresettingImbalanceLabel2")->isHidden());
+}
+
+// A floor-heating circuit's page: the calculated length and the addition for
+// the connections are its length rows, the length a label that the
+// calculation fills: 59.33 m and 10 % give 65.26 m, 5 m give 64.33 m, and
+// the pipe's loss follows the length.
+TEST_F(HydraulicDialogPageTest, ACircuitsPageCalculatesWithTheAdditionItShows)
+{
+    delete page;
+    page = new THydraulicPage(&host, THydraulicPage::CircuitPage);
+    THydraulic h;
+    h.Kind = KindFloorHeatingRound;
+    h.Tube.Type = SteelPipe;
+    h.Tube.Size = QStringLiteral("DN20");
+    h.Tube.LengthOrigin = 59.33f;
+    h.Tube.LengthPlus = 0;
+    h.Tube.LengthPlusMode = 0;
+    ModeData &heating = h.Modes[0];
+    heating.Active = 1;
+    heating.Volume = 72;
+    heating.Medium.Ro = 1000;
+    heating.Medium.Nu = 1e-6f;
+    heating.Medium.SpecificHeat = 4190;
+    Bind(h);
+    for (const auto &[tag, name] : {std::pair{20, "LengthOrigin"}, std::pair{21, "LengthPlus"},
+                                    std::pair{22, "LengthPlusMode"}, std::pair{23, "Length"}}) {
+        ASSERT_NE(binding->Control(tag), nullptr) << tag;
+        EXPECT_EQ(binding->Control(tag)->objectName(), QLatin1String(name)) << tag;
+    }
+    EXPECT_NE(qobject_cast<QLabel *>(binding->Control(20)), nullptr);
+    EXPECT_NE(qobject_cast<QLabel *>(binding->Control(23)), nullptr) << "the length is not typed on a circuit";
+    auto *mode = Find<QComboBox>("LengthPlusMode");
+    ASSERT_EQ(mode->count(), 2);
+    EXPECT_EQ(mode->itemText(0), QStringLiteral("%"));
+    EXPECT_EQ(mode->itemText(1), QStringLiteral("m"));
+    double gradient = 0;
+    const struct {
+        const char *Plus;
+        int Mode;
+        float Length;
+    } cases[] = {{"0", 0, 59.33f}, {"10", 0, 65.26f}, {"5", 1, 64.33f}};
+    for (const auto &c : cases) {
+        mode->setCurrentIndex(c.Mode);
+        TypeInto(Find<QLineEdit>("LengthPlus"), QLatin1String(c.Plus));
+        EXPECT_FLOAT_EQ(h.Tube.Length, c.Length) << c.Plus;
+        EXPECT_EQ(Find<QLabel>("Length")->text(), QString::number(double(c.Length), 'g', 4).replace(QLatin1Char('.'), QLocale().decimalPoint()))
+            << c.Plus;
+        EXPECT_EQ(Find<QLabel>("LengthOrigin")->text(), QString::number(59.33, 'g', 4).replace(QLatin1Char('.'), QLocale().decimalPoint()));
+        if (gradient == 0)
+            gradient = heating.TubePressureLoss / 59.33;
+        EXPECT_NEAR(heating.TubePressureLoss, gradient * c.Length, 1.0) << c.Plus;
+    }
+    EXPECT_GT(gradient, 0);
+    // Every other element keeps its typed length, without the circuit's rows.
+    delete page;
+    page = new THydraulicPage(&host);
+    THydraulic section;
+    Bind(section);
+    EXPECT_NE(qobject_cast<QLineEdit *>(binding->Control(23)), nullptr);
+    for (const char *name : {"LengthOriginLabel", "LengthPlusLabel"})
+        EXPECT_EQ(host.findChild<QLabel *>(QLatin1String(name)), nullptr) << name;
+}
+
+// The program option "every valve type for every element" offers a
+// circuit the whole valve catalogue; without it a circuit is offered the
+// valves of circuit use.
+TEST_F(HydraulicDialogPageTest, TheOptionOffersEveryValveToEveryElement)
+{
+    TProgramOptions options{TProgramOptions::NoLoad{}};
+    Program().ProgramOptions = &options;
+    const QString trv = QString::fromUtf8("Termosztatikus szelep, előbeállítható");
+    const QString lockshield = QString::fromUtf8("Visszatérő csavarzat, szabályozható");
+    const QString balancing = QString::fromUtf8("Beszabályozó szelep, kettős szabályozású");
+    for (const bool all : {false, true}) {
+        options.EnabledAllVentil = all;
+        THydraulic h;
+        h.Kind = KindFloorHeatingRound;
+        Bind(h);
+        QStringList offered;
+        const auto *valves = Find<QComboBox>("ValveType");
+        for (int i = 0; i < valves->count(); ++i)
+            if (!valves->itemText(i).isEmpty())
+                offered << valves->itemText(i);
+        EXPECT_TRUE(offered.contains(trv)) << all;
+        EXPECT_TRUE(offered.contains(lockshield)) << all;
+        EXPECT_EQ(offered.contains(balancing), all);
+        EXPECT_EQ(offered.contains(BallValve), all);
+    }
+    Program().ProgramOptions = nullptr;
 }
 
 TEST_F(HydraulicDialogPageTest, DeletingAResistanceAsksAndSelectsTheRowThatTookItsPlace)
