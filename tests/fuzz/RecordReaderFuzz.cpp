@@ -11,6 +11,7 @@
 //
 // The seed corpus is tests/data/fuzz/records, the sample project's records.
 
+#include "../app/recordfuzz/StoredKinds.h"
 #include "core/BuiltinLanguage.h"
 #include "core/DBItem.h"
 #include "core/ItemContainer.h"
@@ -77,17 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QCoreApplication application(*argc, *argv);
     static SilentPrompts prompts;
     SetPromptService(&prompts);
-    RegisterFabricItems();
-    RegisterRoomItems();
-    RegisterBuildingItems();
-    RegisterHydraulicNetwork();
-    RegisterEmitters();
-    RegisterFloorHeatingRounds();
-    RegisterEnergySystemKinds();
-    InstallBuildingSystemBridge();
-    InstallBuildingZoneBridge();
-    Languages().AddLanguage(BuiltinLanguage());
-    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    RegisterStoredKinds();
     FuzzOptions = new TProjektOptions;
     Program().ProjektOptions = FuzzOptions;
     return 0;

@@ -4,6 +4,7 @@
 // no number; the item table's fields damaged. Each must be told with its
 // place, open read-only, and never be written over.
 
+#include "StoredKinds.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
 
@@ -91,17 +92,7 @@ class DamagedProjectTest : public ::testing::Test {
 protected:
     DamagedProjectTest()
     {
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterHydraulicNetwork();
-        RegisterEmitters();
-        RegisterFloorHeatingRounds();
-        RegisterEnergySystemKinds();
-        InstallBuildingSystemBridge();
-        InstallBuildingZoneBridge();
-        Languages().AddLanguage(BuiltinLanguage());
-        Languages().SelectLanguage(QStringLiteral("Magyar"));
+        RegisterStoredKinds();
         Program().ProjektOptions = &m_options;
         // As the program does: a new project's options record is written.
         InstallProjektOptionsWriters();

@@ -2,6 +2,7 @@
 // writes in its XML form (the names the range check looks up) has a row, and
 // what the program itself stores (the sample, the fixtures) lies within it.
 
+#include "StoredKinds.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
 
@@ -108,17 +109,7 @@ class FieldRangeTest : public ::testing::Test {
 protected:
     FieldRangeTest()
     {
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterHydraulicNetwork();
-        RegisterEmitters();
-        RegisterFloorHeatingRounds();
-        RegisterEnergySystemKinds();
-        InstallBuildingSystemBridge();
-        InstallBuildingZoneBridge();
-        Languages().AddLanguage(BuiltinLanguage());
-        Languages().SelectLanguage(QStringLiteral("Magyar"));
+        RegisterStoredKinds();
         Program().ProjektOptions = &m_options;
         InstallProjektOptionsWriters();
     }

@@ -73,9 +73,9 @@
 
 namespace {
 
-// How many files the file phase opens at the least within its time: the
-// sanitized build opens a file in about half a second, the plain one in a
-// twentieth.
+// How many damaged files the file phase opens at the least, past its time
+// if the machine is slow: the sanitized build opens a file in about half a
+// second, the plain one in a twentieth.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KV_RECORDFUZZ_SANITIZED 1
@@ -963,7 +963,8 @@ protected:
 
     // Opens the queued damaged files, without the list and with it computed
     // again, in random order (every eighth a sample the records' own checks
-    // refuse) while the time lasts.
+    // refuse): at least LeastFilesOpened of them however loaded the machine
+    // is, then while the time lasts.
     void OpenFiles(ScriptedPrompts &prompts, qint64 limitMs)
     {
         const QByteArray whole = FuzzFileExport(*Program().Project);
@@ -980,7 +981,8 @@ protected:
         QElapsedTimer clock;
         clock.start();
         size_t nextMutant = 0, nextSample = 0;
-        while (clock.elapsed() < limitMs && (nextMutant < m_fileMutants.size() || nextSample < m_fileSamples.size())) {
+        while ((clock.elapsed() < limitMs || nextMutant + nextSample < size_t(LeastFilesOpened))
+               && (nextMutant < m_fileMutants.size() || nextSample < m_fileSamples.size())) {
             const bool sample = nextSample < m_fileSamples.size()
                                 && (nextMutant >= m_fileMutants.size() || (nextMutant + nextSample) % 8 == 7);
             const FuzzFileMutant &m = sample ? m_fileSamples[nextSample++] : m_fileMutants[nextMutant++];
@@ -1199,6 +1201,7 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
                                    ? qint64(qEnvironmentVariableIntValue("KV_RECORDFUZZ_SECONDS")) * 1000
                                    : 5000;
     const size_t queued = m_fileMutants.size() + m_fileSamples.size();
+    ASSERT_GT(queued, size_t(LeastFilesOpened));
     OpenFiles(prompts, fileLimitMs);
     if (HasFatalFailure())
         return;
@@ -1216,7 +1219,6 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
         EXPECT_EQ(c->Lost, 0) << population << ":\n" << c->LostCases.join(QLatin1Char('\n')).toStdString();
     }
     std::cout << "files left unopened when the time was up: " << m_filesLeft << "\n";
-    EXPECT_GT(m_withoutTheList.Opened, LeastFilesOpened);
 }
 
 // A structure stores its U value and masses from its layers, a room the sums
