@@ -31,6 +31,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -107,9 +108,14 @@ void FloorHeatingRoundField::Load(MyMemoryStream &stream, qint16 version)
         StreamReadFloat(stream, SerialTubeLength);
         StreamReadFloat(stream, TichelmannLength);
     } else if (IsWallHeating != 0 && x > 0 && y > 0 && NumOfSerialTables > 0) {
-        // Older records counted the registers apart from the area.
-        if (std::fabs(double(Area) - double(x) * y * NumOfRegisters * NumOfSerialTables) > 0.1)
-            NumOfRegisters = qint16(double(Area) / x / y / NumOfSerialTables);
+        // Older records counted the registers apart from the area. A count
+        // that no register count can be (an area out of its range, which
+        // the record's check then refuses) is left as stored.
+        if (std::fabs(double(Area) - double(x) * y * NumOfRegisters * NumOfSerialTables) > 0.1) {
+            const double registers = double(Area) / x / y / NumOfSerialTables;
+            if (registers >= 0 && registers <= double(std::numeric_limits<qint16>::max()))
+                NumOfRegisters = qint16(registers);
+        }
     }
 }
 
