@@ -187,9 +187,11 @@ bool TZipArchive::Open(const QByteArray &bytes, QString *error, qint64 totalLimi
     return true;
 }
 
-std::optional<QByteArray> TZipArchive::Extract(qsizetype index, qint64 limit, QString *error)
+std::optional<QByteArray> TZipArchive::Extract(qsizetype index, qint64 limit, QString *error,
+                                               const std::function<bool(qint64)> &progress)
 {
     m_overTotal = false;
+    m_cancelled = false;
     const auto fail = [&](const QString &reason) -> std::optional<QByteArray> {
         if (error)
             *error = reason;
@@ -231,6 +233,12 @@ std::optional<QByteArray> TZipArchive::Extract(qsizetype index, qint64 limit, QS
             return tooLarge();
         }
         bytes.append(buffer, rc);
+        if (progress && !progress(bytes.size())) {
+            unzCloseCurrentFile(m_impl->Handle);
+            m_unpacked += bytes.size();
+            m_cancelled = true;
+            return fail(QStringLiteral("cancelled"));
+        }
     }
     m_unpacked += bytes.size();
     // Also checks the CRC once the whole entry has been read.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -50,7 +51,12 @@ public:
     // The entry's bytes; none, with the reason, when the entry cannot be
     // inflated, fails its check sum or is larger than the limit. The size
     // the directory states is not trusted: at most limit bytes are read.
-    std::optional<QByteArray> Extract(qsizetype index, qint64 limit, QString *error = nullptr);
+    // Progress, when given, is told the entry's bytes inflated so far after
+    // each block; when it returns false the entry is given up (Cancelled()).
+    std::optional<QByteArray> Extract(qsizetype index, qint64 limit, QString *error = nullptr,
+                                      const std::function<bool(qint64)> &progress = {});
+    // The last Extract was given up by its progress.
+    bool Cancelled() const { return m_cancelled; }
 
     // A limit no catalogue document comes near.
     static constexpr qint64 DefaultLimit = qint64(256) << 20;
@@ -66,4 +72,5 @@ private:
     qint64 m_totalLimit = NoTotalLimit;
     qint64 m_unpacked = 0;
     bool m_overTotal = false;
+    bool m_cancelled = false;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 MB = qint64(1) << 20;
@@ -67,6 +69,36 @@ TEST(ZipArchiveTest, TheTotalLimitCountsEveryStatedSizeAndEveryInflatedByte)
     for (int round = 0; round < 5; ++round)
         EXPECT_TRUE(free.Extract(round % 3, TZipArchive::DefaultLimit));
     EXPECT_EQ(free.Unpacked(), 5 * MB);
+}
+
+// The progress is told the entry's inflated bytes block by block, rising to
+// its size; a progress that says stop gives the entry up at once, told apart
+// from every other refusal, and the next entry reads whole again.
+TEST(ZipArchiveTest, AProgressSeesEveryBlockAndCanGiveTheEntryUp)
+{
+    const QByteArray two = SharedStreamZip(2, 4 * MB);
+    TZipArchive zip;
+    ASSERT_TRUE(zip.Open(two, nullptr, TZipArchive::CatalogueTotalLimit));
+    QList<qint64> seen;
+    const std::optional<QByteArray> whole =
+        zip.Extract(0, TZipArchive::DefaultLimit, nullptr, [&](qint64 inflated) { seen << inflated; return true; });
+    ASSERT_TRUE(whole);
+    EXPECT_FALSE(zip.Cancelled());
+    ASSERT_GT(seen.size(), 1);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.last(), 4 * MB);
+
+    int calls = 0;
+    QString error;
+    EXPECT_FALSE(zip.Extract(1, TZipArchive::DefaultLimit, &error, [&](qint64) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(zip.Cancelled());
+    EXPECT_FALSE(zip.OverTotal());
+    EXPECT_EQ(error, QStringLiteral("cancelled"));
+    EXPECT_LT(zip.Unpacked(), 5 * MB) << "no more than the blocks before the stop were inflated";
+
+    EXPECT_TRUE(zip.Extract(1, TZipArchive::DefaultLimit));
+    EXPECT_FALSE(zip.Cancelled());
 }
 
 } // namespace

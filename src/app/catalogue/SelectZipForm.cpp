@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -300,15 +301,40 @@ bool TSelectZipForm::LoadSelected()
     if (ResetOverwriteAnswers)
         ResetOverwriteAnswers();
     Skipped = 0;
+    LoadCancelled = false;
     bool result = true;
     const bool all = AllButton->isChecked();
+    QList<qsizetype> chosen;
+    qint64 stated = 0;
     for (QTreeWidgetItem *node : Nodes()) {
         if (IsFolderNode(node) || !(all || NodeState(node) == Chosen))
             continue;
-        const qsizetype index = node->data(0, IndexRole).toInt();
+        chosen << node->data(0, IndexRole).toInt();
+        stated += qMin(m_archive.Entry(chosen.last()).UncompressedSize, TZipArchive::DefaultLimit);
+    }
+    // The progress counts the stated sizes in thousandths; an entry that
+    // unpacks to more than it states holds the bar where it is.
+    constexpr int Steps = 1000;
+    QProgressDialog progress(Text("IDS_ZIPUNPACKING"), Text("IDS_CANCEL"), 0, Steps, parentWidget() ? parentWidget() : this);
+    progress.setObjectName(QStringLiteral("UnpackProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(ProgressDelayMs);
+    progress.setAutoReset(false);
+    qint64 before = 0;
+    const auto show = [&](qint64 inflated) {
+        if (stated > 0)
+            progress.setValue(int(qMin<qint64>(Steps, (before + inflated) * Steps / stated)));
+        return !progress.wasCanceled();
+    };
+    for (const qsizetype index : chosen) {
         const QString name = m_archive.Entry(index).Name;
         QString error;
-        const std::optional<QByteArray> bytes = m_archive.Extract(index, TZipArchive::DefaultLimit, &error);
+        const std::optional<QByteArray> bytes = m_archive.Extract(index, TZipArchive::DefaultLimit, &error, show);
+        if (!bytes && m_archive.Cancelled()) {
+            LoadCancelled = true;
+            return false;
+        }
+        before += qMin(m_archive.Entry(index).UncompressedSize, TZipArchive::DefaultLimit);
         if (!bytes) {
             // The archive itself is damaged, or unpacks to more than it
             // said: the rest is not trusted either.

@@ -79,8 +79,14 @@ public:
     // catalogue limit, naming the archive and the limit.
     static QString TooLargeText(const QString &archiveName);
     void CloseArchive();
-    // Loads the chosen entries; true when nothing failed.
+    // Loads the chosen entries; true when nothing failed. The unpacking
+    // shows its progress (after ProgressDelayMs) with a Cancel that stops
+    // it: the entries loaded before stay, the rest is not loaded, and the
+    // result is false.
     bool LoadSelected();
+    int ProgressDelayMs = 500;
+    // The last LoadSelected was stopped by its Cancel.
+    bool LoadCancelled = false;
 
     void FilesTreeViewMouseDown(Qt::KeyboardModifiers modifiers);
     // True when a node may be expanded or collapsed now.

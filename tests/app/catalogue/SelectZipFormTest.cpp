@@ -21,10 +21,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <minizip/zip.h>
@@ -299,6 +301,49 @@ TEST_F(SelectZipFormTest, TheChosenFilesLoadTheirMaterialsIntoTheContainer)
     EXPECT_FLOAT_EQ(brick.Density, 1500);
     EXPECT_FALSE(db.FindItem(ItemCode::Material, 0, QStringLiteral("Fa"))) << "an entry not chosen is not loaded";
     EXPECT_FALSE(db.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal")));
+}
+
+// A large entry unpacks behind a progress window whose Cancel stops it: the
+// entry before it is loaded, the large one is not, nothing is said beyond,
+// and the load says it was cancelled.
+TEST_F(SelectZipFormTest, CancelInTheUnpackingProgressStopsTheLoadAfterTheEntriesBefore)
+{
+    TDataModuleForm db(m_dir.path() + QLatin1Char('/'), QStringLiteral("m.kxm"), true, ContainerKind::MaterialDB);
+    const QByteArray large = Materials(MaterialElement("Fa", "", "500") + "<!-- " + QByteArray(8 << 20, 'x') + " -->");
+    const QByteArray zip = MakeZip(m_dir, {{QStringLiteral("a.xml"), Materials(MaterialElement("Beton", "", "2400")), {}},
+                                           {QStringLiteral("b.xml"), large, {}}});
+    ASSERT_LT(zip.size(), 1 << 20);
+    TSelectZipForm f(nullptr);
+    f.SetContainer(&db, {FactoryType::Material});
+    f.ProgressDelayMs = 0;
+    ASSERT_TRUE(f.OpenArchive(zip));
+    f.AllButton->setChecked(true);
+    bool shown = false;
+    // Runs in the events the progress window lets through while it unpacks.
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w);
+                progress && progress->objectName() == QLatin1String("UnpackProgress") && progress->isVisible()) {
+                shown = true;
+                EXPECT_EQ(progress->labelText(), Tr(QStringLiteral("IDS_ZIPUNPACKING")));
+                progress->cancel();
+            }
+    });
+    EXPECT_FALSE(f.LoadSelected());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(f.LoadCancelled);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(db.FindItem(ItemCode::Material, 0, QStringLiteral("Beton")));
+    EXPECT_FALSE(db.FindItem(ItemCode::Material, 0, QStringLiteral("Fa")));
+
+    // Left alone, the same load takes both.
+    TSelectZipForm again(nullptr);
+    again.SetContainer(&db, {FactoryType::Material});
+    ASSERT_TRUE(again.OpenArchive(zip));
+    again.AllButton->setChecked(true);
+    EXPECT_TRUE(again.LoadSelected());
+    EXPECT_FALSE(again.LoadCancelled);
+    EXPECT_TRUE(db.FindItem(ItemCode::Material, 0, QStringLiteral("Fa")));
 }
 
 TEST_F(SelectZipFormTest, StructuresGetTheirUValueWhenTheyAreStored)
