@@ -440,6 +440,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
         system.EnergyConsumptions.Clear();
         system.BaseEnergyConsumptions.Clear();
         system.RefEnergyConsumptions.Clear();
+        system.ClearGeneratorResults();
         Variants[size_t(variant)].IncompleteSystems.push_back({system.Name, missing, system.Kind});
         return;
     }

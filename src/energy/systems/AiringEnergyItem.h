@@ -115,6 +115,13 @@ public:
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
     std::vector<TSystemChoiceGap> MissingChoices() const override;
+    void ClearGeneratorResults() override
+    {
+        for (TStokerItem &s : Heaters)
+            s.QFinal = 0;
+        for (TStokerItem &s : Coolers)
+            s.QFinal = 0;
+    }
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;

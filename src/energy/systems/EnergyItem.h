@@ -134,6 +134,10 @@ public:
     // complete. Its dialog is not confirmed and no calculation gives it a
     // consumption while any is missing.
     virtual std::vector<TSystemChoiceGap> MissingChoices() const;
+    // Clears what the last calculation left in the generators (their final
+    // energy): a system that is not calculated shows none. The base has no
+    // generators.
+    virtual void ClearGeneratorResults() {}
     // Those choices' names joined by "; "; empty for a complete system.
     QString MissingChoicesText() const;
     // The non-renewable primary energy per area the last calculation gave:

@@ -62,6 +62,11 @@ public:
     int GetStokerCount() const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
     std::vector<TSystemChoiceGap> MissingChoices() const override;
+    void ClearGeneratorResults() override
+    {
+        for (TStokerItem &s : Stokers)
+            s.QFinal = 0;
+    }
     bool HasDiagram() const override;
     bool GetDiagram(ChartData &chart, const TDiagramContext &context) const override;
     bool ReadXML(XmlPullParser &parser) override;

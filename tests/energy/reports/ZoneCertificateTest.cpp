@@ -450,6 +450,16 @@ TEST_F(ZoneCertificateTest, ASystemWithoutItsDistributionRowPrintsNoFigure)
     EXPECT_FALSE(head.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+[A-J]"))))
         << head.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Gázkazán"))) << text.toStdString();
+    // The system's own section says why it has no figures, and its
+    // generator shows no final energy of an earlier calculation.
+    EXPECT_TRUE(text.contains(QStringLiteral("Nincs kiszámítva, mert nincs megadva: elosztóvezeték veszteség (q f,v)")))
+        << text.toStdString();
+    EXPECT_EQ(boiler->Stokers.size(), 1);
+    for (const TStokerItem &generator : boiler->Stokers)
+        EXPECT_EQ(generator.QFinal, 0);
+    const qsizetype own = text.indexOf(QStringLiteral("Nincs kiszámítva, mert"));
+    const QString section = text.mid(own, text.indexOf(QStringLiteral("Zóna "), own) - own);
+    EXPECT_FALSE(section.contains(QRegularExpression(QStringLiteral("Q F,vég\\s+\\d")))) << section.toStdString();
 }
 
 // Without climate data the unit has no balance: the certificate prints what
