@@ -25,7 +25,7 @@ TNewGroupForm::TNewGroupForm(QWidget *owner) : TKVDialog(owner, HelpContext), m_
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     FinishForm();
-    // Even with a name given, OK waits until the user has edited it.
+    // OK waits for a name (see CreateWithName for one given).
     OK->setEnabled(false);
     // The field stops at the container's limit and says so, rather than
     // taking letters it would drop.
@@ -55,6 +55,13 @@ TNewGroupForm *TNewGroupForm::CreateWithName(QWidget *owner, const QString &init
         // The field holds at most 32 characters, as the container does.
         const QSignalBlocker quiet(form->Name);
         form->Name->setText(initialName);
+        // A name offered that is free where it will stand (a copy's) can be
+        // taken as it is; a taken one waits for the user's edit.
+        QString offered = form->Name->text();
+        while (offered.endsWith(QLatin1Char(' ')))
+            offered.chop(1);
+        form->OK->setEnabled(container && !offered.isEmpty() && !offered.contains(QLatin1Char('\\'))
+                             && !container->FindItem(type, group, offered));
     }
     form->ShowNameLimit();
     return form;

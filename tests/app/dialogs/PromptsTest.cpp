@@ -126,7 +126,14 @@ TEST_F(PromptsTest, TheNameFieldSaysItsLimitAndWhenItIsReached)
         std::unique_ptr<TNewGroupForm> full(
             TNewGroupForm::CreateWithName(nullptr, QString(40, QLatin1Char('c')), false, 0, Item, &Project()));
         EXPECT_EQ(full->NameLimit->text(), reached);
+        // A name offered free where it will stand (a copy's) is taken with
+        // OK as it is; a taken one waits for an edit.
+        EXPECT_TRUE(full->OK->isEnabled());
     }
+    Project().CreateItem(Item, 0, QStringLiteral("Nappali"));
+    std::unique_ptr<TNewGroupForm> taken(
+        TNewGroupForm::CreateWithName(nullptr, QStringLiteral("Nappali"), false, 0, Item, &Project()));
+    EXPECT_FALSE(taken->OK->isEnabled());
 }
 
 TEST_F(PromptsTest, NewItemNamesAreCheckedInTheirGroupAndCreationFailuresKeepTheDialogOpen)
