@@ -218,14 +218,22 @@ void TChildWinForm::EditPasteExecute()
     }
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(false);
     m_buildingsBefore = BuildingCount();
+    if (!stream->ReadFromClipboard(NativeFormat)) {
+        ShowMessageBox(MessageOwner(this), Text("IDS_CLIPBOARDNOPASTE"), MB_ICONINFORMATION | MB_OK);
+        item.reset();
+        AfterClipboardImport();
+        return;
+    }
+    // The paste and what it changes in other items (the buildings a room
+    // brings or counts in) are one undo step, named by the pasted item.
+    SessionScope session(*Container, Tr(QStringLiteral("IDS_SSPASTE")));
     try {
-        if (!stream->ReadFromClipboard(NativeFormat)) {
-            ShowMessageBox(MessageOwner(this), Text("IDS_CLIPBOARDNOPASTE"), MB_ICONINFORMATION | MB_OK);
-        } else {
-            SessionScope session(*Container, Tr(QStringLiteral("IDS_SSPASTE")));
-            if (item->PasteFromClipboard(*stream)) {
-                QString name = ContainerItemName(item->GetName());
-                std::optional<qint32> id;
+        if (item->PasteFromClipboard(*stream)) {
+            QString name = ContainerItemName(item->GetName());
+            std::optional<qint32> id;
+            if (ReadOnlyNames) {
+                // Two-part names are made of the points they join: a taken
+                // one is given anew through its own prompt.
                 if (name.isEmpty() || Container->FindItem(ItemType, CurrentGroupID, name)) {
                     if (ShowMessageBox(MessageOwner(this), Text("IDS_PASTEITEMNAMEEXIST"), MB_YESNO | MB_ICONQUESTION) ==
                         IDYES) {
@@ -235,7 +243,7 @@ void TChildWinForm::EditPasteExecute()
                         request.GroupID = CurrentGroupID;
                         request.Type = ItemType;
                         request.Container = Container;
-                        request.SectionName = ReadOnlyNames;
+                        request.SectionName = true;
                         if (const std::optional<NamePromptResult> chosen = AskNewName(request)) {
                             name = chosen->Name;
                             id = chosen->ID;
@@ -244,14 +252,22 @@ void TChildWinForm::EditPasteExecute()
                 } else {
                     id = Container->CreateItem(ItemType, CurrentGroupID, name);
                 }
-                if (id) {
-                    item->SetNameAndID(name, *id);
-                    item->SetPath(CurrentGroupName, CurrentGroupID);
-                    if (Container->FindItem(ItemType, CurrentGroupID, name) && item->SaveToDB(*Container)) {
-                        auto *row = new QTreeWidgetItem(ItemsView);
-                        ShowRow(row, *item);
-                        ItemsView->setCurrentItem(row);
-                    }
+            } else {
+                // The pasted item has a name of its own: the copied one while
+                // no item of the kind carries it (a cut item pasted back),
+                // else the first free "name (n)".
+                name = UniqueItemName(*Container, ItemType, name.isEmpty() ? CategoryName(Kind) : name);
+                id = Container->CreateItem(ItemType, CurrentGroupID, name);
+            }
+            if (id) {
+                Container->NameOpenSession(Tr(QStringLiteral("IDS_SSPASTEITEM")) + name);
+                item->SetNameAndID(name, *id);
+                item->SetPath(CurrentGroupName, CurrentGroupID);
+                if (Container->FindItem(ItemType, CurrentGroupID, name) && item->SaveToDB(*Container)) {
+                    auto *row = new QTreeWidgetItem(ItemsView);
+                    ShowRow(row, *item);
+                    ItemsView->setCurrentItem(row);
+                    ShowStatusText(this, SafeFormat(Text("IDS_STATUSPASTED"), {name}));
                 }
             }
         }

@@ -209,6 +209,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
         ItemMenu->popup(ItemsView->viewport()->mapToGlobal(pos));
     });
     ItemsView->installEventFilter(this);
+    TreeView->installEventFilter(this);
     InstallNameHandlers();
     DragArmed = true;
     // The window opens with items in view: on the group the user left it
@@ -288,6 +289,9 @@ void TChildWinForm::CreateActions()
     keys("EditCopy", {QKeySequence(QStringLiteral("Ctrl+C"))});
     keys("EditCut", {QKeySequence(QStringLiteral("Ctrl+X"))});
     keys("EditPaste", {QKeySequence(QStringLiteral("Ctrl+V"))});
+    // F2 renames the selected row; in the group tree it renames the group
+    // (the tree claims the key, see eventFilter).
+    keys("RenameItem", {QKeySequence(Qt::Key_F2)});
     addActions(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -822,6 +826,11 @@ void TChildWinForm::CreateItemExecute()
     ShowRow(row, *item);
     ItemsView->setCurrentItem(row);
     item.reset();
+    EditNewItem(row, name->Name, keepOnlyWhenEdited);
+}
+
+void TChildWinForm::EditNewItem(QTreeWidgetItem *row, const QString &name, bool keepOnlyWhenEdited)
+{
     if (!keepOnlyWhenEdited) {
         ItemModify();
         return;
@@ -847,10 +856,10 @@ void TChildWinForm::CreateItemExecute()
             RefreshCatalogueWindows(FactoryType::Building);
         }
         return;
-    } else if (Container->FindItem(ItemType, CurrentGroupID, name->Name)) {
+    } else if (Container->FindItem(ItemType, CurrentGroupID, name)) {
         // A step inside the dialog committed the session on its own: the
         // entry is taken out again rather than left as an empty item.
-        Container->DeleteItem(ItemType, CurrentGroupID, name->Name);
+        Container->DeleteItem(ItemType, CurrentGroupID, name);
         delete row;
         RefreshList();
         return;
@@ -882,24 +891,50 @@ void TChildWinForm::Copy(bool asKnownStructure)
     }
     NamePromptRequest request;
     request.Owner = this;
-    request.InitialName = RowName(row);
+    request.SectionName = ReadOnlyNames && !asKnownStructure;
+    // The prompt offers a name no item carries yet; a two-part name is the
+    // user's to give.
+    request.InitialName = request.SectionName ? RowName(row) : UniqueItemName(*Container, ItemType, RowName(row));
     request.GroupID = CurrentGroupID;
     request.Type = ItemType;
     request.Container = Container;
-    request.SectionName = ReadOnlyNames && !asKnownStructure;
-    const std::optional<NamePromptResult> name = AskNewName(request);
-    if (!name)
+    // The copy's entry and what its dialog stores are one undo step; Elvet
+    // in the dialog takes the copy away again, as a cancelled creation does.
+    const bool keepOnlyWhenEdited = !Container->SessionOpen();
+    if (keepOnlyWhenEdited)
+        Container->BeginSession(Tr(QStringLiteral("IDS_SSCOPYITEM")));
+    std::optional<NamePromptResult> name;
+    try {
+        name = AskNewName(request);
+    } catch (...) {
+        if (keepOnlyWhenEdited)
+            Container->AbortSession();
+        throw;
+    }
+    if (!name) {
+        if (keepOnlyWhenEdited)
+            Container->AbortSession();
         return;
+    }
+    if (keepOnlyWhenEdited)
+        Container->NameOpenSession(Tr(QStringLiteral("IDS_SSCOPYITEM")) + name->Name);
     item->SetNameAndID(name->Name, name->ID);
     if (asKnownStructure && services.MakeKnownStructure)
         services.MakeKnownStructure(*item);
-    if (Container->FindItem(ItemType, CurrentGroupID, name->Name))
-        item->SaveToDB(*Container);
+    item->SetPath(CurrentGroupName, CurrentGroupID);
+    try {
+        if (Container->FindItem(ItemType, CurrentGroupID, name->Name))
+            item->SaveToDB(*Container);
+    } catch (...) {
+        if (keepOnlyWhenEdited)
+            Container->AbortSession();
+        throw;
+    }
     auto *copy = new QTreeWidgetItem(ItemsView);
     ShowRow(copy, *item);
     ItemsView->setCurrentItem(copy);
     item.reset();
-    ItemModify();
+    EditNewItem(copy, name->Name, keepOnlyWhenEdited);
 }
 
 void TChildWinForm::DeleteItemExecute()
@@ -1077,7 +1112,7 @@ void TChildWinForm::EnableKeyCommands()
     // live between menus, and each command checks its own case. Undo and
     // redo follow the container at every commit, undo and redo, so they are
     // never shown enabled with nothing to take back.
-    for (const char *name : {"EditCopy", "EditCut", "EditPaste", "DeleteItem"})
+    for (const char *name : {"EditCopy", "EditCut", "EditPaste", "DeleteItem", "RenameItem"})
         Action(QString::fromLatin1(name))->setEnabled(true);
     UpdateUndoCommands();
 }
@@ -1159,6 +1194,16 @@ bool TChildWinForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ItemsView->viewport() || watched == TreeView->viewport())
         return HandleViewEvent(watched == ItemsView->viewport() ? ItemsView : TreeView, event);
+    if (watched == TreeView && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !IsEditing(TreeView)) {
+        // With the focus in the tree F2 renames the selected group, not the
+        // list's row.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            Guarded(MessageOwner(this), [&] { RenameGroupExecute(); });
+        return true;
+    }
     if (watched == ItemsView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)

@@ -180,6 +180,10 @@ private:
     void FillTree();
     void Copy(bool asKnownStructure);
     void CopyOf(std::unique_ptr<DBItem> item, bool asKnownStructure);
+    // Opens the dialog of an item just made in the selected row (created or
+    // copied); inside the session the caller opened for it when
+    // keepOnlyWhenEdited, so that Elvet leaves nothing of it.
+    void EditNewItem(QTreeWidgetItem *row, const QString &name, bool keepOnlyWhenEdited);
     // ItemModify inside a change session of its own, or inside the one the
     // caller holds open; true when the edit was stored.
     bool ModifySelected(bool ownSession);

@@ -11,6 +11,8 @@
 #include "core/Messages.h"
 #include "storage/DataModuleForm.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -63,6 +65,37 @@ inline QString ContainerItemName(QString name)
     while (name.endsWith(QLatin1Char(' ')))
         name.chop(1);
     return name;
+}
+
+// A name no item of the kind carries in any group, for a pasted or copied
+// item: the name itself while it is free, otherwise the name with the first
+// free " (n)" from 2 up (a name that already ends in " (n)" counts on from
+// it), cut so that it keeps to the container's 32 characters.
+inline QString UniqueItemName(const TDataModuleForm &container, qint16 itemType, const QString &name)
+{
+    QList<Reference> items;
+    container.ListItems(itemType, items);
+    QSet<QString> taken;
+    for (const Reference &ref : items)
+        taken.insert(ref.Name);
+    if (!name.isEmpty() && !taken.contains(name))
+        return name;
+    QString base = name;
+    int n = 2;
+    static const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d+)\\)$"));
+    if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch()) {
+        base = m.captured(1);
+        n = qMax(2, m.captured(2).toInt() + 1);
+    }
+    for (;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        QString stem = base.left(32 - int(suffix.size()));
+        while (stem.endsWith(QLatin1Char(' ')))
+            stem.chop(1);
+        const QString candidate = stem + suffix;
+        if (!taken.contains(candidate))
+            return candidate;
+    }
 }
 
 // A group path with every group name kept to the container's rules, so that

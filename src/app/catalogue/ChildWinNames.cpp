@@ -15,7 +15,10 @@
 #include "core/DBItem.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/toolkit/DragDrop.h"
+#include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
+#include "app/StatusText.h"
+#include "core/SafeFormat.h"
 #include "widgets/SearchAndReplaceForm.h"
 
 #include <QAction>
@@ -32,6 +35,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QToolTip>
 
 using namespace catalogue_detail;
 
@@ -70,6 +74,20 @@ public:
         if (editor) {
             editor->setObjectName(QStringLiteral("CaptionEditor"));
             m_editor = editor;
+        }
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            // A name stops at the container's limit as it is typed, and the
+            // editor says so, rather than the name being cut when stored.
+            line->setMaxLength(MaxEntryName);
+            line->setToolTip(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_NAMELENGTHLIMIT")), {MaxEntryName}));
+            QObject::connect(line, &QLineEdit::textEdited, line, [line] {
+                if (line->text().size() < MaxEntryName)
+                    return;
+                const QString reached =
+                    SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_NAMELENGTHREACHED")), {MaxEntryName});
+                ShowStatusText(line, reached);
+                QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), reached, line);
+            });
         }
         return editor;
     }
@@ -271,6 +289,7 @@ void TChildWinForm::ReleaseNameHandlers()
     TreeView->model()->disconnect(this);
     ItemsView->viewport()->removeEventFilter(this);
     TreeView->viewport()->removeEventFilter(this);
+    TreeView->removeEventFilter(this);
     for (TCatalogueNameDelegate *names : {m_listNames, m_treeNames})
         if (names)
             names->Detach();

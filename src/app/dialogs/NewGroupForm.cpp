@@ -7,8 +7,10 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/SafeFormat.h"
 #include "storage/DataModuleForm.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -18,13 +20,20 @@ TNewGroupForm::TNewGroupForm(QWidget *owner) : TKVDialog(owner, HelpContext), m_
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_ui->setupUi(this);
     Name = m_ui->Name;
+    NameLimit = m_ui->NameLimit;
     OK = m_ui->OK;
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     FinishForm();
-    // Even with a name given, OK waits until the user has edited it.
+    // OK waits for a name (see CreateWithName for one given).
     OK->setEnabled(false);
+    // The field stops at the container's limit and says so, rather than
+    // taking letters it would drop.
+    Name->setMaxLength(MaxNameLength);
+    Name->setToolTip(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_NAMELENGTHLIMIT")), {MaxNameLength}));
+    ShowNameLimit();
 
+    connect(Name, &QLineEdit::textChanged, this, &TNewGroupForm::ShowNameLimit);
     connect(Name, &QLineEdit::textChanged, this, &TNewGroupForm::NameChange);
     connect(OK, &QPushButton::clicked, this, &TNewGroupForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &TNewGroupForm::reject);
@@ -46,7 +55,15 @@ TNewGroupForm *TNewGroupForm::CreateWithName(QWidget *owner, const QString &init
         // The field holds at most 32 characters, as the container does.
         const QSignalBlocker quiet(form->Name);
         form->Name->setText(initialName);
+        // A name offered that is free where it will stand (a copy's) can be
+        // taken as it is; a taken one waits for the user's edit.
+        QString offered = form->Name->text();
+        while (offered.endsWith(QLatin1Char(' ')))
+            offered.chop(1);
+        form->OK->setEnabled(container && !offered.isEmpty() && !offered.contains(QLatin1Char('\\'))
+                             && !container->FindItem(type, group, offered));
     }
+    form->ShowNameLimit();
     return form;
 }
 
@@ -57,6 +74,19 @@ TNewGroupForm *TNewGroupForm::CreateForTree(QWidget *owner, QTreeWidgetItem *par
     form->m_parentNode = parentNode;
     form->m_groupFlag = true;
     return form;
+}
+
+void TNewGroupForm::ShowNameLimit()
+{
+    const bool reached = Name->text().size() >= MaxNameLength;
+    NameLimit->setText(SafeFormat(Languages().TextOrKey(reached ? QStringLiteral("IDS_NAMELENGTHREACHED")
+                                                                : QStringLiteral("IDS_NAMELENGTHLIMIT")),
+                                  {MaxNameLength}));
+    // At the limit the text stands out from the quiet hint it is otherwise.
+    NameLimit->setForegroundRole(reached ? QPalette::Text : QPalette::PlaceholderText);
+    QFont font = NameLimit->font();
+    font.setBold(reached);
+    NameLimit->setFont(font);
 }
 
 void TNewGroupForm::NameChange()

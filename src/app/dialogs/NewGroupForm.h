@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -35,6 +36,8 @@ public:
     static TNewGroupForm *CreateForTree(QWidget *owner, QTreeWidgetItem *parentNode, QTreeWidget *treeView);
 
     QLineEdit *Name;
+    // Says the name's limit, and when the typed name has reached it.
+    QLabel *NameLimit;
     QPushButton *OK;
     QPushButton *Cancel;
     QPushButton *Help;
@@ -44,6 +47,7 @@ public:
     qint32 CreatedItem = 0;
 
     void NameChange();
+    void ShowNameLimit();
     void OKClick();
     void reject() override;
 

@@ -326,6 +326,8 @@ void TMainForm::CreateMenus()
 
     QMenu *networkEdit =
         menu("NetworkEditGroup", QString(), {"NetworkUndoAction", "NetworkRedoAction"});
+    if (QAction *close = Action(QStringLiteral("WindowClose")))
+        close->setShortcuts({QKeySequence(QStringLiteral("Ctrl+W")), QKeySequence(QStringLiteral("Ctrl+F4"))});
     if (QAction *redo = Action(QStringLiteral("NetworkRedoAction")))
         redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(networkEdit, &QMenu::aboutToShow, this, &TMainForm::UpdateNetworkUndo);
@@ -348,7 +350,8 @@ void TMainForm::CreateMenus()
     menuBar()->addAction(Action(QStringLiteral("DatabaseAction")));
     menu("OptionsGroup", QString(), {"ProgramOptions", "ProjektOptions"});
     menu("WindowsGroup", QString(),
-         {"WindowCascade", "WindowTileVertical", "WindowTileHorizontal", "WindowArrangeAll", "WindowMinimizeAll"});
+         {"WindowClose", "|N10", "WindowCascade", "WindowTileVertical", "WindowTileHorizontal", "WindowArrangeAll",
+          "WindowMinimizeAll"});
     QMenu *help = menu("HelpGroup", QString(), {"HelpContent", "HelpAbout"});
     auto *test = new QAction(QStringLiteral("Tesztek"), this);
     test->setObjectName(QStringLiteral("TestMenuItem"));
@@ -1227,12 +1230,15 @@ void TMainForm::AddChildWindow(QWidget *window)
 {
     QMdiSubWindow *sub = MDIClient->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // Ctrl+W is the project's Bezárás; a child window closes with Ctrl+F4,
-    // so that the key means one command wherever the focus is.
+    // Ctrl+W and Ctrl+F4 are the main window's Ablak bezárása, so that the
+    // keys mean one command wherever the focus is (the window's own menu
+    // would claim them only while it is shown, and twice when maximized).
     if (QMenu *menu = sub->systemMenu())
         for (QAction *a : menu->actions()) {
             QList<QKeySequence> keys = a->shortcuts();
-            if (keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W"))) > 0)
+            const qsizetype taken = keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W")))
+                                    + keys.removeAll(QKeySequence(QStringLiteral("Ctrl+F4")));
+            if (taken > 0)
                 a->setShortcuts(keys);
         }
     sub->resize(720, 440);

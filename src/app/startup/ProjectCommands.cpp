@@ -39,8 +39,8 @@ void RegisterProjectCommands()
     row.Update = VisibleWithProject;
     RegisterCommand(std::move(row));
 
+    // Without a key of its own: Ctrl+W closes the window in front.
     row = CommandRow("CloseProjekt", "&Bezárás", "A projekt bezárása");
-    row.Shortcut = QKeySequence(QStringLiteral("Ctrl+W"));
     row.Execute = [](TMainForm &m) { m.CloseProjektExecute(); };
     row.Update = [](QAction &a, const CommandState &s) { a.setEnabled(s.ProjectOpen); };
     RegisterCommand(std::move(row));

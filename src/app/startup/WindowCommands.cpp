@@ -83,6 +83,18 @@ void RegisterWindowCommands()
     };
     RegisterCommand(std::move(row));
 
+    // Ctrl+W and Ctrl+F4 close the window in front (a list, the error list,
+    // a network view), as a desktop program's document windows do; the
+    // project closes only through Fájl > Bezárás.
+    row = CommandRow("WindowClose", "Ablak &bezárása", "Az aktív ablak bezárása");
+    row.Shortcut = QKeySequence(QStringLiteral("Ctrl+W"));
+    row.Execute = [](TMainForm &m) {
+        if (QMdiSubWindow *window = m.MDIClient->currentSubWindow(); window && window->isVisible())
+            window->close();
+    };
+    ArrangesWindows(row);
+    RegisterCommand(std::move(row));
+
     row = CommandRow("WindowCascade", "&Lépcsőzetes elrendezés");
     row.Shortcut = QKeySequence(QStringLiteral("Shift+F5"));
     row.Execute = [](TMainForm &m) {

@@ -289,7 +289,10 @@ TEST_F(ChildWinClipboardTest, TheQtClipboardCarriesTheStructureToAMaterialsWindo
     EXPECT_EQ(Rows(materials), QStringList{QStringLiteral("Fal")});
 }
 
-TEST_F(ChildWinClipboardTest, PastingATakenNameAsksAndOffersANewName)
+// A pasted item gets a name no item of the kind carries, in whatever group
+// it is pasted: the copied name with " (2)", " (3)" on; each paste is one
+// undo step named by what it pasted. A free name stays as it is.
+TEST_F(ChildWinClipboardTest, APastedItemGetsANameOfItsOwnInOneUndoStep)
 {
     const qint32 group = m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Betonok"));
     AddMaterial(*m_materials, group, QStringLiteral("Beton"), 2400);
@@ -297,35 +300,40 @@ TEST_F(ChildWinClipboardTest, PastingATakenNameAsksAndOffersANewName)
     w.SelectNode(NodeNamed(w.TreeView, QStringLiteral("Betonok")));
     SelectRow(w, QStringLiteral("Beton"));
     w.EditCopyExecute();
-    const int steps = int(m_materials->UndoList().size());
 
-    // No: nothing is pasted.
-    m_prompts.Answer(IDNO);
-    w.EditPasteExecute();
-    ASSERT_EQ(MessageTexts(), QStringList{Tr(QStringLiteral("IDS_PASTEITEMNAMEEXIST"))});
-    EXPECT_EQ(m_prompts.Messages[0].Flags, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_TRUE(Prompted.isEmpty());
-    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Beton")});
-    EXPECT_EQ(int(m_materials->UndoList().size()), steps);
+    struct Case {
+        bool Root;          // pasted at the top level, not in the copied item's group
+        const char *Pasted; // the name it gets
+    };
+    for (const Case c : {Case{false, "Beton (2)"}, Case{true, "Beton (3)"}, Case{false, "Beton (4)"}}) {
+        SCOPED_TRACE(c.Pasted);
+        w.SelectNode(c.Root ? Root(w) : NodeNamed(w.TreeView, QStringLiteral("Betonok")));
+        const qsizetype steps = m_materials->UndoList().size();
+        w.EditPasteExecute();
+        EXPECT_TRUE(MessageTexts().isEmpty()) << "no question: the name is made free";
+        EXPECT_TRUE(Prompted.isEmpty());
+        const std::unique_ptr<Material> copy =
+            LoadMaterial(*m_materials, c.Root ? 0 : group, QString::fromUtf8(c.Pasted));
+        ASSERT_TRUE(copy);
+        EXPECT_FLOAT_EQ(copy->Density, 2400);
+        ASSERT_EQ(m_materials->UndoList().size(), steps + 1) << "one undo step per paste";
+        EXPECT_EQ(m_materials->UndoList().first().Name,
+                  Tr(QStringLiteral("IDS_SSPASTEITEM")) + QString::fromUtf8(c.Pasted));
+    }
+    // One undo takes the last paste back, and only it.
+    m_materials->Undo();
+    EXPECT_FALSE(m_materials->FindItem(ItemCode::Material, group, QStringLiteral("Beton (4)")));
+    EXPECT_TRUE(m_materials->FindItem(ItemCode::Material, 0, QStringLiteral("Beton (3)")));
 
-    // Yes: the name prompt starts with the name; the copy gets the new one.
-    m_prompts.Answer(IDYES);
-    Names << QStringLiteral("Beton 2");
-    w.EditPasteExecute();
-    EXPECT_EQ(Prompted, QStringList{QStringLiteral("Beton")});
-    const std::unique_ptr<Material> copy = LoadMaterial(*m_materials, group, QStringLiteral("Beton 2"));
-    ASSERT_TRUE(copy);
-    EXPECT_FLOAT_EQ(copy->Density, 2400);
-    EXPECT_EQ(Rows(w), (QStringList{QStringLiteral("Beton"), QStringLiteral("Beton 2")}));
-    ASSERT_EQ(int(m_materials->UndoList().size()), steps + 1);
-    EXPECT_EQ(m_materials->UndoList().first().Name, Tr(QStringLiteral("IDS_SSPASTE")));
-
-    // A free name in another group is pasted without a question.
-    m_prompts.Messages.clear();
+    // A name at the container's limit is cut to make room for its number.
+    const QString longName = QStringLiteral("Könnyűbeton blokk, 30 cm, hőszig");
+    ASSERT_EQ(longName.size(), 32);
+    AddMaterial(*m_materials, 0, longName, 600);
     w.SelectNode(Root(w));
+    SelectRow(w, longName);
+    w.EditCopyExecute();
     w.EditPasteExecute();
-    EXPECT_TRUE(m_prompts.Messages.isEmpty());
-    ASSERT_TRUE(LoadMaterial(*m_materials, 0, QStringLiteral("Beton")));
+    EXPECT_TRUE(LoadMaterial(*m_materials, 0, QStringLiteral("Könnyűbeton blokk, 30 cm, hő (2)")));
 }
 
 TEST_F(ChildWinClipboardTest, CutTakesTheItemOutOnlyAfterItIsOnTheClipboard)
@@ -391,13 +399,11 @@ TEST_F(ChildWinClipboardTest, PastedRoomsThatBringABuildingRefreshTheBuildingsWi
     EXPECT_EQ(buildings.CurrentGroupID, 0) << "the buildings window starts again on its root";
     EXPECT_EQ(recalculated, 1);
 
-    // The same room again, under a new name: no building is added, the
-    // buildings window keeps its group.
+    // The same room again, under a name of its own: no building is added,
+    // the buildings window keeps its group.
     buildings.SelectNode(NodeNamed(buildings.TreeView, QStringLiteral("Házak")));
-    m_prompts.Answer(IDYES);
-    Names << QStringLiteral("Konyha 2");
     rooms.EditPasteExecute();
-    EXPECT_TRUE(p.FindItem(ItemCode::Room, 0, QStringLiteral("Konyha 2")));
+    EXPECT_TRUE(p.FindItem(ItemCode::Room, 0, QStringLiteral("Konyha (2)")));
     EXPECT_EQ(buildings.CurrentGroupID, houses);
     EXPECT_EQ(recalculated, 2);
 }
@@ -438,6 +444,49 @@ TEST_F(ChildWinClipboardTest, ACutRoomIsOneUndoStepWithItsBuildingsRecalculation
     EXPECT_EQ(p.UndoList().first().Name, Tr(QStringLiteral("IDS_SSDELETEITEM")) + QStringLiteral("Konyha"));
     p.Undo();
     EXPECT_EQ(ContainerEntries(p), entries);
+}
+
+// Pasting a room brings its building up to date in the same step: the first
+// undo takes the whole paste back, and the step is named by the room.
+TEST_F(ChildWinClipboardTest, APastedRoomIsOneUndoStepWithItsBuildingsRecalculation)
+{
+    RegisterDBItemKind(FactoryType::Room, [] { return new TestRoom; });
+    RegisterDBItemKind(FactoryType::Building, [] { return new TestItem; });
+    TDataModuleForm &p = Project();
+    const qint32 floor = p.CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("Földszint"));
+    p.CreateItem(ItemCode::Building, 0, QStringLiteral("Családi ház"));
+    int written = 0;
+    CatalogueServices services = CurrentCatalogueServices();
+    services.RecalculateBuildings = [&](const QList<Reference> *) {
+        ASSERT_TRUE(p.FindItem(ItemCode::Building, 0, QStringLiteral("Családi ház")));
+        TMemoryStream record(QByteArray("helyiségek ") + QByteArray::number(++written));
+        p.WriteCurrentItem(record);
+    };
+    SetCatalogueServices(services);
+    {
+        SessionScope session(p, QStringLiteral("a nappali"));
+        TestRoom room;
+        room.Note = QStringLiteral("Családi ház");
+        room.SetNameAndID(QStringLiteral("Nappali"), p.CreateItem(ItemCode::Room, floor, QStringLiteral("Nappali")));
+        ASSERT_TRUE(room.SaveToDB(p));
+    }
+    // The list opens on its root, with the rooms of every group.
+    TChildWinForm &rooms = Open(3, p);
+    rooms.SelectNode(Root(rooms));
+    rooms.SetShowSubgroupItems(true);
+    SelectRow(rooms, QStringLiteral("Nappali"));
+    rooms.EditCopyExecute();
+    const QStringList entries = ContainerEntries(p);
+    const qsizetype steps = p.UndoList().size();
+
+    rooms.EditPasteExecute();
+    EXPECT_TRUE(p.FindItem(ItemCode::Room, 0, QStringLiteral("Nappali (2)")))
+        << "not the name of the room it was copied from";
+    EXPECT_EQ(written, 1) << "the building was brought up to date";
+    ASSERT_EQ(p.UndoList().size(), steps + 1);
+    EXPECT_EQ(p.UndoList().first().Name, Tr(QStringLiteral("IDS_SSPASTEITEM")) + QStringLiteral("Nappali (2)"));
+    p.Undo();
+    EXPECT_EQ(ContainerEntries(p), entries) << "the first undo takes the paste back";
 }
 
 // ---------------------------------------------------------------------------

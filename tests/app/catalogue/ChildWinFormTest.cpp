@@ -205,15 +205,27 @@ TEST_F(ChildWinFormTest, CreateCopyModifyAndDeleteItemsWithUndoAndRedo)
     ASSERT_NE(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla")), nullptr);
     EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla"))->Density, 1800);
 
-    // Copy: pre-filled with the source's name, the data come along.
+    // Copy: the prompt offers a name no item carries; Elvet in the copy's
+    // dialog leaves nothing, neither the copy nor an undo step.
     SelectRow(w, QStringLiteral("Tégla"));
     Names << QStringLiteral("Tégla másolat");
     AcceptEdit = false;
+    const qsizetype steps = m_materials->UndoList().size();
     w.Action(QStringLiteral("CopyItem"))->trigger();
-    EXPECT_EQ(Prompted.last(), QStringLiteral("Tégla"));
+    EXPECT_EQ(Prompted.last(), QStringLiteral("Tégla (2)"));
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Tégla")});
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla másolat")), nullptr)
+        << "Lemásol then Elvet keeps no copy";
+    EXPECT_EQ(m_materials->UndoList().size(), steps);
+    // OK keeps the copy with its source's data, in one step named by it.
+    SelectRow(w, QStringLiteral("Tégla"));
+    Names << QStringLiteral("Tégla másolat");
+    AcceptEdit = true;
+    w.Action(QStringLiteral("CopyItem"))->trigger();
     EXPECT_EQ(Rows(w), (QStringList{QStringLiteral("Tégla"), QStringLiteral("Tégla másolat")}));
-    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla másolat"))->Density, 1800)
-        << "a copy keeps its source's data when its dialog is cancelled";
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla másolat"))->Density, 1800);
+    ASSERT_EQ(m_materials->UndoList().size(), steps + 1);
+    EXPECT_EQ(m_materials->UndoList().first().Name, Tr(QStringLiteral("IDS_SSCOPYITEM")) + QStringLiteral("Tégla másolat"));
 
     // Modify.
     AcceptEdit = true;
@@ -371,14 +383,17 @@ TEST_F(ChildWinFormTest, ANewStructureWhoseDialogIsCancelledIsNotKept)
     w.UndoActionExecute();
     EXPECT_FALSE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Külső fal")));
 
-    // A copy whose dialog is cancelled keeps its source's data, as before.
+    // A copy whose dialog is cancelled goes as a cancelled creation does.
     w.RedoActionExecute();
     w.RefreshList();
     SelectRow(w, QStringLiteral("Külső fal"));
     accept = false;
+    const qsizetype before = p.UndoList().size();
     Names << QStringLiteral("Belső fal");
     w.CopyItemExecute();
-    EXPECT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Belső fal")));
+    EXPECT_FALSE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Belső fal")));
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Külső fal")});
+    EXPECT_EQ(p.UndoList().size(), before);
 }
 
 TEST_F(ChildWinFormTest, ACancelledStructureDialogLeavesNoUndoStepAndKeepsTheRedoList)
@@ -425,7 +440,6 @@ TEST_F(ChildWinFormTest, ACopiedLockedMaterialIsUnlocked)
     w.SelectNode(Root(w));
     SelectRow(w, QStringLiteral("Zárolt"));
     Names << QStringLiteral("Szabad");
-    AcceptEdit = false;
     w.CopyItemExecute();
     EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Szabad"))->Flags, 0);
     EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Zárolt"))->Flags, Material::LockData | Material::HideDensity);
@@ -449,6 +463,8 @@ TEST_F(ChildWinFormTest, AStructureCopiedAsKnownHasItsValueGiven)
     SelectRow(w, QStringLiteral("Fal"));
     w.PrepareMenu();
     EXPECT_TRUE(w.Action(QStringLiteral("CopyItemSpecial"))->isVisible());
+    // The copy's dialog ends with OK, so the copy stays.
+    RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; });
     Names << QStringLiteral("Fal ismert");
     w.CopyItemSpecialExecute();
     ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal ismert")));

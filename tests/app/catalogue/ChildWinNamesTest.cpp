@@ -5,6 +5,8 @@
 
 #include "ListWindowTestSupport.h"
 
+#include "core/SafeFormat.h"
+
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/dialogs/ModalRunner.h"
@@ -29,6 +31,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -186,7 +189,6 @@ TEST_F(ChildWinNamesTest, RefusedGroupNamesKeepTheOldText)
         {"Betonok", QStringLiteral("Beton\\vas"), "IDS_NAMEPROHIBITEDCHARS", true},
         {"Betonok", QStringLiteral("Téglák"), "IDS_GROUPNAMEEXIST", true},
         {"Betonok", QStringLiteral("Téglák  "), "IDS_GROUPNAMEEXIST", true},
-        {"Betonok", QString(33, QLatin1Char('x')), "IDS_RENAMEERROR", true},
         {nullptr, QStringLiteral("Minden anyag"), "IDS_ROOTNAMECANNOTCHANGE", true},
     };
     for (const auto &c : cases) {
@@ -263,7 +265,6 @@ TEST_F(ChildWinNamesTest, RefusedItemNamesKeepTheCaption)
         {QStringLiteral(" "), nullptr},
         {QStringLiteral("Tégla\\1"), "IDS_NAMEPROHIBITEDCHARS"},
         {QStringLiteral("Vályog"), "IDS_ITEMNAMEEXIST"},
-        {QString(40, QLatin1Char('t')), "IDS_RENAMEERROR"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
@@ -286,6 +287,48 @@ TEST_F(ChildWinNamesTest, RefusedItemNamesKeepTheCaption)
     }
     EXPECT_TRUE(Has(*m_materials, ItemCode::Material, g, QStringLiteral("Tégla")));
     EXPECT_TRUE(Has(*m_materials, ItemCode::Material, g, QStringLiteral("Vályog")));
+}
+
+// A name edited in place stops at the container's 32 characters as it is
+// typed, and the editor says the limit (its tooltip) and, once it is
+// reached, that it is (a tooltip at the field); in the tree and the list.
+TEST_F(ChildWinNamesTest, ACaptionEditorStopsAtTheNameLimitAndSaysIt)
+{
+    const qint32 g = Group(*m_materials, 0, "Falazatok");
+    AddMaterial(*m_materials, g, QStringLiteral("Tégla"), 1700);
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Node(w, QStringLiteral("Falazatok")));
+    w.show();
+    const QString limit = SafeFormat(Text("IDS_NAMELENGTHLIMIT"), {32});
+    const QString reached = SafeFormat(Text("IDS_NAMELENGTHREACHED"), {32});
+    ASSERT_TRUE(limit.contains(QStringLiteral("32"))) << limit.toStdString();
+    ASSERT_TRUE(reached.contains(QStringLiteral("32"))) << reached.toStdString();
+    struct Case {
+        const char *Command;
+        bool Tree;
+    };
+    for (const Case c : {Case{"RenameItem", false}, Case{"RenameGroup", true}}) {
+        SCOPED_TRACE(c.Command);
+        QTreeWidget *view = c.Tree ? w.TreeView : w.ItemsView;
+        if (!c.Tree)
+            w.ItemsView->setCurrentItem(Row(w, QStringLiteral("Tégla")));
+        w.Action(QString::fromLatin1(c.Command))->trigger();
+        QLineEdit *editor = Editor(view);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->maxLength(), 32);
+        EXPECT_EQ(editor->toolTip(), limit);
+        editor->clear();
+        for (int i = 0; i < 40; ++i) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(editor, &key);
+        }
+        EXPECT_EQ(editor->text(), QString(32, QLatin1Char('a'))) << "the field stops at its limit";
+        EXPECT_EQ(QToolTip::text(), reached) << "and says so";
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(editor, &escape);
+        QToolTip::hideText();
+    }
+    EXPECT_TRUE(Has(*m_materials, ItemCode::Material, g, QStringLiteral("Tégla")));
 }
 
 TEST_F(ChildWinNamesTest, EnterOrEscapeReleasedWhileEditingCancelsTheEdit)

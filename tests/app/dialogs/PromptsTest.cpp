@@ -11,8 +11,11 @@
 #include "core/ItemKinds.h"
 #include "widgets/Help.h"
 #include "storage/ProgramOptions.h"
+#include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -85,6 +88,52 @@ TEST_F(PromptsTest, NewGroupNamesFollowTheRulesOfTheContainer)
     QList<Reference> groups;
     p.ListItems(Group, groups);
     EXPECT_EQ(groups.size(), 3);
+}
+
+// The name field stops at the container's 32 characters as it is typed and
+// says its limit under it (and in its tooltip); once the name reaches it,
+// the text says that it has. In both languages of the program.
+TEST_F(PromptsTest, TheNameFieldSaysItsLimitAndWhenItIsReached)
+{
+    struct Case {
+        const char *File;
+        const char *Language;
+        const char *Limit;   // a word of the limit's text
+        const char *Reached; // a word of the text at the limit
+    };
+    for (const Case c : {Case{"Magyar.xml", "Magyar", "Legfeljebb 32 karakter", "elérte"},
+                         Case{"English.xml", "English", "At most 32 characters", "reached"}}) {
+        SCOPED_TRACE(c.Language);
+        ASSERT_TRUE(SelectShippedLanguage(QString::fromLatin1(c.File), QString::fromLatin1(c.Language)));
+        std::unique_ptr<TNewGroupForm> form(TNewGroupForm::CreateWithName(nullptr, QString(), false, 0, Item, &Project()));
+        EXPECT_EQ(form->Name->maxLength(), TNewGroupForm::MaxNameLength);
+        const QString limit = form->NameLimit->text();
+        EXPECT_TRUE(limit.contains(QString::fromUtf8(c.Limit))) << limit.toStdString();
+        EXPECT_EQ(form->Name->toolTip(), limit);
+        for (int i = 0; i < 40; ++i) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+            QApplication::sendEvent(form->Name, &key);
+        }
+        EXPECT_EQ(form->Name->text(), QString(32, QLatin1Char('b'))) << "typing stops at the limit";
+        const QString reached = form->NameLimit->text();
+        EXPECT_TRUE(reached.contains(QString::fromUtf8(c.Reached))) << reached.toStdString();
+        EXPECT_TRUE(reached.contains(QStringLiteral("32")));
+        // One letter less, and the field says only its limit again.
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(form->Name, &back);
+        EXPECT_EQ(form->NameLimit->text(), limit);
+        // A name given at its full length says it at once.
+        std::unique_ptr<TNewGroupForm> full(
+            TNewGroupForm::CreateWithName(nullptr, QString(40, QLatin1Char('c')), false, 0, Item, &Project()));
+        EXPECT_EQ(full->NameLimit->text(), reached);
+        // A name offered free where it will stand (a copy's) is taken with
+        // OK as it is; a taken one waits for an edit.
+        EXPECT_TRUE(full->OK->isEnabled());
+    }
+    Project().CreateItem(Item, 0, QStringLiteral("Nappali"));
+    std::unique_ptr<TNewGroupForm> taken(
+        TNewGroupForm::CreateWithName(nullptr, QStringLiteral("Nappali"), false, 0, Item, &Project()));
+    EXPECT_FALSE(taken->OK->isEnabled());
 }
 
 TEST_F(PromptsTest, NewItemNamesAreCheckedInTheirGroupAndCreationFailuresKeepTheDialogOpen)

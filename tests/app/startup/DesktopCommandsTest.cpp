@@ -30,6 +30,8 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
@@ -120,8 +122,10 @@ TEST_F(DesktopCommandsTest, TheStandardKeysStandOnTheirCommands)
         const char *key;
     };
     for (const Row &r : {Row{"NewProjekt", "Ctrl+N"}, Row{"OpenProjekt", "Ctrl+O"}, Row{"SaveProjekt", "Ctrl+S"},
-                         Row{"Printing", "Ctrl+P"}, Row{"CloseProjekt", "Ctrl+W"}, Row{"ExitApplication", "Ctrl+Q"}})
+                         Row{"Printing", "Ctrl+P"}, Row{"WindowClose", "Ctrl+W"}, Row{"ExitApplication", "Ctrl+Q"}})
         EXPECT_EQ(Main(r.name)->shortcut(), QKeySequence(QString::fromLatin1(r.key))) << r.name;
+    EXPECT_TRUE(Main("WindowClose")->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+F4"))));
+    EXPECT_TRUE(Main("CloseProjekt")->shortcuts().isEmpty()) << "the project closes only from the menu";
     QMap<QString, QString> owners;
     // (The network's own undo and redo take the same keys, but stand only in
     // network mode, where the lists' undo is off.)
@@ -140,7 +144,7 @@ TEST_F(DesktopCommandsTest, TheStandardKeysStandOnTheirCommands)
     auto *list = Form().findChild<TChildWinForm *>();
     ASSERT_TRUE(list);
     for (const Row &r : {Row{"UndoAction", "Ctrl+Z"}, Row{"EditCopy", "Ctrl+C"}, Row{"EditCut", "Ctrl+X"},
-                         Row{"EditPaste", "Ctrl+V"}, Row{"DeleteItem", "Del"}}) {
+                         Row{"EditPaste", "Ctrl+V"}, Row{"DeleteItem", "Del"}, Row{"RenameItem", "F2"}}) {
         EXPECT_TRUE(list->Action(QString::fromLatin1(r.name))->shortcuts().contains(QKeySequence(QString::fromLatin1(r.key))))
             << r.name;
         EXPECT_FALSE(owners.contains(QKeySequence(QString::fromLatin1(r.key)).toString()))
@@ -192,14 +196,80 @@ TEST_F(DesktopCommandsTest, KeysInAFocusedListActOnIt)
     list.ItemsView->setFocus();
     Press(view, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(WallStored(QStringLiteral("Első fal"))) << "Ctrl+V pastes what was cut";
+}
 
-    // The main window's keys reach it from a focused list: Ctrl+W closes the
-    // project, asking about its changes first.
-    list.ItemsView->setFocus();
+// The window keys of a desktop program, typed in a focused list: F2 renames
+// the selected row (in the group tree, the group), Ctrl+W and Ctrl+F4 close
+// the list window and leave the project open, and Ctrl+Q quits, asking about
+// the changes first.
+TEST_F(DesktopCommandsTest, TheWindowKeysRenameCloseTheListAndQuit)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Ablakok.kxp")), false);
+    StoreWall(QStringLiteral("Első fal"));
+    TChildWinForm &list = FocusedList();
+    ASSERT_EQ(list.ItemsView->topLevelItemCount(), 1);
+
+    Press(list.ItemsView, Qt::Key_F2, Qt::NoModifier);
+    auto *editor = list.ItemsView->findChild<QLineEdit *>(QStringLiteral("CaptionEditor"));
+    ASSERT_TRUE(editor && editor->isVisible()) << "F2 opens the row's name for editing";
+    EXPECT_EQ(editor->text(), QStringLiteral("Első fal"));
+    editor->setText(QStringLiteral("Északi fal"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    // The editor hands its text over once the key has been handled.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(WallStored(QStringLiteral("Északi fal")));
+    EXPECT_FALSE(WallStored(QStringLiteral("Első fal")));
+
+    // In the tree F2 edits the group's name, not the row's.
+    QTreeWidgetItem *root = list.TreeView->topLevelItem(0);
+    ASSERT_TRUE(root);
+    list.TreeView->setCurrentItem(root);
+    list.TreeView->setFocus();
+    Press(list.TreeView, Qt::Key_F2, Qt::NoModifier);
+    auto *groupEditor = list.TreeView->findChild<QLineEdit *>(QStringLiteral("CaptionEditor"));
+    ASSERT_TRUE(groupEditor && groupEditor->isVisible());
+    EXPECT_EQ(groupEditor->text(), root->text(0));
+    for (const QLineEdit *open : list.ItemsView->findChildren<QLineEdit *>(QStringLiteral("CaptionEditor")))
+        EXPECT_FALSE(open->isVisible()) << "the row's name is not being edited";
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(groupEditor, &escape);
+    QCoreApplication::processEvents();
+
+    // Ctrl+W closes the list window; the project stays open, nothing asked.
+    struct Case {
+        Qt::Key Key;
+        const char *Name;
+    };
+    for (const Case c : {Case{Qt::Key_W, "Ctrl+W"}, Case{Qt::Key_F4, "Ctrl+F4"}}) {
+        SCOPED_TRACE(c.Name);
+        TChildWinForm &shown = FocusedList();
+        const QPointer<TChildWinForm> window(&shown);
+        m_prompts.Messages.clear();
+        Press(shown.ItemsView, c.Key, Qt::ControlModifier);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "the list window is closed";
+        EXPECT_TRUE(Form().MDIClient->subWindowList().isEmpty());
+        EXPECT_TRUE(Form().ProjectOpen) << "the project stays open";
+        EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    }
+
+    // Ctrl+Q quits with the usual question: Mégse keeps all, No closes.
+    TChildWinForm &last = FocusedList();
+    ASSERT_TRUE(Form().isWindowModified());
+    m_prompts.Answer(IDCANCEL);
+    Press(last.ItemsView, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(Form().ProjectOpen);
+    EXPECT_TRUE(Form().isVisible()) << "Mégse keeps the program running";
+    m_prompts.Messages.clear();
     m_prompts.Answer(IDNO);
-    Press(view, Qt::Key_W, Qt::ControlModifier);
+    Press(last.ItemsView, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_FALSE(Form().ProjectOpen) << "Ctrl+W closes the project";
+    EXPECT_FALSE(Form().ProjectOpen);
+    EXPECT_FALSE(Form().isVisible()) << "Ctrl+Q closes the main window";
 }
 
 // The title carries the unsaved mark while Mentés has something to write,

@@ -328,6 +328,15 @@ void TSelectBoundarisForm::UpdateActions()
     AddAction->setEnabled(SelectedPanel() >= 0);
 }
 
+void TSelectBoundarisForm::ShowBoundaries(bool allRows)
+{
+    // The rows' losses are the room's: worked out again with the boundaries
+    // as they now stand, so that Qt follows each change at once. A room
+    // that cannot be worked out keeps the results it had.
+    m_room.Calculate(Program().ProjektOptions);
+    FillBoundarisList(allRows);
+}
+
 void TSelectBoundarisForm::FillBoundarisList(bool allRows)
 {
     const TListHeaderFormat &format = BoundarisList->Header()->Format;
@@ -465,7 +474,7 @@ void TSelectBoundarisForm::AddActionExecute()
             const int count = int(m_room.Boundaries.size());
             const int at = selected >= 0 && selected < count - 1 ? selected + 1 : count;
             m_room.Boundaries.insert(m_room.Boundaries.begin() + at, boundary);
-            FillBoundarisList(true);
+            ShowBoundaries(true);
             SelectBoundary(at);
             MakeSelectedVisible();
         } else if (boundary.Type.IsEarthContact()) {
@@ -505,7 +514,7 @@ void TSelectBoundarisForm::ModifyActionExecute()
         if (!copy.Type.IsLengthBased())
             copy.A = copy.NumOf * copy.x * copy.y;
         m_room.Boundaries[size_t(i)].Assign(copy);
-        FillBoundarisList(false);
+        ShowBoundaries(false);
     }
 }
 
@@ -515,7 +524,7 @@ void TSelectBoundarisForm::MoveUpActionExecute()
     if (i <= 0)
         return;
     std::swap(m_room.Boundaries[size_t(i)], m_room.Boundaries[size_t(i - 1)]);
-    FillBoundarisList(false);
+    ShowBoundaries(false);
     SelectBoundary(i - 1);
     MakeSelectedVisible();
     BoundarisList->setFocus();
@@ -527,7 +536,7 @@ void TSelectBoundarisForm::MoveDownActionExecute()
     if (i < 0 || i + 1 >= int(m_room.Boundaries.size()))
         return;
     std::swap(m_room.Boundaries[size_t(i)], m_room.Boundaries[size_t(i + 1)]);
-    FillBoundarisList(false);
+    ShowBoundaries(false);
     SelectBoundary(i + 1);
     MakeSelectedVisible();
     BoundarisList->setFocus();
@@ -539,7 +548,7 @@ void TSelectBoundarisForm::CopyActionExecute()
     if (i < 0)
         return;
     m_room.Boundaries.push_back(m_room.Boundaries[size_t(i)]);
-    FillBoundarisList(true);
+    ShowBoundaries(true);
     SelectBoundary(i);
     MakeSelectedVisible();
 }
@@ -554,7 +563,7 @@ void TSelectBoundarisForm::DeleteActionExecute()
     if (ShowMessageBox(this, question, MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
     m_room.Boundaries.erase(m_room.Boundaries.begin() + i);
-    FillBoundarisList(true);
+    ShowBoundaries(true);
     const int count = int(m_room.Boundaries.size());
     SelectBoundary(count == 0 ? -1 : qMin(i, count - 1));
     MakeSelectedVisible();
@@ -612,7 +621,7 @@ void TSelectBoundarisForm::BoundarisListDragDrop(QTreeWidgetItem *target)
     const int from = BoundarisList->indexOfTopLevelItem(m_dragRow);
     m_dragRow = nullptr;
     Boundary::AddOpeningArea(m_room.Boundaries[size_t(to)], m_room.Boundaries[size_t(from)]);
-    FillBoundarisList(false);
+    ShowBoundaries(false);
 }
 
 void TSelectBoundarisForm::CompassChange()
@@ -738,6 +747,8 @@ void TSelectBoundarisForm::CancelClick()
         EndNameEdit(BoundarisList, editor, false);
     }
     m_room.Boundaries = m_keptBoundaries;
+    // The room's results go back with its boundaries.
+    m_room.Calculate(Program().ProjektOptions);
     SelectBoundarisState().Page = PageControl1->currentIndex();
     QDialog::reject();
 }

@@ -135,6 +135,8 @@ protected:
 private:
     void UpdateActions();
     void FillBoundarisList(bool allRows);
+    // The room worked out again, then its rows shown.
+    void ShowBoundaries(bool allRows);
     void FillPanelsList();
     // Reads the default-boundary controls into a copy of the default
     // boundary and takes the copy over only when every value was read; the

@@ -24,6 +24,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class SelectBoundarisFormTest : public BoundaryDialogsTest {
@@ -175,6 +178,69 @@ TEST_F(SelectBoundarisFormTest, CopyMoveRenameAndDelete)
     single.DeleteActionExecute();
     EXPECT_TRUE(room.Boundaries.empty());
     EXPECT_EQ(single.SelectedBoundary(), -1);
+}
+
+// A row's Qt is the room's loss through that boundary as the boundaries now
+// stand: after each change it is what the room works out, not the value of
+// the change before.
+TEST_F(SelectBoundarisFormTest, TheLossColumnFollowsEachChangeAtOnce)
+{
+    room.Heating.Temp = 20;
+    room.Heating.IsOutSideTempVariable = 0;
+    room.Heating.OutSideTemp = -15;
+    room.Boundaries = {Simple("Fal", 0, 4, 2.7f), Simple("Fal 2", 0, 3, 2.7f)};
+    for (Boundary &b : room.Boundaries)
+        b.U = 0.5f;
+    ASSERT_TRUE(room.Calculate(Program().ProjektOptions));
+    float width = 8;
+    const auto previous = BoundaryServices().ModifyBoundary;
+    BoundaryServices().ModifyBoundary = [&width](QWidget *, Boundary &b, qint16) {
+        b.x = width;
+        return true;
+    };
+    TSelectBoundarisForm form(nullptr, room);
+    const TListHeaderFormat &format = form.BoundarisList->Header()->Format;
+    int qt = -1;
+    for (int i = 0, shown = 0; i < format.ColumnCount(); ++i)
+        if (format.GetColumn(i)->Visible) {
+            if (format.GetColumn(i)->ID == 18)
+                qt = shown;
+            ++shown;
+        }
+    ASSERT_GE(qt, 0) << "the list shows Qt";
+    const auto cell = [&](int row) { return form.BoundarisList->topLevelItem(row)->text(qt).trimmed(); };
+    // The room worked out on its own, for each state the list reaches.
+    const auto expected = [&](int row) {
+        Room alone(room);
+        EXPECT_TRUE(alone.Calculate(Program().ProjektOptions));
+        return QString::number(qRound(alone.Boundaries[size_t(row)].HeatingPower));
+    };
+    // 0.5 W/m2K x 4 x 2.7 m2 x 35 K.
+    EXPECT_EQ(cell(0), QStringLiteral("189"));
+
+    struct Step {
+        const char *What;
+        std::function<void()> Do;
+        int Row;
+    };
+    const std::vector<Step> steps{
+        {"the wall made 8 m wide", [&] { form.SelectBoundary(0); form.ModifyActionExecute(); }, 0},
+        {"and then 10 m", [&] { width = 10; form.SelectBoundary(0); form.ModifyActionExecute(); }, 0},
+        {"a copy", [&] { form.SelectBoundary(1); form.CopyActionExecute(); }, 2},
+    };
+    QString before = cell(0);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        EXPECT_EQ(cell(step.Row), expected(step.Row));
+        if (step.Row == 0) {
+            EXPECT_NE(cell(0), before) << "not the value of the change before";
+            before = cell(0);
+        }
+    }
+    // 0.5 x 10 x 2.7 x 35.
+    EXPECT_EQ(cell(0), QStringLiteral("473"));
+    BoundaryServices().ModifyBoundary = previous;
 }
 
 TEST_F(SelectBoundarisFormTest, AnOpeningDroppedOnItsWallIsDeductedThere)
