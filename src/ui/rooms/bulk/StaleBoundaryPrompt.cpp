@@ -26,12 +26,6 @@ QString RoomList(const QStringList &rooms)
 
 } // namespace
 
-StructureReplacementRunner &StructureReplacementRun()
-{
-    static StructureReplacementRunner run = [](TChangeBoundarisForm &form) { return form.Execute(); };
-    return run;
-}
-
 TRoomBulkChangeForm::Outcome OfferStructureReplacement(QWidget *owner, const Panel &panel)
 {
     const ProjectContext context = CurrentProjectContext();
@@ -48,5 +42,5 @@ TRoomBulkChangeForm::Outcome OfferStructureReplacement(QWidget *owner, const Pan
     SessionScope session(*context.Project, Languages().TextOrKey(QStringLiteral("IDS_SSCHANGEBOUNDARIES")));
     TChangeBoundarisForm form(owner);
     form.OpenOnStructure(panel);
-    return StructureReplacementRun()(form);
+    return form.Execute();
 }

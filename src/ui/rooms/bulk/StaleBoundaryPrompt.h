@@ -2,11 +2,8 @@
 
 #include "RoomBulkChangeForm.h"
 
-#include <functional>
-
 class Panel;
 class QWidget;
-class TChangeBoundarisForm;
 
 // After OK on a structure of the open project: when boundaries of its rooms
 // still carry other values than the structure now has, says how many in
@@ -15,8 +12,3 @@ class TChangeBoundarisForm;
 // the user says Yes and then confirms the tool. The outcome is the tool's;
 // not Ok when nothing was stale or the user declined.
 TRoomBulkChangeForm::Outcome OfferStructureReplacement(QWidget *owner, const Panel &panel);
-
-// How the offer runs the tool (tests replace it): the form opened on the
-// structure, shown modally.
-using StructureReplacementRunner = std::function<TRoomBulkChangeForm::Outcome(TChangeBoundarisForm &form)>;
-StructureReplacementRunner &StructureReplacementRun();
