@@ -39,6 +39,7 @@
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
 #include "ui/rooms/bulk/RoomBulkDialogs.h"
+#include "ui/rooms/bulk/StaleBoundaryPrompt.h"
 #include "ui/rooms/rules/RuleBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
@@ -349,6 +350,22 @@ void InstallProgramHooks()
     services.WriteEuroplanBlock = [](DBItem &item, TPrintfStringStream &stream, const QString &code) {
         auto *room = dynamic_cast<Room *>(&item);
         return room && room->WriteEuroplanBlock(stream, code, CurrentProjectContext().ProjektOptions);
+    };
+    // A structure of the project changed: the boundaries that still carry
+    // its earlier values are told and offered to the replacement tool,
+    // opened on the structure.
+    services.AfterModify = [](QWidget *owner, DBItem &item, int kind, TDataModuleForm &container) {
+        const auto *panel = dynamic_cast<const Panel *>(&item);
+        if (!panel || kind != FactoryType::Panel || &container != Program().Project)
+            return false;
+        const TRoomBulkChangeForm::Outcome outcome = OfferStructureReplacement(owner, *panel);
+        if (!outcome.Ok && !outcome.Changed)
+            return false;
+        GlobalMessages().InvalidateType(FactoryType::Room);
+        if (CatalogueFrame *frame = CurrentCatalogueFrame())
+            if (auto *mainForm = dynamic_cast<TMainForm *>(frame->FrameWidget()))
+                mainForm->RefreshChildWindows();
+        return outcome.Changed;
     };
     services.RecalculateBuildings = [](const QList<Reference> *buildings) {
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});

@@ -96,6 +96,11 @@ struct CatalogueServices {
     // Drags a narrow text out of the window to other programs; without one
     // the program's plain-text drag runs.
     std::function<void(QWidget *source, const QByteArray &text)> TextDrag;
+    // After OK on an item's dialog, once its record is stored and its
+    // session ended: what the change leaves behind in other items (a
+    // structure whose boundaries carry its earlier values). True when that
+    // step changed the project; it refreshes the windows itself.
+    std::function<bool(QWidget *owner, DBItem &item, int kind, TDataModuleForm &container)> AfterModify;
 };
 CatalogueServices SetCatalogueServices(CatalogueServices services);
 const CatalogueServices &CurrentCatalogueServices();

@@ -680,7 +680,13 @@ void TChildWinForm::AfterRoomChange()
 
 void TChildWinForm::ItemModify()
 {
-    ModifySelected(true);
+    if (!ModifySelected(true))
+        return;
+    const CatalogueServices &services = CurrentCatalogueServices();
+    if (!services.AfterModify)
+        return;
+    if (std::unique_ptr<DBItem> item = LoadRowItem(SelectedRow()))
+        services.AfterModify(this, *item, Kind, *Container);
 }
 
 bool TChildWinForm::ModifySelected(bool ownSession)
@@ -749,6 +755,9 @@ bool TChildWinForm::ModifySelected(bool ownSession)
         // (A caller that holds the session takes it back and shows it.)
         storedOnTheWay = ownSession && !done && holdsBuildings && places() != placesBefore;
         if (done) {
+            // A structure's change shows in the checker's list of the
+            // boundaries that still carry its earlier values.
+            GlobalMessages().InvalidateType(qint16(Kind));
             if (Kind == FactoryType::Building)
                 RefreshCatalogueWindows(FactoryType::Room);
             if (holdsBuildings) {

@@ -204,6 +204,8 @@ void TGlobalMessages::InvalidateType(qint16 factoryType)
     case FactoryType::Room: ResetCollectedFlags(); break;
     case FactoryType::FloorHeatingRound: ResetRoundFlags(); break;
     case FactoryType::OneTubeRound: ResetOneTubeFlags(); break;
+    // The rooms' boundaries are checked against the structures.
+    case FactoryType::Panel: DoneFlags &= quint16(~CrossChecked); break;
     default: break;
     }
 }
@@ -321,6 +323,10 @@ void TGlobalMessages::CrossCheck()
                 project->CurrentItemID() == r.ID)
                 AddError(UnreadableKind, r.Type, r.GroupID, r.Name,
                          project->GetGroupPath(qint16(r.Type - 1), r.GroupID, PathSeparator, false), r.Message);
+    // Boundaries that carry other values than their structure.
+    if (StaleBoundaries && Program().Project)
+        for (const TGlobalErrorItem &e : StaleBoundaries())
+            AddError(StaleBoundaryKind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
     AddCertificateErrors();
     DoneFlags |= CrossChecked;
 }
@@ -686,7 +692,7 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,
-                                              UnreadableKind, CertificateKind};
+                                              StaleBoundaryKind, UnreadableKind, CertificateKind};
     return order;
 }
 

@@ -227,6 +227,11 @@ public:
     // ones and stay in the list through later cross-checks.
     void CheckCertificates();
 
+    // The room boundaries whose copy of their structure's values is out of
+    // date, which the shell installs; the cross-check lists each under
+    // StaleBoundaryKind (the entry names the room, its text the boundary).
+    std::function<std::vector<TGlobalErrorItem>()> StaleBoundaries;
+
     // The kinds of the cross-check and the network calculation.
     static constexpr qint32 ErrorKindCount = 39;
     // An item whose calculation failed (CalcFailures); it keeps its results.
@@ -242,6 +247,8 @@ public:
     static constexpr qint32 CertificateKind = 44;
     // A network element whose presetting leaves pressure unbalanced.
     static constexpr qint32 NetworkPresettingKind = 45;
+    // A room boundary that carries other values than its structure has now.
+    static constexpr qint32 StaleBoundaryKind = 46;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.

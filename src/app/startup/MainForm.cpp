@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "CertificateErrorList.h"
+#include "StaleBoundaryErrorList.h"
 
 #include "ConfigFile.h"
 #include "DebugForm.h"
@@ -221,6 +222,7 @@ TMainForm::~TMainForm()
         SetComplexMessageDialog({});
         GlobalMessages().NetworkShown = {};
         GlobalMessages().CertificateProblems = {};
+        GlobalMessages().StaleBoundaries = {};
         GlobalMessages().ResetAll();
     }
     ReplaceCurrentProjektOptions(nullptr);
@@ -567,6 +569,7 @@ void TMainForm::InstallHooks()
     InstallComplexMessageForm(this);
     GlobalMessages().NetworkShown = [this] { return NetworkMode; };
     InstallCertificateErrorList();
+    InstallStaleBoundaryErrorList();
     m_hooksInstalled = true;
 }
 

@@ -36,8 +36,10 @@ bool EnergeticTableItem::SortsBefore(const EnergeticTableItem &a, const Energeti
 bool EnergeticTableItem::DiffersFrom(const Panel &panel) const
 {
     if (Type.GetType() == EnvelopeRowsFloorOnGround)
-        return !(std::fabs(Fdt - panel.FloorISOdt) <= 0.1f && std::fabs(FEarthLambda - panel.EarthLambda) <= 0.02f &&
-                 std::fabs(FPszi - panel.FloorISOPszi) <= 0.1f);
+        // The ground's conductivity to 0.1 W/mK, the edge insulation's
+        // correction (a few hundredths) to 0.02.
+        return !(std::fabs(Fdt - panel.FloorISOdt) <= 0.1f && std::fabs(FEarthLambda - panel.EarthLambda) <= 0.1f &&
+                 std::fabs(FPszi - panel.FloorISOPszi) <= 0.02f);
     if (!(std::fabs(U - panel.k) > 0.001f))
         return false;
     return !(Type.IsGlazed() && WindowCalc.Equals(panel.WindowCalc));

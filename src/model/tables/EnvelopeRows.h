@@ -53,7 +53,7 @@ struct EnergeticTableItem {
     static bool SortsBefore(const EnergeticTableItem &a, const EnergeticTableItem &b);
     // Whether the row no longer matches the structure it was made from: a
     // floor on the ground unless its equivalent thickness, ground
-    // conductivity and edge loss lie within 0.1, 0.02 and 0.1 of the
+    // conductivity and edge loss lie within 0.1, 0.1 and 0.02 of the
     // structure's; another kind when the U values differ by more than 0.001,
     // except glazing whose window calculation equals the structure's.
     bool DiffersFrom(const Panel &panel) const;

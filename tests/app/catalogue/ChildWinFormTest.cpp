@@ -430,6 +430,41 @@ TEST_F(ChildWinFormTest, ACancelledStructureDialogLeavesNoUndoStepAndKeepsTheRed
     EXPECT_FLOAT_EQ(stored.k, 0.5f);
 }
 
+// After OK the item's follow-up step (a structure's boundaries that still
+// carry its earlier values) sees the item as stored, its session ended; a
+// cancelled dialog has none.
+TEST_F(ChildWinFormTest, AfterAStructuresOkItsFollowUpSeesItStored)
+{
+    bool accept = true;
+    RegisterItemDialog(ItemCode::Panel, [&](DBItem &item, QObject *) {
+        if (accept)
+            static_cast<Panel &>(item).k = 0.162f;
+        return accept;
+    });
+    TDataModuleForm &p = Project();
+    TChildWinForm &w = Open(2, p);
+    w.SelectNode(Root(w));
+    Names << QStringLiteral("Fal");
+    w.CreateItemExecute();
+    QList<float> seen;
+    CatalogueServices services = CurrentCatalogueServices();
+    services.AfterModify = [&](QWidget *, DBItem &item, int kind, TDataModuleForm &container) {
+        EXPECT_EQ(kind, 2);
+        EXPECT_EQ(&container, &p);
+        EXPECT_FALSE(p.SessionOpen());
+        seen << static_cast<Panel &>(item).k;
+        return false;
+    };
+    const CatalogueServices previous = SetCatalogueServices(services);
+    SelectRow(w, QStringLiteral("Fal"));
+    w.ItemModify();
+    accept = false;
+    SelectRow(w, QStringLiteral("Fal"));
+    w.ItemModify();
+    SetCatalogueServices(previous);
+    EXPECT_EQ(seen, QList<float>{0.162f});
+}
+
 TEST_F(ChildWinFormTest, ACopiedLockedMaterialIsUnlocked)
 {
     CatalogueServices services;

@@ -1,5 +1,6 @@
 #include "model/tables/EnvelopeRows.h"
 #include "model/tables/RowTables.h"
+#include "model/fabric/Panel.h"
 
 #include "core/Stream.h"
 
@@ -254,4 +255,42 @@ TEST(EnvelopeRows, RenovationProposalsFollowTheBandOfTheCurrentU)
     roof.Symbol = -1;
     roof.CalculateProposal(2, 2);
     EXPECT_EQ(roof.Symbol, 1);
+}
+
+// A floor on the ground follows its structure while its equivalent thickness
+// and the ground's conductivity lie within 0.1 and the edge correction within
+// 0.02 of the structure's (bounds included); other kinds by U within 0.001.
+TEST(EnvelopeRows, RowsDifferFromTheirStructureBeyondEachValuesTolerance)
+{
+    Panel floor;
+    floor.Type.Set(26);
+    floor.FloorISOdt = 1.0f;
+    floor.EarthLambda = 2.0f;
+    floor.FloorISOPszi = -0.1f;
+    struct Case {
+        float dt, lambda, psi;
+        bool differs;
+    };
+    const Case cases[] = {
+        {1.0f, 2.0f, -0.1f, false},  {1.09f, 2.0f, -0.1f, false}, {1.2f, 2.0f, -0.1f, true},
+        {1.0f, 2.09f, -0.1f, false}, {1.0f, 2.15f, -0.1f, true},  {1.0f, 2.0f, -0.085f, false},
+        {1.0f, 2.0f, -0.05f, true},  {1.0f, 2.0f, -0.13f, true},
+    };
+    for (const Case &c : cases) {
+        EnergeticTableItem row;
+        row.Type.Set(26);
+        row.Fdt = c.dt;
+        row.FEarthLambda = c.lambda;
+        row.FPszi = c.psi;
+        EXPECT_EQ(row.DiffersFrom(floor), c.differs) << c.dt << " " << c.lambda << " " << c.psi;
+    }
+    Panel wall;
+    wall.Type.Set(0);
+    wall.k = 0.262f;
+    EnergeticTableItem row;
+    row.Type.Set(0);
+    row.U = 0.2625f;
+    EXPECT_FALSE(row.DiffersFrom(wall));
+    row.U = 0.162f;
+    EXPECT_TRUE(row.DiffersFrom(wall));
 }

@@ -260,10 +260,31 @@ void TChangeBoundarisForm::SearchListButtonClick()
 
 void TChangeBoundarisForm::ReplaceListButtonClick()
 {
-    const std::unique_ptr<Panel> panel = Picker ? Picker(this) : nullptr;
-    if (!panel)
-        return;
-    const Panel &p = *panel;
+    if (const std::unique_ptr<Panel> panel = Picker ? Picker(this) : nullptr)
+        TakeReplacementStructure(*panel);
+}
+
+void TChangeBoundarisForm::OpenOnStructure(const Panel &p)
+{
+    // Every boundary of the structure's name and kind, whatever U it
+    // carries: the list then shows them for the user to confirm.
+    SearchName->setText(p.GetName());
+    for (int i = 0; i < int(std::size(PanelTypeOrder)); ++i)
+        if (PanelTypeOrder[i] == p.Type.GetType())
+            SearchType->setCurrentIndex(i);
+    Search.Type = p.Type;
+    Searchk->clear();
+    OnlySearchCheckBox->setChecked(false);
+    TakeReplacementStructure(p);
+    // The outer surface the structure gives goes along as well.
+    if (OpaqueExteriorType(p.Type) && p.ExtendedOutside != 0) {
+        SetFabricNumber(m_ui->Absorption, p.Absorption, 4);
+        SetFabricNumber(m_ui->Emission, p.Emission, 4);
+    }
+}
+
+void TChangeBoundarisForm::TakeReplacementStructure(const Panel &p)
+{
     Name->setText(p.GetName());
     for (int i = 0; i < int(std::size(PanelTypeOrder)); ++i)
         if (PanelTypeOrder[i] == p.Type.GetType())

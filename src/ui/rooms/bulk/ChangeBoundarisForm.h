@@ -64,6 +64,11 @@ public:
     void UpdatePages();
     void Compass2Change();
     void OKClick();
+    // Opened on a structure whose boundaries carry other values: the search
+    // finds the boundaries of its name and kind, the new data are the
+    // structure's (as the replacement list button takes them, with the outer
+    // surface the structure gives).
+    void OpenOnStructure(const Panel &panel);
 
     // A control of the form by its name.
     template <class T>
@@ -76,6 +81,8 @@ private:
     // The criteria and the replacement with its flags; raises on a number
     // that does not read; false, with the reason shown, for a conflict.
     bool ReadInput();
+    // The new data from a structure (ReplaceListButton).
+    void TakeReplacementStructure(const Panel &panel);
     void ReadSetA();
     void ReadSetB();
     QLineEdit *Edit(const char *name) const { return Control<QLineEdit>(name); }
