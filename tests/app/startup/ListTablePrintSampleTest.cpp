@@ -1,4 +1,4 @@
-// The sample's rooms printed as a table, as a user does it: the rooms list's
+// The sample's lists printed as tables, as a user does it: the list's
 // columns chosen in its own column settings, then File > Print with the
 // default printer, a PDF printer that has no file yet, and the PDF export's
 // file dialog.
@@ -20,6 +20,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -38,36 +40,42 @@ const std::set<qint16> ShownIDs = {0, 98, 10, 4, 51};
 constexpr qint16 VolumeID = 10;
 constexpr qint16 AirSystemID = 51;
 
-class RoomsTablePrintSampleTest : public SampleWindowTest {
+class ListTablePrintSampleTest : public SampleWindowTest {
 protected:
-    ~RoomsTablePrintSampleTest() override
+    ~ListTablePrintSampleTest() override
     {
         TListHeader::SetDialogRunner({});
         CurrentPrinter().setOutputFileName(QString());
     }
 
-    // The rooms list with its columns set as a user sets them in the list's
-    // column settings: only ShownIDs checked, the volume fixed to one
-    // decimal.
-    TChildWinForm *RoomsListWithChosenColumns()
+    // The list of the command with its columns set as a user sets them in
+    // the list's column settings: only the columns shown checked, and the
+    // fixed column, when given, fixed to one decimal.
+    TChildWinForm *ListWithChosenColumns(const char *command, const std::set<qint16> &shown, qint16 fixed = -1)
     {
-        m_form->Action(QStringLiteral("ListRoom"))->trigger();
-        auto *list = m_form->findChild<TChildWinForm *>();
+        m_form->Action(QString::fromLatin1(command))->trigger();
+        auto *list = qobject_cast<TChildWinForm *>(m_form->MDIClient->activeSubWindow()
+                                                        ? m_form->MDIClient->activeSubWindow()->widget()
+                                                        : nullptr);
+        if (!list)
+            list = m_form->findChild<TChildWinForm *>();
         if (!list)
             return nullptr;
-        TListHeader::SetDialogRunner([](QDialog &dialog) {
+        TListHeader::SetDialogRunner([shown, fixed](QDialog &dialog) {
             auto *form = dynamic_cast<TChangeHeaderForm *>(&dialog);
             EXPECT_NE(form, nullptr);
             if (!form)
                 return false;
             auto *columns = form->findChild<QListWidget *>(QStringLiteral("ColumnsList"));
             for (int p = 0; p < form->Format.ColumnCount(); ++p)
-                columns->item(p)->setCheckState(ShownIDs.count(form->Format.GetColumn(p)->ID) ? Qt::Checked
-                                                                                             : Qt::Unchecked);
-            columns->setCurrentRow(form->Format.PositionOf(VolumeID));
-            form->ClickEvent();
-            form->findChild<QRadioButton *>(QStringLiteral("FloatFormat2"))->click();
-            form->findChild<QLineEdit *>(QStringLiteral("Digits"))->setText(QStringLiteral("1"));
+                columns->item(p)->setCheckState(shown.count(form->Format.GetColumn(p)->ID) ? Qt::Checked
+                                                                                          : Qt::Unchecked);
+            if (fixed >= 0) {
+                columns->setCurrentRow(form->Format.PositionOf(fixed));
+                form->ClickEvent();
+                form->findChild<QRadioButton *>(QStringLiteral("FloatFormat2"))->click();
+                form->findChild<QLineEdit *>(QStringLiteral("Digits"))->setText(QStringLiteral("1"));
+            }
             form->OKClick();
             return true;
         });
@@ -88,12 +96,12 @@ protected:
     }
 };
 
-TEST_F(RoomsTablePrintSampleTest, PrintToAPdfPrinterWithoutFileAsksForItAndPrintsTheListsColumns)
+TEST_F(ListTablePrintSampleTest, PrintToAPdfPrinterWithoutFileAsksForItAndPrintsTheListsColumns)
 {
     if (!PdfToolsInstalled())
         GTEST_SKIP() << "pdftotext is not installed";
     ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
-    TChildWinForm *list = RoomsListWithChosenColumns();
+    TChildWinForm *list = ListWithChosenColumns("ListRoom", ShownIDs, VolumeID);
     ASSERT_NE(list, nullptr);
     // The list's volume of the kitchen, 24,75 m2 x 2,70 m, at one decimal.
     const QString volume = ListCell(*list, QStringLiteral("Konyha"), VolumeID);
@@ -169,7 +177,42 @@ TEST_F(RoomsTablePrintSampleTest, PrintToAPdfPrinterWithoutFileAsksForItAndPrint
     EXPECT_TRUE(kitchen.first().split(QLatin1Char(' ')).contains(load)) << kitchen.first().toStdString();
 }
 
-TEST_F(RoomsTablePrintSampleTest, PdfExportOffersTheProjectsNameAndTheDocumentKindInTheProjectsFolder)
+// The structures list printed as a table: the columns the list shows, under
+// their full titles, and none it hides.
+TEST_F(ListTablePrintSampleTest, StructuresTablePrintsTheColumnsItsListShows)
+{
+    if (!PdfToolsInstalled())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
+    // Name, type and thermal transmittance.
+    ASSERT_NE(ListWithChosenColumns("ListPanel", {0, 1, 4}), nullptr);
+    const QString file = DataPath(QStringLiteral("szerkezetek.pdf"));
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TPrintingForm *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no print dialog";
+            return;
+        }
+        dialog->findChild<QRadioButton *>(QStringLiteral("TableRadio"))->click();
+        dialog->ChooseFileName = [&](QWidget *, bool pdf) { return pdf ? file : QString(); };
+        dialog->findChild<QPushButton *>(QStringLiteral("ExportToPDFFileButton"))->click();
+        dialog->reject();
+    });
+    m_form->Action(QStringLiteral("Printing"))->trigger();
+    QString error;
+    const std::vector<PdfWordPage> pages = ReadPdfWordFile(file, &error);
+    ASSERT_FALSE(pages.empty()) << error.toStdString() << Shown().join(QLatin1Char('\n')).toStdString();
+    QStringList lines;
+    for (const PdfWordPage &page : pages)
+        lines += PageLines(page);
+    const QString all = lines.join(QLatin1Char('\n'));
+    for (const char *word : {"Típus", "(hőátbocsátási", "tényező)"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(word))) << word << "\n" << all.toStdString();
+    for (const char *word : {"(szélesség)", "(magasság)", "(fáziskésés)", "(csillapítási", "(felületi"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(word))) << word << "\n" << all.toStdString();
+}
+
+TEST_F(ListTablePrintSampleTest, PdfExportOffersTheProjectsNameAndTheDocumentKindInTheProjectsFolder)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
     m_form->Action(QStringLiteral("ListRoom"))->trigger();
