@@ -7,6 +7,8 @@
 
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ListHeaderFormat.h"
+#include "platform/Registry.h"
+#include "reports/columns/ColumnFormat.h"
 #include "reports/PrintKinds.h"
 #include "storage/DataModuleForm.h"
 #include "support/PdfWords.h"
@@ -178,14 +180,16 @@ TEST_F(ListTablePrintSampleTest, PrintToAPdfPrinterWithoutFileAsksForItAndPrints
 }
 
 // The structures list printed as a table: the columns the list shows, under
-// their full titles, and none it hides.
+// their full titles, and none it hides; the columns the print dialog sets
+// are the list's.
 TEST_F(ListTablePrintSampleTest, StructuresTablePrintsTheColumnsItsListShows)
 {
     if (!PdfToolsInstalled())
         GTEST_SKIP() << "pdftotext is not installed";
     ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
     // Name, type and thermal transmittance.
-    ASSERT_NE(ListWithChosenColumns("ListPanel", {0, 1, 4}), nullptr);
+    TChildWinForm *list = ListWithChosenColumns("ListPanel", {0, 1, 4});
+    ASSERT_NE(list, nullptr);
     const QString file = DataPath(QStringLiteral("szerkezetek.pdf"));
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<TPrintingForm *>(QApplication::activeModalWidget());
@@ -194,11 +198,23 @@ TEST_F(ListTablePrintSampleTest, StructuresTablePrintsTheColumnsItsListShows)
             return;
         }
         dialog->findChild<QRadioButton *>(QStringLiteral("TableRadio"))->click();
+        // The dialog's table columns: the type left out.
+        dialog->ShowColumnSettings = [](TListHeaderFormat &format, const QString &layout) {
+            format.GetColumn(format.PositionOf(1))->Visible = false;
+            EXPECT_TRUE(WriteColumnOrder(format, ProductKeyName(), layout));
+        };
+        dialog->findChild<QPushButton *>(QStringLiteral("ColumnButton2"))->click();
         dialog->ChooseFileName = [&](QWidget *, bool pdf) { return pdf ? file : QString(); };
         dialog->findChild<QPushButton *>(QStringLiteral("ExportToPDFFileButton"))->click();
         dialog->reject();
     });
     m_form->Action(QStringLiteral("Printing"))->trigger();
+    // The list shows what prints: its name and its transmittance.
+    std::set<qint16> listed;
+    for (int s = 0; list->ListHeader()->ColumnOfSection(s); ++s)
+        listed.insert(list->ListHeader()->ColumnOfSection(s)->ID);
+    EXPECT_EQ(listed, (std::set<qint16>{0, 4}));
+    EXPECT_EQ(list->ItemsView->columnCount(), 2);
     QString error;
     const std::vector<PdfWordPage> pages = ReadPdfWordFile(file, &error);
     ASSERT_FALSE(pages.empty()) << error.toStdString() << Shown().join(QLatin1Char('\n')).toStdString();
@@ -206,9 +222,9 @@ TEST_F(ListTablePrintSampleTest, StructuresTablePrintsTheColumnsItsListShows)
     for (const PdfWordPage &page : pages)
         lines += PageLines(page);
     const QString all = lines.join(QLatin1Char('\n'));
-    for (const char *word : {"Típus", "(hőátbocsátási", "tényező)"})
+    for (const char *word : {"Megnevezés", "(hőátbocsátási", "tényező)"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(word))) << word << "\n" << all.toStdString();
-    for (const char *word : {"(szélesség)", "(magasság)", "(fáziskésés)", "(csillapítási", "(felületi"})
+    for (const char *word : {"Típus", "(szélesség)", "(magasság)", "(fáziskésés)", "(csillapítási", "(felületi"})
         EXPECT_FALSE(all.contains(QString::fromUtf8(word))) << word << "\n" << all.toStdString();
 }
 
