@@ -267,9 +267,29 @@ void TBReport::UseItemTableBlock(const std::vector<TListHeaderFormat> &blocks, s
         m_tableCaps[&Columns] = cap->second;
 }
 
+namespace {
+QString LayoutKey(const TListHeaderFormat &format);
+} // namespace
+
+bool TBReport::NamesWithGroupPath() const
+{
+    return CurrentPrintSettings().WithGroupNames;
+}
+
 void TBReport::Render()
 {
     MeasureTwin();
+    if (OmitEmptyTextColumns) {
+        // The twin has seen every row the table prints.
+        if (const auto learnt = m_cellNeeds.find(LayoutKey(Columns)); learnt != m_cellNeeds.end()) {
+            for (TListHeaderFormatCol &column : Columns.Columns) {
+                const auto cell = learnt->second.find(column.ID);
+                if (column.Visible && column.Kind == 0 && cell != learnt->second.end() && cell->second <= 0)
+                    column.Visible = false;
+            }
+            m_fits.clear();
+        }
+    }
     m_itemRowsDrawn = false;
     PageNumber = 0;
     m_stalls = 0;
@@ -467,7 +487,7 @@ bool TBReport::NextItem()
         }
         found = true;
         QString displayName = reference.Name;
-        if (settings.WithGroupNames) {
+        if (NamesWithGroupPath()) {
             const QString path = GroupPath ? GroupPath(reference.GroupID)
                                            : Container->GetGroupPath(qint16(reference.TypeCode - 1), reference.GroupID,
                                                                      QStringLiteral("\\"), true);
@@ -703,6 +723,13 @@ void TBReport::LoadColumns(TListHeaderFormat &format, const QString &title, cons
     if (format.ColumnCount() == 0 && fallback)
         fallback(format);
     ReadColumnOrder(format, ProductKeyName(), orderName);
+}
+
+void TBReport::SpellOutTitles(TListHeaderFormat &format)
+{
+    for (TListHeaderFormatCol &column : format.Columns)
+        for (TListHeaderFormatColLine &line : column.Lines)
+            line.Text.remove(QStringLiteral("\\;"));
 }
 
 int TBReport::TableFontSize() const

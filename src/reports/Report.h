@@ -117,6 +117,13 @@ public:
     // True for reports whose figures come from the climate year (solar
     // gains, summer loads, energy figures): their footer names the year.
     virtual bool UsesClimate() const { return false; }
+    // Whether an item's printed name starts with its group's path: with
+    // group names asked for, unless the report shows the path otherwise.
+    virtual bool NamesWithGroupPath() const;
+    // A table of items whose text column is empty in every row it prints
+    // leaves that column out (known from the twin's rendering; a report
+    // without a twin prints the layout as it is).
+    bool OmitEmptyTextColumns = false;
     // The climate line of this report's footer; empty when it has none.
     QString ClimateNoteText() const;
 
@@ -228,6 +235,11 @@ public:
     // and settings; the fallback builds it when there is no such resource.
     static void LoadColumns(TListHeaderFormat &format, const QString &title, const QString &orderName,
                             const std::function<void(TListHeaderFormat &)> &fallback = {});
+    // A printed table has no tooltips: its titles say in full what their
+    // columns hold (the symbol with the explanation a list keeps for its
+    // tooltip, "V (térfogat)", and the unit below). A title the user wrote
+    // stays as written.
+    static void SpellOutTitles(TListHeaderFormat &format);
 
     TBPage &Page() { return *m_page; }
 

@@ -1178,6 +1178,16 @@ bool TChildWinForm::ChangeColumns()
     return true;
 }
 
+void TChildWinForm::ReloadColumns()
+{
+    TListHeader *header = ListHeader();
+    header->Format = CatalogueColumnFormat(Kind);
+    header->StyleChanged();
+    ItemsView->clear();
+    header->LoadFromRegistry(ProductKeyName());
+    RefreshList();
+}
+
 void TChildWinForm::ChangeColumnExecute()
 {
     RunRegistered(QStringLiteral("ChangeColumn"));

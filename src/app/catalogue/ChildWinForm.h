@@ -166,6 +166,9 @@ public:
     TListHeader *ListHeader() const;
     // Runs the column settings dialog and refills the list after OK.
     bool ChangeColumns();
+    // Takes the column layout as it is stored again (the print dialog's
+    // table columns are the list's) and refills the list.
+    void ReloadColumns();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1549,10 +1549,17 @@ void TMainForm::PrintingExecute()
         return;
     }
     if (auto *window = qobject_cast<TChildWinForm *>(child)) {
-        if (const auto &print = CurrentShellServices().PrintingDialog)
-            print(this, *window->Container, window->Kind);
-        else
+        const auto &print = CurrentShellServices().PrintingDialog;
+        if (!print) {
             ShowNotAvailable();
+            return;
+        }
+        const int kind = window->Kind;
+        print(this, *window->Container, kind);
+        // The table's columns the dialog set are those of the kind's lists.
+        for (QMdiSubWindow *sub : MDIClient->subWindowList())
+            if (auto *list = qobject_cast<TChildWinForm *>(sub->widget()); list && list->Kind == kind)
+                list->ReloadColumns();
     } else if (InheritsAny(child, {"TNetworkTableViewForm", "TNetworkRoundTableViewForm", "TNetworkTreeViewForm"})) {
         QMetaObject::invokeMethod(child, "Print");
     }

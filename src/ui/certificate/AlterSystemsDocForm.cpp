@@ -108,6 +108,11 @@ void TAlterSystemsDocForm::PrintClick()
         return;
     }
     {
+        const TPrintFileScope file(CurrentPrinter(), [this] {
+            return PdfPrintFileChooser()(this, SuggestedOutputFileName(windowTitle(), QStringLiteral(".pdf")));
+        });
+        if (!file.Ready())
+            return;
         DocumentOutputScope documentLanguage;
         MakeReport()->Print(this, CurrentPrinter());
     }

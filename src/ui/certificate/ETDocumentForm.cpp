@@ -945,6 +945,11 @@ void TETDocumentForm::PrintClick()
         return;
     bool printed = false;
     {
+        const TPrintFileScope file(CurrentPrinter(), [this] {
+            return PdfPrintFileChooser()(this, SuggestedOutputFileName(windowTitle(), QStringLiteral(".pdf")));
+        });
+        if (!file.Ready())
+            return;
         DocumentOutputScope documentLanguage;
         if (std::unique_ptr<TBReport> report = CreateDocument()) {
             report->Print(this, CurrentPrinter());

@@ -13,7 +13,13 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 
+#include "core/TextHelpers.h"
+#include "platform/FileFilter.h"
+#include "storage/DataModuleForm.h"
+
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPicture>
@@ -49,6 +55,54 @@ QString PrinterDisplayText(const QPrinter &printer)
                                            {QDir::toNativeSeparators(file)});
     }
     return Languages().TextOrKey(QStringLiteral("IDS_PRINTERNONE"));
+}
+
+QString SuggestedOutputFileName(const QString &documentKind, const QString &extension)
+{
+    QString kind = documentKind.simplified();
+    // What a file name cannot hold becomes a blank.
+    for (QChar &c : kind)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char(' ');
+    kind = kind.simplified();
+    const TDataModuleForm *project = Program().Project;
+    const QString projectFile = project ? project->GetFileName(false) : QString();
+    if (projectFile.isEmpty())
+        return (kind.isEmpty() ? QStringLiteral("Kalvend32") : kind) + extension;
+    const QFileInfo info(projectFile);
+    const QString name = kind.isEmpty() ? info.completeBaseName()
+                                        : info.completeBaseName() + QStringLiteral(" - ") + kind;
+    return info.absoluteDir().filePath(name + extension);
+}
+
+std::function<QString(QWidget *owner, const QString &suggested)> &PdfPrintFileChooser()
+{
+    struct Holder {
+        std::function<QString(QWidget *, const QString &)> Choose = [](QWidget *owner, const QString &suggested) {
+            return QFileDialog::getSaveFileName(owner, QString(), suggested,
+                                                QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_PDF"))));
+        };
+    };
+    return Program().Slot<Holder>().Choose;
+}
+
+TPrintFileScope::TPrintFileScope(QPrinter &printer, const std::function<QString()> &choose) : m_printer(printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().trimmed().isEmpty())
+        return;
+    m_file = choose ? choose() : QString();
+    m_ready = !m_file.isEmpty() && CheckNotProjectFileName(m_file);
+    if (!m_ready) {
+        m_file.clear();
+        return;
+    }
+    printer.setOutputFileName(m_file);
+}
+
+TPrintFileScope::~TPrintFileScope()
+{
+    if (!m_file.isEmpty())
+        m_printer.setOutputFileName(QString());
 }
 
 int &PreviewZoom()
@@ -180,6 +234,11 @@ void TPrintPreviewForm::PrintExecute()
     if (!page)
         return;
     QPrinter &printer = CurrentPrinter();
+    const TPrintFileScope file(printer, [this] {
+        return PdfPrintFileChooser()(this, SuggestedOutputFileName(Report->PageTitle(), QStringLiteral(".pdf")));
+    });
+    if (!file.Ready())
+        return;
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_PRINTERERROR")), MB_ICONEXCLAMATION | MB_OK);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -20,6 +21,38 @@ QPrinter &CurrentPrinter();
 // for a printer that writes a PDF file that file, in the user's language;
 // never empty.
 QString PrinterDisplayText(const QPrinter &printer);
+
+// The file name offered for a document's output: the project's name and
+// the document's kind in the project's folder ("Minta - Helyiségek.pdf"),
+// with the extension given (its dot included); the kind alone when no
+// project file is open.
+QString SuggestedOutputFileName(const QString &documentKind, const QString &extension);
+
+// The save dialog that asks for the PDF file of a print, opened on the name
+// offered; empty when cancelled. Replaceable (tests).
+std::function<QString(QWidget *owner, const QString &suggested)> &PdfPrintFileChooser();
+
+// A print to a PDF printer set up without a file asks for the file first:
+// the file chosen (through choose) is the printer's for this one print, and
+// the printer is without a file again afterwards, so the next print asks
+// again. Another printer is left alone. Not ready when the user chose no
+// file, or one that is a project file.
+class TPrintFileScope {
+public:
+    TPrintFileScope(QPrinter &printer, const std::function<QString()> &choose);
+    ~TPrintFileScope();
+    TPrintFileScope(const TPrintFileScope &) = delete;
+    TPrintFileScope &operator=(const TPrintFileScope &) = delete;
+
+    bool Ready() const { return m_ready; }
+    // The file chosen for this print; empty when the printer needed none.
+    const QString &File() const { return m_file; }
+
+private:
+    QPrinter &m_printer;
+    QString m_file;
+    bool m_ready = true;
+};
 
 // The zoom of the preview in percent, kept for the whole run.
 int &PreviewZoom();

@@ -157,6 +157,18 @@ QString TPrintingForm::OutputDocumentName() const
     return title.isEmpty() ? windowTitle() : title;
 }
 
+QString TPrintingForm::DocumentKind() const
+{
+    if (m_networkVariant)
+        return m_network.Caption;
+    return m_modeTitle.Default.isEmpty() ? m_defaultTitle : m_modeTitle.Default;
+}
+
+QString TPrintingForm::SuggestedFileName(bool pdf) const
+{
+    return SuggestedOutputFileName(DocumentKind(), pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
+}
+
 void TPrintingForm::ConnectButtons()
 {
     m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonColumn, m_ui->ExportToPDFFileButton);
@@ -179,11 +191,10 @@ void TPrintingForm::ConnectButtons()
         menu.exec(m_ui->ItemView->viewport()->mapToGlobal(at));
     });
 
-    ChooseFileName = [](QWidget *parent, bool pdf) {
-        return pdf ? QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                                  QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_PDF"))))
-                   : QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                                  QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER"))));
+    ChooseFileName = [this](QWidget *parent, bool pdf) {
+        return QFileDialog::getSaveFileName(
+            parent, QString(), SuggestedFileName(pdf),
+            QtFileFilter(Languages().TextOrKey(pdf ? QStringLiteral("IDS_PDF") : QStringLiteral("IDS_RTFFILTER"))));
     };
     ShowColumnSettings = [this](TListHeaderFormat &format, const QString &layoutName) {
         TChangeHeaderForm dialog(format, this, font(), layoutName, ProductKeyName());
@@ -666,9 +677,15 @@ bool ShownOnError(QWidget *owner, F output)
 
 void TPrintingForm::OKClick()
 {
-    if (auto report = CreateReport())
-        if (ShownOnError(this, [&] { report->Print(this, CurrentPrinter()); }))
-            accept();
+    auto report = CreateReport();
+    if (!report)
+        return;
+    // A PDF printer without a file prints to the file the user names now.
+    const TPrintFileScope file(CurrentPrinter(), [this] { return ChooseFileName ? ChooseFileName(this, true) : QString(); });
+    if (!file.Ready())
+        return;
+    if (ShownOnError(this, [&] { report->Print(this, CurrentPrinter()); }))
+        accept();
 }
 
 void TPrintingForm::PreviewClick()

@@ -84,8 +84,12 @@ public:
     void ReverseSelectionItemClick();
     void ColumnsButtonClick(const TPrintKindControl &control);
 
-    // Chooses the file of an RTF (pdf false) or PDF export; empty when
-    // cancelled. A save dialog unless replaced (tests).
+    // The file an RTF (pdf false) or PDF output is offered under: the
+    // project's name and the document's kind in the project's folder.
+    QString SuggestedFileName(bool pdf) const;
+    // Chooses the file of an RTF (pdf false) or PDF export, and of a print
+    // to a PDF printer set up without a file; empty when cancelled. A save
+    // dialog on SuggestedFileName unless replaced (tests).
     std::function<QString(QWidget *owner, bool pdf)> ChooseFileName;
     // Shows the preview of a report; the preview window unless replaced.
     std::function<void(TBReport &report)> ShowPreview;
@@ -103,6 +107,9 @@ private:
     void ConnectButtons();
     // The document's name in what the outputs say: the report's title.
     QString OutputDocumentName() const;
+    // What the document is (its kind's or its mode's default header, the
+    // network window's caption), whatever the header field says.
+    QString DocumentKind() const;
     void FillTree();
     void BuildListFormControls();
     // The list-format group and the header sized to what they hold.

@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -483,6 +485,70 @@ TEST_F(PrintingFormTest, ThePrintDialogsSpeakEnglish)
             EXPECT_FALSE(hungarian.match(text).hasMatch()) << form->objectName().toStdString() << ": " << text.toStdString();
     EXPECT_EQ(Find<QAction>(preview, "First")->text(), QStringLiteral("First page"));
     EXPECT_EQ(Find<QPushButton>(printing, "Cancel")->text(), QStringLiteral("Back"));
+}
+
+} // namespace
+
+namespace {
+
+// A print to a PDF printer set up without a file: what the user chooses is
+// the printer's file for that print only; nothing is asked of a printer
+// that has its file.
+TEST_F(PrintingFormTest, APdfPrinterWithoutAFileTakesTheChosenFileForOnePrint)
+{
+    const QString chosen = dir.filePath(QStringLiteral("nyomtatas.pdf"));
+    const QString project = dir.filePath(QStringLiteral("projekt.kxp"));
+    const QString preset = dir.filePath(QStringLiteral("beallitott.pdf"));
+    struct Case {
+        const char *Name;
+        QString PrinterFile, Choice;
+        bool Asked, Ready;
+        QString During;
+    } cases[] = {
+        {"chosen", QString(), chosen, true, true, chosen},
+        {"cancelled", QString(), QString(), true, false, QString()},
+        {"project file refused", QString(), project, true, false, QString()},
+        {"printer with its file", preset, chosen, false, true, preset},
+    };
+    for (const Case &c : cases) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.PrinterFile);
+        bool asked = false;
+        {
+            const TPrintFileScope scope(printer, [&] {
+                asked = true;
+                return c.Choice;
+            });
+            EXPECT_EQ(asked, c.Asked) << c.Name;
+            EXPECT_EQ(scope.Ready(), c.Ready) << c.Name;
+            EXPECT_EQ(printer.outputFileName(), c.During) << c.Name;
+        }
+        EXPECT_EQ(printer.outputFileName(), c.PrinterFile) << c.Name;
+    }
+    EXPECT_FALSE(QFile::exists(project));
+}
+
+// The outputs' files are offered under the project's name and the
+// document's kind, in the project's folder.
+TEST_F(PrintingFormTest, OutputsAreOfferedUnderTheProjectsNameAndTheDocumentKind)
+{
+    TestLanguages langs;
+    langs.Add(QStringLiteral("Magyar"), true, true, {{"IDS_PRINTCATEGORY+2", "Szerkezetek"}});
+    langs.Install();
+    Program().Project = store.get();
+    TPrintingForm form(nullptr, store.get(), 2);
+    const QString folder = QFileInfo(store->GetFileName(false)).absolutePath();
+    EXPECT_EQ(form.SuggestedFileName(true).toStdString(),
+              QDir(folder).filePath(QStringLiteral("p - Szerkezetek.pdf")).toStdString());
+    EXPECT_EQ(form.SuggestedFileName(false).toStdString(),
+              QDir(folder).filePath(QStringLiteral("p - Szerkezetek.rtf")).toStdString());
+    // What a file name cannot hold becomes a blank.
+    EXPECT_EQ(SuggestedOutputFileName(QStringLiteral("Fal/ablak: \"U\""), QStringLiteral(".pdf")).toStdString(),
+              QDir(folder).filePath(QStringLiteral("p - Fal ablak U.pdf")).toStdString());
+    Program().Project = nullptr;
+    EXPECT_EQ(SuggestedOutputFileName(QStringLiteral("Szerkezetek"), QStringLiteral(".pdf")).toStdString(),
+              "Szerkezetek.pdf");
 }
 
 } // namespace

@@ -34,6 +34,14 @@ bool CheckPanelHasData(TDataModuleForm &container, const Reference &reference)
     return false;
 }
 
+// The table's column button: it sets the list window's own layout.
+TPrintKindControl ListColumns(int caption, const char *title, const QString &listLayout)
+{
+    TPrintKindControl control = PrintKindColumns(caption, title, "", true);
+    control.LayoutName = listLayout;
+    return control;
+}
+
 } // namespace
 
 void RegisterFabricPrintKinds()
@@ -45,7 +53,7 @@ void RegisterFabricPrintKinds()
     materials.GroupType = ItemCode::MaterialGroup;
     materials.ItemType = ItemCode::Material;
     materials.Controls = {PrintKindRadio(C::TableRadio, 0), PrintKindRadio(C::DetailRadio, 1),
-                          PrintKindColumns(2, "MaterialItemsTitle", "MaterialTableReport", true),
+                          ListColumns(2, "MaterialItemsTitle", TMaterialReport::ListLayoutName),
                           PrintKindPart(3, &O::MaterialDiagram)};
     materials.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,
                                 const TMarginsMM &margins) -> std::unique_ptr<TBReport> {
@@ -60,7 +68,7 @@ void RegisterFabricPrintKinds()
     structures.Controls = {
         PrintKindRadio(C::TableRadio, 0),
         PrintKindRadio(C::DetailRadio, 1),
-        PrintKindColumns(2, "PanelItemsTitle", "PanelTableReport", true),
+        ListColumns(2, "PanelItemsTitle", TPanelReport::ListLayoutName),
         PrintKindPart(6, &O::PanelReport),
         PrintKindPart(3, &O::PanelDiagram),
         PrintKindPart(33, &O::PanelUAssessment),

@@ -40,7 +40,9 @@ TMaterialReport::TMaterialReport(const std::vector<Reference> *references, TData
                                  const TMarginsMM &marginsMM)
     : TBReport(references, container, marginsMM)
 {
-    LoadColumns(Columns, QStringLiteral("MaterialItemsTitle"), QStringLiteral("MaterialTableReport"));
+    LoadColumns(Columns, QStringLiteral("MaterialItemsTitle"), ListLayoutName);
+    SpellOutTitles(Columns);
+    OmitEmptyTextColumns = true;
 }
 
 TMaterialReport::~TMaterialReport() = default;

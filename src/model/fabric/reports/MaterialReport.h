@@ -13,6 +13,9 @@
 // chart of the material beside them when the printing options ask for it.
 class TMaterialReport : public TBReport {
 public:
+    // The material list window's column layout, by the name it is kept under:
+    // the table prints the columns the list shows.
+    static inline const QString ListLayoutName = QStringLiteral("MaterialList");
     TMaterialReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM);
     ~TMaterialReport() override;
 

@@ -11,7 +11,9 @@ TPanelReport::TPanelReport(const std::vector<Reference> *references, TDataModule
                            const TMarginsMM &marginsMM)
     : TBReport(references, container, marginsMM), m_sheet(*this, LayerColumns, BridgeColumns)
 {
-    LoadColumns(Columns, QStringLiteral("PanelItemsTitle"), QStringLiteral("PanelTableReport"));
+    LoadColumns(Columns, QStringLiteral("PanelItemsTitle"), ListLayoutName);
+    SpellOutTitles(Columns);
+    OmitEmptyTextColumns = true;
     // The structure's data lines: every value in one column.
     KeepValueColumn = true;
     LoadColumns(LayerColumns, QStringLiteral("PanelLayersTitle"), QStringLiteral("LayerTableReport"));

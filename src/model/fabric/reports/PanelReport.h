@@ -13,6 +13,9 @@
 // layers, the thermal-bridge corrections and the calculation's messages.
 class TPanelReport : public TBReport {
 public:
+    // The structure list window's column layout, by the name it is kept under:
+    // the table prints the columns the list shows.
+    static inline const QString ListLayoutName = QStringLiteral("PanelList");
     TPanelReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM);
     ~TPanelReport() override;
 

@@ -27,11 +27,11 @@ TPrintKindControl RoomModeRadio(int caption, int mode)
     return control;
 }
 
-TPrintKindControl RoomColumns(int caption, const char *title, const char *layout, int mode, std::vector<int> boxes = {})
+TPrintKindControl RoomColumns(int caption, const char *title, const QString &layout, int mode, std::vector<int> boxes = {})
 {
     TPrintKindControl control = RoomKindControl(TPrintKindControl::ColumnButton, caption);
     control.Title = QString::fromLatin1(title);
-    control.LayoutName = QString::fromLatin1(layout);
+    control.LayoutName = layout;
     control.NeedsTable = mode == 0;
     control.NeedsDetail = mode == 1;
     control.NeedsMode = mode >= 2 ? mode : -1;
@@ -60,15 +60,15 @@ void RegisterRoomPrintKinds()
     rooms.ItemType = ItemCode::Room;
     rooms.Controls = {
         RoomKindControl(C::TableRadio, 0),
-        RoomColumns(2, "RoomItemsTitle", "RoomTableReport", 0),
+        RoomColumns(2, "RoomItemsTitle", TRoomReport::ListLayoutName, 0),
         RoomModeRadio(15, 2),
-        RoomColumns(16, "RadiatorsReportTitle", "RadiatorTableReport", 2),
+        RoomColumns(16, "RadiatorsReportTitle", QStringLiteral("RadiatorTableReport"), 2),
         RoomModeRadio(17, 3),
-        RoomColumns(18, "FloorHeatingsReportTitle", "FloorHeatingTableReport", 3),
+        RoomColumns(18, "FloorHeatingsReportTitle", QStringLiteral("FloorHeatingTableReport"), 3),
         RoomModeRadio(28, 4),
-        RoomColumns(29, "AiringSystemsReportTitle", "AiringSystemsTableReport", 4),
+        RoomColumns(29, "AiringSystemsReportTitle", QStringLiteral("AiringSystemsTableReport"), 4),
         RoomKindControl(C::DetailRadio, 1),
-        RoomColumns(7, "RoomBoundarisTitle", "BoundaryTableReport", 1, {8}),
+        RoomColumns(7, "RoomBoundarisTitle", QStringLiteral("BoundaryTableReport"), 1, {8}),
         RoomPart(8, &O::RoomBoundaris),
         RoomPart(9, &O::RoomHeating),
         RoomPart(10, &O::RoomCooling),

@@ -172,7 +172,13 @@ TRoomReport::TRoomReport(const std::vector<Reference> *references, TDataModuleFo
                          const TMarginsMM &marginsMM, const BuildingNameTable *buildings)
     : TBReport(references, container, marginsMM), Buildings(buildings)
 {
-    LoadColumns(Columns, QStringLiteral("RoomItemsTitle"), QStringLiteral("RoomTableReport"));
+    LoadColumns(Columns, QStringLiteral("RoomItemsTitle"), ListLayoutName);
+    SpellOutTitles(Columns);
+    OmitEmptyTextColumns = true;
+    for (int p = 0; p < Columns.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = Columns.GetColumn(p);
+            column->Visible && column->ModulOK && column->ID == GroupColumnID)
+            m_tableShowsGroup = true;
     LoadColumns(BoundaryColumns, QStringLiteral("RoomBoundarisTitle"), QStringLiteral("BoundaryTableReport"));
     LoadColumns(RadiatorColumns, QStringLiteral("RadiatorsReportTitle"), QStringLiteral("RadiatorTableReport"));
     LoadColumns(FloorHeatingColumns, QStringLiteral("FloorHeatingsReportTitle"), QStringLiteral("FloorHeatingTableReport"));
@@ -185,6 +191,12 @@ TRoomReport::TRoomReport(const std::vector<Reference> *references, TDataModuleFo
 }
 
 TRoomReport::~TRoomReport() = default;
+
+bool TRoomReport::NamesWithGroupPath() const
+{
+    // Every block of a wide table goes by the whole layout.
+    return !(Mode() == 0 && m_tableShowsGroup) && TBReport::NamesWithGroupPath();
+}
 
 QString TRoomReport::RtfHeaderName() const
 {

@@ -28,6 +28,13 @@ struct TAiringSystemItem {
 // ventilation systems named in the rooms with their summed air flows.
 class TRoomReport : public TBReport {
 public:
+    // The room list window's column layout, by the name it is kept under:
+    // the table of rooms prints the columns the list shows, in its order,
+    // widths and number forms.
+    static inline const QString ListLayoutName = QStringLiteral("RoomList");
+    // The list's column of the room's group path.
+    static constexpr qint16 GroupColumnID = 98;
+
     TRoomReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM,
                 const BuildingNameTable *buildings = nullptr);
     ~TRoomReport() override;
@@ -39,6 +46,9 @@ public:
     QString RtfHeaderName() const override;
     // Solar gains, summer loads and energy figures come from the climate year.
     bool UsesClimate() const override { return true; }
+    // The table that shows the group column names no path in front of the
+    // room's name: the path is printed once.
+    bool NamesWithGroupPath() const override;
     // The step selector of the detailed document.
     void NextStep(bool advance);
 
@@ -82,6 +92,8 @@ public:
 
 private:
     int Mode() const;
+    // The table's layout shows the group column.
+    bool m_tableShowsGroup = false;
     void CalculateCurrent();
     void StartDetail(bool printer);
     void StartEmitters();

@@ -97,13 +97,14 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
             &TUsedMaterialsPrintingForm::ExportToFileButtonClick);
     m_outputStatus = AddOutputStatusLine(*this, *m_ui->ButtonColumn, m_ui->ExportToFileButton);
 
-    ChooseFileName = [](QWidget *parent, bool pdf) {
+    ChooseFileName = [this](QWidget *parent, bool pdf) {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
         dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
         dialog.setNameFilter(
             QtFileFilter(Languages().TextOrKey(pdf ? QStringLiteral("IDS_PDF") : QStringLiteral("IDS_RTFFILTER"))));
+        dialog.selectFile(SuggestedOutputFileName(windowTitle(), pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf")));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                        : QString();
     };
@@ -152,6 +153,9 @@ std::unique_ptr<TBReport> TUsedMaterialsPrintingForm::CreateReport()
 void TUsedMaterialsPrintingForm::OKClick()
 {
     ApplySettings();
+    const TPrintFileScope file(CurrentPrinter(), [this] { return ChooseFileName ? ChooseFileName(this, true) : QString(); });
+    if (!file.Ready())
+        return;
     bool printed = false;
     UsedMaterialOutput(this, [&] {
         CreateReport()->Print(this, CurrentPrinter());
