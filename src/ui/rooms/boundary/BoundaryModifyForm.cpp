@@ -1,6 +1,9 @@
 #include "BoundaryModifyForm.h"
 #include "ui_BoundaryModifyForm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "BoundaryIrradiance.h"
 #include "BoundaryPickers.h"
 #include "CoveringFrames.h"
@@ -79,6 +82,11 @@ void PutIn(QWidget *holder, QWidget *child)
     }
     layout->addWidget(child);
 }
+
+// The height the shading page shows whole at, and what a window frame and a
+// desktop panel take of the screen's height.
+constexpr int BoundaryDialogHeight = 680;
+constexpr int BoundaryDialogFrame = 48;
 
 } // namespace
 
@@ -278,6 +286,13 @@ TBoundaryModifyForm::TBoundaryModifyForm(QWidget *owner, Boundary &boundary, qin
     for (QLineEdit *edit : {x, y, IDiffFactor})
         edit->installEventFilter(this);
     CompassImage->installEventFilter(this);
+    // The pages scroll on a small screen; on a laptop's the dialog opens as
+    // tall as the shading page needs, or as the work area has room for.
+    const QSize hint = sizeHint();
+    int tall = BoundaryDialogHeight;
+    if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        tall = std::min(tall, screen->availableGeometry().height() - BoundaryDialogFrame);
+    resize(hint.width(), std::max(hint.height(), tall));
 }
 
 TBoundaryModifyForm::~TBoundaryModifyForm() = default;
