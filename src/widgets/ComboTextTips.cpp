@@ -1,14 +1,26 @@
 #include "ComboTextTips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
+
+// The items measured for the width of a dropped list (a catalogue's list
+// may hold thousands).
+constexpr int MeasuredItems = 500;
+// The frame the dropped list's window draws round the list.
+constexpr int ContainerFrame = 2;
+
+void WidenPopup(const QComboBox &combo, QWidget &popup);
 
 class TComboTextTipFilter : public QObject {
 public:
@@ -17,6 +29,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Show) {
+            // The list a combo box drops is as wide as its widest item.
+            auto *popup = qobject_cast<QWidget *>(watched);
+            if (popup && popup->isWindow())
+                if (auto *combo = qobject_cast<QComboBox *>(popup->parentWidget()))
+                    WidenPopup(*combo, *popup);
+            return false;
+        }
         if (event->type() != QEvent::ToolTip)
             return false;
         auto *combo = qobject_cast<QComboBox *>(watched);
@@ -33,6 +53,41 @@ protected:
         return true;
     }
 };
+
+} // namespace
+
+int ComboPopupWidth(const QComboBox &combo)
+{
+    const QAbstractItemView *view = combo.view();
+    int widest = 0;
+    for (int i = 0; i < std::min(combo.count(), MeasuredItems); ++i)
+        widest = std::max(widest,
+                          view->sizeHintForIndex(combo.model()->index(i, combo.modelColumn(), combo.rootModelIndex())).width());
+    if (widest <= 0)
+        return 0;
+    const int bar =
+        combo.count() > combo.maxVisibleItems() ? combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0;
+    return widest + bar + 2 * view->frameWidth() + 2 * ContainerFrame;
+}
+
+namespace {
+
+void WidenPopup(const QComboBox &combo, QWidget &popup)
+{
+    const int wide = ComboPopupWidth(combo);
+    if (wide <= popup.width())
+        return;
+    QRect placed = popup.geometry();
+    placed.setWidth(wide);
+    if (const QScreen *screen = popup.screen()) {
+        const QRect area = screen->availableGeometry();
+        if (placed.right() > area.right())
+            placed.moveRight(area.right());
+        if (placed.left() < area.left())
+            placed.moveLeft(area.left());
+    }
+    popup.setGeometry(placed);
+}
 
 } // namespace
 

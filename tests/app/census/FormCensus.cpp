@@ -133,6 +133,8 @@ constexpr int CensusRowsRead = 2000;
 // What a title bar takes beside the title: the window's icon, its minimise,
 // maximise and close buttons and the margins.
 constexpr int CensusTitleBarControls = 120;
+// What an item of a dropped list takes beside its text.
+constexpr int CensusListItemMargin = 4;
 
 QString CensusFitText(int needed, int has)
 {
@@ -315,6 +317,29 @@ void FormCensus::CheckComboTexts(const QString &formName, const QString &control
                 CensusFitText(needed, field) + QStringLiteral(" for \"%1\", and no tooltip shows it").arg(text),
                 QStringLiteral("combo"));
     }
+    // The list it drops, as a click drops it, shows every item whole.
+    if (combo.count() == 0 || !combo.isEnabled())
+        return;
+    int widest = 0;
+    QString longest;
+    for (int i = 0; i < std::min(combo.count(), 200); ++i) {
+        const int icon = combo.itemIcon(i).isNull() ? 0 : combo.iconSize().width() + 4;
+        const int width = combo.view()->fontMetrics().horizontalAdvance(combo.itemText(i)) + icon;
+        if (width > widest) {
+            widest = width;
+            longest = combo.itemText(i);
+        }
+    }
+    {
+        const QSignalBlocker quiet(&combo);
+        combo.showPopup();
+        const int has = combo.view()->viewport()->width();
+        combo.hidePopup();
+        if (has < widest + CensusListItemMargin)
+            Add(formName, control + QStringLiteral(".list"),
+                CensusFitText(widest + CensusListItemMargin, has) + QStringLiteral(" for \"%1\" in the list it drops").arg(longest),
+                QStringLiteral("combo"));
+    }
 }
 
 void FormCensus::CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label)
@@ -349,8 +374,13 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             continue;
         CheckText(formName, action->objectName(), action->text());
     }
-    for (QWidget *widget : form.findChildren<QWidget *>()) {
-        if (widget->window() != form.window() || !widget->isVisibleTo(&form))
+    // A control's own reading (a dropped list) may change the form's
+    // children: each is held by a guarded pointer.
+    const QList<QWidget *> children = form.findChildren<QWidget *>();
+    const QList<QPointer<QWidget>> guarded(children.begin(), children.end());
+    for (const QPointer<QWidget> &held : guarded) {
+        QWidget *widget = held.data();
+        if (!widget || widget->window() != form.window() || !widget->isVisibleTo(&form))
             continue;
         const QString name = CensusControlName(form, *widget);
         Controls.insert(formName + QLatin1Char('/') + name);
