@@ -10,6 +10,27 @@ namespace {
 
 QPointer<QWidget> g_defaultOwner;
 
+// A word longer than a line of the box (a working copy's path) would make
+// the box as wide as the word, its buttons beyond the screen: it may break
+// after its separators.
+QString BreakableText(const QString &text)
+{
+    constexpr qsizetype LongWord = 40;
+    static const QString separators = QStringLiteral("/\\_-.,;:");
+    QString broken;
+    broken.reserve(text.size() + text.size() / 8);
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        broken += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= LongWord / 4 && separators.contains(c)) {
+            broken += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return broken;
+}
+
 } // namespace
 
 void QtPromptService::SetDefaultOwner(QWidget *owner)
@@ -40,7 +61,7 @@ QtPromptService::Prepared QtPromptService::Prepare(QObject *owner, const QString
     p.Box = std::make_unique<QMessageBox>(parent);
     QMessageBox &box = *p.Box;
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setText(BreakableText(text));
     switch (flags & 0xF0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

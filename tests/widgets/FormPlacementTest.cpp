@@ -1,9 +1,11 @@
+#include "widgets/DialogFit.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/Help.h"
 #include "platform/Registry.h"
 
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
@@ -135,6 +137,36 @@ TEST_F(FormPlacementTest, AReopenedDialogsFrameStandsWhereItStood)
     ASSERT_TRUE(OpenProductRegistryKey(reg));
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("FormPosition"), false));
     EXPECT_EQ(reg.ReadString(QStringLiteral("TFramedForm")), QStringLiteral("40,50,300,200"));
+}
+
+// A dialog left at the right of a larger screen, or grown by a choice below
+// the bottom, comes back whole inside the work area; a narrow one is shown
+// as wide as its title needs.
+TEST_F(FormPlacementTest, ADialogStaysWholeOnTheScreenAndShowsItsTitle)
+{
+    InstallDialogFit();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    StorePosition(QStringLiteral("TLeftOnALargerScreen"),
+                  QStringLiteral("%1,%2,300,200").arg(area.right() - 250).arg(area.top() + 20));
+    auto d = Dialog("TLeftOnALargerScreen");
+    ReadFormPlacement(d.get());
+    d->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(d->frameGeometry())) << d->frameGeometry().right() << " > " << area.right();
+    // A type chosen: the dialog grows downwards past the bottom.
+    d->move(area.left() + 20, area.bottom() - 250);
+    d->resize(300, 240);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(d->frameGeometry())) << d->frameGeometry().bottom() << " > " << area.bottom();
+    d->hide();
+
+    auto narrow = Dialog("TNarrowForm");
+    narrow->resize(120, 80);
+    narrow->setWindowTitle(QStringLiteral("Adatmegadási mód kiválasztása"));
+    narrow->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(narrow->width(), TitleBarWidth(*narrow));
+    EXPECT_GT(TitleBarWidth(*narrow), 120 + QFontMetrics(narrow->font()).horizontalAdvance(QStringLiteral("Adatmegadási")));
 }
 
 TEST(Help, RequestsFollowTheHelpFile)

@@ -99,6 +99,9 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     header->OnClick = [this] { ChangeColumnExecute(); };
     header->StyleChanged();
     header->LoadFromRegistry(ProductKeyName());
+    // A remark is a sentence longer than its column's width: the user
+    // widens the columns by dragging their edges.
+    header->setSectionResizeMode(QHeaderView::Interactive);
 
     // The tree's width, in pixels as it was stored.
     TRegistry reg;

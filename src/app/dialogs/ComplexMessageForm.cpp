@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "storage/ProgramOptions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
@@ -51,7 +52,13 @@ void InstallComplexMessageForm(QWidget *mainWindow)
 {
     QPointer<QWidget> owner(mainWindow);
     SetComplexMessageDialog([owner](const QString &text, int buttonsKind) {
-        TComplexMessageForm form(owner.data(), text, qint16(buttonsKind));
+        // A question a dialog asks (a structure's type changed in its layer
+        // dialog) stands over that dialog, not behind it over the main window.
+        QWidget *parent = QApplication::activeModalWidget();
+        if (!parent)
+            parent = owner.data();
+        TComplexMessageForm form(parent, text, qint16(buttonsKind));
+        form.setWindowTitle(MainWindowCaption(owner.data()));
         TComplexMessageAnswer answer;
         answer.ModalResult = form.RunPlaced();
         answer.TurnOff = form.TurnOff->isChecked();

@@ -37,6 +37,8 @@
 #include "core/TextHelpers.h"
 #include "core/SafeFormat.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/ComboTextTips.h"
+#include "widgets/DialogFit.h"
 #include "widgets/LabelRoom.h"
 #include "widgets/MenuToolTips.h"
 #include "widgets/Help.h"
@@ -471,6 +473,10 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         ApplyTheme(*TheProgramOptions, TheProgramOptions->ThemeName);
     // Every label leaves room for the accents of capitals above its text.
     InstallAccentRoomForLabels();
+    // A combo box too narrow for its text shows the whole text as its tip.
+    InstallComboTextTips();
+    // A dialog stays whole on the screen and shows its title.
+    InstallDialogFit();
     InstallHooks();
 
     // The system's TLS comes with Qt's network layer; the option only asks

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,12 +23,15 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -126,6 +130,12 @@ bool CensusShowsNoNumber(const QString &formName, const QString &control, const 
 // The rows a census reads of one list at most.
 constexpr int CensusRowsRead = 2000;
 
+// What a title bar takes beside the title: the window's icon, its minimise,
+// maximise and close buttons and the margins.
+constexpr int CensusTitleBarControls = 120;
+// What an item of a dropped list takes beside its text.
+constexpr int CensusListItemMargin = 4;
+
 QString CensusFitText(int needed, int has)
 {
     return QStringLiteral("does not fit: needs %1 px, has %2 px").arg(needed).arg(has);
@@ -203,19 +213,7 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
     Classes.insert(QString::fromLatin1(form.metaObject()->className()));
     if (OnVisit)
         OnVisit(form);
-    // A window fits the work area of a 1366 x 768 screen under a desktop
-    // panel, its title bar included (the census's platform draws none).
-    if (form.isWindow()) {
-        const QSize frame = form.frameGeometry().size();
-        const int titleBar = frame.height() > form.height() ? 0 : CensusTitleBar;
-        const QSize outer(frame.width(), frame.height() + titleBar);
-        Sizes[formName] = Sizes.value(formName).expandedTo(outer);
-        if (outer.width() > CensusWorkArea.width() || outer.height() > CensusWorkArea.height())
-            Add(formName, QStringLiteral("(size)"),
-                QStringLiteral("does not fit the %1 x %2 work area: %3 x %4 with its title bar")
-                    .arg(CensusWorkArea.width()).arg(CensusWorkArea.height()).arg(outer.width()).arg(outer.height()),
-                QStringLiteral("size"));
-    }
+    CheckWindowSize(form, formName, QString());
     Inspect(form, formName);
     // Each page of each tab widget, as the user would click through them.
     for (QTabWidget *tabs : form.findChildren<QTabWidget *>()) {
@@ -230,12 +228,118 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
             // layout has run.
             QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents();
+            CheckWindowSize(form, formName, QStringLiteral("on page \"%1\"").arg(tabs->tabText(i)));
             Inspect(form, formName);
         }
         tabs->setCurrentIndex(current);
     }
     if (!wasVisible)
         form.hide();
+}
+
+void FormCensus::Reread(QWidget &form, const QString &state)
+{
+    const QString formName = FormName(form);
+    QCoreApplication::sendPostedEvents();
+    CheckWindowSize(form, formName, state.isEmpty() ? QStringLiteral("after a change") : state);
+    Inspect(form, formName);
+}
+
+void FormCensus::CheckWindowSize(QWidget &form, const QString &formName, const QString &state)
+{
+    // A window fits the work area of a 1366 x 768 screen under a desktop
+    // panel, its title bar included (the census's platform draws none). A
+    // window its layout asks to be larger than it is would grow to that
+    // size on the screen.
+    if (!form.isWindow())
+        return;
+    const QSize frame = form.frameGeometry().size();
+    const int titleBar = frame.height() > form.height() ? 0 : CensusTitleBar;
+    QSize outer(frame.width(), frame.height() + titleBar);
+    if (form.layout())
+        outer = outer.expandedTo(form.minimumSizeHint().boundedTo(form.maximumSize()) + (frame - form.size())
+                                 + QSize(0, titleBar));
+    Sizes[formName] = Sizes.value(formName).expandedTo(outer);
+    const QString where = state.isEmpty() ? QString() : QStringLiteral(" ") + state;
+    if (outer.width() > CensusWorkArea.width() || outer.height() > CensusWorkArea.height())
+        Add(formName, QStringLiteral("(size)"),
+            QStringLiteral("does not fit the %1 x %2 work area%3: %4 x %5 with its title bar")
+                .arg(CensusWorkArea.width()).arg(CensusWorkArea.height()).arg(where).arg(outer.width()).arg(outer.height()),
+            QStringLiteral("size"));
+    // A title bar draws the title in a bold face beside the window's icon
+    // and its three buttons; a narrower window cuts the title.
+    QFont bold = form.font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(form.windowTitle().remove(QStringLiteral("[*]")));
+    if (!form.windowTitle().isEmpty() && frame.width() < title + CensusTitleBarControls
+        && form.maximumWidth() >= title + CensusTitleBarControls)
+        Add(formName, QStringLiteral("(caption)"),
+            CensusFitText(title + CensusTitleBarControls, frame.width())
+                + QStringLiteral(" for its title \"%1\"").arg(form.windowTitle()),
+            QStringLiteral("title"));
+}
+
+void FormCensus::CheckComboTexts(const QString &formName, const QString &control, QComboBox &combo)
+{
+    // The text field of the closed box, where the chosen item's text and
+    // icon are drawn.
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.iconSize = combo.iconSize();
+    const int field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
+    const int current = combo.currentIndex();
+    for (int i = 0; i < std::min(combo.count(), 200); ++i) {
+        const QString text = combo.itemText(i);
+        if (text.isEmpty())
+            continue;
+        const int icon = combo.itemIcon(i).isNull() ? 0 : combo.iconSize().width() + 4;
+        const int needed = combo.fontMetrics().horizontalAdvance(text) + 2 + icon;
+        if (needed <= field)
+            continue;
+        // The item chosen (quietly: the form does not react), its tooltip
+        // asked as the pointer resting on the box asks it.
+        bool shown = false;
+        {
+            const QSignalBlocker quiet(&combo);
+            combo.setCurrentIndex(i);
+            QToolTip::hideText();
+            const QPoint at = combo.rect().center();
+            QHelpEvent help(QEvent::ToolTip, at, combo.mapToGlobal(at));
+            QApplication::sendEvent(&combo, &help);
+            shown = QToolTip::isVisible() && QToolTip::text().contains(text);
+            QToolTip::hideText();
+            combo.setCurrentIndex(current);
+        }
+        if (!shown)
+            Add(formName, control + QStringLiteral("[%1]").arg(i),
+                CensusFitText(needed, field) + QStringLiteral(" for \"%1\", and no tooltip shows it").arg(text),
+                QStringLiteral("combo"));
+    }
+    // The list it drops, as a click drops it, shows every item whole.
+    if (combo.count() == 0 || !combo.isEnabled())
+        return;
+    int widest = 0;
+    QString longest;
+    for (int i = 0; i < std::min(combo.count(), 200); ++i) {
+        const int icon = combo.itemIcon(i).isNull() ? 0 : combo.iconSize().width() + 4;
+        const int width = combo.view()->fontMetrics().horizontalAdvance(combo.itemText(i)) + icon;
+        if (width > widest) {
+            widest = width;
+            longest = combo.itemText(i);
+        }
+    }
+    {
+        const QSignalBlocker quiet(&combo);
+        combo.showPopup();
+        const int has = combo.view()->viewport()->width();
+        combo.hidePopup();
+        if (has < widest + CensusListItemMargin)
+            Add(formName, control + QStringLiteral(".list"),
+                CensusFitText(widest + CensusListItemMargin, has) + QStringLiteral(" for \"%1\" in the list it drops").arg(longest),
+                QStringLiteral("combo"));
+    }
 }
 
 void FormCensus::CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label)
@@ -270,8 +374,13 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             continue;
         CheckText(formName, action->objectName(), action->text());
     }
-    for (QWidget *widget : form.findChildren<QWidget *>()) {
-        if (widget->window() != form.window() || !widget->isVisibleTo(&form))
+    // A control's own reading (a dropped list) may change the form's
+    // children: each is held by a guarded pointer.
+    const QList<QWidget *> children = form.findChildren<QWidget *>();
+    const QList<QPointer<QWidget>> guarded(children.begin(), children.end());
+    for (const QPointer<QWidget> &held : guarded) {
+        QWidget *widget = held.data();
+        if (!widget || widget->window() != form.window() || !widget->isVisibleTo(&form))
             continue;
         const QString name = CensusControlName(form, *widget);
         Controls.insert(formName + QLatin1Char('/') + name);
@@ -375,6 +484,7 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             }
             if (combo->isEditable())
                 CheckNumbers(formName, name, combo->currentText());
+            CheckComboTexts(formName, name, *combo);
         } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
             QAbstractItemModel *model = header->model();
             if (!model)

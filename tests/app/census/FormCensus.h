@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QDialog;
 class QLabel;
 class QWidget;
@@ -34,7 +35,9 @@ struct CensusFinding {
     // Which check found it: "key", "caption", "size", "field" (a line edit
     // narrower than its value), "label" (a label narrower than its text),
     // "accent" (a label that cuts the accents of capitals), "button",
-    // "choice", "group", "header".
+    // "choice", "group", "header", "combo" (a combo box that cuts an item's
+    // text and shows no tooltip with it), "title" (a window too narrow for
+    // its title).
     QString Check;
 };
 
@@ -73,8 +76,10 @@ public:
     // Shows the form at its default size, reads every visible control, then
     // each page of its tab widgets; the form is hidden again afterwards.
     void Visit(QWidget &form, const QString &formName = QString());
-    // Reads a shown form again as it stands, after a click changed it.
-    void Reread(QWidget &form) { Inspect(form, FormName(form)); }
+    // Reads a shown form again as it stands, after a click or a choice
+    // changed it (the state names what was done): the window, grown or not,
+    // still fits the work area.
+    void Reread(QWidget &form, const QString &state = QString());
     // A text a form put elsewhere (its clipboard copy), held to the pass's
     // decimal separator as its shown texts are.
     void CheckShownNumbers(const QString &formName, const QString &control, const QString &text)
@@ -103,6 +108,11 @@ public:
 
 private:
     void Inspect(QWidget &form, const QString &formName);
+    // The window, and what its layout asks at least, with its title bar
+    // inside the work area; its width holds its title.
+    void CheckWindowSize(QWidget &form, const QString &formName, const QString &state);
+    // A combo box whose text does not fit shows it whole as its tooltip.
+    void CheckComboTexts(const QString &formName, const QString &control, QComboBox &combo);
     // A caption (a form's, a button's, a group's, a tab's, a column's) is
     // also held against the base pass; a label or a list cell may be data.
     void CheckText(const QString &formName, const QString &control, const QString &text, bool caption = true);

@@ -163,11 +163,11 @@ public:
     QHash<QString, std::function<void(QDialog &)>> Drive;
 
     void NewPass() { m_seen.clear(); }
-    void Reread(QDialog &dialog)
+    void Reread(QDialog &dialog, const QString &state = QString())
     {
         const bool was = Visiting;
         Visiting = true;
-        m_census.Reread(dialog);
+        m_census.Reread(dialog, state);
         Visiting = was;
     }
 
@@ -290,6 +290,9 @@ private:
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabVisible(i) && tabs->isTabEnabled(i))
                     pages.append({tabs, i});
+        // Each kind a type choice offers, on every page: the frames a kind
+        // shows are read, and the window grown by them still fits.
+        StepTypes(dialog, pages);
         QSet<QAbstractButton *> pressed;
         for (const auto &[tabs, index] : pages) {
             if (!dialog.isVisible())
@@ -326,6 +329,49 @@ private:
             QCoreApplication::sendPostedEvents();
         }
         dialog.hide();
+    }
+
+    // The choices of a type or kind (a combo box so named), each chosen
+    // in turn as the user would and read on each tab page, then set back.
+    void StepTypes(QDialog &dialog, const QList<std::pair<QPointer<QTabWidget>, int>> &pages)
+    {
+        static const QRegularExpression typeName(QStringLiteral("type|kind|mode"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        QList<QPointer<QComboBox>> choices;
+        for (QComboBox *combo : dialog.findChildren<QComboBox *>())
+            if (combo->window() == &dialog && typeName.match(combo->objectName()).hasMatch())
+                choices << combo;
+        for (const QPointer<QComboBox> &combo : choices) {
+            if (!combo || !dialog.isVisible() || !combo->isVisibleTo(&dialog) || !combo->isEnabled())
+                continue;
+            const int current = combo->currentIndex();
+            for (int i = 0; i < std::min(combo->count(), 40) && combo && dialog.isVisible(); ++i) {
+                if (i == current)
+                    continue;
+                combo->setCurrentIndex(i);
+                QCoreApplication::sendPostedEvents();
+                if (!combo || !dialog.isVisible())
+                    break;
+                const QString state = QStringLiteral("with %1 \"%2\"").arg(combo->objectName(), combo->itemText(i));
+                for (const auto &[tabs, index] : pages) {
+                    if (tabs && (!tabs->isTabVisible(index) || !tabs->isTabEnabled(index)))
+                        continue;
+                    if (tabs)
+                        tabs->setCurrentIndex(index);
+                    QCoreApplication::sendPostedEvents();
+                    Reread(dialog, tabs ? state + QStringLiteral(" on page \"%1\"").arg(tabs->tabText(index)) : state);
+                }
+            }
+            if (combo && dialog.isVisible()) {
+                combo->setCurrentIndex(current);
+                QCoreApplication::sendPostedEvents();
+            }
+        }
+        for (const auto &[tabs, index] : pages)
+            if (tabs) {
+                tabs->setCurrentIndex(0);
+                break;
+            }
     }
 
     FormCensus &m_census;

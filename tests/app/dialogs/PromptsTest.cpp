@@ -352,4 +352,38 @@ TEST_F(PromptsTest, TheSwitchOffBoxTurnsTheCallersOptionOffAndStoresIt)
     EXPECT_FALSE(stored.CancelQuestion);
 }
 
+// A question asked while a dialog is open (the surface resistances, when a
+// structure's type changes in its layer dialog) is that dialog's child, so
+// that it stands over it; with no dialog open it is the main window's.
+TEST_F(PromptsTest, TheSwitchOffBoxStandsOverTheDialogThatAsks)
+{
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.show();
+    InstallComplexMessageForm(&main);
+    struct Restore {
+        ~Restore() { SetComplexMessageDialog({}); }
+    } restore;
+    TProgramOptions options;
+    options.ChangeAlphas = true;
+    options.AskBeforeChange = true;
+    QList<QWidget *> parents;
+    QStringList titles;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        parents << dialog.parentWidget();
+        titles << dialog.windowTitle();
+        return int(IDNO);
+    });
+    QDialog layers(&main);
+    layers.setWindowTitle(QStringLiteral("Layers"));
+    layers.setModal(true);
+    layers.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &layers);
+    options.ConfirmAlphaOverwrite();
+    layers.hide();
+    options.ConfirmAlphaOverwrite();
+    EXPECT_EQ(parents, (QList<QWidget *>{&layers, &main}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Main"), QStringLiteral("Main")}));
+}
+
 } // namespace

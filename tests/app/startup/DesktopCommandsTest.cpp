@@ -21,6 +21,7 @@
 #include "model/fabric/Panel.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
@@ -448,6 +449,14 @@ TEST_F(DesktopCommandsTest, TheErrorListIsTitledAsTheErrorList)
     const QString title = Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+7"));
     ASSERT_FALSE(title.isEmpty());
     EXPECT_TRUE(errors->windowTitle().startsWith(title)) << errors->windowTitle().toStdString();
+    // Each column, the remark's too, is widened by dragging its edge.
+    QHeaderView *header = errors->ItemsView->header();
+    ASSERT_GT(header->count(), 2);
+    for (int section = 0; section < header->count(); ++section)
+        EXPECT_EQ(header->sectionResizeMode(section), QHeaderView::Interactive) << section;
+    const int remark = header->sectionSize(2);
+    header->resizeSection(2, remark + 200);
+    EXPECT_EQ(header->sectionSize(2), remark + 200);
     if (errors->TreeView->topLevelItemCount() > 0) {
         errors->TreeView->setCurrentItem(errors->TreeView->topLevelItem(0));
         EXPECT_TRUE(errors->windowTitle().startsWith(title + QStringLiteral(" - ")))

@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -190,6 +191,30 @@ TEST_F(MainFormTest, MessageBoxesTakeTheMainWindowsCaption)
     EXPECT_EQ(captioned.Box->windowTitle(), QStringLiteral("C"));
     EXPECT_EQ(static_cast<QAbstractButton *>(captioned.Box->defaultButton()), captioned.Box->button(QMessageBox::Yes));
     EXPECT_EQ(captioned.AnswerOf(-1), IDCANCEL);
+}
+
+// The question after an ended session lists the working copies by their
+// paths, words with no space a line could break at: the box stays within
+// the screen and its buttons inside the box.
+TEST_F(MainFormTest, AMessageBoxWithLongPathsStaysOnTheScreen)
+{
+    Start();
+    const QString path = QStringLiteral("/home/felhasznalo/Dokumentumok/Tervezes/Projektek/2026/Csaladi_haz_felujitas/"
+                                        "Minta.kxp.munkapeldany-20261231-031500-12345.kxw");
+    const QString text = QStringLiteral("Váratlanul véget ért munkamenetek munkapéldányai. Folytatja?\n") + path
+                         + QLatin1Char('\n') + path;
+    QtPromptService::Prepared box = QtPromptService::Prepare(nullptr, text, MB_YESNOCANCEL | MB_ICONQUESTION, QString());
+    box.Box->show();
+    QCoreApplication::sendPostedEvents();
+    const QRect screen = box.Box->screen()->availableGeometry();
+    EXPECT_LE(box.Box->frameGeometry().width(), screen.width());
+    for (QAbstractButton *button : box.Box->buttons())
+        EXPECT_LE(button->mapTo(box.Box.get(), QPoint(button->width(), 0)).x(), box.Box->width()) << qPrintable(button->text());
+    // What the box says is still the text, whole.
+    QString shown = box.Box->text();
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, text);
+    box.Box->hide();
 }
 
 TEST_F(MainFormTest, TheMainWindowIsNotActiveWhileAModalDialogIs)

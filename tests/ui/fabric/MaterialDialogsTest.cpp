@@ -19,6 +19,8 @@
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
 
+#include <memory>
+
 #include <QAreaSeries>
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,6 +98,28 @@ TEST_F(MaterialDialogsTest, FieldsByTypeAndMode)
     EXPECT_EQ(layerForm.ThermalCondFactor->text(), QStringLiteral("0.05"));
     layerForm.Help->click();
     EXPECT_EQ(HelpContexts, QList<qint32>{TMaterialModifyForm::LayerHelpContext});
+}
+
+// A normal material shows its moisture data and sorption isotherm beside the
+// thermal and vapour data: a new one, and a layer of one, fit a 1366 x 720
+// work area with its title bar, OK and Elvet on the screen.
+TEST_F(MaterialDialogsTest, ANormalMaterialFitsALaptopScreen)
+{
+    Material fresh;
+    fresh.Type = mtNormal;
+    Layer layer(NormalMaterial());
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<TMaterialModifyForm> form = round == 0 ? std::make_unique<TMaterialModifyForm>(nullptr, fresh, false)
+                                                               : std::make_unique<TMaterialModifyForm>(nullptr, layer, true);
+        form->show();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_FALSE(form->SorptionGroup->isHidden());
+        const QSize needed = form->size().expandedTo(form->minimumSizeHint());
+        EXPECT_LE(needed.width(), 1366) << round;
+        EXPECT_LE(needed.height() + 30, 720) << round;
+        EXPECT_LE(form->Cancel->mapTo(form.get(), QPoint(0, form->Cancel->height())).y(), needed.height()) << round;
+        form->hide();
+    }
 }
 
 TEST_F(MaterialDialogsTest, OkStoresEveryField)

@@ -1,6 +1,11 @@
 #include "BoundaryModifyForm.h"
 #include "ui_BoundaryModifyForm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
 #include "BoundaryIrradiance.h"
 #include "BoundaryPickers.h"
 #include "CoveringFrames.h"
@@ -79,6 +84,11 @@ void PutIn(QWidget *holder, QWidget *child)
     }
     layout->addWidget(child);
 }
+
+// The height the shading page shows whole at, and what a window frame and a
+// desktop panel take of the screen's height.
+constexpr int BoundaryDialogHeight = 680;
+constexpr int BoundaryDialogFrame = 48;
 
 } // namespace
 
@@ -278,6 +288,23 @@ TBoundaryModifyForm::TBoundaryModifyForm(QWidget *owner, Boundary &boundary, qin
     for (QLineEdit *edit : {x, y, IDiffFactor})
         edit->installEventFilter(this);
     CompassImage->installEventFilter(this);
+    // The pages scroll downwards only: each is as wide as its content (the
+    // shading page's sides, picture and chart side by side). On a small
+    // screen they scroll; on a laptop's the dialog opens as tall as the
+    // shading page needs, or as the work area has room for.
+    for (QScrollArea *page : PageControl1->findChildren<QScrollArea *>()) {
+        if (!page->widget())
+            continue;
+        page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FitPageWidth(*page);
+        // The frames of a page (the shading charts) take their sizes later.
+        page->widget()->installEventFilter(this);
+    }
+    const QSize hint = sizeHint();
+    int tall = BoundaryDialogHeight;
+    if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        tall = std::min(tall, screen->availableGeometry().height() - BoundaryDialogFrame);
+    resize(hint.width(), std::max(hint.height(), tall));
 }
 
 TBoundaryModifyForm::~TBoundaryModifyForm() = default;
@@ -588,8 +615,21 @@ void TBoundaryModifyForm::reject()
         QDialog::reject();
 }
 
+void TBoundaryModifyForm::FitPageWidth(QScrollArea &page)
+{
+    const int bar = page.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &page);
+    const int wide = page.widget()->minimumSizeHint().width() + bar + 2 * page.frameWidth();
+    if (page.minimumWidth() != wide)
+        page.setMinimumWidth(wide);
+}
+
 bool TBoundaryModifyForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::LayoutRequest)
+        if (auto *content = qobject_cast<QWidget *>(watched))
+            if (auto *page = qobject_cast<QScrollArea *>(content->parentWidget() ? content->parentWidget()->parentWidget() : nullptr);
+                page && page->widget() == content)
+                FitPageWidth(*page);
     if (event->type() == QEvent::FocusOut) {
         if (watched == x || watched == y)
             xChange();

@@ -1,5 +1,7 @@
 #pragma once
 
+class QScrollArea;
+
 #include <QDialog>
 
 #include <memory>
@@ -87,6 +89,8 @@ public:
     void HelpClick();
 
 protected:
+    // A page scrolls downwards only: it is as wide as its content.
+    void FitPageWidth(QScrollArea &page);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     // A scaled dialog draws its pictures again at their final sizes.

@@ -7,6 +7,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
+#include "widgets/LabelRoom.h"
 #include "widgets/FormTranslation.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
@@ -129,6 +130,14 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     OptimumButton = m_ui->OptimumButton;
     FHMatrix = m_ui->FHMatrix;
     FHImage = m_ui->FHImage;
+    // The system's name wraps within the width the pages have, and the
+    // proposal's figures have room for their usual values from the start:
+    // the room dialog keeps its width as the values are typed.
+    FloorHeatMainType->setWordWrap(true);
+    FloorHeatMainType->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    KeepWrappedLines(*FloorHeatMainType);
+    for (QLabel *figure : {FHDistance1, FHSurface1, FHDistance2, FHSurface2})
+        figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")));
 
     FHZoneType->addItems({QStringLiteral("Tartózkodási"), QStringLiteral("Szegély"), QStringLiteral("Fürdőszobai")});
     FHZoneType->setCurrentIndex(0);

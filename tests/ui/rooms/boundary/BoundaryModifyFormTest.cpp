@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -203,6 +204,33 @@ TEST_F(BoundaryModifyFormTest, TheKindDecidesThePagesAndWhatOkStores)
     EXPECT_EQ(unsetForm.Type->currentIndex(), -1);
     EXPECT_FALSE(unsetForm.ReadControls());
     EXPECT_EQ(unsetForm.StatusBar->text(), QStringLiteral("Válassza ki a szerkezet típusát."));
+}
+
+// A window's pages, the shading page above all, show their content across
+// their whole width (they scroll downwards only) and the dialog stays
+// inside a 1366 x 720 work area.
+TEST_F(BoundaryModifyFormTest, AWindowsPagesShowTheirWholeWidthOnALaptopScreen)
+{
+    Boundary window = Window(180, 90);
+    TBoundaryModifyForm form(nullptr, window, 0);
+    form.show();
+    for (QWidget *page : {form.WindowSheet, form.CoveringTabSheet}) {
+        ASSERT_TRUE(TabShown(form, page));
+        form.PageControl1->setCurrentWidget(page);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        auto *scroll = page->findChild<QScrollArea *>();
+        ASSERT_TRUE(scroll && scroll->widget());
+        EXPECT_GE(scroll->viewport()->width(), scroll->widget()->minimumSizeHint().width()) << qPrintable(page->objectName());
+        EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+    // The far shading's chart, drawn at its own size, stands whole inside.
+    QWidget *chart = form.FarCovering;
+    auto *viewport = form.CoveringTabSheet->findChild<QScrollArea *>()->viewport();
+    EXPECT_LE(chart->mapTo(viewport, QPoint(chart->width(), 0)).x(), viewport->width());
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    EXPECT_LE(form.frameGeometry().height() + 30, 720);
+    form.hide();
 }
 
 TEST_F(BoundaryModifyFormTest, AWindowTakesItsNearAndFarShading)

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -138,6 +139,34 @@ TEST_F(FloorHeatingPagesTest, TheSparsestDistanceThatCoversTheDemandIsProposedOn
     EXPECT_EQ(pages.SelectedField(), -1);
     EXPECT_FALSE(pages.ModifyFloorHeatingButton->isEnabled());
     EXPECT_FALSE(pages.DeleteFloorHeatingButton->isEnabled());
+}
+
+// Typing the floor-heating values fills the proposal's figures and the
+// system's name: they take the room the pages gave them, so the room dialog
+// keeps its width as the values come.
+TEST_F(FloorHeatingPagesTest, TheFiguresAndTheSystemsNameDoNotWidenThePages)
+{
+    TRoomFloorHeatingPages pages(room);
+    pages.show();
+    QCoreApplication::sendPostedEvents();
+    const QList<QLabel *> filled{pages.FloorHeatMainType, pages.FHDistance1, pages.FHSurface1,
+                                 pages.findChild<QLabel *>(QStringLiteral("FHDistance2")),
+                                 pages.findChild<QLabel *>(QStringLiteral("FHSurface2"))};
+    QList<int> before;
+    for (QLabel *label : filled) {
+        ASSERT_NE(label, nullptr);
+        before << QWidgetItem(label).minimumSize().width();
+    }
+    const int wide = pages.minimumSizeHint().width();
+    Choose(pages, FloorPagesSystem);
+    TypeText(pages.FHPowerRequest, QStringLiteral("1500"));
+    TypeText(pages.FHSurface, QStringLiteral("12.5"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(pages.FHDistance1->text().isEmpty());
+    ASSERT_FALSE(pages.FloorHeatMainType->text().isEmpty());
+    for (qsizetype i = 0; i < filled.size(); ++i)
+        EXPECT_LE(QWidgetItem(filled[i]).minimumSize().width(), before[i]) << qPrintable(filled[i]->objectName());
+    EXPECT_LE(pages.minimumSizeHint().width(), wide);
 }
 
 TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsWithTheNextNumber)

@@ -1,0 +1,17 @@
+#pragma once
+
+// Every dialog of the application stays whole on its screen: placed where
+// it was left on a larger screen, or grown by a choice that shows more of
+// it (a structure's type, a page of its own), it moves back inside the
+// screen's work area as it is shown and as it grows; and it is shown at
+// least as wide as its title bar needs to show its title.
+
+class QWidget;
+
+// The width a window's title bar takes for the title beside the window's
+// icon and its buttons.
+int TitleBarWidth(const QWidget &window);
+
+// Installs the rules for every dialog of the application; installing twice
+// installs once.
+void InstallDialogFit();
