@@ -25,7 +25,7 @@ constexpr int PanelNameRole = Qt::UserRole + 1;
 
 } // namespace
 
-TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *project)
+TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *project, qint32 currentGroup)
     : QDialog(owner), m_ui(new Ui::TSelectOneBoundaryForm), m_project(project ? project : Program().Project)
 {
     m_ui->setupUi(this);
@@ -57,6 +57,7 @@ TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *
     connect(PanelsList, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    OpenPickerOnGroup(PanelGroups, m_project, ItemCode::Panel, {currentGroup, LastPickedGroup(ItemCode::Panel)});
     UpdateOK();
 }
 
@@ -103,5 +104,6 @@ void TSelectOneBoundaryForm::OKClick()
     SelectedPanel->SetNameAndID(m_project->CurrentItemName(), m_project->CurrentItemID());
     if (!SelectedPanel->LoadFromRecord(*m_project))
         return;
+    LastPickedGroup(ItemCode::Panel) = m_groupHandle;
     accept();
 }

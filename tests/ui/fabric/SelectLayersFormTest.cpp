@@ -122,6 +122,13 @@ protected:
             }
         ADD_FAILURE() << "no row " << name.toStdString();
     }
+    static QStringList RowNames(const QTreeWidget *list)
+    {
+        QStringList names;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names << list->topLevelItem(i)->text(0);
+        return names;
+    }
     static void SelectIndex(TSelectLayersForm &form, int i)
     {
         form.LayersList->setCurrentItem(form.LayersList->topLevelItem(i));
@@ -139,7 +146,13 @@ TEST_F(SelectLayersFormTest, AddsAMaterialWithItsThickness)
     Panel panel = PanelOf({"1", "2", "3", "4"});
     TSelectLayersForm form(nullptr, panel, Db.get());
     EXPECT_EQ(form.MaterialGroups->topLevelItem(0)->text(0), QStringLiteral("Anyagok"));
-    EXPECT_EQ(form.MaterialsList->topLevelItemCount(), 0) << "no group is open at the start";
+    // The picker opens on the first group with materials, its rows in
+    // Hungarian order.
+    ASSERT_NE(form.MaterialGroups->currentItem(), nullptr);
+    EXPECT_EQ(form.MaterialGroups->currentItem()->text(0), QStringLiteral("Falazatok"));
+    EXPECT_EQ(RowNames(form.MaterialsList), (QStringList{QStringLiteral("Korrekció"), QStringLiteral("Szendvics"),
+                                                         QStringLiteral("Tégla"), QStringLiteral("Új anyag"),
+                                                         QStringLiteral("Üveg")}));
     EXPECT_FALSE(form.AddAction->isEnabled());
     OpenGroup(form, QStringLiteral("Falazatok"));
     EXPECT_EQ(form.MaterialsList->topLevelItemCount(), 5);

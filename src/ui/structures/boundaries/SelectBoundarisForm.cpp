@@ -284,6 +284,9 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+    // The structures are in view at once: those of the group added from
+    // last in the run, else of the first group that has any.
+    OpenPickerOnGroup(PanelGroups, Program().Project, ItemCode::Panel, {LastPickedGroup(ItemCode::Panel)});
 }
 
 TSelectBoundarisForm::~TSelectBoundarisForm()
@@ -465,6 +468,7 @@ void TSelectBoundarisForm::AddActionExecute()
             const int count = int(m_room.Boundaries.size());
             const int at = selected >= 0 && selected < count - 1 ? selected + 1 : count;
             m_room.Boundaries.insert(m_room.Boundaries.begin() + at, boundary);
+            LastPickedGroup(ItemCode::Panel) = m_groupHandle;
             FillBoundarisList(true);
             SelectBoundary(at);
             MakeSelectedVisible();
