@@ -13,6 +13,7 @@
 #include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "widgets/controls/TreeWidgetView.h"
+#include "widgets/Help.h"
 
 #include <QPushButton>
 #include <QSplitter>
@@ -29,6 +30,7 @@ TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *
     : QDialog(owner), m_ui(new Ui::TSelectOneBoundaryForm), m_project(project ? project : Program().Project)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     PanelGroups = m_ui->PanelGroups;
     PanelsList = m_ui->PanelsList;
     Splitter1 = m_ui->Splitter1;

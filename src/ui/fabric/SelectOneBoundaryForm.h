@@ -24,6 +24,7 @@ class TSelectOneBoundaryForm;
 class TSelectOneBoundaryForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 189;
     // The structures come from the container given, or from the open
     // project; currentGroup is the group of the structure chosen now (-1:
     // none).
