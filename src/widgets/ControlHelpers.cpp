@@ -54,9 +54,6 @@ void SetTaggedCellText(QTreeWidgetItem *item, int column, const QString &text)
         }
         return;
     }
-    // The space after a tag ends it, as in the rich text it comes from.
-    if (length < text.size() && text.at(length) == QLatin1Char(' '))
-        ++length;
     item->setText(column, text.mid(length));
     item->setData(column, ColorTagRole, int(tag));
     item->setForeground(column, ColorTagColor(tag));

@@ -5,6 +5,7 @@
 // edited through it.
 
 #include "FabricFormsTestSupport.h"
+#include "../../core/HungarianLocale.h"
 
 #include "ui/fabric/FabricDialogs.h"
 #include "ui/fabric/SelectLayersForm.h"
@@ -56,6 +57,10 @@ protected:
         Store(Walls, QStringLiteral("Szendvics"), sandwich);
         Add(Insulation, QStringLiteral("EPS"), mtThick, 10);
         Add(Insulation, QStringLiteral("Kőzetgyapot"), mtThick, 12);
+        // Hungarian order differs from the order of the characters' codes
+        // here: "Á" sorts with "A", before "X".
+        Add(Insulation, QStringLiteral("XPS lap"), mtThick, 8);
+        Add(Insulation, QStringLiteral("Ásványgyapot"), mtThick, 15);
     }
     ~SelectLayersFormTest() override
     {
@@ -154,6 +159,13 @@ TEST_F(SelectLayersFormTest, AddsAMaterialWithItsThickness)
                                                          QStringLiteral("Tégla"), QStringLiteral("Új anyag"),
                                                          QStringLiteral("Üveg")}));
     EXPECT_FALSE(form.AddAction->isEnabled());
+    {
+        // In the program's Hungarian.
+        const HungarianLocale hungarian;
+        OpenGroup(form, QStringLiteral("Szigetelések"));
+        EXPECT_EQ(RowNames(form.MaterialsList), (QStringList{QStringLiteral("Ásványgyapot"), QStringLiteral("EPS"),
+                                                             QStringLiteral("Kőzetgyapot"), QStringLiteral("XPS lap")}));
+    }
     OpenGroup(form, QStringLiteral("Falazatok"));
     EXPECT_EQ(form.MaterialsList->topLevelItemCount(), 5);
     SelectIndex(form, 0);

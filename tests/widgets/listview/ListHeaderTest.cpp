@@ -72,7 +72,7 @@ TEST_F(ListHeaderTest, RowTextsKeepTheirColourTagsOutOfTheCells)
         int Column;
         const char *Text;
         QColor Colour;
-    } cells[] = {{1, "0,2378", QColor(0, 128, 0)}, {2, "5", QColor(255, 0, 0)}, {3, "0,3", QColor()}};
+    } cells[] = {{1, " 0,2378", QColor(0, 128, 0)}, {2, "5", QColor(255, 0, 0)}, {3, "0,3", QColor()}};
     list.doItemsLayout();
     QAccessibleInterface *access = QAccessible::queryAccessibleInterface(&list);
     ASSERT_NE(access, nullptr);
