@@ -464,11 +464,11 @@ void TSelectBoundarisForm::AddActionExecute()
         }
         Boundary boundary(Program().ProjektOptions);
         if (boundary.InitFromPanel(this, panel, m_room.Height, m_room.Area, m_room.Compass, DefaultBoundary())) {
+            LastPickedGroup(ItemCode::Panel) = m_groupHandle;
             const int selected = SelectedBoundary();
             const int count = int(m_room.Boundaries.size());
             const int at = selected >= 0 && selected < count - 1 ? selected + 1 : count;
             m_room.Boundaries.insert(m_room.Boundaries.begin() + at, boundary);
-            LastPickedGroup(ItemCode::Panel) = m_groupHandle;
             FillBoundarisList(true);
             SelectBoundary(at);
             MakeSelectedVisible();
