@@ -40,6 +40,25 @@ QColor DrawColoredSubItem(QTreeWidget *view, QTreeWidgetItem *item, int subItem)
     return windowText;
 }
 
+void SetTaggedCellText(QTreeWidgetItem *item, int column, const QString &text)
+{
+    if (!item)
+        return;
+    qsizetype length = 0;
+    const ColorTag tag = ColorTagOf(text, &length);
+    if (tag == ColorTag::None) {
+        item->setText(column, text);
+        if (item->data(column, ColorTagRole).isValid()) {
+            item->setData(column, ColorTagRole, QVariant());
+            item->setData(column, Qt::ForegroundRole, QVariant());
+        }
+        return;
+    }
+    item->setText(column, text.mid(length));
+    item->setData(column, ColorTagRole, int(tag));
+    item->setForeground(column, ColorTagColor(tag));
+}
+
 QString ApplyColorPrefix(const QString &text, QColor &color)
 {
     qsizetype length = 0;

@@ -26,6 +26,12 @@ QColor ColorTagColor(ColorTag tag);
 // text colour.
 QColor DrawColoredSubItem(QTreeWidget *view, QTreeWidgetItem *item, int subItem);
 
+// Sets a list cell's text without its colour tag: the tag goes into
+// ColorTagRole and the cell's text colour, so that what the cell holds (and
+// a screen reader reads) is the value alone. A text without a tag clears a
+// tag the cell kept.
+void SetTaggedCellText(QTreeWidgetItem *item, int column, const QString &text);
+
 // The text without a leading colour tag; when there was one, color is set to
 // the tag's colour.
 QString ApplyColorPrefix(const QString &text, QColor &color);

@@ -6,6 +6,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "widgets/LabelRoom.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@ TSearchAndReplaceForm::TSearchAndReplaceForm(QWidget *owner, Callback callback)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
     setModal(false);
+    SetFormHelpContext(this, HelpContext);
     m_ui->setupUi(this);
     // The note wraps: it keeps the height its lines take at larger text.
     KeepWrappedLines(*m_ui->Label3);

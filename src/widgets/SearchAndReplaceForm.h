@@ -30,6 +30,8 @@ public:
         OnlySelectedGroupFlag = 32,
     };
     using Callback = std::function<void(int request)>;
+    // F1 opens the page of searching and replacing names.
+    static constexpr qint32 HelpContext = 129;
 
     TSearchAndReplaceForm(QWidget *owner, Callback callback);
     // Empties the owner's variable, so that the owner makes a new dialog

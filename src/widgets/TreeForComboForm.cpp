@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -153,6 +154,7 @@ std::vector<TComboItem> PrepareComboItems(const QStringList &texts)
 TTreeForComboForm::TTreeForComboForm(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TTreeForComboForm"));
+    SetFormHelpContext(this, HelpContext);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Típusválaszték"));
     resize(392, 405);

@@ -33,6 +33,7 @@ struct TComboItem {
 class TTreeForComboForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 24;
     // Neither filled nor placed.
     explicit TTreeForComboForm(QWidget *owner);
     // Stores the window's placement.

@@ -579,8 +579,6 @@ void TChildWinForm::ShowRow(QTreeWidgetItem *row, DBItem &item)
     else
         texts = QStringList{item.GetName()} + cells.SubItems;
     static_cast<TListViewWithHeader *>(ItemsView)->SetRowTexts(row, texts);
-    for (int c = 0; c < row->columnCount(); ++c)
-        row->setData(c, ColorTagRole, QVariant());
     row->setData(0, NameRole, item.GetName());
 }
 

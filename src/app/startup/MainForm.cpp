@@ -175,6 +175,8 @@ TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
 {
     StartTime = QDateTime::currentDateTime();
     setObjectName(QStringLiteral("TMainForm"));
+    // F1 with no list window in front: the page of the main window.
+    SetFormHelpContext(this, HelpContext);
     setWindowTitle(ProductTitle());
     MDIClient = new QMdiArea(this);
     MDIClient->setObjectName(QStringLiteral("MDIClient"));

@@ -38,6 +38,7 @@ class TProgramOptions;
 class TMainForm : public QMainWindow, public CatalogueFrame {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 20;
     explicit TMainForm(QWidget *owner = nullptr);
     ~TMainForm() override;
 

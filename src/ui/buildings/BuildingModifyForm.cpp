@@ -89,6 +89,9 @@ namespace {
 constexpr qint16 BuildingRules2023 = 8; // EPBDCalculationNorm above 7
 constexpr qint16 OtherBuildingType = 127;
 constexpr int StandardTypeCount = 5;
+// The row of the primary-energy page's grid that the systems frame takes,
+// under the figures (the form keeps it free).
+constexpr int SystemsFrameRow = 20;
 // ETFlags bits.
 constexpr qint16 PartOwnCategory = 0x1;
 constexpr qint16 DetailedSolar = 0x2;
@@ -323,40 +326,28 @@ void TBuildingModifyForm::Build()
     // stands above the font's ascent: its label is as high as its text.
     FitBuildingLabelToGlyphs(*m_ui->TotalCaption);
     // The renovation of structures, the photo album and the further PDF
-    // files stand in their pages' places.
-    const auto place = [](QLabel *label, QWidget *page) {
-        QLayout *layout = label->parentWidget()->layout();
-        if (QLayoutItem *item = layout->replaceWidget(label, page))
-            delete item;
-        label->hide();
-    };
+    // files fill their pages.
     m_renovationPage = new TBuildingRenovationPage(m_ui->BoundariesRenovationTabSheetContents);
     m_renovationPage->setObjectName(QStringLiteral("RenovationPage"));
-    place(m_ui->BoundariesRenovationLater, m_renovationPage);
+    m_ui->BoundariesRenovationLayout->addWidget(m_renovationPage);
     m_photoPage = new TBuildingPhotoPage(m_ui->PhotoTabSheetContents);
     m_photoPage->setObjectName(QStringLiteral("PhotoPage"));
-    place(m_ui->PhotoLater, m_photoPage);
+    m_ui->PhotoLayout->addWidget(m_photoPage);
     m_pdfPage = new TBuildingPDFPage(m_ui->PDFTabSheetContents);
     m_pdfPage->setObjectName(QStringLiteral("PDFPage"));
-    place(m_ui->PDFLater, m_pdfPage);
+    m_ui->PDFLayout->addWidget(m_pdfPage);
     SetUpSystemsFrames();
 }
 
 void TBuildingModifyForm::SetUpSystemsFrames()
 {
-    // The systems frames stand where the form keeps their places: the
-    // present state on the primary-energy page, the present state and the
-    // two renovation variants on the page of the 2023 rules.
-    auto replace = [](QLabel *place, QWidget *by) {
-        QLayout *layout = place->parentWidget()->layout();
-        if (QLayoutItem *item = layout->replaceWidget(place, by))
-            delete item;
-        place->hide();
-    };
+    // The systems frames: the present state on the primary-energy page,
+    // under its figures, the present state and the two renovation variants
+    // on the page of the 2023 rules.
     m_systemsFrames[0] = new TSystemsFrame(m_ui->SystemsTabSheetContents);
     m_systemsFrames[0]->setObjectName(QStringLiteral("SystemsFrame1"));
     m_systemsFrames[0]->SystemsList()->setObjectName(QStringLiteral("SystemsFrame1List"));
-    replace(m_ui->SystemsFrame1, m_systemsFrames[0]);
+    m_ui->SystemsLayout->addWidget(m_systemsFrames[0], SystemsFrameRow, 0);
     auto *variants = new QWidget(m_ui->Systems2023TabSheetContents);
     auto *row = new QHBoxLayout(variants);
     const char *names[3] = {"SystemsFrameOrig", "SystemsFrameReno1", "SystemsFrameReno2"};
@@ -370,7 +361,7 @@ void TBuildingModifyForm::SetUpSystemsFrames()
         inside->addWidget(m_systemsFrames[size_t(i + 1)]);
         row->addWidget(group);
     }
-    replace(m_ui->Systems2023Later, variants);
+    m_ui->Systems2023Layout->addWidget(variants);
     // The renovation documents under the variants' systems.
     m_renoDocsPanel = new TBuildingRenoDocsPanel(m_ui->Systems2023TabSheetContents);
     m_renoDocsPanel->setObjectName(QStringLiteral("RenoDocsPanel"));

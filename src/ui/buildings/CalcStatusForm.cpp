@@ -4,6 +4,7 @@
 #include "core/Languages.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ TCalcStatusForm::TCalcStatusForm(QWidget *owner)
       m_ui(new Ui::TCalcStatusForm)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     TranslateForm(Languages(), this);
     setWindowModality(Qt::WindowModal);
     setCursor(Qt::WaitCursor);

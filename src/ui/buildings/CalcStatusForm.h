@@ -21,6 +21,7 @@ class TCalcStatusForm;
 class TCalcStatusForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 188;
     // The search stops before a step once this many variations are kept.
     static constexpr int MaxStoredVariations = 5000;
 

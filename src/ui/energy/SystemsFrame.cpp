@@ -15,6 +15,7 @@
 #include "energy/systems/SystemsExchange.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingEnergyView.h"
+#include "widgets/Help.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -371,6 +372,7 @@ TSystemsExportImportForm::TSystemsExportImportForm(QWidget *owner, const QString
     : QDialog(owner), m_ui(new Ui::TSystemsExportImportForm)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     TranslateForm(Languages(), this);
     for (const QString &name : names) {
         auto *row = new QListWidgetItem(name, m_ui->SystemsList);

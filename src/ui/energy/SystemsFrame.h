@@ -82,6 +82,7 @@ private:
 class TSystemsExportImportForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 293;
     TSystemsExportImportForm(QWidget *owner, const QStringList &names);
     ~TSystemsExportImportForm() override;
     QList<bool> Checked() const;

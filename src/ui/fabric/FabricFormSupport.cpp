@@ -5,6 +5,7 @@
 
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
+#include "core/ListCollation.h"
 #include "core/FloatFormat.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -24,12 +25,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +148,56 @@ QStringList ListItemTexts(const TListItem &cells)
     return QStringList{cells.Caption} + cells.SubItems;
 }
 
+namespace {
+
+struct LastPickedGroupsSlot {
+    QHash<qint16, qint32> Groups;
+};
+
+} // namespace
+
+qint32 &LastPickedGroup(qint16 itemCode)
+{
+    QHash<qint16, qint32> &groups = Program().Slot<LastPickedGroupsSlot>().Groups;
+    if (!groups.contains(itemCode))
+        groups.insert(itemCode, -1);
+    return groups[itemCode];
+}
+
+qint32 OpenPickerOnGroup(QTreeWidget *groups, TDataModuleForm *container, qint16 itemCode,
+                         std::initializer_list<qint32> preferred)
+{
+    if (!groups || !container)
+        return -1;
+    // The nodes of the groups that hold an item, in the tree's order.
+    std::vector<QTreeWidgetItem *> holding;
+    for (QTreeWidgetItemIterator it(groups); *it; ++it)
+        if (container->FindFirstInGroup(itemCode, (*it)->data(0, Qt::UserRole).toInt()))
+            holding.push_back(*it);
+    QTreeWidgetItem *chosen = nullptr;
+    for (const qint32 group : preferred) {
+        if (group < 0)
+            continue;
+        for (QTreeWidgetItem *node : holding)
+            if (node->data(0, Qt::UserRole).toInt() == group) {
+                chosen = node;
+                break;
+            }
+        if (chosen)
+            break;
+    }
+    QTreeWidgetItem *firstWithItems = holding.empty() ? nullptr : holding.front();
+    if (!chosen)
+        chosen = firstWithItems;
+    if (!chosen)
+        return -1;
+    for (QTreeWidgetItem *up = chosen->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    groups->setCurrentItem(chosen);
+    groups->scrollToItem(chosen);
+    return chosen->data(0, Qt::UserRole).toInt();
+}
+
 void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32 group, const QString &groupPath,
                    int nameRole)
 {
@@ -156,6 +209,7 @@ void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32
     list->scrollToTop();
     if (!groupPath.isEmpty() && container) {
         const TListHeaderFormat &format = list->Header()->Format;
+        std::vector<std::pair<QString, QStringList>> rows;
         for (bool found = container->FindFirstInGroup(ItemCode::Panel, group); found;
              found = container->FindNextInGroup()) {
             Panel panel;
@@ -165,9 +219,14 @@ void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32
                 continue;
             TListItem cells;
             panel.FillListItem(cells, &format);
+            rows.emplace_back(panel.GetName(), ListItemTexts(cells));
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto &a, const auto &b) { return ListNameLess(a.first, b.first); });
+        for (const auto &[name, texts] : rows) {
             auto *row = new QTreeWidgetItem(list);
-            list->SetRowTexts(row, ListItemTexts(cells));
-            row->setData(0, nameRole, panel.GetName());
+            list->SetRowTexts(row, texts);
+            row->setData(0, nameRole, name);
         }
     }
     list->setUpdatesEnabled(true);

@@ -93,8 +93,19 @@ void SetUpListHeader(TListHeader *header, const QString &formatName, const QStri
 // The texts of a list row as an item's list operation filled it.
 QStringList ListItemTexts(const TListItem &cells);
 // Shows the structures of a group of the container, one row each with the
-// structure's name in the name role; structures that cannot be read are
-// left out.
+// structure's name in the name role, in the language's order of names;
+// structures that cannot be read are left out.
+// The group an item of the kind was last picked from in the run (-1: none);
+// a picker opens on it when it has no current value of its own.
+qint32 &LastPickedGroup(qint16 itemCode);
+// A picker's group tree opens with items in view: on the first of the groups
+// given (that of the current value, then the one picked from last; -1 for
+// none) that holds an item of the kind, else on the first group, in the
+// tree's order, that holds one; the group is selected as a click would
+// select it, so that its items fill the list. Nothing is selected when no
+// group holds one. The group chosen; -1 for none.
+qint32 OpenPickerOnGroup(QTreeWidget *groups, TDataModuleForm *container, qint16 itemCode,
+                         std::initializer_list<qint32> preferred);
 void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32 group, const QString &groupPath,
                    int nameRole);
 

@@ -175,7 +175,8 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
 
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, &TMaterialModifyForm::reject);
-    connect(Help, &QPushButton::clicked, this, [this] { ShowHelp(m_layer ? LayerHelpContext : 0); });
+    SetFormHelpContext(this, m_layer ? LayerHelpContext : HelpContext);
+    connect(Help, &QPushButton::clicked, this, [this] { ShowHelp(m_layer ? LayerHelpContext : HelpContext); });
     connect(ThermalCondFactorHelp, &QPushButton::clicked, this, [] { ShowHelp(ThermalCondFactorHelpContext); });
     connect(MSZENISO10456, &QPushButton::clicked, this, [this] { MSZENISO10456Click(); });
     connect(VariableThicknessButton, &QPushButton::clicked, this, [this] { VariableThicknessButtonClick(); });

@@ -28,6 +28,7 @@ class TMaterialModifyForm;
 class TMaterialModifyForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 128;
     static constexpr int LayerHelpContext = 115;
     static constexpr int ThermalCondFactorHelpContext = 117;
 

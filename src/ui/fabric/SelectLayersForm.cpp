@@ -8,6 +8,7 @@
 #include "model/fabric/Panel.h"
 
 #include "core/ItemKinds.h"
+#include "core/ListCollation.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
@@ -134,6 +135,9 @@ TSelectLayersForm::TSelectLayersForm(QWidget *owner, Panel &panel, TDataModuleFo
     connect(ReverseOrder, &QRadioButton::toggled, this, [this] { ChangeOrder(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Help, &QPushButton::clicked, this, [] { ShowHelp(HelpContext); });
+    // The materials are in view at once: those of the group taken from last
+    // in the run, else of the first group that has any.
+    OpenPickerOnGroup(MaterialGroups, m_materials, ItemCode::Material, {LastPickedGroup(ItemCode::Material)});
     UpdateActions();
 }
 
@@ -184,17 +188,23 @@ void TSelectLayersForm::FillMaterialsList()
     MaterialsList->scrollToTop();
     if (!m_groupCaption.isEmpty() && m_materials) {
         const TListHeaderFormat &format = MaterialsList->Header()->Format;
-        Material material;
+        // The rows stand in the language's order of names.
+        std::vector<std::pair<QString, QStringList>> rows;
         for (bool found = m_materials->FindFirstInGroup(ItemCode::Material, m_groupHandle); found;
              found = m_materials->FindNextInGroup()) {
-            material = Material();
+            Material material;
             material.SetNameAndID(m_materials->CurrentItemName(), m_materials->CurrentItemID());
             material.SetPath(m_groupCaption, m_groupHandle);
             if (!material.LoadFromRecord(*m_materials))
                 continue;
+            rows.emplace_back(material.GetName(), MaterialRowTexts(material, format));
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto &a, const auto &b) { return ListNameLess(a.first, b.first); });
+        for (const auto &[name, texts] : rows) {
             auto *row = new QTreeWidgetItem(MaterialsList);
-            MaterialsList->SetRowTexts(row, MaterialRowTexts(material, format));
-            row->setData(0, LayerNameRole, material.GetName());
+            MaterialsList->SetRowTexts(row, texts);
+            row->setData(0, LayerNameRole, name);
         }
     }
     MaterialsList->setUpdatesEnabled(true);
@@ -277,8 +287,10 @@ void TSelectLayersForm::AddActionExecute()
         const QString name = MaterialsList->topLevelItem(row)->data(0, LayerNameRole).toString();
         if (m_materials->FindItem(ItemCode::Material, m_groupHandle, name)) {
             material.SetNameAndID(m_materials->CurrentItemName(), m_materials->CurrentItemID());
-            if (material.LoadFromRecord(*m_materials))
+            if (material.LoadFromRecord(*m_materials)) {
                 InsertMaterial(material);
+                LastPickedGroup(ItemCode::Material) = m_groupHandle;
+            }
         }
     }
     LayersList->setFocus();

@@ -13,6 +13,7 @@
 #include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "widgets/controls/TreeWidgetView.h"
+#include "widgets/Help.h"
 
 #include <QPushButton>
 #include <QSplitter>
@@ -25,10 +26,11 @@ constexpr int PanelNameRole = Qt::UserRole + 1;
 
 } // namespace
 
-TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *project)
+TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *project, qint32 currentGroup)
     : QDialog(owner), m_ui(new Ui::TSelectOneBoundaryForm), m_project(project ? project : Program().Project)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     PanelGroups = m_ui->PanelGroups;
     PanelsList = m_ui->PanelsList;
     Splitter1 = m_ui->Splitter1;
@@ -57,6 +59,7 @@ TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *
     connect(PanelsList, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    OpenPickerOnGroup(PanelGroups, m_project, ItemCode::Panel, {currentGroup, LastPickedGroup(ItemCode::Panel)});
     UpdateOK();
 }
 
@@ -103,5 +106,6 @@ void TSelectOneBoundaryForm::OKClick()
     SelectedPanel->SetNameAndID(m_project->CurrentItemName(), m_project->CurrentItemID());
     if (!SelectedPanel->LoadFromRecord(*m_project))
         return;
+    LastPickedGroup(ItemCode::Panel) = m_groupHandle;
     accept();
 }

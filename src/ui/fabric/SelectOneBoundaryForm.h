@@ -17,13 +17,18 @@ class TSelectOneBoundaryForm;
 }
 
 // Picks one structure of the open project: its structure groups on the
-// left, the structures of the chosen group on the right. After OK the
-// caller reads SelectedPanel.
+// left, the structures of the chosen group on the right. It opens on the
+// group of the current structure, else on the group picked from last in the
+// run, else on the first group with structures. After OK the caller reads
+// SelectedPanel.
 class TSelectOneBoundaryForm : public QDialog {
     Q_OBJECT
 public:
-    // The structures come from the container given, or from the open project.
-    explicit TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *project = nullptr);
+    static constexpr int HelpContext = 189;
+    // The structures come from the container given, or from the open
+    // project; currentGroup is the group of the structure chosen now (-1:
+    // none).
+    explicit TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *project = nullptr, qint32 currentGroup = -1);
     ~TSelectOneBoundaryForm() override;
 
     QTreeWidget *PanelGroups;

@@ -388,7 +388,7 @@ void TThermalBridgeModifierForm::DeleteButtonClick()
 
 void TThermalBridgeModifierForm::SearchListButtonClick()
 {
-    TSelectOneBoundaryForm chooser(parentWidget());
+    TSelectOneBoundaryForm chooser(parentWidget(), nullptr, ChosenOtherPanel);
     ReadFormPlacement(&chooser);
     if (chooser.exec() == QDialog::Accepted) {
         Name2->setText(chooser.SelectedPanel->GetName());

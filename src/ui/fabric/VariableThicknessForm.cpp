@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/ReadControlValue.h"
+#include "widgets/Help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,6 +179,7 @@ TVariableThicknessForm::TVariableThicknessForm(QWidget *owner, VariableThickness
     : QDialog(owner), m_ui(new Ui::TVariableThicknessForm), m_record(record)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     VariableCheckBox = m_ui->VariableCheckBox;
     OkButton = m_ui->OkButton;
     CancelButton = m_ui->CancelButton;
@@ -212,6 +214,7 @@ TVariableThicknessForm::TVariableThicknessForm(QWidget *owner, VariableThickness
             UpdateControls();
     });
     connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
+    connect(Button3, &QPushButton::clicked, this, [] { ShowHelp(HelpContext); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     m_ready = true;
     UpdateControls();

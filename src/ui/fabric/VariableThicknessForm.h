@@ -25,6 +25,7 @@ class TVariableThicknessForm;
 class TVariableThicknessForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 294;
     // The height of a sketch in the type list.
     static constexpr int SketchHeight = 128;
 

@@ -6,6 +6,7 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -53,6 +54,7 @@ int GroupIndex(QGroupBox *group)
 TWallFloorPsziForm::TWallFloorPsziForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TWallFloorPsziForm)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     WallLambdaRadioGroup = m_ui->WallLambdaRadioGroup;
     WallTypeRadioGroup = m_ui->WallTypeRadioGroup;
     PlintWallTypeRadioGroup = m_ui->PlintWallTypeRadioGroup;

@@ -18,6 +18,7 @@ class TWallFloorPsziForm;
 class TWallFloorPsziForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 187;
     TWallFloorPsziForm(QWidget *owner);
     ~TWallFloorPsziForm() override;
 

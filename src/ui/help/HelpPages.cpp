@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -34,8 +35,10 @@ bool THelpMap::Load(const QString &fileName, QString *error)
     while (!in.atEnd()) {
         ++lineNumber;
         QString line = in.readLine();
-        if (const qsizetype hash = line.indexOf(QLatin1Char('#')); hash >= 0)
-            line.truncate(hash);
+        // A comment starts with "#" at the line's start or after white
+        // space; a "#" inside a page names its section.
+        static const QRegularExpression comment(QStringLiteral("(^|\\s)#.*$"));
+        line.remove(comment);
         const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty())
             continue;
@@ -70,6 +73,16 @@ QString THelpMap::PageFor(qint32 context, const QStringList &windowClasses) cons
         }
     }
     return general;
+}
+
+QString HelpPageName(const QString &mapPage)
+{
+    return mapPage.section(QLatin1Char('#'), 0, 0);
+}
+
+QString HelpPageSection(const QString &mapPage)
+{
+    return mapPage.section(QLatin1Char('#'), 1);
 }
 
 QStringList HelpFolderCandidates()
@@ -108,7 +121,7 @@ QString HelpPageFile(const QString &helpFolder, const QString &page, const QStri
     if (helpFolder.isEmpty() || page.isEmpty())
         return QString();
     for (const QString &code : {languageCode, QString::fromLatin1(HungarianHelp)}) {
-        const QString file = helpFolder + QLatin1Char('/') + code + QLatin1Char('/') + page;
+        const QString file = helpFolder + QLatin1Char('/') + code + QLatin1Char('/') + HelpPageName(page);
         if (QFileInfo(file).isFile())
             return file;
     }

@@ -8,7 +8,9 @@ class TLanguage;
 
 // The help is a folder of HTML pages, one subfolder per language ("hu",
 // "en"), and a map from help contexts to pages (contexts.txt). A line of the
-// map reads "<context> <page> [<window class>]"; "#" starts a comment. A
+// map reads "<context> <page>[#<section>] [<window class>]"; a section is the
+// id of the part of the page that describes the window, where the page
+// opens. A "#" after white space starts a comment. A
 // context that several windows share may name the window class that its
 // page belongs to; the entry without a class serves the others.
 
@@ -31,6 +33,10 @@ private:
     QList<HelpMapEntry> m_entries;
 };
 
+// A map page's file name and its section (empty for none).
+QString HelpPageName(const QString &mapPage);
+QString HelpPageSection(const QString &mapPage);
+
 // The contents page of every language, which also serves contexts without a
 // page of their own.
 inline constexpr char HelpContentsPage[] = "index.html";
@@ -49,5 +55,5 @@ QString HelpLanguageCode(const TLanguage *language);
 
 // The page file to show: the context's page (or the contents) in the
 // language's folder, falling back to the Hungarian one; empty when neither
-// exists.
+// exists. A section the page names is not part of the file.
 QString HelpPageFile(const QString &helpFolder, const QString &page, const QString &languageCode);

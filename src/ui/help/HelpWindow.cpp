@@ -153,10 +153,14 @@ void HelpForWidget(QWidget *widget)
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
             const QString name = button->objectName();
             if ((name == QLatin1String("Help") || name == QLatin1String("HelpButton")) && button->window() == window
-                && button->isVisible() && button->isEnabled()) {
+                && button->isVisibleTo(window) && button->isEnabled()) {
                 button->click();
                 return;
             }
+        }
+        if (window->inherits("QFileDialog")) {
+            ShowHelp(FileDialogHelpContext);
+            return;
         }
     }
     ShowHelp(0);
@@ -221,11 +225,28 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_ui(st
 
 THelpWindow::~THelpWindow() = default;
 
-void THelpWindow::ShowPage(const QString &file, const QString &contentsFile)
+void THelpWindow::ShowPage(const QString &file, const QString &contentsFile, const QString &section)
 {
     m_contents = QUrl::fromLocalFile(contentsFile);
     ContentsButton->setEnabled(true);
-    Browser->setSource(QUrl::fromLocalFile(file));
+    QUrl page = QUrl::fromLocalFile(file);
+    if (!section.isEmpty())
+        page.setFragment(section);
+    Browser->setSource(page);
+}
+
+QString THelpWindow::CurrentSection() const
+{
+    return Browser->source().fragment();
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void THelpWindow::ShowMissing(const QString &text)
@@ -249,8 +270,13 @@ void ShowHelpPage(qint32 context, const QStringList &windowClasses)
     const QString language = HelpLanguageCode(Languages().Current());
     const QString contents = HelpPageFile(folder, QString::fromLatin1(HelpContentsPage), language);
     QString file;
-    if (context != 0 && !folder.isEmpty())
-        file = HelpPageFile(folder, MapOf(folder).PageFor(context, windowClasses), language);
+    QString section;
+    if (context != 0 && !folder.isEmpty()) {
+        const QString page = MapOf(folder).PageFor(context, windowClasses);
+        file = HelpPageFile(folder, page, language);
+        if (!file.isEmpty())
+            section = HelpPageSection(page);
+    }
     if (file.isEmpty())
         file = contents;
 
@@ -263,7 +289,7 @@ void ShowHelpPage(qint32 context, const QStringList &windowClasses)
         window->ShowMissing(text + QLatin1Char('\n') + searched);
         qWarning().noquote() << "help: no page for context" << context << "under" << searched;
     } else {
-        window->ShowPage(file, contents);
+        window->ShowPage(file, contents, section);
     }
     if (!window->isVisible())
         PlaceOnScreen(window);

@@ -298,6 +298,7 @@ TGotoPageForm::TGotoPageForm(QWidget *owner, qint16 pageCount, int currentPage)
     : QDialog(owner), ChosenPage(currentPage), m_ui(new Ui::TGotoPageForm)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     TranslateForm(Languages(), this);
     m_ui->PageUpDown->setMaximum(std::max<int>(1, pageCount));
     m_ui->PageUpDown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);

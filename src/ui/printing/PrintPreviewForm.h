@@ -97,6 +97,7 @@ private:
 class TGotoPageForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 223;
     TGotoPageForm(QWidget *owner, qint16 pageCount, int currentPage);
     ~TGotoPageForm() override;
 

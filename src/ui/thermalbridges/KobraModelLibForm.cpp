@@ -16,6 +16,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/WebServices.h"
+#include "widgets/Help.h"
 
 #include <QDir>
 #include <QEvent>
@@ -107,6 +108,7 @@ TKobraModelLibForm::TKobraModelLibForm(QWidget *owner, const QString &catalogueF
     : QDialog(owner), m_ui(new Ui::TKobraModelLibForm), m_file(catalogueFile.isEmpty() ? KobraCatalogueFile() : catalogueFile)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     Groups = m_ui->Groups;
     Label3 = m_ui->Label3;
     ZoomRate = m_ui->ZoomRate;

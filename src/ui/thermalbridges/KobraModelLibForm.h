@@ -60,6 +60,7 @@ QString KobraCatalogueFile();
 class TKobraModelLibForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 292;
     // An empty file name means KobraCatalogueFile().
     explicit TKobraModelLibForm(QWidget *owner, const QString &catalogueFile = QString());
     ~TKobraModelLibForm() override;

@@ -9,6 +9,7 @@
 #include "reports/columns/painting/TitlePainting.h"
 
 #include "core/ColorTags.h"
+#include "widgets/ControlHelpers.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "platform/Registry.h"
@@ -230,7 +231,7 @@ TListViewWithHeader::TListViewWithHeader(QWidget *owner) : QTreeWidget(owner), m
 void TListViewWithHeader::SetRowTexts(QTreeWidgetItem *row, const QStringList &texts) const
 {
     for (int c = 0; c < row->columnCount() || c < texts.size(); ++c) {
-        row->setText(c, texts.value(c));
+        SetTaggedCellText(row, c, texts.value(c));
         if (const TListHeaderFormatCol *column = m_header->ColumnOfSection(c))
             row->setTextAlignment(c, AlignmentOf(column->DataAlignment));
     }

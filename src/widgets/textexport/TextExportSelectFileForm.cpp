@@ -4,6 +4,7 @@
 
 #include "core/Languages.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,7 @@ TTextExportSelectFileForm::TTextExportSelectFileForm(QWidget *owner)
     : QDialog(owner), m_ui(new Ui::TTextExportSelectFileForm)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     TranslateForm(Languages(), this);
     FileList = m_ui->FileList;
     Button1 = m_ui->Button1;

@@ -17,6 +17,7 @@ class TTextExportSelectFileForm;
 class TTextExportSelectFileForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 224;
     explicit TTextExportSelectFileForm(QWidget *owner);
     ~TTextExportSelectFileForm() override;
 

@@ -108,6 +108,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -452,6 +453,21 @@ qint32 CensusHelpContext(QWidget &form)
     return -1;
 }
 
+// What F1 opens in a form, pressed where its focus is, through the help's own
+// key handling: the context asked for, or -1 when nothing is asked.
+qint32 CensusF1Context(QWidget &form)
+{
+    HelpLauncher saved = SetHelpLauncher({});
+    InstallHelpWindow();
+    std::optional<qint32> shown;
+    SetHelpLauncher([&shown](const THelpRequest &request) { shown = request.Context; });
+    QWidget *target = form.focusWidget() ? form.focusWidget() : &form;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    SetHelpLauncher(std::move(saved));
+    return shown.value_or(-1);
+}
+
 // Dialogs that share one context because they are one dialog: the check view
 // of the device database, one class per item kind, and the import wizard,
 // one class per file kind.
@@ -466,8 +482,10 @@ bool CensusOneDialog(const QStringList &a, const QStringList &b)
 const char *const CensusHelpAtTheContents[] = {"TAboutForm"};
 
 struct CensusHelpProbe {
-    // Per class: its context and the page the map gives it.
+    // Per class: its context, what F1 opens in it and the page the map
+    // gives it.
     QHash<QString, qint32> Contexts;
+    QHash<QString, qint32> F1Contexts;
     QHash<QString, QString> Pages;
     QHash<QString, QStringList> Chains;
 
@@ -480,6 +498,7 @@ struct CensusHelpProbe {
             return;
         const qint32 context = CensusHelpContext(form);
         Contexts.insert(cls, context);
+        F1Contexts.insert(cls, CensusF1Context(form));
         Chains.insert(cls, CensusClassChain(form));
         if (context > 0)
             Pages.insert(cls, map.PageFor(context, CensusClassChain(form)));
@@ -493,10 +512,44 @@ struct CensusHelpProbe {
             if (++lines[entry.Context] == 2)
                 findings.push_back({QString(), QStringLiteral("(help map)"), QString::number(entry.Context),
                                     QStringLiteral("the context stands on more than one line of the map")});
-            for (const char *language : {"hu", "en"})
-                if (!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(language) + QLatin1Char('/') + entry.Page))
+            for (const char *language : {"hu", "en"}) {
+                const QString file = folder + QLatin1Char('/') + QLatin1String(language) + QLatin1Char('/')
+                                     + HelpPageName(entry.Page);
+                if (!QFileInfo::exists(file)) {
                     findings.push_back({QString(), QStringLiteral("(help map)"), QString::number(entry.Context),
                                         QStringLiteral("its page %1 is missing in %2").arg(entry.Page, QLatin1String(language))});
+                    continue;
+                }
+                const QString section = HelpPageSection(entry.Page);
+                QFile page(file);
+                if (!section.isEmpty() && page.open(QIODevice::ReadOnly)
+                    && !QString::fromUtf8(page.readAll()).contains(QStringLiteral("id=\"%1\"").arg(section)))
+                    findings.push_back({QString(), QStringLiteral("(help map)"), QString::number(entry.Context),
+                                        QStringLiteral("its section %1 is missing in %2").arg(entry.Page, QLatin1String(language))});
+            }
+        }
+        // F1 opens what the form's Súgó button opens, or with no button the
+        // page of the form's own context.
+        for (auto it = F1Contexts.begin(); it != F1Contexts.end(); ++it) {
+            // F1 in the help window itself asks for no other page.
+            if (it.key() == QLatin1String("THelpWindow"))
+                continue;
+            const bool atTheContents =
+                std::any_of(std::begin(CensusHelpAtTheContents), std::end(CensusHelpAtTheContents),
+                            [&](const char *name) { return it.key() == QLatin1String(name); });
+            const qint32 button = Contexts.value(it.key(), -1);
+            if (button >= 0 && it.value() != button) {
+                findings.push_back({QString(), it.key(), QStringLiteral("(F1)"),
+                                    QStringLiteral("F1 opens context %1, its Súgó button %2").arg(it.value()).arg(button)});
+                continue;
+            }
+            if (atTheContents || button >= 0)
+                continue; // the button's context is checked below
+            const QString page = it.value() > 0 ? map.PageFor(it.value(), Chains.value(it.key())) : QString();
+            if (page.isEmpty() || HelpPageName(page) == QLatin1String(HelpContentsPage))
+                findings.push_back({QString(), it.key(), QStringLiteral("(F1)"),
+                                    QStringLiteral("F1 opens the contents page, not a page of its own (context %1)")
+                                        .arg(it.value())});
         }
         QHash<qint32, QStringList> byContext;
         for (auto it = Contexts.begin(); it != Contexts.end(); ++it) {
@@ -512,7 +565,7 @@ struct CensusHelpProbe {
                 continue;
             }
             const QString page = Pages.value(it.key());
-            if (page.isEmpty() || page == QLatin1String(HelpContentsPage))
+            if (page.isEmpty() || HelpPageName(page) == QLatin1String(HelpContentsPage))
                 findings.push_back({QString(), it.key(), QStringLiteral("(help)"),
                                     QStringLiteral("context %1 has no page of its own in the map").arg(it.value())});
         }

@@ -891,3 +891,37 @@ TEST_F(BuildingModifyFormTest, TheTotalColumnsCaptionShowsItsAccentWhole)
     EXPECT_GE(top, 0) << "the accent is cut off above";
     EXPECT_LT(bottom, height) << "the text is cut off below";
 }
+
+// The pages that once waited for their contents hold them: each page's own
+// controls stand in its layout, and the pages made of nothing else keep no
+// label beside them (hidden or not).
+TEST_F(BuildingDocumentPagesTest, EveryPageHoldsItsControlsAndNoLeftOverLabel)
+{
+    TBuildingModifyForm form(building, Context(), nullptr);
+    const struct {
+        const char *Page;
+        const char *Holds;
+        bool OnlyThat;
+    } pages[] = {{"SystemsTabSheetContents", "SystemsFrame1", false},
+                 {"Systems2023TabSheetContents", "SystemsFrameOrig", true},
+                 {"BoundariesRenovationTabSheetContents", "RenovationPage", true},
+                 {"PhotoTabSheetContents", "PhotoPage", true},
+                 {"PDFTabSheetContents", "PDFPage", true}};
+    for (const auto &page : pages) {
+        QWidget *contents = Named<QWidget>(form, page.Page);
+        ASSERT_NE(contents, nullptr);
+        QWidget *holds = contents->findChild<QWidget *>(QString::fromLatin1(page.Holds));
+        ASSERT_NE(holds, nullptr) << page.Page;
+        EXPECT_FALSE(holds->isHidden()) << page.Holds;
+        QWidget *placed = holds;
+        while (placed->parentWidget() != contents)
+            placed = placed->parentWidget();
+        EXPECT_GE(contents->layout()->indexOf(placed), 0) << page.Holds << " stands in its page's layout";
+        if (page.OnlyThat)
+            for (QLabel *label : contents->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                ADD_FAILURE() << page.Page << " keeps the label " << label->objectName().toStdString() << " ("
+                              << label->text().toStdString() << ")";
+    }
+    EXPECT_EQ(form.findChildren<QLabel *>(QStringLiteral("SystemsFrame1")).size(), 0)
+        << "the systems frame's place holds no label";
+}

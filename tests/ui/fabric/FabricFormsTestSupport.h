@@ -49,17 +49,21 @@ protected:
     // Runs an action that opens modal dialogs; each dialog that comes up is
     // handed to the next step, which must close it (a step that does not is a
     // failure, and the dialog is cancelled). The object names of the
-    // dialogs met, in order.
+    // dialogs met, in order; a dialog already up when the action starts is
+    // left alone.
     static QStringList DriveModal(const std::function<void()> &action,
                                   QList<std::function<void(QDialog &)>> steps)
     {
         QStringList met;
         QDialog *current = nullptr;
+        // A dialog that was up before the action (the one a step of an outer
+        // run is driving) is not one the action opened.
+        QWidget *const before = QApplication::activeModalWidget();
         QTimer driver;
         driver.setInterval(0);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog == current)
+            if (!dialog || dialog == current || dialog == before)
                 return;
             current = dialog;
             met << dialog->objectName();

@@ -5,6 +5,7 @@
 // edited through it.
 
 #include "FabricFormsTestSupport.h"
+#include "../../core/HungarianLocale.h"
 
 #include "ui/fabric/FabricDialogs.h"
 #include "ui/fabric/SelectLayersForm.h"
@@ -56,6 +57,10 @@ protected:
         Store(Walls, QStringLiteral("Szendvics"), sandwich);
         Add(Insulation, QStringLiteral("EPS"), mtThick, 10);
         Add(Insulation, QStringLiteral("Kőzetgyapot"), mtThick, 12);
+        // Hungarian order differs from the order of the characters' codes
+        // here: "Á" sorts with "A", before "X".
+        Add(Insulation, QStringLiteral("XPS lap"), mtThick, 8);
+        Add(Insulation, QStringLiteral("Ásványgyapot"), mtThick, 15);
     }
     ~SelectLayersFormTest() override
     {
@@ -122,6 +127,13 @@ protected:
             }
         ADD_FAILURE() << "no row " << name.toStdString();
     }
+    static QStringList RowNames(const QTreeWidget *list)
+    {
+        QStringList names;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names << list->topLevelItem(i)->text(0);
+        return names;
+    }
     static void SelectIndex(TSelectLayersForm &form, int i)
     {
         form.LayersList->setCurrentItem(form.LayersList->topLevelItem(i));
@@ -139,8 +151,21 @@ TEST_F(SelectLayersFormTest, AddsAMaterialWithItsThickness)
     Panel panel = PanelOf({"1", "2", "3", "4"});
     TSelectLayersForm form(nullptr, panel, Db.get());
     EXPECT_EQ(form.MaterialGroups->topLevelItem(0)->text(0), QStringLiteral("Anyagok"));
-    EXPECT_EQ(form.MaterialsList->topLevelItemCount(), 0) << "no group is open at the start";
+    // The picker opens on the first group with materials, its rows in
+    // Hungarian order.
+    ASSERT_NE(form.MaterialGroups->currentItem(), nullptr);
+    EXPECT_EQ(form.MaterialGroups->currentItem()->text(0), QStringLiteral("Falazatok"));
+    EXPECT_EQ(RowNames(form.MaterialsList), (QStringList{QStringLiteral("Korrekció"), QStringLiteral("Szendvics"),
+                                                         QStringLiteral("Tégla"), QStringLiteral("Új anyag"),
+                                                         QStringLiteral("Üveg")}));
     EXPECT_FALSE(form.AddAction->isEnabled());
+    {
+        // In the program's Hungarian.
+        const HungarianLocale hungarian;
+        OpenGroup(form, QStringLiteral("Szigetelések"));
+        EXPECT_EQ(RowNames(form.MaterialsList), (QStringList{QStringLiteral("Ásványgyapot"), QStringLiteral("EPS"),
+                                                             QStringLiteral("Kőzetgyapot"), QStringLiteral("XPS lap")}));
+    }
     OpenGroup(form, QStringLiteral("Falazatok"));
     EXPECT_EQ(form.MaterialsList->topLevelItemCount(), 5);
     SelectIndex(form, 0);

@@ -199,9 +199,19 @@ TEST(HelpPages, EveryMappedPageExistsInBothLanguagesAndItsLinksResolve)
 
     const QStringList languages = {QStringLiteral("hu"), QStringLiteral("en")};
     for (const HelpMapEntry &entry : map.Entries())
-        for (const QString &language : languages)
-            EXPECT_TRUE(QFileInfo::exists(HelpResources + QLatin1Char('/') + language + QLatin1Char('/') + entry.Page))
+        for (const QString &language : languages) {
+            const QString file = HelpResources + QLatin1Char('/') + language + QLatin1Char('/') + HelpPageName(entry.Page);
+            EXPECT_TRUE(QFileInfo::exists(file))
                 << entry.Context << " " << language.toStdString() << "/" << entry.Page.toStdString();
+            EXPECT_NE(HelpPageName(entry.Page), QString::fromLatin1(HelpContentsPage))
+                << entry.Context << ": a context of its own opens a page of its own";
+            if (const QString section = HelpPageSection(entry.Page); !section.isEmpty()) {
+                QFile page(file);
+                ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << file.toStdString();
+                EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("id=\"%1\"").arg(section)))
+                    << entry.Context << " " << language.toStdString() << "/" << entry.Page.toStdString();
+            }
+        }
 
     // Both languages hold the same pages, and every link of a page reaches a
     // page (and an anchor) that is there.

@@ -2,10 +2,13 @@
 
 #include "core/ProgramState.h"
 
+#include <QAccessible>
+#include <QBrush>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -49,4 +52,44 @@ TEST_F(ListHeaderTest, TheHeaderIsAsHighAsItsTitleRowsAndShowsOnlyVisibleColumns
         for (int x = 0; x < header->sectionSize(0); ++x)
             dark += qGray(image.pixel(x, y)) < 100;
     EXPECT_GT(dark, 10);
+}
+
+// A row's cells hold their values alone: a colour tag of the text given
+// becomes the cell's colour, so neither the list nor a screen reader shows
+// the code; a later untagged text takes the colour back.
+TEST_F(ListHeaderTest, RowTextsKeepTheirColourTagsOutOfTheCells)
+{
+    TListViewWithHeader list;
+    list.Header()->SetFormatName("PanelItemsTitle");
+    list.Header()->SetListColumns();
+    ASSERT_GE(list.columnCount(), 4);
+    list.resize(600, 200);
+    list.show();
+    auto *row = new QTreeWidgetItem(&list);
+    list.SetRowTexts(row, {QStringLiteral("Külső fal"), QStringLiteral("\\green 0,2378"), QStringLiteral("\\red5"),
+                           QStringLiteral("0,3")});
+    const struct {
+        int Column;
+        const char *Text;
+        QColor Colour;
+    } cells[] = {{1, " 0,2378", QColor(0, 128, 0)}, {2, "5", QColor(255, 0, 0)}, {3, "0,3", QColor()}};
+    list.doItemsLayout();
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(access, nullptr);
+    for (const auto &cell : cells) {
+        EXPECT_EQ(row->text(cell.Column), QString::fromUtf8(cell.Text));
+        const QVariant colour = row->data(cell.Column, Qt::ForegroundRole);
+        EXPECT_EQ(colour.isValid() ? colour.value<QBrush>().color() : QColor(), cell.Colour) << cell.Column;
+        // What a screen reader reads of the cell.
+        QAccessibleInterface *read = nullptr;
+        for (int i = 0; i < access->childCount() && !read; ++i)
+            if (QAccessibleInterface *child = access->child(i); child && child->tableCellInterface()
+                && child->tableCellInterface()->rowIndex() == 0 && child->tableCellInterface()->columnIndex() == cell.Column)
+                read = child;
+        ASSERT_NE(read, nullptr) << cell.Column;
+        EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(cell.Text)) << cell.Column;
+    }
+    list.SetRowTexts(row, {QStringLiteral("Külső fal"), QStringLiteral("0,25")});
+    EXPECT_EQ(row->text(1), QStringLiteral("0,25"));
+    EXPECT_FALSE(row->data(1, Qt::ForegroundRole).isValid()) << "an untagged value is drawn as any other";
 }

@@ -494,6 +494,7 @@ TAreaForm::TAreaForm(QWidget *owner, int wholeTargets, bool withCooling, bool wi
       m_zoneType(zoneType), m_coolingArea(coolingArea), m_heatingArea(heatingArea)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     HeatingArea = m_ui->HeatingArea;
     CoolingArea = m_ui->CoolingArea;
     AreaMax = m_ui->AreaMax;
@@ -585,6 +586,7 @@ void TAreaForm::MaxForBoothClick()
 TSelectSizesForm::TSelectSizesForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TSelectSizesForm)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     SizeListBox = m_ui->SizeListBox;
     OKButton = m_ui->OKButton;
     Button1 = m_ui->Button1;

@@ -224,6 +224,7 @@ private:
 class TSelectSizesForm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 172;
     explicit TSelectSizesForm(QWidget *owner);
     ~TSelectSizesForm() override;
 

@@ -287,6 +287,10 @@ void TRoomModifyForm::FillBuildings()
         if (m_buildings->items[size_t(i)].id == m_room->BuildingRefID)
             chosen = i;
     }
+    // A room of no building yet (a new one) takes the project's building
+    // when there is only one: there is nothing else to choose.
+    if (chosen < 0 && m_room->BuildingRefID == -1 && list->count() == 1)
+        chosen = 0;
     // A room whose building is gone keeps its reference: nothing is chosen
     // and the status line says so; the user picks the building.
     list->setCurrentIndex(chosen);

@@ -284,6 +284,9 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+    // The structures are in view at once: those of the group added from
+    // last in the run, else of the first group that has any.
+    OpenPickerOnGroup(PanelGroups, Program().Project, ItemCode::Panel, {LastPickedGroup(ItemCode::Panel)});
 }
 
 TSelectBoundarisForm::~TSelectBoundarisForm()
@@ -470,6 +473,7 @@ void TSelectBoundarisForm::AddActionExecute()
         }
         Boundary boundary(Program().ProjektOptions);
         if (boundary.InitFromPanel(this, panel, m_room.Height, m_room.Area, m_room.Compass, DefaultBoundary())) {
+            LastPickedGroup(ItemCode::Panel) = m_groupHandle;
             const int selected = SelectedBoundary();
             const int count = int(m_room.Boundaries.size());
             const int at = selected >= 0 && selected < count - 1 ? selected + 1 : count;

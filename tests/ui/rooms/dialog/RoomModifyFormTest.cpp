@@ -329,6 +329,27 @@ TEST_F(RoomModifyFormTest, LostBuildingReferenceIsKeptWithAWarning)
     EXPECT_TRUE(form.StatusText().isEmpty());
 }
 
+// A room of no building (a new one) starts on the project's only building;
+// with two buildings the user chooses.
+TEST_F(RoomModifyFormTest, ARoomWithoutBuildingTakesTheOnlyOne)
+{
+    Room fresh = WallRoom();
+    fresh.BuildingRefID = -1;
+    {
+        TRoomModifyForm form(fresh, Context(), nullptr);
+        EXPECT_EQ(Named<QComboBox>(form, "BuildingName")->currentText(), QStringLiteral("Ház"));
+        EXPECT_FALSE(form.BuildingUnresolved());
+        ASSERT_TRUE(form.ReadControls());
+        EXPECT_EQ(fresh.BuildingRefID, house);
+    }
+    p.AddBuilding(QStringLiteral("Garázs"), NoID);
+    Room other = WallRoom();
+    other.BuildingRefID = -1;
+    TRoomModifyForm form(other, Context(), nullptr);
+    EXPECT_EQ(Named<QComboBox>(form, "BuildingName")->count(), 2);
+    EXPECT_EQ(Named<QComboBox>(form, "BuildingName")->currentIndex(), -1);
+}
+
 // With "1" and "3" taken a new function goes under "2"; a built-in one is
 // not written.
 TEST_F(RoomModifyFormTest, NewFunctionTakesTheFirstFreeRegistryName)

@@ -88,8 +88,12 @@ TEST_F(SelectBoundarisFormTest, AnEmptyRoomAndTheProjectsStructures)
     for (QAction *a : {form.ModifyAction, form.MoveUpAction, form.MoveDownAction, form.CopyAction, form.RenameAction,
                        form.DeleteAction, form.AddAction})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_EQ(form.PanelsList->topLevelItemCount(), 0) << "no group chosen yet";
     EXPECT_EQ(form.PanelGroups->topLevelItem(0)->text(0), QStringLiteral("Szerkezetek"));
+    // The structures are in view at once: those of the first group with any.
+    ASSERT_NE(form.PanelGroups->currentItem(), nullptr);
+    EXPECT_EQ(form.PanelGroups->currentItem()->text(0), QStringLiteral("Falak"));
+    EXPECT_EQ(form.PanelsList->topLevelItemCount(), 4);
+    EXPECT_FALSE(form.AddAction->isEnabled()) << "no structure chosen yet";
     ChooseStructure(form, QStringLiteral("Ablak"));
     EXPECT_EQ(form.PanelsList->topLevelItemCount(), 4);
     EXPECT_TRUE(form.AddAction->isEnabled());
