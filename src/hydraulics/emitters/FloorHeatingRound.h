@@ -95,6 +95,9 @@ public:
     // Pass limits of the iterations.
     static constexpr int TemperaturePasses = 20;
     static constexpr int SyncPasses = 100;
+    // Searches of the return temperature, each with the sizes the last one's
+    // flow gave.
+    static constexpr int SizingPasses = 20;
 
     explicit FloorHeatingRound(const TProjektOptions *options = nullptr);
     FloorHeatingRound(const FloorHeatingRound &) = default;

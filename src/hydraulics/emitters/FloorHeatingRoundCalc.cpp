@@ -6,6 +6,7 @@
 
 #include "FloorHeatingRooms.h"
 
+#include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/NetworkMedium.h"
 
 #include "core/DebugFlags.h"
@@ -18,6 +19,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -547,18 +549,39 @@ int FloorHeatingRound::FindReturnTemperature(int mode, float pressure, float &re
         return 0;
     const double s = FhcSign(mode);
     const float tf = d.Medium.ForwardTemperature;
-    double low = 1, high = 15;
+    // The sizes in use of the pipe and the valves.
+    const auto sizes = [this] {
+        return std::array<QString, 3>{Hydraulic.Tube.SizeInUse(), Hydraulic.Valve[0].SizeInUse(),
+                                      Hydraulic.Valve[1].SizeInUse()};
+    };
     bool converged = true;
-    while (high - low > 0.01) {
-        const double mid = (low + high) / 2;
-        returnTemperature = float(tf - s * mid);
-        bool tooHot = false;
-        CalculateTemperatures(mode, returnTemperature, tooHot, context);
-        converged = converged && LastIterationConverged;
-        if (d.TotalPressureLoss + d.TrottlePressure[0] + d.TrottlePressure[1] > pressure)
-            low = mid;
-        else
-            high = mid;
+    // The search runs with the sizes the circuit has. The circuit is sized
+    // again when it is recalculated after it: an automatic size that the
+    // found flow changes gives another loss, and the search runs again with
+    // that size. A flow that sizes the pipe smaller finds a smaller flow
+    // again with it (a larger one a larger), so the sizes move one way and
+    // the passes end.
+    for (int pass = 0; pass < SizingPasses; ++pass) {
+        double low = 1, high = 15;
+        while (high - low > 0.01) {
+            const double mid = (low + high) / 2;
+            returnTemperature = float(tf - s * mid);
+            bool tooHot = false;
+            CalculateTemperatures(mode, returnTemperature, tooHot, context);
+            converged = converged && LastIterationConverged;
+            // What the circuit needs of the network with its calculated
+            // valves fully open: the throttling their presetting adds
+            // afterwards is not the circuit's loss, and a fixed valve's loss
+            // is in the total once.
+            if (GetRequiredPressure(Hydraulic, mode) > pressure)
+                low = mid;
+            else
+                high = mid;
+        }
+        const std::array<QString, 3> searched = sizes();
+        CalculatePressureLoss(Hydraulic, StepSizing | StepLosses, context);
+        if (sizes() == searched)
+            break;
     }
     LastIterationConverged = converged;
     return 1;

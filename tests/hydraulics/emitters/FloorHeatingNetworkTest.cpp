@@ -13,9 +13,11 @@
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/ValveDBItem.h"
 #include "hydraulics/network/HydraulicCalc.h"
+#include "hydraulics/network/HydraulicSizing.h"
 #include "reports/columns/ColumnFormat.h"
 
 #include <cmath>
+#include <map>
 
 using namespace networktest;
 
@@ -183,5 +185,194 @@ TEST_F(FloorHeatingNetworkTest, EachCircuitsValveGetsThePresettingOfWhatItHasToT
     // The small circuit has the more to throttle, and its valve is the more closed.
     EXPECT_GT(throttled[1], throttled[0] + 100);
 }
+
+// Rooms whose fields give the output of their catalogue system at the
+// temperatures a circuit pushes to them, as a project's rooms do.
+class CatalogueRooms : public FloorHeatingRoomSource {
+public:
+    std::map<qint32, FloorHeatingField> Fields;
+    bool FieldOfRoom(qint32 roomID, qint16, FloorHeatingField &field, QString &roomName) override
+    {
+        const auto it = Fields.find(roomID);
+        if (it == Fields.end())
+            return false;
+        field = it->second;
+        roomName = QStringLiteral("Szoba %1").arg(roomID);
+        return true;
+    }
+    bool RoomTemperatures(qint32 roomID, float &heating, float &cooling) override
+    {
+        heating = 20;
+        cooling = 26;
+        return Fields.count(roomID) > 0;
+    }
+    bool ProvideField(qint32 roomID, qint16 fieldID, float, qint16 &providedID, QString &) override
+    {
+        providedID = fieldID;
+        return Fields.count(roomID) > 0;
+    }
+    bool PushTemperatures(qint32 roomID, qint16, float tf, float tb, float, float) override
+    {
+        const auto it = Fields.find(roomID);
+        if (it == Fields.end())
+            return false;
+        it->second.Heating.ForwardTemperature = tf;
+        it->second.Heating.BackwardTemperature = tb;
+        it->second.CheckType(20, 26);
+        return true;
+    }
+    // A field of the starter catalogue's floor heating at 45/35 °C.
+    void Add(qint32 roomID, float area, qint16 distance, const char *covering, float resistance)
+    {
+        FloorHeatingField f;
+        f.Type = QString::fromUtf8("Padlófűtés EN 1264 A típus");
+        f.SurfaceName = QString::fromUtf8(covering);
+        f.R = resistance;
+        f.Distance = distance;
+        f.A = f.UsedArea = area;
+        f.FieldID = 0;
+        f.Heating.ForwardTemperature = 45;
+        f.Heating.BackwardTemperature = 35;
+        f.CheckType(20, 26);
+        Fields[roomID] = f;
+    }
+};
+
+// The valves each circuit carries: none, the presettable valve as the
+// calculated one, and with it the return lockshield fully open.
+struct CircuitValves {
+    const char *Name;
+    bool Presettable;
+    bool Lockshield;
+};
+
+class FloorHeatingBalanceTest : public FloorHeatingNetworkTest, public ::testing::WithParamInterface<CircuitValves> {
+protected:
+    void SetUp() override
+    {
+        FloorHeatingNetworkTest::SetUp();
+        SetFloorHeatingRooms(&catalogueRooms);
+    }
+    // A circuit of one room's field, its pipe sized by the calculation.
+    void AddCircuit(const QString &name, qint32 roomID)
+    {
+        FloorHeatingRound round(&options);
+        THydraulic &h = round.Hydraulic;
+        h.ConnectionPoint[0].Name = QStringLiteral("A");
+        h.ConnectionPoint[1].Name = QStringLiteral("B");
+        h.Tube.Type = QString::fromUtf8("Többrétegű cső PE-RT/Al/PE-RT");
+        if (GetParam().Presettable) {
+            h.Valve[0].Type = PresettableValve;
+            h.Valve[0].Mode = 0;
+        }
+        if (GetParam().Lockshield) {
+            h.Valve[1].Type = QString::fromUtf8("Visszatérő csavarzat, szabályozható");
+            h.Valve[1].Mode = 4;
+        }
+        for (ModeData &d : h.Modes)
+            d.Medium = TestWater(45, 35);
+        FloorHeatingRoundField f;
+        f.RoomID = roomID;
+        f.Area = catalogueRooms.Fields[roomID].A;
+        round.Fields = {f};
+        ASSERT_TRUE(round.Calculate(context));
+        round.SetPath(QString(), NoID);
+        Store(ItemCode::FloorHeatingRound, name, round);
+    }
+    FloorHeatingRound Circuit(const QString &name)
+    {
+        FloorHeatingRound round = Load<FloorHeatingRound>(ItemCode::FloorHeatingRound, name);
+        round.SetNameAndID(name, NoID);
+        return round;
+    }
+    bool CalculateNetwork()
+    {
+        TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+        n.Medium = TestWater(45, 35);
+        StoreAsListed(n);
+        return n.Prepare(context, nullptr) && n.Calculate(context);
+    }
+
+    CatalogueRooms catalogueRooms;
+};
+
+// Two circuits on one manifold balanced to 4 kPa at 45/35 °C. The tiled
+// room's circuit carries so much that its pipe is sized 20x2; with the
+// presettable valve's open loss beside it, it needs more than the target,
+// and at the lower flow the search finds its pipe is sized 16x2. Whatever
+// valves the circuits carry, each one's need of the network (its loss with
+// the calculated valve open, a fixed valve's loss once) meets the target
+// within the tool's steps, the return temperature a tenth of a kelvin
+// either way brackets it, and the network calculated afterwards presets
+// each valve for what is left of the pressure it is given.
+TEST_P(FloorHeatingBalanceTest, TheCircuitsNeedMeetsTheTargetAndThePresettingTakesUpTheRest)
+{
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(*Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+    AddSection(QStringLiteral("E"), QStringLiteral("A"), 5, QStringLiteral("DN20"));
+    AddSection(QStringLiteral("B"), QStringLiteral("V"), 5, QStringLiteral("DN20"));
+    catalogueRooms.Add(1, 11.5f, 150, "Kerámia burkolat", 0.01f);
+    catalogueRooms.Add(2, 14, 200, "Parketta", 0.1f);
+    const QString names[2] = {QStringLiteral("K1"), QStringLiteral("K2")};
+    AddCircuit(names[0], 1);
+    AddCircuit(names[1], 2);
+    ASSERT_TRUE(CalculateNetwork());
+    ASSERT_EQ(Circuit(names[0]).Hydraulic.Tube.RecommendedSize, QStringLiteral("20x2"));
+
+    const float target = 4000;
+    project.BeginSession(QStringLiteral("balance"));
+    for (const QString &name : names) {
+        FloorHeatingRound round = Circuit(name);
+        ASSERT_TRUE(BalanceFloorHeatingRound(round, 0, target, &project, context)) << qPrintable(name);
+    }
+    project.EndSession();
+    ASSERT_TRUE(CalculateNetwork());
+
+    for (const QString &name : names) {
+        const FloorHeatingRound round = Circuit(name);
+        const THydraulic &h = round.Hydraulic;
+        const ModeData &d = h.Modes[0];
+        ValveDBItem *valve = ValveCache().Get(PresettableValve);
+        ASSERT_NE(valve, nullptr);
+        // Its need with the calculated valve open; the presetting's own loss
+        // stands in its place now.
+        const double q = d.Volume / d.Medium.Ro / 3600;
+        const double need = d.TotalPressureLoss +
+                            (GetParam().Presettable
+                                 ? valve->GetPressureLoss(0, h.Valve[0].SizeInUse(), q, d.Medium.Ro, QString())
+                                 : 0);
+        // The circuit a tenth of a kelvin cooler and warmer on its return
+        // (its fields' temperatures settle to 0.05 K).
+        float around[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            FloorHeatingRound near = round;
+            bool tooHot = false;
+            ASSERT_TRUE(near.CalculateTemperatures(0, d.Medium.BackwardTemperature + (side == 0 ? -0.1f : 0.1f),
+                                                   tooHot, context));
+            around[side] = GetRequiredPressure(near.Hydraulic, 0);
+        }
+        EXPECT_LE(around[0], target) << qPrintable(name);
+        EXPECT_GE(around[1], target) << qPrintable(name);
+        // The search's 0.01 K and the fields' 0.05 K keep it within 1 %.
+        EXPECT_NEAR(need, target, 0.01 * target) << qPrintable(name);
+        if (!GetParam().Presettable)
+            continue;
+        const double toThrottle = double(d.AvailablePressure) - d.TotalPressureLoss;
+        double loss = -1;
+        int status = -1;
+        const QString position =
+            valve->GetPresetting(toThrottle, 0, h.Valve[0].SizeInUse(), q, d.Medium.Ro, loss, status);
+        EXPECT_EQ(status, PresetFound) << qPrintable(name);
+        EXPECT_EQ(d.ValvePosition[0], position) << qPrintable(name);
+        EXPECT_FLOAT_EQ(d.TrottlePressure[0], float(loss)) << qPrintable(name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Valves, FloorHeatingBalanceTest,
+                         ::testing::Values(CircuitValves{"None", false, false},
+                                           CircuitValves{"Presettable", true, false},
+                                           CircuitValves{"PresettableAndLockshield", true, true}),
+                         [](const ::testing::TestParamInfo<CircuitValves> &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "widgets/ReadControlValue.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/HydraulicCalc.h"
+#include "hydraulics/network/HydraulicSizing.h"
 #include "core/FloatFormat.h"
 
 #include <QChart>
@@ -55,8 +56,9 @@ CircuitSweep SweepCircuit(FloorHeatingRound &circuit, int mode, int minimum, int
         circuit.CalculateTemperatures(mode, t, tooHot, context);
         if (!tooHot)
             sweep.LastGood = t;
-        sweep.PressureLoss.append(
-            QPointF(t, double(d.TotalPressureLoss + d.TrottlePressure[0] + d.TrottlePressure[1]) / 1000));
+        // The loss the search for a target aims at: the calculated valves
+        // open, a fixed valve's loss counted once.
+        sweep.PressureLoss.append(QPointF(t, double(GetRequiredPressure(circuit.Hydraulic, mode)) / 1000));
         sweep.Power.append(QPointF(t, d.Power));
     }
     return sweep;
