@@ -795,10 +795,15 @@ protected:
             if (exportOf(mutant) != original) {
                 if (!byList)
                     Lost(name, what, "reads whole, and its export differs from the original's");
-                // Values changed in place, as in an item's record: the same
-                // length, only values and texts otherwise, none impossible.
+                // Values changed in place, as in an item's record and as the
+                // file phase counts them: the same length, the framing of
+                // the record's chunks as it was or only values and texts
+                // shown otherwise, none impossible. (A line break of a text
+                // overwritten leaves the framing, but the export shows one
+                // line fewer.)
                 const QByteArray shown = exportOf(mutant);
-                if (mutant.size() == bytes.size() && FuzzSkeleton(shown) == FuzzSkeleton(original)
+                if (mutant.size() == bytes.size()
+                    && (FuzzInPlace(bytes, m_originalFraming, mutant) || FuzzSkeleton(shown) == FuzzSkeleton(original))
                     && FuzzImpossibleValue(original, shown).isEmpty())
                     ++m_counts.ValueChanged;
                 else
