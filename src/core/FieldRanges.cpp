@@ -392,7 +392,6 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "ExtendedOutside", CodeMin, CodeMax, ""},
     {"*", "ExtendedWindow", CodeMin, CodeMax, ""},
     {"*", "FiltMode", CodeMin, CodeMax, ""},
-    {"*", "GlassMode", CodeMin, CodeMax, ""},
     {"*", "HCalcMode", CodeMin, CodeMax, ""},
     {"*", "HeatMassType", CodeMin, CodeMax, ""},
     {"*", "ISOCorrectionMode", CodeMin, CodeMax, ""},
@@ -800,6 +799,8 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "ValveDN", 0, 4000, "mm"},
     // A window's calculation: none, from frame and glazing, or composite.
     {"*", "CalculatedWindow", 0, 2, ""},
+    // A glazing's solar value: its glass factor given (0) or its g-value (1).
+    {"*", "GlassMode", 0, 1, ""},
     // A consumption of an energy source with a factor of its own: the
     // source's type (one of the 41) and its factor, as the options' factors.
     {"UniqueConsumptionItem", "ID", 0, 40, ""},
