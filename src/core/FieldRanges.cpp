@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -61,7 +62,7 @@ constexpr double HoursOfAYear = 8784;
 constexpr double FactorLimit = 1000;
 constexpr double ResultLimit = 1e12;
 
-const std::vector<StoredFieldRange> Rows = {
+const std::vector<StoredFieldRange> TableRows = {
     // The exact rows: a field whose name says less than its class does.
     {"EnergeticMet", "Latitude", -90, 90, "°"},
     // The site's position in degrees, minutes and seconds (its sign is a
@@ -371,12 +372,10 @@ const std::vector<StoredFieldRange> Rows = {
     {"*", "CalcModes", CodeMin, CodeMax, ""},
     {"*", "Calculate", CodeMin, CodeMax, ""},
     {"*", "CalculateExpansionCoeffitient", CodeMin, CodeMax, ""},
-    {"*", "CalculatedWindow", CodeMin, CodeMax, ""},
     {"*", "CalculationMode", CodeMin, CodeMax, ""},
     {"*", "CeilType", CodeMin, CodeMax, ""},
     {"*", "CkType", CodeMin, CodeMax, ""},
     {"*", "CoolingSEERType", CodeMin, CodeMax, ""},
-    {"*", "DN", CodeMin, CodeMax, ""},
     {"*", "DatabaseIndex", CodeMin, CodeMax, ""},
     {"*", "DealerMode", CodeMin, CodeMax, ""},
     {"*", "DifferentFrames", CodeMin, CodeMax, ""},
@@ -393,7 +392,6 @@ const std::vector<StoredFieldRange> Rows = {
     {"*", "ExtendedOutside", CodeMin, CodeMax, ""},
     {"*", "ExtendedWindow", CodeMin, CodeMax, ""},
     {"*", "FiltMode", CodeMin, CodeMax, ""},
-    {"*", "GlassMode", CodeMin, CodeMax, ""},
     {"*", "HCalcMode", CodeMin, CodeMax, ""},
     {"*", "HeatMassType", CodeMin, CodeMax, ""},
     {"*", "ISOCorrectionMode", CodeMin, CodeMax, ""},
@@ -424,7 +422,6 @@ const std::vector<StoredFieldRange> Rows = {
     {"*", "UserDefined", CodeMin, CodeMax, ""},
     {"*", "UserFlags", CodeMin, CodeMax, ""},
     {"*", "UsingFlag", CodeMin, CodeMax, ""},
-    {"*", "ValveDN", CodeMin, CodeMax, ""},
     {"*", "ValveMode0", CodeMin, CodeMax, ""},
     {"*", "ValveMode1", CodeMin, CodeMax, ""},
     {"*", "WallMassMode", CodeMin, CodeMax, ""},
@@ -796,7 +793,42 @@ const std::vector<StoredFieldRange> Rows = {
     {"*", "Ro", 0, 25000, "kg/m3"},
     // Specific heats: 0 .. 100,000 J/kgK (water is 4,190).
     {"*", "SpecificHeat", 0, 1e5, "J/kgK"},
+    // Nominal sizes of a pipe and of its valve, in millimetres: 0 where none
+    // is chosen, at most DN 4000, the largest of EN ISO 6708.
+    {"*", "DN", 0, 4000, "mm"},
+    {"*", "ValveDN", 0, 4000, "mm"},
+    // A window's calculation: none, from frame and glazing, or composite.
+    {"*", "CalculatedWindow", 0, 2, ""},
+    // A glazing's solar value: its glass factor given (0) or its g-value (1).
+    {"*", "GlassMode", 0, 1, ""},
+    // A consumption of an energy source with a factor of its own: the
+    // source's type (one of the 41) and its factor, as the options' factors.
+    {"UniqueConsumptionItem", "ID", 0, 40, ""},
+    {"UniqueConsumptionItem", "EnergySourceFactor", 0, FactorLimit, ""},
 };
+
+// The energy sources by the keywords that name them in XML: a final energy
+// consumption per source is written as an attribute of the consumptions'
+// element only where it is not 0, bounded as any computed energy.
+const char *const EnergySourceKeywords[] = {
+    "Electric", "ReducedElectric", "Gas", "Oil", "Coal", "DistrictHeating", "ReducedDistrictHeating", "Firewood",
+    "Regenerative", "GreenElectric", "PBGas", "Pellet", "DH1", "DH2", "DH3", "DH4", "DH5", "DH6", "DH7", "DH8", "DH9",
+    "DH10", "DH11", "DH12", "DH13", "DH14", "DHUserDefined", "DHKEGas", "DHKEBio", "DistrictCooling", "BioSolid",
+    "BioSolid2", "BioLiquid", "BioGas", "Wasteheat", "SolarElectric", "SolarTherm", "Wind", "AmbientHeat",
+    "FussionEnergy", "RecuperedEnergy",
+};
+
+const std::vector<StoredFieldRange> Rows = [] {
+    std::vector<StoredFieldRange> rows = TableRows;
+    for (const char *consumptions : {"EnergyConsumptions", "RefEnergyConsumptions", "BaseEnergyConsumptions"})
+        for (const char *keyword : EnergySourceKeywords)
+            rows.push_back({consumptions, keyword, -ResultLimit, ResultLimit, "kWh"});
+    // The exact rows first.
+    std::stable_partition(rows.begin(), rows.end(), [](const StoredFieldRange &row) {
+        return !(row.Class[0] == '*' && row.Class[1] == 0);
+    });
+    return rows;
+}();
 
 QString Number(double value)
 {
@@ -939,13 +971,33 @@ QString CheckValue(const QString &className, const QString &field, const QString
     return CheckStoredFieldValue(className, field, value);
 }
 
+// The problem of a value of a field without a row: none unless it is
+// written as a number, and then only what no field holds (a denormal, a
+// number beyond a double). A text that merely looks like a number (a zip
+// code, a house number) is a number of that kind.
+QString UnrangedValueProblem(const QString &className, const QString &field, const QString &text, int strict)
+{
+    if (strict == 2 || !IsPlainNumber(text))
+        return QString();
+    QString dotted = text.trimmed();
+    dotted.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double value = dotted.toDouble();
+    if (WithinRow(nullptr, value))
+        return QString();
+    return strict ? Quoted(className, field, text) : CheckStoredFieldValue(className, field, value);
+}
+
 QString CheckElement(XmlNode element, const QString &parent, int strict)
 {
     const QString name = element.Name();
     // A field written as an element of its own, its value its text: the
     // class is the element it stands in.
     if (!element.FirstChildElement()) {
-        if (FindStoredFieldRange(parent, name)) {
+        if (!FindStoredFieldRange(parent, name)) {
+            if (const std::optional<QString> text = element.Value(); text && !parent.isEmpty())
+                if (QString problem = UnrangedValueProblem(parent, name, *text, strict); !problem.isEmpty())
+                    return problem;
+        } else {
             // Strictly, an element without a value is an empty one, which
             // the readers would pass over and leave the default in its place.
             std::optional<QString> text = element.Value();
@@ -958,11 +1010,15 @@ QString CheckElement(XmlNode element, const QString &parent, int strict)
     }
     // Every attribute with a row, the exact row before the "*" one.
     for (const QString &field : element.AttributeNames()) {
-        if (!FindStoredFieldRange(name, field))
-            continue;
         const std::optional<QString> text = element.AttributeValue(field);
         if (!text)
             continue;
+        // A field without a row still holds no denormal.
+        if (!FindStoredFieldRange(name, field)) {
+            if (QString problem = UnrangedValueProblem(name, field, *text, strict); !problem.isEmpty())
+                return problem;
+            continue;
+        }
         if (QString problem = CheckValue(name, field, *text, strict); !problem.isEmpty())
             return problem;
     }

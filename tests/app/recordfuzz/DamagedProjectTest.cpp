@@ -465,6 +465,53 @@ TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
     EXPECT_TRUE(CheckStoredFieldValue(u"Any", u"Unranged", 1.2e-38).isEmpty());
 }
 
+// A denormal is damage in whatever field the XML form holds it, one with a
+// row or one without (an attribute, an element's text), in the stored
+// records' check and in the strict one alike; a text that reads as a
+// number of its own kind is none.
+TEST_F(DamagedProjectTest, ADenormalIsDamageInEveryFieldWithARowOrWithout)
+{
+    struct Case {
+        const char *Attribute; // of <Item>, or null
+        const char *Leaf;      // an element of its own in <Item>, or null
+        const char *Value;
+        bool Damage;
+    };
+    const Case cases[] = {
+        {"BioLiquid", nullptr, "5.311E-39", true},   // a row of its own
+        {"Unranged", nullptr, "7.2335E-41", true},   // no row
+        {"Unranged", nullptr, "-1.4E-45", true},
+        {nullptr, "Unranged", "7.2335E-41", true},
+        {"Unranged", nullptr, "1E400", true},        // beyond a double
+        {"Unranged", nullptr, "1.2E-38", false},
+        {"Unranged", nullptr, "0", false},
+        {"ZipCode", nullptr, "1234", false},
+        {nullptr, "Name", "Családi ház", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Attribute ? c.Attribute : c.Leaf) + " = " + c.Value);
+        XmlDocument document;
+        document.Create(QStringLiteral("RecordCheck"));
+        XmlNode item = document.DocumentElement().AddChild(QStringLiteral("EnergyConsumptions"));
+        if (c.Attribute)
+            item.SetAttribute(QString::fromLatin1(c.Attribute), QString::fromLatin1(c.Value));
+        else
+            item.AddChild(QString::fromLatin1(c.Leaf)).SetText(QString::fromUtf8(c.Value));
+        const QString field = QStringLiteral("EnergyConsumptions.") + QString::fromLatin1(c.Attribute ? c.Attribute : c.Leaf);
+        const QString problem = CheckXmlFieldRanges(document.DocumentElement());
+        const QString strict = CheckXmlFieldTexts(document.DocumentElement());
+        EXPECT_EQ(problem.isEmpty(), !c.Damage) << problem.toStdString();
+        EXPECT_EQ(strict.isEmpty(), !c.Damage) << strict.toStdString();
+        if (c.Damage) {
+            EXPECT_TRUE(problem.startsWith(Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE")))) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(field)) << problem.toStdString();
+            EXPECT_TRUE(strict.startsWith(field)) << strict.toStdString();
+        }
+        // What a reader could not take as written is another question.
+        EXPECT_TRUE(CheckXmlFieldTexts(document.DocumentElement(), true).isEmpty());
+    }
+}
+
 namespace {
 
 // Where the fields of the n-th record of the sample's one table block lie.

@@ -14,6 +14,7 @@
 #include "core/Stream.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/BuildingSystemBridge.h"
+#include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/EnergyItem.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/emitters/OneTubeRound.h"
@@ -162,6 +163,17 @@ protected:
             hydraulic.Modes[1].Active = 1;
             hydraulic.Valve[0].Type = QStringLiteral("Valve");
             form([&](XmlNode root) { hydraulic.WriteXML(root); });
+        }
+        {
+            // A consumption of every energy source (each written only where
+            // it is not 0), one of a source with a factor of its own and a
+            // row of the consumption table, under each name it is stored by.
+            TEnergyConsumption consumption;
+            consumption.Values.fill(1);
+            consumption.UniqueItems.append(TUniqueConsumptionItem{26, 1, 1});
+            consumption.AddTableItem(1, 1, 1, 0);
+            for (const char *name : {"EnergyConsumptions", "RefEnergyConsumptions", "BaseEnergyConsumptions"})
+                form([&](XmlNode root) { consumption.WriteXML(root, QString::fromLatin1(name), &m_options); });
         }
         {
             // A boundary's near obstacle, written only where it shades.
@@ -443,6 +455,22 @@ TEST_F(ImpossibleValueTest, AnImpossibleStoredValueIsDamageWithKindNameFieldAndV
          "136"},
         {"a denormal of 1.4E-45 in a room", ItemCode::Room,
          item.operator()<Room>(ItemCode::Room, wall, [&](Room &r) { firstWall(r).x = 1.4e-45f; }), "x", "1.4013e-45"},
+        {"a pipe's nominal size of -256", ItemCode::NormalSection,
+         item.operator()<TNormalSection>(ItemCode::NormalSection, any,
+                                         [](TNormalSection &s) { s.Hydraulic.Tube.DN = -256; }),
+         "DN", "-256"},
+        {"a pipe's valve size of -1", ItemCode::NormalSection,
+         item.operator()<TNormalSection>(ItemCode::NormalSection, any,
+                                         [](TNormalSection &s) { s.Hydraulic.Tube.ValveDN = -1; }),
+         "ValveDN", "-1"},
+        {"a window's calculation of -1", ItemCode::Panel,
+         item.operator()<Panel>(ItemCode::Panel, [](Panel &p) { return p.WindowCalc.CalculatedWindow != 0; },
+                                [](Panel &p) { p.WindowCalc.CalculatedWindow = -1; }),
+         "CalculatedWindow", "-1"},
+        {"a window's glass mode of -255", ItemCode::Panel,
+         item.operator()<Panel>(ItemCode::Panel, [](Panel &p) { return p.Type.IsGlazed(); },
+                                [](Panel &p) { p.GlassMode = -255; }),
+         "GlassMode", "-255"},
         {"a denormal in a structure's layer", ItemCode::Panel,
          item.operator()<Panel>(ItemCode::Panel, [](Panel &p) { return !p.Layers.empty(); },
                                 [](Panel &p) { p.Layers[0].Thickness = 1.4e-45f; }),

@@ -249,14 +249,16 @@ bool FuzzListRefuses(const QByteArray &listRecord, const TProjektDBTableItem &en
 // The bytes of the record in [from, end) that frame its chunks: every
 // chunk's tag and length and the end tag (alone, or with a length of 0 as
 // the radiators write it), and those of a chunk's body that is itself one
-// record of chunks. False when [from, end) is no record of chunks.
-bool FuzzFramingPlaces(const QByteArray &b, qint64 from, qint64 end, int depth, std::vector<qint64> &places)
+// record of chunks. False when [from, end) is no record of chunks. The end
+// tag is 0, or at the top level the record's own (endTag).
+bool FuzzFramingPlaces(const QByteArray &b, qint64 from, qint64 end, int depth, std::vector<qint64> &places,
+                       quint16 endTag = 0)
 {
     std::vector<qint64> found;
     std::vector<qint64> own;
     qint64 at = from;
     while (at + 2 <= end) {
-        if (FuzzShortAt(b, at) == 0) {
+        if (FuzzShortAt(b, at) == endTag) {
             const qint64 endMark = at + 2 == end                                                   ? 2
                                    : !found.empty() && at + 4 == end && FuzzShortAt(b, at + 2) == 0 ? 4
                                                                                                     : 0;
@@ -287,11 +289,12 @@ bool FuzzFramingPlaces(const QByteArray &b, qint64 from, qint64 end, int depth, 
 }
 
 // The framing of a record: its version word and FuzzFramingPlaces; empty
-// when it does not parse.
-std::vector<qint64> FuzzFraming(const QByteArray &b)
+// when it does not parse. endTag: the tag that ends the record (the project
+// data end theirs with 255).
+std::vector<qint64> FuzzFraming(const QByteArray &b, quint16 endTag = 0)
 {
     std::vector<qint64> places = {0, 1};
-    if (b.size() < 4 || !FuzzFramingPlaces(b, 2, b.size(), 0, places))
+    if (b.size() < 4 || !FuzzFramingPlaces(b, 2, b.size(), 0, places, endTag))
         return {};
     return places;
 }
@@ -767,7 +770,7 @@ protected:
         m_entry = entry;
         m_entryIndex = TableIndexOf(entry);
         m_original = bytes;
-        m_originalFraming = FuzzFraming(bytes);
+        m_originalFraming = FuzzFraming(bytes, name == QLatin1String("ProjektData") ? 255 : 0);
         ++m_counts.Records;
         const auto tryOne = [&](const QByteArray &mutant, const QString &what) {
             ++m_counts.Mutants;
@@ -795,10 +798,15 @@ protected:
             if (exportOf(mutant) != original) {
                 if (!byList)
                     Lost(name, what, "reads whole, and its export differs from the original's");
-                // Values changed in place, as in an item's record: the same
-                // length, only values and texts otherwise, none impossible.
+                // Values changed in place, as in an item's record and as the
+                // file phase counts them: the same length, the framing of
+                // the record's chunks as it was or only values and texts
+                // shown otherwise, none impossible. (A line break of a text
+                // overwritten leaves the framing, but the export shows one
+                // line fewer.)
                 const QByteArray shown = exportOf(mutant);
-                if (mutant.size() == bytes.size() && FuzzSkeleton(shown) == FuzzSkeleton(original)
+                if (mutant.size() == bytes.size()
+                    && (FuzzInPlace(bytes, m_originalFraming, mutant) || FuzzSkeleton(shown) == FuzzSkeleton(original))
                     && FuzzImpossibleValue(original, shown).isEmpty())
                     ++m_counts.ValueChanged;
                 else
