@@ -777,6 +777,37 @@ bool TChildWinForm::ModifySelected(bool ownSession)
     return done;
 }
 
+namespace {
+
+// Asks a new item's name inside a change session of its own when own is
+// set (the caller holds none open), named by the caption and the name: the
+// entry and what the item's dialog stores then make one undo step. A prompt
+// cancelled or raising throws the session away.
+std::optional<NamePromptResult> AskNameInSession(TDataModuleForm &container, const NamePromptRequest &request,
+                                                 const QString &caption, bool own)
+{
+    if (own)
+        container.BeginSession(caption);
+    std::optional<NamePromptResult> name;
+    try {
+        name = AskNewName(request);
+    } catch (...) {
+        if (own)
+            container.AbortSession();
+        throw;
+    }
+    if (!name) {
+        if (own)
+            container.AbortSession();
+        return std::nullopt;
+    }
+    if (own)
+        container.NameOpenSession(caption + name->Name);
+    return name;
+}
+
+} // namespace
+
 void TChildWinForm::CreateItemExecute()
 {
     if (CurrentGroupName.isEmpty())
@@ -808,23 +839,10 @@ void TChildWinForm::CreateItemExecute()
     // A session the caller holds open (the network calculation's) is left
     // to the caller.
     const bool keepOnlyWhenEdited = !Container->SessionOpen();
-    if (keepOnlyWhenEdited)
-        Container->BeginSession(Tr(QStringLiteral("IDS_SSCREATE")));
-    std::optional<NamePromptResult> name;
-    try {
-        name = AskNewName(request);
-    } catch (...) {
-        if (keepOnlyWhenEdited)
-            Container->AbortSession();
-        throw;
-    }
-    if (!name) {
-        if (keepOnlyWhenEdited)
-            Container->AbortSession();
+    const std::optional<NamePromptResult> name =
+        AskNameInSession(*Container, request, Tr(QStringLiteral("IDS_SSCREATE")), keepOnlyWhenEdited);
+    if (!name)
         return;
-    }
-    if (keepOnlyWhenEdited)
-        Container->NameOpenSession(Tr(QStringLiteral("IDS_SSCREATE")) + name->Name);
     item->SetPath(CurrentGroupName, CurrentGroupID);
     item->SetNameAndID(name->Name, name->ID);
     if (Container->FindItem(ItemType, CurrentGroupID, name->Name))
@@ -908,23 +926,10 @@ void TChildWinForm::Copy(bool asKnownStructure)
     // The copy's entry and what its dialog stores are one undo step; Elvet
     // in the dialog takes the copy away again, as a cancelled creation does.
     const bool keepOnlyWhenEdited = !Container->SessionOpen();
-    if (keepOnlyWhenEdited)
-        Container->BeginSession(Tr(QStringLiteral("IDS_SSCOPYITEM")));
-    std::optional<NamePromptResult> name;
-    try {
-        name = AskNewName(request);
-    } catch (...) {
-        if (keepOnlyWhenEdited)
-            Container->AbortSession();
-        throw;
-    }
-    if (!name) {
-        if (keepOnlyWhenEdited)
-            Container->AbortSession();
+    const std::optional<NamePromptResult> name =
+        AskNameInSession(*Container, request, Tr(QStringLiteral("IDS_SSCOPYITEM")), keepOnlyWhenEdited);
+    if (!name)
         return;
-    }
-    if (keepOnlyWhenEdited)
-        Container->NameOpenSession(Tr(QStringLiteral("IDS_SSCOPYITEM")) + name->Name);
     item->SetNameAndID(name->Name, name->ID);
     if (asKnownStructure && services.MakeKnownStructure)
         services.MakeKnownStructure(*item);
