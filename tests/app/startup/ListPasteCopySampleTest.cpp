@@ -29,20 +29,6 @@ namespace {
 
 class ListPasteCopySampleTest : public SampleWindowTest {
 protected:
-    TChildWinForm *ListOf(int kind, TDataModuleForm *container) const
-    {
-        for (TChildWinForm *w : m_form->findChildren<TChildWinForm *>())
-            if (w->Kind == kind && w->Container == container)
-                return w;
-        return nullptr;
-    }
-    static QStringList Rows(const TChildWinForm &w)
-    {
-        QStringList names;
-        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
-            names << TChildWinForm::RowName(w.ItemsView->topLevelItem(i));
-        return names;
-    }
     static void SelectRow(TChildWinForm &w, const QString &name)
     {
         for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)

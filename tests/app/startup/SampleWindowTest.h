@@ -6,10 +6,14 @@
 
 #include "ShellTestSupport.h"
 
+#include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
 #include "core/ProductConstants.h"
 #include "main/ProgramHooks.h"
 #include "support/SampleFiles.h"
+
+#include <QStringList>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -42,6 +46,22 @@ protected:
             m_form->show();
         m_form->OpenProjectFile(sample, false);
         ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The open list window of the kind over the container, if any.
+    TChildWinForm *ListOf(int kind, TDataModuleForm *container) const
+    {
+        for (TChildWinForm *w : m_form->findChildren<TChildWinForm *>())
+            if (w->Kind == kind && w->Container == container)
+                return w;
+        return nullptr;
+    }
+    static QStringList Rows(const TChildWinForm &w)
+    {
+        QStringList names;
+        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
+            names << TChildWinForm::RowName(w.ItemsView->topLevelItem(i));
+        return names;
     }
 
     std::unique_ptr<TMainForm> m_form;
