@@ -793,12 +793,8 @@ void TcpCommandServer::ClientIdle(QTcpSocket *socket)
     }
     // Nothing of a request is parsed before its root has shown the secret.
     if (!m_secret.isEmpty() && !client->SecretChecked) {
-        if (const std::optional<quint64> serial = FindSerial(socket)) {
-            Log(QStringLiteral("Client[%1] access denied").arg(client->Handle));
-            m_clients.remove(*serial);
-            Refuse(socket, AccessDenied());
-            ConnectionGone();
-        }
+        if (const std::optional<quint64> serial = FindSerial(socket))
+            Reject(*serial, QStringLiteral("access denied"), AccessDenied());
         return;
     }
     client->SecretChecked = false;
@@ -917,11 +913,7 @@ bool TcpCommandServer::CheckSecret(quint64 serial, const TcpRequestFrame &frame)
         client.SecretChecked = true;
         return true;
     }
-    Log(QStringLiteral("Client[%1] access denied").arg(client.Handle));
-    const QPointer<QTcpSocket> socket = client.Socket;
-    m_clients.remove(serial);
-    Refuse(socket, AccessDenied());
-    ConnectionGone();
+    Reject(serial, QStringLiteral("access denied"), AccessDenied());
     return false;
 }
 
