@@ -179,6 +179,18 @@ void SetStatus(XmlNode command, bool ok)
     WriteXmlAttrText(command, QStringLiteral("Status"), ok ? QStringLiteral("OK") : QStringLiteral("Error"));
 }
 
+// The reply to a request that runs nothing: a KXServerCommands document
+// with the status Error and one ErrorItem that says why.
+QByteArray ErrorReply(const QString &text)
+{
+    XmlDocument document;
+    document.Create(QStringLiteral("KXServerCommands"));
+    XmlNode root = document.DocumentElement();
+    SetStatus(root, false);
+    AddErrorItem(root, text);
+    return document.Save("utf-8", false);
+}
+
 const std::pair<const char *, int> DeviceTypes[] = {
     {"Radiator", 1},      {"Tube", 3},          {"Valve", 4},       {"DiffPressController", 5},
     {"OverflowValve", 6}, {"Resist", 7},        {"PointResist", 8}, {"FloorHeat", 9},
@@ -931,12 +943,7 @@ QByteArray TcpCommandServer::CapReply(TcpRequestFrame::Cap cap, const TcpRequest
     case TcpRequestFrame::Cap::Depth: text = SafeFormat(Text("IDS_SERVERCAPDEPTH"), {rules.MaxDepth}); break;
     case TcpRequestFrame::Cap::None: break;
     }
-    XmlDocument document;
-    document.Create(QStringLiteral("KXServerCommands"));
-    XmlNode root = document.DocumentElement();
-    SetStatus(root, false);
-    AddErrorItem(root, text);
-    return document.Save("utf-8", false);
+    return ErrorReply(text);
 }
 
 void TcpCommandServer::Refuse(QTcpSocket *socket, const QString &text)
@@ -996,8 +1003,9 @@ std::optional<QByteArray> TcpCommandServer::Execute(const QString &text, bool *d
 {
     const QByteArray bytes = RequestBytes(text);
     // The program reads no DTD: a request with a DOCTYPE runs nothing.
-    if (std::optional<QByteArray> refusal = DoctypeRefusalReply(bytes))
-        return refusal;
+    // It echoes nothing of the request.
+    if (XmlHasDoctype(bytes))
+        return ErrorReply(Text("IDS_SERVERDOCTYPE"));
     XmlDocument document;
     QString error;
     if (!document.Parse(bytes, &error))
