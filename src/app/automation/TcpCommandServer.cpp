@@ -1323,9 +1323,13 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
     // neither through nor over a link.
     CheckWritablePlace(fileName);
     const QFileInfo target(fileName);
-    if ((target.exists() || target.isDir()) && !IsProjectXmlFile(fileName))
-        throw Exception(NotResultsFile() + fileName);
-    CheckWritableFile(fileName, AutomationFileKind::Results);
+    if (target.exists() || target.isDir()) {
+        if (!IsProjectXmlFile(fileName))
+            throw Exception(NotResultsFile() + fileName);
+    } else {
+        // A new file: the rest of the rules, its extension.
+        CheckWritableFile(fileName, AutomationFileKind::Results);
+    }
     // Written as it is made: a large project is never held twice.
     const ProjectXmlTarget projectTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()};
     ProjectXmlReport report;
