@@ -347,16 +347,23 @@ std::optional<bool> TRegistry::ReadBool(const QString &name) const
     return *v != 0;
 }
 
+namespace {
+
 // A value written as it is already stored changes nothing, so that the file
 // is not written (and its lock not taken) for it.
+void StoreValue(QSettings &settings, const QString &key, const QString &stored)
+{
+    if (settings.value(key) != QVariant(stored))
+        settings.setValue(key, stored);
+}
+
+} // namespace
+
 bool TRegistry::WriteString(const QString &name, const QString &value)
 {
     if (!HoldsValues())
         return false;
-    const QString key = ValueKey(m_location.Group, name);
-    const QString stored = EncodeString(value);
-    if (Settings()->value(key) != QVariant(stored))
-        Settings()->setValue(key, stored);
+    StoreValue(*Settings(), ValueKey(m_location.Group, name), EncodeString(value));
     return true;
 }
 
@@ -364,10 +371,7 @@ bool TRegistry::WriteInteger(const QString &name, qint32 value)
 {
     if (!HoldsValues())
         return false;
-    const QString key = ValueKey(m_location.Group, name);
-    const QString stored = IntegerPrefix + QString::number(value);
-    if (Settings()->value(key) != QVariant(stored))
-        Settings()->setValue(key, stored);
+    StoreValue(*Settings(), ValueKey(m_location.Group, name), IntegerPrefix + QString::number(value));
     return true;
 }
 

@@ -418,19 +418,17 @@ void XmlDocument::Clear()
 bool XmlDocument::Parse(const QByteArray &bytes, QString *error, XmlDoctype doctype)
 {
     Clear();
+    // Refused before it is read: a declaration could make the parser's
+    // message repeat what it declares.
+    if (doctype == XmlDoctype::Refused && XmlHasDoctype(bytes)) {
+        if (error)
+            *error = XmlDoctypeRefusal();
+        return false;
+    }
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         if (error)
             *error = QStringLiteral("out of memory");
-        return false;
-    }
-    // Refused before it is read: a declaration could make the parser's
-    // message repeat what it declares.
-    if (doctype == XmlDoctype::Refused && XmlHasDoctype(bytes)) {
-        xmlFreeParserCtxt(ctxt);
-        Clear();
-        if (error)
-            *error = XmlDoctypeRefusal();
         return false;
     }
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

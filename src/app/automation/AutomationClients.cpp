@@ -1,9 +1,7 @@
 #include "AutomationClients.h"
 
 #include "core/DebugFlags.h"
-#include "core/Languages.h"
 #include "platform/LocalPeer.h"
-#include "platform/Xml.h"
 
 #include <QTcpSocket>
 
@@ -34,17 +32,4 @@ bool MayDriveTheProgram(const QTcpSocket &socket, const QString &logCategory)
                           .arg(*uid)
                           .arg(ThisProgramsUid()));
     return true;
-}
-
-std::optional<QByteArray> DoctypeRefusalReply(const QByteArray &request)
-{
-    if (!XmlHasDoctype(request))
-        return std::nullopt;
-    XmlDocument reply;
-    reply.Create(QStringLiteral("KXServerCommands"));
-    XmlNode root = reply.DocumentElement();
-    root.SetAttribute(QStringLiteral("Status"), QStringLiteral("Error"));
-    root.AddChild(QStringLiteral("ErrorItem"))
-        .SetAttribute(QStringLiteral("Text"), Languages().TextOrKey(QStringLiteral("IDS_SERVERDOCTYPE")));
-    return reply.Save("utf-8", false);
 }

@@ -179,6 +179,18 @@ void SetStatus(XmlNode command, bool ok)
     WriteXmlAttrText(command, QStringLiteral("Status"), ok ? QStringLiteral("OK") : QStringLiteral("Error"));
 }
 
+// The reply to a request that runs nothing: a KXServerCommands document
+// with the status Error and one ErrorItem that says why.
+QByteArray ErrorReply(const QString &text)
+{
+    XmlDocument document;
+    document.Create(QStringLiteral("KXServerCommands"));
+    XmlNode root = document.DocumentElement();
+    SetStatus(root, false);
+    AddErrorItem(root, text);
+    return document.Save("utf-8", false);
+}
+
 const std::pair<const char *, int> DeviceTypes[] = {
     {"Radiator", 1},      {"Tube", 3},          {"Valve", 4},       {"DiffPressController", 5},
     {"OverflowValve", 6}, {"Resist", 7},        {"PointResist", 8}, {"FloorHeat", 9},
@@ -793,12 +805,8 @@ void TcpCommandServer::ClientIdle(QTcpSocket *socket)
     }
     // Nothing of a request is parsed before its root has shown the secret.
     if (!m_secret.isEmpty() && !client->SecretChecked) {
-        if (const std::optional<quint64> serial = FindSerial(socket)) {
-            Log(QStringLiteral("Client[%1] access denied").arg(client->Handle));
-            m_clients.remove(*serial);
-            Refuse(socket, AccessDenied());
-            ConnectionGone();
-        }
+        if (const std::optional<quint64> serial = FindSerial(socket))
+            Reject(*serial, QStringLiteral("access denied"), AccessDenied());
         return;
     }
     client->SecretChecked = false;
@@ -917,11 +925,7 @@ bool TcpCommandServer::CheckSecret(quint64 serial, const TcpRequestFrame &frame)
         client.SecretChecked = true;
         return true;
     }
-    Log(QStringLiteral("Client[%1] access denied").arg(client.Handle));
-    const QPointer<QTcpSocket> socket = client.Socket;
-    m_clients.remove(serial);
-    Refuse(socket, AccessDenied());
-    ConnectionGone();
+    Reject(serial, QStringLiteral("access denied"), AccessDenied());
     return false;
 }
 
@@ -939,12 +943,7 @@ QByteArray TcpCommandServer::CapReply(TcpRequestFrame::Cap cap, const TcpRequest
     case TcpRequestFrame::Cap::Depth: text = SafeFormat(Text("IDS_SERVERCAPDEPTH"), {rules.MaxDepth}); break;
     case TcpRequestFrame::Cap::None: break;
     }
-    XmlDocument document;
-    document.Create(QStringLiteral("KXServerCommands"));
-    XmlNode root = document.DocumentElement();
-    SetStatus(root, false);
-    AddErrorItem(root, text);
-    return document.Save("utf-8", false);
+    return ErrorReply(text);
 }
 
 void TcpCommandServer::Refuse(QTcpSocket *socket, const QString &text)
@@ -1004,8 +1003,9 @@ std::optional<QByteArray> TcpCommandServer::Execute(const QString &text, bool *d
 {
     const QByteArray bytes = RequestBytes(text);
     // The program reads no DTD: a request with a DOCTYPE runs nothing.
-    if (std::optional<QByteArray> refusal = DoctypeRefusalReply(bytes))
-        return refusal;
+    // It echoes nothing of the request.
+    if (XmlHasDoctype(bytes))
+        return ErrorReply(Text("IDS_SERVERDOCTYPE"));
     XmlDocument document;
     QString error;
     if (!document.Parse(bytes, &error))
@@ -1323,9 +1323,13 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
     // neither through nor over a link.
     CheckWritablePlace(fileName);
     const QFileInfo target(fileName);
-    if ((target.exists() || target.isDir()) && !IsProjectXmlFile(fileName))
-        throw Exception(NotResultsFile() + fileName);
-    CheckWritableFile(fileName, AutomationFileKind::Results);
+    if (target.exists() || target.isDir()) {
+        if (!IsProjectXmlFile(fileName))
+            throw Exception(NotResultsFile() + fileName);
+    } else {
+        // A new file: the rest of the rules, its extension.
+        CheckWritableFile(fileName, AutomationFileKind::Results);
+    }
     // Written as it is made: a large project is never held twice.
     const ProjectXmlTarget projectTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()};
     ProjectXmlReport report;

@@ -398,15 +398,7 @@ void gbXMLOpening::Read(const XmlNode &node, gbXMLMain &model)
         if (gbXMLReadTextChild(c, name, "Name", Name))
             continue;
         if (name == QLatin1String("U-value")) {
-            if (const auto v = OptionalNumber(c, model)) {
-                try {
-                    if (const auto u = InFieldRange(gbXMLMain::ConvertUValue(*v, Optional(c, "unit")), c, model,
-                                                    "gbXML", "U-value"))
-                        UValue = *u;
-                } catch (const Exception &e) {
-                    model.ReportSkippedValue(c, e.Text());
-                }
-            }
+            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model, "gbXML", "U-value");
         } else if (name == QLatin1String("RectangularGeometry")) {
             gbXMLRectangularGeometry rectangle;
             rectangle.Read(c, model);

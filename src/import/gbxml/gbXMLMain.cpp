@@ -286,35 +286,6 @@ void gbXMLReadElement(const XmlNode &node, QString &id, QString &Name, QString *
     }
 }
 
-// An optional number child with its unit attribute, converted; one that
-// does not read, or lies outside the range of the stored field it becomes
-// (when it has one), is reported and skipped.
-template <class Convert>
-void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
-                         const char *rangeClass = nullptr, const char *rangeField = nullptr)
-{
-    const auto v = OptionalNumber(child, model);
-    if (!v)
-        return;
-    float converted = 0;
-    try {
-        converted = convert(*v, Optional(child, "unit"));
-    } catch (const Exception &e) {
-        model.ReportSkippedValue(child, e.Text());
-        return;
-    }
-    if (!rangeField) {
-        if (!std::isfinite(converted)) {
-            model.ReportSkippedValue(child, QString::number(double(converted)));
-            return;
-        }
-        target = converted;
-        return;
-    }
-    if (const auto checked = InFieldRange(converted, child, model, rangeClass, rangeField))
-        target = *checked;
-}
-
 } // namespace
 
 // --- library elements

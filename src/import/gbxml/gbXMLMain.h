@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Exception.h"
 #include "core/ProblemTally.h"
 #include "import/gbxml/gbXMLElements.h"
 #include "platform/Xml.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -444,6 +446,12 @@ std::optional<float> InFieldRange(float value, const XmlNode &node, const gbXMLM
 // naming the value, when it does not hold, so that the element that holds
 // it is refused.
 float GeometryValue(float value, const char *field);
+// An optional number child with its unit attribute, converted; one that
+// does not read, or lies outside the range of the stored field it becomes
+// (when it has one), is reported and skipped.
+template <class Convert>
+void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
+                         const char *rangeClass = nullptr, const char *rangeField = nullptr);
 // Writes the line under the category when its debug flag is set; the text
 // is built only then.
 template <class F> void Log(const char *category, F &&text);
@@ -465,4 +473,30 @@ template <class F> void gbXMLRead::Log(const char *category, F &&text)
 {
     if (LogOn(category))
         WriteLine(text(), category);
+}
+
+template <class Convert>
+void gbXMLRead::gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
+                                    const char *rangeClass, const char *rangeField)
+{
+    const auto v = OptionalNumber(child, model);
+    if (!v)
+        return;
+    float converted = 0;
+    try {
+        converted = convert(*v, Optional(child, "unit"));
+    } catch (const Exception &e) {
+        model.ReportSkippedValue(child, e.Text());
+        return;
+    }
+    if (!rangeField) {
+        if (!std::isfinite(converted)) {
+            model.ReportSkippedValue(child, QString::number(double(converted)));
+            return;
+        }
+        target = converted;
+        return;
+    }
+    if (const auto checked = InFieldRange(converted, child, model, rangeClass, rangeField))
+        target = *checked;
 }
