@@ -914,15 +914,20 @@ QString RangeText(const StoredFieldRange *row)
     return QStringLiteral(" (") + range + QLatin1Char(')');
 }
 
-} // namespace
-
-QString CheckStoredFieldValue(QStringView className, QStringView field, double value)
+// The problem of the value against the field's row (none: no row).
+QString RowValueProblem(const StoredFieldRange *row, QStringView className, QStringView field, double value)
 {
-    const StoredFieldRange *row = FindStoredFieldRange(className, field);
     if (WithinRow(row, value))
         return QString();
     return className.toString() + QLatin1Char('.') + field.toString() + QStringLiteral(" = ") + Number(value) +
            RangeText(row);
+}
+
+} // namespace
+
+QString CheckStoredFieldValue(QStringView className, QStringView field, double value)
+{
+    return RowValueProblem(FindStoredFieldRange(className, field), className, field, value);
 }
 
 namespace {
@@ -942,15 +947,15 @@ QString Quoted(const QString &className, const QString &field, const QString &te
 }
 
 // 0: the stored records' check; 1: strict; 2: strict, readability only.
-QString CheckValue(const QString &className, const QString &field, const QString &text, int strict)
+// The row is the field's (FindStoredFieldRange).
+QString CheckValue(const StoredFieldRange *row, const QString &className, const QString &field, const QString &text,
+                   int strict)
 {
-    const StoredFieldRange *angle = FindStoredFieldRange(className, field);
     // An angle may stand in degrees, minutes and seconds (46°4'12.00''),
     // which its own reader takes; its leading degrees are checked.
-    if (angle && QByteArrayView(angle->Unit) == QByteArrayView("°"))
+    if (row && QByteArrayView(row->Unit) == QByteArrayView("°"))
         strict = 0;
     if (strict) {
-        const StoredFieldRange *row = angle;
         if (IsPlainNumber(text) && strict == 2)
             return QString();
         if (IsPlainNumber(text)) {
@@ -968,7 +973,7 @@ QString CheckValue(const QString &className, const QString &field, const QString
     } catch (...) {
         return className + QLatin1Char('.') + field + QStringLiteral(" = \"") + text + QLatin1Char('"');
     }
-    return CheckStoredFieldValue(className, field, value);
+    return RowValueProblem(row, className, field, value);
 }
 
 // The problem of a value of a field without a row: none unless it is
@@ -984,7 +989,7 @@ QString UnrangedValueProblem(const QString &className, const QString &field, con
     const double value = dotted.toDouble();
     if (WithinRow(nullptr, value))
         return QString();
-    return strict ? Quoted(className, field, text) : CheckStoredFieldValue(className, field, value);
+    return strict ? Quoted(className, field, text) : RowValueProblem(nullptr, className, field, value);
 }
 
 QString CheckElement(XmlNode element, const QString &parent, int strict)
@@ -993,7 +998,7 @@ QString CheckElement(XmlNode element, const QString &parent, int strict)
     // A field written as an element of its own, its value its text: the
     // class is the element it stands in.
     if (!element.FirstChildElement()) {
-        if (!FindStoredFieldRange(parent, name)) {
+        if (const StoredFieldRange *row = FindStoredFieldRange(parent, name); !row) {
             if (const std::optional<QString> text = element.Value(); text && !parent.isEmpty())
                 if (QString problem = UnrangedValueProblem(parent, name, *text, strict); !problem.isEmpty())
                     return problem;
@@ -1004,7 +1009,7 @@ QString CheckElement(XmlNode element, const QString &parent, int strict)
             if (!text && strict)
                 text = QString();
             if (text)
-                if (QString problem = CheckValue(parent, name, *text, strict); !problem.isEmpty())
+                if (QString problem = CheckValue(row, parent, name, *text, strict); !problem.isEmpty())
                     return problem;
         }
     }
@@ -1014,12 +1019,13 @@ QString CheckElement(XmlNode element, const QString &parent, int strict)
         if (!text)
             continue;
         // A field without a row still holds no denormal.
-        if (!FindStoredFieldRange(name, field)) {
+        const StoredFieldRange *row = FindStoredFieldRange(name, field);
+        if (!row) {
             if (QString problem = UnrangedValueProblem(name, field, *text, strict); !problem.isEmpty())
                 return problem;
             continue;
         }
-        if (QString problem = CheckValue(name, field, *text, strict); !problem.isEmpty())
+        if (QString problem = CheckValue(row, name, field, *text, strict); !problem.isEmpty())
             return problem;
     }
     for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement())

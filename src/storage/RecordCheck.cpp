@@ -85,6 +85,8 @@ void SetVersionWord(QByteArray &bytes, qint16 version)
     qToLittleEndian<qint16>(version, bytes.data());
 }
 
+} // namespace
+
 qint64 FirstDifference(const QByteArray &a, const QByteArray &b)
 {
     const qint64 n = std::min(a.size(), b.size());
@@ -93,6 +95,8 @@ qint64 FirstDifference(const QByteArray &a, const QByteArray &b)
             return i;
     return n;
 }
+
+namespace {
 
 // What a record of an older version than its kind writes holds that that
 // version did not write: a chunk its reader stopped inside of (fields a

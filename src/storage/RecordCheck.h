@@ -98,6 +98,10 @@ QString OlderVersionRecordProblem(const ChunkReadWatch &watch, const QString &ki
 // holds. A record's own check uses it for what it holds.
 QString CheckXmlFormRanges(const QString &kind, const std::function<void(XmlNode)> &write);
 
+// The offset of the first byte in which the two records differ; the shorter
+// one's length where one begins the other.
+qint64 FirstDifference(const QByteArray &a, const QByteArray &b);
+
 // What a record stores that its XML form leaves out (a boundary's glazing
 // values where its type has no glass): the kind's check gets the item as its
 // record read and answers the first value outside its range, as

@@ -334,12 +334,8 @@ QString TNetwork::CheckListRecord(const QByteArray &bytes)
     // anything else (a part missing, repeated, moved) would change the
     // project's networks with the next save.
     const QByteArray again = ListRecord(list);
-    if (again != bytes) {
-        qint64 at = 0;
-        while (at < again.size() && at < bytes.size() && again[at] == bytes[at])
-            ++at;
-        throw Exception(Tr(QStringLiteral("IDS_RECORDNOTWHOLE"))).SetOffset(at);
-    }
+    if (again != bytes)
+        throw Exception(Tr(QStringLiteral("IDS_RECORDNOTWHOLE"))).SetOffset(FirstDifference(bytes, again));
     // Every network's values within their ranges.
     for (const TNetwork &network : list)
         if (QString problem = CheckXmlFormRanges(NetworkClassName + QStringLiteral(" \"") + network.Name + QLatin1Char('"'),

@@ -95,12 +95,6 @@ QString CheckImportedRoomValues(const Room &room)
     return problem;
 }
 
-// A room stores what its last calculation summed over its boundaries: the
-// masses of the massive ones and the outside surface. These sums follow
-// from the boundaries' stored sizes, masses and kinds alone (not from the
-// options, the climate or other items), so a boundary lost or repeated in
-// the record leaves them disagreeing with the boundaries read. A room never
-// calculated, or one whose calculation fails, holds nothing to compare.
 // Every stored float of every boundary against its range, also those the
 // XML form leaves out for the boundary's type.
 QString CheckStoredBoundaryValues(const DBItem &item)
@@ -116,6 +110,12 @@ QString CheckStoredBoundaryValues(const DBItem &item)
     return QString();
 }
 
+// A room stores what its last calculation summed over its boundaries: the
+// masses of the massive ones and the outside surface. These sums follow
+// from the boundaries' stored sizes, masses and kinds alone (not from the
+// options, the climate or other items), so a boundary lost or repeated in
+// the record leaves them disagreeing with the boundaries read. A room never
+// calculated, or one whose calculation fails, holds nothing to compare.
 QString CheckStoredRoomSums(DBItem &item)
 {
     auto *room = dynamic_cast<Room *>(&item);
