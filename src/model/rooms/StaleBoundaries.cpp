@@ -160,27 +160,15 @@ QString BoundaryPanelDifference(const Boundary &b, const Panel &p)
     return c.Difference();
 }
 
-QList<StaleBoundary> FindStaleBoundaries(TDataModuleForm &project, const TProjektOptions *options,
-                                         const Panel &panel)
-{
-    QList<StaleBoundary> found;
-    ForEachProjectRoom(project, options, [&](const Room &room) {
-        for (size_t i = 0; i < room.Boundaries.size(); ++i) {
-            const Boundary &b = room.Boundaries[i];
-            if (!Names(b, panel))
-                continue;
-            const QString difference = BoundaryPanelDifference(b, panel);
-            if (!difference.isEmpty())
-                found.append(MakeEntry(room, int(i), b, difference));
-        }
-    });
-    return found;
-}
+namespace {
 
-QList<StaleBoundary> FindAllStaleBoundaries(TDataModuleForm &project, const TProjektOptions *options)
+// The boundaries named after one of the structures (by name and kind) that
+// agree with none of those so named, each with its difference from the
+// first of them.
+QList<StaleBoundary> FindStaleAmong(TDataModuleForm &project, const TProjektOptions *options,
+                                    const std::vector<const Panel *> &panels)
 {
     QList<StaleBoundary> found;
-    const std::vector<std::unique_ptr<Panel>> panels = LoadProjectPanels(project);
     if (panels.empty())
         return found;
     ForEachProjectRoom(project, options, [&](const Room &room) {
@@ -189,7 +177,7 @@ QList<StaleBoundary> FindAllStaleBoundaries(TDataModuleForm &project, const TPro
             QString difference;
             bool named = false;
             bool agrees = false;
-            for (const std::unique_ptr<Panel> &panel : panels) {
+            for (const Panel *panel : panels) {
                 if (!Names(b, *panel))
                     continue;
                 const QString d = BoundaryPanelDifference(b, *panel);
@@ -206,6 +194,24 @@ QList<StaleBoundary> FindAllStaleBoundaries(TDataModuleForm &project, const TPro
         }
     });
     return found;
+}
+
+} // namespace
+
+QList<StaleBoundary> FindStaleBoundaries(TDataModuleForm &project, const TProjektOptions *options,
+                                         const Panel &panel)
+{
+    return FindStaleAmong(project, options, {&panel});
+}
+
+QList<StaleBoundary> FindAllStaleBoundaries(TDataModuleForm &project, const TProjektOptions *options)
+{
+    const std::vector<std::unique_ptr<Panel>> panels = LoadProjectPanels(project);
+    std::vector<const Panel *> named;
+    named.reserve(panels.size());
+    for (const std::unique_ptr<Panel> &panel : panels)
+        named.push_back(panel.get());
+    return FindStaleAmong(project, options, named);
 }
 
 QStringList StaleBoundaryRoomNames(const QList<StaleBoundary> &boundaries)

@@ -148,6 +148,17 @@ QStringList ListItemTexts(const TListItem &cells)
     return QStringList{cells.Caption} + cells.SubItems;
 }
 
+void AddRowsByName(TListViewWithHeader *list, std::vector<std::pair<QString, QStringList>> &rows, int nameRole)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return ListNameLess(a.first, b.first); });
+    for (const auto &[name, texts] : rows) {
+        auto *row = new QTreeWidgetItem(list);
+        list->SetRowTexts(row, texts);
+        row->setData(0, nameRole, name);
+    }
+}
+
 namespace {
 
 struct LastPickedGroupsSlot {
@@ -221,13 +232,7 @@ void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32
             panel.FillListItem(cells, &format);
             rows.emplace_back(panel.GetName(), ListItemTexts(cells));
         }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const auto &a, const auto &b) { return ListNameLess(a.first, b.first); });
-        for (const auto &[name, texts] : rows) {
-            auto *row = new QTreeWidgetItem(list);
-            list->SetRowTexts(row, texts);
-            row->setData(0, nameRole, name);
-        }
+        AddRowsByName(list, rows, nameRole);
     }
     list->setUpdatesEnabled(true);
 }

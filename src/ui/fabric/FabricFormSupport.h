@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <qnamespace.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class DBItem;
@@ -92,9 +94,10 @@ void SetUpListHeader(TListHeader *header, const QString &formatName, const QStri
                      void (*defaults)(TListHeaderFormat &) = nullptr);
 // The texts of a list row as an item's list operation filled it.
 QStringList ListItemTexts(const TListItem &cells);
-// Shows the structures of a group of the container, one row each with the
-// structure's name in the name role, in the language's order of names;
-// structures that cannot be read are left out.
+// Adds a row to the list for each item, given by its name and its row's
+// texts, in the language's order of names; the name goes into the name
+// role. The items are sorted in place.
+void AddRowsByName(TListViewWithHeader *list, std::vector<std::pair<QString, QStringList>> &rows, int nameRole);
 // The group an item of the kind was last picked from in the run (-1: none);
 // a picker opens on it when it has no current value of its own.
 qint32 &LastPickedGroup(qint16 itemCode);
@@ -106,6 +109,9 @@ qint32 &LastPickedGroup(qint16 itemCode);
 // group holds one. The group chosen; -1 for none.
 qint32 OpenPickerOnGroup(QTreeWidget *groups, TDataModuleForm *container, qint16 itemCode,
                          std::initializer_list<qint32> preferred);
+// Shows the structures of a group of the container, one row each with the
+// structure's name in the name role, in the language's order of names;
+// structures that cannot be read are left out.
 void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32 group, const QString &groupPath,
                    int nameRole);
 

@@ -8,7 +8,6 @@
 #include "model/fabric/Panel.h"
 
 #include "core/ItemKinds.h"
-#include "core/ListCollation.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
@@ -199,13 +198,7 @@ void TSelectLayersForm::FillMaterialsList()
                 continue;
             rows.emplace_back(material.GetName(), MaterialRowTexts(material, format));
         }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const auto &a, const auto &b) { return ListNameLess(a.first, b.first); });
-        for (const auto &[name, texts] : rows) {
-            auto *row = new QTreeWidgetItem(MaterialsList);
-            MaterialsList->SetRowTexts(row, texts);
-            row->setData(0, LayerNameRole, name);
-        }
+        AddRowsByName(MaterialsList, rows, LayerNameRole);
     }
     MaterialsList->setUpdatesEnabled(true);
 }
