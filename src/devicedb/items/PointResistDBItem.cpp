@@ -64,6 +64,52 @@ QString PointResistYesNo(bool yes)
     return yes ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
+// How a size's legs take a node's pipes: whether every pipe fits (a leg at
+// least as wide; a pipe of size 0 fits any leg), how many legs are wider
+// than their pipes and the product of (leg / pipe) over those.
+struct LegFit {
+    bool Fits = true;
+    int Wider = 0;
+    double Factor = 1;
+
+    void Add(qint16 leg, qint16 pipe)
+    {
+        Fits = Fits && (pipe <= 0 || leg >= pipe);
+        if (Fits && pipe > 0 && leg > pipe) {
+            ++Wider;
+            Factor *= double(leg) / double(pipe);
+        }
+    }
+    // The fewer wider legs, then the smaller product.
+    bool NearerThan(const LegFit &other) const
+    {
+        return Wider < other.Wider || (Wider == other.Wider && Factor < other.Factor);
+    }
+};
+
+// A distributor's circuits and its legs, each as (branch of the size, pipe),
+// as the node's connection mode reads them; false for an unknown mode.
+bool DistributorLegs(const PointResistRequired &required, int &rounds, std::vector<std::pair<int, qint16>> &legs)
+{
+    const int pipes = required[4];
+    switch (required[3]) {
+    case 0:
+        rounds = pipes - 1;
+        legs = {{0, required[0]}, {1, required[1]}};
+        return true;
+    case 1:
+        rounds = pipes;
+        legs = {{1, required[0]}, {1, required[1]}};
+        return true;
+    case 2:
+        rounds = pipes - 2;
+        legs = {{0, required[0]}, {1, required[1]}, {2, required[2]}};
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int PointResistZetaCount(int type)
@@ -435,18 +481,12 @@ bool PointResistDBItem::ExactMatch(const PointResistSubType &size, int type, con
         return false;
     }
     case PointResistDistributor: {
-        const int pipes = required[4];
-        switch (required[3]) {
-        case 0:
-            return size.NumOfRounds == pipes - 1 && size.DN[0] == required[0] && size.DN[1] == required[1];
-        case 1:
-            return size.NumOfRounds == pipes && size.DN[1] == required[0] && size.DN[1] == required[1];
-        case 2:
-            return size.NumOfRounds == pipes - 2 && size.DN[0] == required[0] && size.DN[1] == required[1] &&
-                   size.DN[2] == required[2];
-        default:
+        int rounds = 0;
+        std::vector<std::pair<int, qint16>> legs;
+        if (!DistributorLegs(required, rounds, legs) || size.NumOfRounds != rounds)
             return false;
-        }
+        return std::all_of(legs.begin(), legs.end(),
+                           [&](const auto &leg) { return size.DN[size_t(leg.first)] == leg.second; });
     }
     default:
         return false;
@@ -492,28 +532,17 @@ QString PointResistDBItem::FindNearestLargerSizeName(const PointResistRequired &
     if (std::all_of(required.begin(), required.begin() + n, [](qint16 d) { return d <= 0; }))
         return {};
     const PointResistSubType *best = nullptr;
-    int bestWider = 0;
-    double bestFactor = 0;
+    LegFit bestFit;
     for (const PointResistSubType &s : Sizes)
         for (const PointResistArrangement &a : PointResistArrangements(ElementType)) {
-            bool fits = true;
-            int wider = 0;
-            double factor = 1;
-            for (int i = 0; i < n && fits; ++i) {
-                const qint16 leg = s.DN[size_t(i)];
-                const qint16 pipe = required[size_t(a[size_t(i)])];
-                fits = pipe <= 0 || leg >= pipe;
-                if (fits && pipe > 0 && leg > pipe) {
-                    ++wider;
-                    factor *= double(leg) / double(pipe);
-                }
-            }
-            if (!fits)
+            LegFit fit;
+            for (int i = 0; i < n && fit.Fits; ++i)
+                fit.Add(s.DN[size_t(i)], required[size_t(a[size_t(i)])]);
+            if (!fit.Fits)
                 continue;
-            if (!best || wider < bestWider || (wider == bestWider && factor < bestFactor)) {
+            if (!best || fit.NearerThan(bestFit)) {
                 best = &s;
-                bestWider = wider;
-                bestFactor = factor;
+                bestFit = fit;
             }
         }
     return best ? best->GetSizeName() : QString();
@@ -525,50 +554,26 @@ QString PointResistDBItem::FindNearestDistributorSize(const PointResistRequired 
         return {};
     // The circuits and the branches the connection mode asks for, as the
     // exact match reads them.
-    const int pipes = required[4];
     int rounds = 0;
-    std::vector<std::pair<int, qint16>> legs; // (branch of the size, pipe)
-    switch (required[3]) {
-    case 0:
-        rounds = pipes - 1;
-        legs = {{0, required[0]}, {1, required[1]}};
-        break;
-    case 1:
-        rounds = pipes;
-        legs = {{1, required[0]}, {1, required[1]}};
-        break;
-    case 2:
-        rounds = pipes - 2;
-        legs = {{0, required[0]}, {1, required[1]}, {2, required[2]}};
-        break;
-    default:
+    std::vector<std::pair<int, qint16>> legs;
+    if (!DistributorLegs(required, rounds, legs))
         return {};
-    }
     const PointResistSubType *best = nullptr;
-    int bestExtra = 0, bestWider = 0;
-    double bestFactor = 0;
+    int bestExtra = 0;
+    LegFit bestFit;
     for (const PointResistSubType &s : Sizes) {
         if (s.NumOfRounds < rounds)
             continue;
-        bool fits = true;
-        int wider = 0;
-        double factor = 1;
-        for (const auto &[branch, pipe] : legs) {
-            const qint16 leg = s.DN[size_t(branch)];
-            fits = fits && (pipe <= 0 || leg >= pipe);
-            if (fits && pipe > 0 && leg > pipe) {
-                ++wider;
-                factor *= double(leg) / double(pipe);
-            }
-        }
-        if (!fits)
+        LegFit fit;
+        for (const auto &[branch, pipe] : legs)
+            fit.Add(s.DN[size_t(branch)], pipe);
+        if (!fit.Fits)
             continue;
         const int extra = s.NumOfRounds - rounds;
-        if (!best || extra < bestExtra || (extra == bestExtra && (wider < bestWider || (wider == bestWider && factor < bestFactor)))) {
+        if (!best || extra < bestExtra || (extra == bestExtra && fit.NearerThan(bestFit))) {
             best = &s;
             bestExtra = extra;
-            bestWider = wider;
-            bestFactor = factor;
+            bestFit = fit;
         }
     }
     if (!best)

@@ -54,8 +54,7 @@ bool TETZone::HasRequirement() const
 
 bool TETZone::HasClass(int variant) const
 {
-    return HasRequirement() && variant >= 0 && variant < int(Variants.size()) &&
-           Variants[size_t(variant)].IncompleteSystems.empty();
+    return HasRequirement() && HasFigures(variant);
 }
 
 bool TETZone::HasFigures(int variant) const

@@ -142,14 +142,15 @@ float TEnergyConsumptionSumTable::GetFinalEnergy(int variant) const
     return sum;
 }
 
-void TEnergyConsumptionSumTable::FillListRow(TListItem &row, const TListHeaderFormat &format, int carrierColumn) const
+void TEnergyConsumptionSumTable::FillListRow(TListItem &row, const TListHeaderFormat &format, int carrierColumn,
+                                             const std::function<bool(const TListHeaderFormatCol &)> &shown) const
 {
     bool first = true;
     for (int p = 0; p < format.ColumnCount(); ++p) {
         const TListHeaderFormatCol *column = format.GetColumn(p);
         if (!column || !column->Visible)
             continue;
-        const QString text = GetCellText(*column, carrierColumn);
+        const QString text = !shown || shown(*column) ? GetCellText(*column, carrierColumn) : QStringLiteral("-");
         if (first)
             row.Caption = text;
         else

@@ -3,6 +3,7 @@
 #include "core/ListHeaderFormat.h"
 
 #include <array>
+#include <functional>
 
 class TEnergyConsumption;
 class TProjektOptions;
@@ -29,7 +30,9 @@ public:
     // Columns 0 to 9 over the six rows.
     float GetFinalEnergy(int variant) const;
 
-    void FillListRow(TListItem &row, const TListHeaderFormat &format, int carrierColumn) const;
+    // The row of a carrier column; a column the filter refuses shows "-".
+    void FillListRow(TListItem &row, const TListHeaderFormat &format, int carrierColumn,
+                     const std::function<bool(const TListHeaderFormatCol &)> &shown = {}) const;
     QString GetCellText(const TListHeaderFormatCol &column, int carrierColumn) const;
 
     // The row of a kind; -1 for none.

@@ -150,13 +150,25 @@ std::vector<TSystemChoiceGap> TEnergyItem::MissingChoices() const
     return {};
 }
 
-QString TEnergyItem::MissingChoicesText() const
+namespace {
+
+// The gaps' choice names, each once, joined by "; "; only the loss choices'
+// when asked.
+QString JoinedChoiceNames(const std::vector<TSystemChoiceGap> &gaps, bool lossOnly)
 {
     QStringList names;
-    for (const TSystemChoiceGap &gap : MissingChoices())
-        names << gap.Choice;
+    for (const TSystemChoiceGap &gap : gaps)
+        if (!lossOnly || gap.What == TSystemChoiceGap::Loss)
+            names << gap.Choice;
     names.removeDuplicates();
     return names.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+QString TEnergyItem::MissingChoicesText() const
+{
+    return JoinedChoiceNames(MissingChoices(), false);
 }
 
 bool TEnergyItem::LacksLossChoice() const
@@ -169,12 +181,7 @@ bool TEnergyItem::LacksLossChoice() const
 
 QString TEnergyItem::MissingLossChoicesText() const
 {
-    QStringList names;
-    for (const TSystemChoiceGap &gap : MissingChoices())
-        if (gap.What == TSystemChoiceGap::Loss)
-            names << gap.Choice;
-    names.removeDuplicates();
-    return names.join(QStringLiteral("; "));
+    return JoinedChoiceNames(MissingChoices(), true);
 }
 
 bool TEnergyItem::HasData() const

@@ -620,24 +620,14 @@ void TETZoneForm::FillEnergyCarriers()
     list->clear();
     // A variant without figures (a system of it lacks a choice) shows "-"
     // in its columns, and so does a difference taken against it.
-    const TListHeaderFormat &format = list->Header()->Format;
+    const auto shown = [this](const TListHeaderFormatCol &column) {
+        const int variant = column.ID / 10;
+        const int selector = column.ID % 10;
+        return selector == 0 || (Unit->HasFigures(variant) && (selector != 8 || Unit->HasFigures(0)));
+    };
     for (int carrier = 0; carrier < TEnergyConsumptionSumTable::Columns; ++carrier) {
         TListItem item;
-        bool first = true;
-        for (int p = 0; p < format.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = format.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            const int variant = column->ID / 10;
-            const int selector = column->ID % 10;
-            const bool shown = selector == 0 || (Unit->HasFigures(variant) && (selector != 8 || Unit->HasFigures(0)));
-            const QString text = shown ? Unit->SumTable.GetCellText(*column, carrier) : QStringLiteral("-");
-            if (first)
-                item.Caption = text;
-            else
-                item.SubItems.append(text);
-            first = false;
-        }
+        Unit->SumTable.FillListRow(item, list->Header()->Format, carrier, shown);
         AddRow(list, item);
     }
 }
