@@ -394,16 +394,24 @@ bool DBItem::SaveToDB(ItemContainer &container)
 
 namespace {
 
+// The item kinds' makers and dialogs the upper layers register, held by the
+// program state like every other installed service.
+struct DBItemMakerTable {
+    std::map<qint16, DBItemMaker> Makers;
+};
+
+struct ItemDialogTable {
+    std::map<qint16, ItemDialog> Dialogs;
+};
+
 std::map<qint16, DBItemMaker> &Makers()
 {
-    static std::map<qint16, DBItemMaker> makers;
-    return makers;
+    return Program().Slot<DBItemMakerTable>().Makers;
 }
 
 std::map<qint16, ItemDialog> &Dialogs()
 {
-    static std::map<qint16, ItemDialog> dialogs;
-    return dialogs;
+    return Program().Slot<ItemDialogTable>().Dialogs;
 }
 
 } // namespace

@@ -47,10 +47,13 @@ const std::map<int, const char *> &Table()
     return table;
 }
 
+struct RegisteredStringResources {
+    std::map<int, QString> Texts;
+};
+
 std::map<int, QString> &Registered()
 {
-    static std::map<int, QString> registered;
-    return registered;
+    return Program().Slot<RegisteredStringResources>().Texts;
 }
 
 // The user's folder and the template files read in this run (a file read
@@ -115,10 +118,6 @@ void RegisterStringResource(int id, const QString &text)
     Registered()[id] = text;
 }
 
-void ForgetStringResource(int id)
-{
-    Registered().erase(id);
-}
 
 void SetUserTemplateFolder(const QString &folder)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramState.h"
+
 #include <QString>
 
 // The program's string table: texts the code refers to by number (clipboard
@@ -12,10 +14,23 @@
 QString StringResource(int id);
 
 // Adds or replaces an entry: subsystems add the templates of their reports at
-// registration, next to their kinds. An empty text hides the entry.
+// registration, next to their kinds. An empty text hides the entry. The
+// registrations are the program state's, like the kinds.
 void RegisterStringResource(int id, const QString &text);
-// Drops a registration: the entry comes from the files or the table again.
-void ForgetStringResource(int id);
+// Runs registerTexts (a lambda, each its own) the first time the program
+// state asks for it: a subsystem's templates, registered on first use.
+template <class RegisterTexts>
+void RegisterStringResourcesOnce(RegisterTexts registerTexts)
+{
+    struct Registered {
+        bool Done = false;
+    };
+    bool &done = Program().Slot<Registered>().Done;
+    if (!done) {
+        done = true;
+        registerTexts();
+    }
+}
 
 // The folder whose "<id>.rtf" files replace the program's templates (empty:
 // none). The files are UTF-8 text; a line break at a file's end stands for

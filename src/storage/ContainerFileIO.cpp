@@ -27,10 +27,13 @@ FileWriteFault &Fault()
     return Program().Slot<FileWriteFaultSlot>().Value;
 }
 
+struct FileStepHookSlot {
+    FileStepHook Value;
+};
+
 FileStepHook &StepHook()
 {
-    static FileStepHook hook;
-    return hook;
+    return Program().Slot<FileStepHookSlot>().Value;
 }
 
 QString SimulatedFullDisk()

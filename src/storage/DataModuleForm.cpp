@@ -15,6 +15,7 @@
 #include "core/Stream.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
+#include "core/ProgramState.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -176,8 +177,7 @@ struct EndedSessionState {
 
 EndedSessionState &EndedSessionChoices()
 {
-    static EndedSessionState state;
-    return state;
+    return Program().Slot<EndedSessionState>();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
 
@@ -76,10 +77,15 @@ struct DamagedFile {
     qint64 Position;
 };
 
+// The caches' clear functions, registered into the program state with the
+// caches themselves.
+struct CacheClearFunctions {
+    std::array<std::function<void()>, size_t(TDeviceDataModuleForm::Cache::Count)> Clear;
+};
+
 std::array<std::function<void()>, size_t(TDeviceDataModuleForm::Cache::Count)> &CacheRegistry()
 {
-    static std::array<std::function<void()>, size_t(TDeviceDataModuleForm::Cache::Count)> registry;
-    return registry;
+    return Program().Slot<CacheClearFunctions>().Clear;
 }
 
 } // namespace

@@ -204,10 +204,17 @@ TGPSResult::TGPSResult(const QString &formatted, const QString &latitude, const 
     Position.Longitude.SetDegrees(ParseValue(longitude, PV_ANY));
 }
 
+namespace {
+
+struct GPSResultList {
+    QList<TGPSResult> Results;
+};
+
+} // namespace
+
 QList<TGPSResult> &GPSResults()
 {
-    static QList<TGPSResult> results;
-    return results;
+    return Program().Slot<GPSResultList>().Results;
 }
 
 WebPageOpener SetWebPageOpener(WebPageOpener opener)

@@ -203,7 +203,7 @@ const FlagCode FlagCodes[] = {
 // The declaration's entries of the string table.
 void RegisterDeclarationTemplates()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString para = QStringLiteral("\\pard\\plain \\s32\\sb144\\f4\\fs24\\lang1038 ");
         RegisterStringResource(6000, para + QStringLiteral("{\\b %s}\\par "));
         RegisterStringResource(6001, para + QStringLiteral("{\\b #ID_DECLARATION1#}\\par "));
@@ -214,9 +214,7 @@ void RegisterDeclarationTemplates()
         RegisterStringResource(6002, para + QStringLiteral("\\pard\\plain \\s32\\sb720\\f4\\fs20\\lang1038\\tx5500 \\tab "
                                                            "........................\\par \\pard\\plain \\s32\\f4\\fs20"
                                                            "\\lang1038\\tx5800\\tab #ID_DECLARATION2#\\par \r\n"));
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 QString Name(const char *name)

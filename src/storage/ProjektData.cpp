@@ -51,16 +51,14 @@ constexpr qint16 OtherStreetType = 21;
 // The templates of the report head, in the string table.
 void RegisterHeadTemplates()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         RegisterStringResource(1280, QStringLiteral("\\pard\\tx1440\\plain\\f3\\fs20 {\\b #ID_PROJEKT0#:}\\tab %s\\par\r\n"));
         RegisterStringResource(1281, QStringLiteral("\\pard\\tx1440\\plain\\f3\\fs20 {\\b #ID_PROJEKT1#:}\\tab %s\\par\r\n"));
         RegisterStringResource(1282, QStringLiteral("\\pard\\tx1440\\plain\\f3\\fs20 {\\b #ID_PROJEKT2#:}\\tab %s\\par\r\n"));
         RegisterStringResource(1283, QStringLiteral("\\pard\\tx1440\\plain\\f3\\fs20 {\\b #ID_PROJEKT3#:}\\tab %s\\par\r\n"));
         RegisterStringResource(1284, QStringLiteral("\\tab %s\\par\r\n"));
         RegisterStringResource(1285, QStringLiteral("\\pard\\tx1440\\plain\\f3\\fs20 #ID_PROJEKT4#:\\tab %s\\par\r\n"));
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 // Appends a part to an address text: an empty part is skipped, and the

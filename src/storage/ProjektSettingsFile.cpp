@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "platform/XmlPullParser.h"
+#include "core/ProgramState.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -60,10 +61,13 @@ bool IsTag(const XmlPullParser &parser)
 }
 
 // Which failures of which file versions were reported already.
+struct ReportedSettingsFailures {
+    QSet<QString> Reported;
+};
+
 QSet<QString> &ReportedFailures()
 {
-    static QSet<QString> reported;
-    return reported;
+    return Program().Slot<ReportedSettingsFailures>().Reported;
 }
 
 void ReportOnce(const QString &fileName, const QString &reason)

@@ -23,27 +23,31 @@
 
 namespace {
 
-std::map<qint16, StoredResultsCheck> &StoredResultsChecks()
-{
-    static std::map<qint16, StoredResultsCheck> checks;
-    return checks;
-}
-
-std::map<qint16, StoredValuesCheck> &StoredValuesChecks()
-{
-    static std::map<qint16, StoredValuesCheck> checks;
-    return checks;
-}
-
 struct ProjectRecordCheck {
     QString Kind;
     ProjectRecordBytesCheck Check;
 };
 
+// The kinds' checks, installed with the kinds into the program state.
+struct RecordCheckTables {
+    std::map<qint16, StoredResultsCheck> StoredResults;
+    std::map<qint16, StoredValuesCheck> StoredValues;
+    std::map<qint16, ProjectRecordCheck> ProjectRecords;
+};
+
+std::map<qint16, StoredResultsCheck> &StoredResultsChecks()
+{
+    return Program().Slot<RecordCheckTables>().StoredResults;
+}
+
+std::map<qint16, StoredValuesCheck> &StoredValuesChecks()
+{
+    return Program().Slot<RecordCheckTables>().StoredValues;
+}
+
 std::map<qint16, ProjectRecordCheck> &ProjectRecordChecks()
 {
-    static std::map<qint16, ProjectRecordCheck> checks;
-    return checks;
+    return Program().Slot<RecordCheckTables>().ProjectRecords;
 }
 
 

@@ -1,10 +1,11 @@
 #include "ComboTextTips.h"
 
+#include "ApplicationFilter.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -114,9 +115,5 @@ bool ComboCutsItsText(const QComboBox &combo)
 
 void InstallComboTextTips()
 {
-    static QPointer<TComboTextTipFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new TComboTextTipFilter(qApp);
-    qApp->installEventFilter(filter);
+    InstallApplicationFilter<TComboTextTipFilter>();
 }

@@ -1,5 +1,6 @@
 #include "DialogFit.h"
 
+#include "ApplicationFilter.h"
 #include "FormPlacement.h"
 
 #include <QApplication>
@@ -59,9 +60,5 @@ int TitleBarWidth(const QWidget &window)
 
 void InstallDialogFit()
 {
-    static QPointer<TDialogFitFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new TDialogFitFilter(qApp);
-    qApp->installEventFilter(filter);
+    InstallApplicationFilter<TDialogFitFilter>();
 }

@@ -1,10 +1,11 @@
 #include "LabelRoom.h"
 
+#include "ApplicationFilter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPointer>
 #include <QRect>
 #include <QVariant>
 
@@ -121,11 +122,7 @@ void GiveAccentRoom(QLabel &label)
 
 void InstallAccentRoomForLabels()
 {
-    static QPointer<TAccentRoomFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new TAccentRoomFilter(qApp);
-    qApp->installEventFilter(filter);
+    InstallApplicationFilter<TAccentRoomFilter>();
 }
 
 void KeepWrappedLines(QLabel &label)

@@ -1,10 +1,11 @@
 #include "WheelGuard.h"
 
+#include "ApplicationFilter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QPointer>
 #include <QWheelEvent>
 
 namespace {
@@ -69,10 +70,5 @@ protected:
 
 void InstallWheelGuard()
 {
-    static QPointer<WheelGuard> installed;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new WheelGuard(app);
-    app->installEventFilter(installed);
+    InstallApplicationFilter<WheelGuard>();
 }

@@ -403,7 +403,6 @@ protected:
         return all;
     }
 
-    NoRadiatorCalculation m_noRadiatorCalculation;
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;

@@ -96,7 +96,6 @@ protected:
                 ItemBytes(TProjektOptions::ItemType, NoID), project.UndoList().size()};
     }
 
-    NoRadiatorCalculation m_noRadiatorCalculation;
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;

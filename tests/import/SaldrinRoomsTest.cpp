@@ -73,7 +73,6 @@ protected:
         return ImportSaldrinRooms(stream, table.items.at(0), radiators, fields, Context());
     }
 
-    NoRadiatorCalculation m_noRadiatorCalculation;
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;

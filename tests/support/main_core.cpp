@@ -1,4 +1,5 @@
 #include "SanitizerOptions.h"
+#include "TestIsolation.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -7,5 +8,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    InstallTestIsolation();
     return RUN_ALL_TESTS();
 }

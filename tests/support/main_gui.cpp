@@ -1,4 +1,5 @@
 #include "SanitizerOptions.h"
+#include "TestIsolation.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,5 +10,7 @@ int main(int argc, char **argv)
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    InstallTestIsolation();
+    InstallWindowTestIsolation();
     return RUN_ALL_TESTS();
 }

@@ -15,10 +15,13 @@ CatalogueServices &Services()
     return Program().Slot<CatalogueServices>();
 }
 
+struct CatalogueCommandTable {
+    QHash<QString, CatalogueCommand> Commands;
+};
+
 QHash<QString, CatalogueCommand> &Commands()
 {
-    static QHash<QString, CatalogueCommand> commands;
-    return commands;
+    return Program().Slot<CatalogueCommandTable>().Commands;
 }
 
 } // namespace

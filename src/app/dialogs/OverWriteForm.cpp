@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
+#include "core/ProgramState.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,16 +15,19 @@
 namespace {
 
 // The answers remembered for the rest of the run, by kind of question.
+struct OverWriteAnswers {
+    QSet<int> YesForAll;
+    QSet<int> NoForAll;
+};
+
 QSet<int> &YesForAllKinds()
 {
-    static QSet<int> kinds;
-    return kinds;
+    return Program().Slot<OverWriteAnswers>().YesForAll;
 }
 
 QSet<int> &NoForAllKinds()
 {
-    static QSet<int> kinds;
-    return kinds;
+    return Program().Slot<OverWriteAnswers>().NoForAll;
 }
 
 } // namespace

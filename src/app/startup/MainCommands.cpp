@@ -4,15 +4,19 @@
 #include "ShellServices.h"
 
 #include "app/catalogue/NamePrompt.h"
+#include "core/ProgramState.h"
 
 #include <QAction>
 
 namespace {
 
+struct MainCommandList {
+    std::vector<MainCommand> Commands;
+};
+
 std::vector<MainCommand> &Commands()
 {
-    static std::vector<MainCommand> commands;
-    return commands;
+    return Program().Slot<MainCommandList>().Commands;
 }
 
 } // namespace

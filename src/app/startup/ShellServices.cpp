@@ -11,16 +11,19 @@ ShellServices &Services()
     return Program().Slot<ShellServices>();
 }
 
+struct ShellCommandTables {
+    QHash<QString, ToolDialog> Tools;
+    QHash<QString, ShellCommand> Commands;
+};
+
 QHash<QString, ToolDialog> &Tools()
 {
-    static QHash<QString, ToolDialog> tools;
-    return tools;
+    return Program().Slot<ShellCommandTables>().Tools;
 }
 
 QHash<QString, ShellCommand> &ShellCommands()
 {
-    static QHash<QString, ShellCommand> commands;
-    return commands;
+    return Program().Slot<ShellCommandTables>().Commands;
 }
 
 template <typename Map, typename Value>

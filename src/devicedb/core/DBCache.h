@@ -68,17 +68,19 @@ private:
 template <class T>
 struct TDBCacheHolder {
     TDBCacheMap<T> Map{T::ItemType};
+    bool Registered = false;
 };
 
 // The program's cache of one item class, held in the program state; the
-// store's ClearCaches empties it (at its place in the order).
+// store's ClearCaches empties it (at its place in the order). It registers
+// its clear function with the state on first use.
 template <class T>
 TDBCacheMap<T> &ProgramCache(TDeviceDataModuleForm::Cache which)
 {
-    static const bool registered = [which] {
+    TDBCacheHolder<T> &holder = Program().Slot<TDBCacheHolder<T>>();
+    if (!holder.Registered) [[unlikely]] {
         TDeviceDataModuleForm::RegisterCache(which, [] { Program().Slot<TDBCacheHolder<T>>().Map.Clear(); });
-        return true;
-    }();
-    (void)registered;
-    return Program().Slot<TDBCacheHolder<T>>().Map;
+        holder.Registered = true;
+    }
+    return holder.Map;
 }

@@ -63,7 +63,7 @@ QString AiringIndexText(const char *key, const char *fallback)
 
 void RegisterAiringReportTemplates()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         auto reg = [](int n, const QString &text) { RegisterStringResource(n, text); };
         auto value = [&](int n, const char *symbol, const char *format, const char *unit, const char *key) {
             reg(n, AiringValueLine(AiringTabbed, symbol, format, unit, key));
@@ -143,9 +143,7 @@ void RegisterAiringReportTemplates()
         reg(4507, AiringLine + QStringLiteral("P{\\sub LT} = %s V{\\sub LT} (t{\\sub bef} - t{\\sub i}) "
                                               "Z{\\sub LTbef}/Z{\\sub F}\\line P{\\sub LT} = %s W") +
                       AiringPar);
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 void TAiringEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &,

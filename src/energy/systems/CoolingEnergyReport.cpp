@@ -50,7 +50,7 @@ enum : int {
 
 void RegisterCoolingReportTexts()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString par = QStringLiteral("\\par \r\n");
         const QString valueRow = QStringLiteral("\\pard\\plain \\s32\\sa90\\f4\\fs20\\lang1038\\tqr\\tx1412\\tx1484\\tx2400 ");
         const QString factorRow = QStringLiteral("\\pard\\plain \\s32\\sa90\\f4\\fs20\\lang1038\\tqr\\tx1412\\tx2400 ");
@@ -113,9 +113,7 @@ void RegisterCoolingReportTexts()
                                QStringLiteral("\\pard\\plain \\s32\\sa90\\f4\\fs20\\lang1038 {\\f1 a}{\\sub k}(C{\\sub k}"
                                               "e{\\sub sus} + 1 - C{\\sub k}) = %s") +
                                    par);
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 QString CoolingG(double value, int digits)

@@ -31,7 +31,7 @@ enum : int {
 
 void RegisterLightingReportTexts()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString par = QStringLiteral("\\par \r\n");
         const QString row = QStringLiteral("\\pard\\plain \\s32\\sa90\\f4\\fs20\\lang1038\\tqr\\tx1412\\tx1484\\tx2400 ");
         const QString trail = QStringLiteral("\\pard\\plain \\s32\\sb140\\sa90\\f4\\fs20\\lang1038 ");
@@ -73,9 +73,7 @@ void RegisterLightingReportTexts()
         }
         value(LightingEmergency, "W{\\sub vész}", "%.1f", "kWh/m{\\super 2}a", "#ID_LIGHTINGENERGY11#", true);
         value(LightingStandby, "W{\\sub standby}", "%.1f", "kWh/m{\\super 2}a", "#ID_LIGHTINGENERGY12#", true);
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 QString LightingG4(double v)

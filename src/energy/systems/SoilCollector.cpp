@@ -280,7 +280,7 @@ QString TSoilCollector::UsedMonthsText() const
 
 void RegisterSoilCollectorTexts()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString line = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038 ");
         const QString tabbed = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3412\\tx3484\\tx4500 ");
         const QString par = QStringLiteral("\\par \r\n");
@@ -306,9 +306,7 @@ void RegisterSoilCollectorTexts()
                                        QString::fromLatin1(rows[i].Unit) + QStringLiteral("\\tab (#ID_SOILCOLLECTOR") +
                                        QString::number(i + 2) + QStringLiteral("#)") + par);
         RegisterStringResource(SoilReportMonths, line + QStringLiteral("#ID_SOILCOLLECTOR7#: %s") + par);
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 void TSoilCollector::WriteReport(TPrintfStringStream &stream) const

@@ -5,13 +5,17 @@
 #include "model/rooms/RoomItemCalculate.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
+#include "core/ProgramState.h"
 
 namespace {
 
+struct FloorHeatingRoomSourceSlot {
+    FloorHeatingRoomSource *Value = nullptr;
+};
+
 FloorHeatingRoomSource *&FhRoomsInstalled()
 {
-    static FloorHeatingRoomSource *source = nullptr;
-    return source;
+    return Program().Slot<FloorHeatingRoomSourceSlot>().Value;
 }
 
 // The project's room of that identifier, loaded; false when there is none.

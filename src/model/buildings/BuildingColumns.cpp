@@ -28,7 +28,7 @@ enum : int { BuildingPlainLines = 1600, BuildingRtfLines = 1664 };
 
 void RegisterBuildingDescriptionLines()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString crlf = QStringLiteral("\r\n");
         const QString value = QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038\\tqr\\tx3600\\tx3672 ");
         struct Line {
@@ -76,9 +76,7 @@ void RegisterBuildingDescriptionLines()
                                    value + QStringLiteral("{\\b ") + marker + QStringLiteral(":\\tab %.1f\\tab kW}\\par") +
                                        crlf);
         }
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 QString BuildingListName(TDataModuleForm *project, qint32 id)

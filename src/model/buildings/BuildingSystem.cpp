@@ -5,6 +5,7 @@
 #include "core/ItemKinds.h"
 #include "core/Stream.h"
 #include "storage/DataModuleForm.h"
+#include "core/ProgramState.h"
 
 #include <algorithm>
 
@@ -45,8 +46,7 @@ qint16 StoredBuildingSystem::Kind() const
 
 BuildingSystemServices &BuildingSystemHooks()
 {
-    static BuildingSystemServices services;
-    return services;
+    return Program().Slot<BuildingSystemServices>();
 }
 
 std::unique_ptr<BuildingSystem> ReadBuildingSystem(const BuildingStoredChunk &chunk, qint16 version)

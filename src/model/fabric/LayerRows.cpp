@@ -23,7 +23,7 @@ enum : int { VariableThicknessLines = 4770 };
 
 void RegisterLayerReportLines()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString pard = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tx2200 ");
         const struct {
             int Id;
@@ -48,9 +48,7 @@ void RegisterLayerReportLines()
         };
         for (const auto &line : lines)
             RegisterStringResource(line.Id, line.Text);
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 QString LayerRowNumber(float value, int digits)

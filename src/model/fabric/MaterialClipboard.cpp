@@ -31,7 +31,7 @@ struct MaterialChartPainterSlot {
 
 void RegisterMaterialRows()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString value = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672 ");
         const QString par = QStringLiteral("\\par \r\n");
         struct Row {
@@ -110,9 +110,7 @@ void RegisterMaterialRows()
         RegisterStringResource(ReportTables + 4, line + resistanceStops + QStringLiteral("#ID_MATERIALPRINT4# [cm]:"));
         RegisterStringResource(ReportTables + 5,
                                line + resistanceStops + QStringLiteral("#ID_MATERIALPRINT5# [m{\\super 2}K/W]:"));
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 QString CellNumber(float value)

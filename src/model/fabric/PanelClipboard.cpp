@@ -31,7 +31,7 @@ enum : int { LayerHeadingNormal = 810, LayerHeadingReverse = 811, MessagesHeadin
 
 void RegisterPanelLines()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString a = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tqr\\tx4320\\tx4392 ");
         const QString b = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672 ");
         const QString c = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038 ");
@@ -124,9 +124,7 @@ void RegisterPanelLines()
         RegisterStringResource(LayerHeadingReverse, c + QStringLiteral("#ID_PANEL21#\\par \r\n"));
         RegisterStringResource(MessagesHeading,
                                QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\sb180 #ID_PANEL22#: \r\n"));
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 // The assessment lines follow the project's rule set (not under the first

@@ -13,7 +13,7 @@ enum : int { WindowPlainBase = 680, WindowRtfBase = 790 };
 
 void RegisterWindowCalcLines()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         const QString pa = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tx1800\\tx5400\\tx7500 ");
         const QString pb = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tx100\\tqr\\tx1000\\tx1072"
                                           "\\tx1600\\tqr\\tx2500\\tx2572\\tx3500\\tqr\\tx4300\\tx4500");
@@ -51,9 +51,7 @@ void RegisterWindowCalcLines()
             RegisterStringResource(WindowPlainBase + line.Offset, line.Plain);
             RegisterStringResource(WindowRtfBase + line.Offset, line.Rtf);
         }
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 } // namespace

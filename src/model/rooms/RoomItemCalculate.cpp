@@ -9,11 +9,11 @@
 #include "climate/ClimateContext.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
+#include "core/ProgramState.h"
 
 RoomCalculationServices &RoomCalculationHooks()
 {
-    static RoomCalculationServices services;
-    return services;
+    return Program().Slot<RoomCalculationServices>();
 }
 
 void UseProgramClimateForRoomSolarSums()

@@ -757,9 +757,7 @@ TEST_F(ChildWinFormTest, OnlyTheColumnLayoutIsLeftToACommandOfAnotherSubsystem)
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
 
     // The column layout belongs to the list views; until they register it the
-    // window says that it is not there yet. (A test of the whole program
-    // before this one may have left the program's own registered.)
-    RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), {});
+    // window says that it is not there yet.
     w.Action(QStringLiteral("ChangeColumn"))->trigger();
     ASSERT_EQ(m_prompts.Messages.size(), 1);
     EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NOTAVAILABLE")));

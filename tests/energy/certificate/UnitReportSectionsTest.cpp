@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
-
 namespace {
 
 // Templates with a float, with a text, and without an argument.
@@ -57,16 +55,6 @@ protected:
         for (int id : PlainTemplates)
             RegisterStringResource(id, QStringLiteral("[%1]").arg(id));
     }
-    ~UnitReportSectionsTest() override
-    {
-        // The program's own templates answer again for the tests after.
-        for (const auto &ids : {std::span<const int>(FloatTemplates), std::span<const int>(FactorTemplates),
-                                std::span<const int>(TextTemplates),
-                                std::span<const int>(PlainTemplates)})
-            for (int id : ids)
-                ForgetStringResource(id);
-    }
-
     static void ForgetTemplates()
     {
         for (int id : FloatTemplates)

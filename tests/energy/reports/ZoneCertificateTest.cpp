@@ -342,7 +342,6 @@ TEST_F(ZoneCertificateTest, AMissingTemplateNamesItselfOnThePage)
     RegisterStringResource(6530, QString());
     std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
     const QString text = PdfText(*report, QStringLiteral("missing.pdf"));
-    ForgetStringResource(6530);
     if (text.isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hiányzik a\\(z\\)\\s+6530")))) << text.toStdString();

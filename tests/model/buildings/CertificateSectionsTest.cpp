@@ -17,8 +17,6 @@
 
 #include <QRegularExpression>
 
-#include <vector>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,7 +48,6 @@ protected:
             const QRegularExpressionMatch m = spec.match(text);
             RegisterStringResource(id, m.hasMatch() ? QStringLiteral("[%1:%2]").arg(id).arg(m.captured(0))
                                                     : QStringLiteral("[%1]").arg(id));
-            m_registered.push_back(id);
         }
         // The three parts of the modes line take their value where the key's
         // text has it.
@@ -61,12 +58,6 @@ protected:
         m_context.ProgramOptions = &m_programOptions;
         m_building.CalcMode = 1;
     }
-    ~CertificateSectionsTest() override
-    {
-        for (int id : m_registered)
-            ForgetStringResource(id);
-    }
-
     QString Section(unsigned section)
     {
         TPrintfStringStream rtf;
@@ -85,7 +76,6 @@ protected:
 
     ScopedProgramState m_state;
     TestLanguages m_languages;
-    std::vector<int> m_registered;
     TProjektOptions m_options;
     TProgramOptions m_programOptions;
     TPrintingOptions m_printing;

@@ -118,7 +118,6 @@ protected:
     static void ConversionListWidth(TConvertSaldrinForm &w, int width) { w.ConversionList->resize(width, 100); }
     qsizetype Undo() const { return project.UndoList().size(); }
 
-    NoRadiatorCalculation noRadiatorCalculation;
     ScopedProgramState state;
     TestLanguages langs;
     ScriptedPrompts prompts;

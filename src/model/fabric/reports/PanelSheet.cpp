@@ -27,12 +27,10 @@ enum : int { LayersNormal = 810, LayersReverse = 811, MessagesTitle = 812, Bridg
 
 void RegisterPanelSheetTexts()
 {
-    static const bool registered = [] {
+    RegisterStringResourcesOnce([] {
         RegisterStringResource(BridgesTitle,
                                QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\sb72\\lang1038 #ID_PANEL57#\\par \r\n"));
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 // The diagram's box on the page: 95 mm wide at most, narrower where the

@@ -5,6 +5,7 @@
 #include "core/StringOptions.h"
 #include "hydraulics/network/Network.h"
 #include "hydraulics/network/NetworkElement.h"
+#include "core/ProgramState.h"
 
 #include <QtGlobal>
 
@@ -13,7 +14,15 @@
 
 namespace {
 
-int g_lastDataMode = 3;
+// The data mode the last network view was left in, for the next one.
+struct LastNetworkDataMode {
+    int Value = 3;
+};
+
+int &LastDataModeOfViews()
+{
+    return Program().Slot<LastNetworkDataMode>().Value;
+}
 
 int ClampDataMode(int mode)
 {
@@ -86,7 +95,7 @@ bool TNetworkTreeViewItem::ModifyPoint(TNetworkViewInfo &layout, QObject *owner)
 // The layout
 
 TNetworkViewInfo::TNetworkViewInfo(TNetwork *network, HydraulicCalcContext *context, qint16 tree)
-    : m_network(network), m_context(context), m_tree(qint16(tree & 1)), m_dataMode(g_lastDataMode)
+    : m_network(network), m_context(context), m_tree(qint16(tree & 1)), m_dataMode(LastDataModeOfViews())
 {
     BuildFrom(0, 1, 0);
 }
@@ -200,12 +209,12 @@ void TNetworkViewInfo::SetGraphScreenMetrics(int lineHeight, int textWidth)
 
 int TNetworkViewInfo::LastDataMode()
 {
-    return g_lastDataMode;
+    return LastDataModeOfViews();
 }
 
 void TNetworkViewInfo::SetLastDataMode(int mode)
 {
-    g_lastDataMode = ClampDataMode(mode);
+    LastDataModeOfViews() = ClampDataMode(mode);
 }
 
 const GraphItemList &TNetworkViewInfo::Items() const

@@ -68,8 +68,7 @@ struct FloorChooserMemory {
 };
 FloorChooserMemory &FloorMemory()
 {
-    static FloorChooserMemory memory;
-    return memory;
+    return Program().Slot<FloorChooserMemory>();
 }
 
 QString Fixed(double value, int decimals)

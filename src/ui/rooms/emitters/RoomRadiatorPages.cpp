@@ -47,8 +47,7 @@ struct RadiatorChooserMemory {
 };
 RadiatorChooserMemory &RadiatorMemory()
 {
-    static RadiatorChooserMemory memory;
-    return memory;
+    return Program().Slot<RadiatorChooserMemory>();
 }
 
 // One line of a size-table cell, its "g:" or "r:" marker removed; the

@@ -69,10 +69,17 @@ void DrawHours(QPainter &painter, const InternalPower &gain, int x0, int y0, int
     painter.restore();
 }
 
+namespace {
+
+struct LightingFactorPickerSlot {
+    LightingFactorPicker Value;
+};
+
+} // namespace
+
 LightingFactorPicker &LightingFactorPickerHook()
 {
-    static LightingFactorPicker picker;
-    return picker;
+    return Program().Slot<LightingFactorPickerSlot>().Value;
 }
 
 TModifyInternalPowerForm::TModifyInternalPowerForm(QWidget *owner, qint32 helpContext)

@@ -79,8 +79,7 @@ std::unique_ptr<DBItem> LoadProjectItem(TDataModuleForm &project, qint16 classNu
 
 TChangeHydraulicsForm::RunMemory &TChangeHydraulicsForm::Memory()
 {
-    static RunMemory memory;
-    return memory;
+    return Program().Slot<RunMemory>();
 }
 
 const QList<TChangeHydraulicsForm::ProjectPart> &TChangeHydraulicsForm::ProjectParts()

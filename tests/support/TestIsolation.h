@@ -1,0 +1,13 @@
+#pragma once
+
+// Every test of a test program runs as if it ran alone: each gets a fresh
+// program state, so that what it registers or installs there (item kinds and
+// dialogs, print kinds, commands, hooks, languages, remembered choices) goes
+// with it, and the process-wide settings below the program state (the
+// settings and secrets folders, the secret store's back end, the file size
+// cap, Qt's test paths, the default locale) are put back as they were before
+// it. Installed once, by each test program's main, after GoogleTest is
+// initialised.
+void InstallTestIsolation();
+// The same for the window tests' application: its style and style sheet.
+void InstallWindowTestIsolation();
