@@ -155,8 +155,8 @@ function(kv_library target)
   kv_enable_forms(${target} ${KV_LINK})
   if(KV_SANITIZE AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src/ui(/|$)")
     # The sanitizer build runs the tests of storage, records, the server and
-    # the imports; the windows (src/ui) are only linked in with the program
-    # the server tests start, and are compiled plain and unoptimised.
+    # the imports; of the windows (src/ui) they link only the project
+    # templates the server reads, compiled plain and unoptimised.
     target_compile_options(${target} PRIVATE ${KV_UNSANITIZED_FLAGS})
     kv_speed_up(${target} widgets_plain)
   elseif(KV_FUZZ AND target IN_LIST KV_FUZZ_LIBRARIES)

@@ -114,11 +114,7 @@
 #include "storage/DeviceDBStore.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/macros/MakroForm.h"
-#include "ui/network/macros/ConnectionMakro.h"
-#include "ui/network/macros/TubeCoolingMakro.h"
-#include "ui/network/HydraulicMakro.h"
-#include "model/rooms/RoomMakro.h"
-#include "app/automation/ProjectItemKinds.h"
+#include "ui/network/macros/ProjectTemplateMakers.h"
 #include "ui/network/onetube/OneTubeDialogs.h"
 #include "ui/network/sections/SectionDialogs.h"
 #include "ui/network/circuits/AdaptFloorHeatingRoundsForm.h"
@@ -231,14 +227,6 @@ TAboutInfo AboutInfo(QWidget *owner)
 }
 
 } // namespace
-
-void RegisterProjectTemplateMakers()
-{
-    RegisterProjectItemMaker(ItemCode::HydraulicMakro, [] { return static_cast<DBItem *>(new THydraulicMakro); });
-    RegisterProjectItemMaker(ItemCode::ConnectionMakro, [] { return static_cast<DBItem *>(new TConnectionMakro); });
-    RegisterProjectItemMaker(ItemCode::TubeCoolingMakro, [] { return static_cast<DBItem *>(new TTubeCoolingMakro); });
-    RegisterProjectItemMaker(ItemCode::RoomMakro, [] { return static_cast<DBItem *>(new TRoomMakro); });
-}
 
 void InstallProgramHooks()
 {

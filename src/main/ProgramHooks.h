@@ -4,8 +4,3 @@
 // rest of the run: the web page opener, the kinds of the item factory, and
 // the kinds' parts of the list windows' copies.
 void InstallProgramHooks();
-
-// The makers of the item kinds without a factory type that the native
-// project XML writes and reads: the hydraulic, connection, tube-cooling and
-// room templates.
-void RegisterProjectTemplateMakers();

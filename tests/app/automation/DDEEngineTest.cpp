@@ -16,7 +16,7 @@
 #include "platform/Xml.h"
 #include "storage/ContainerFileIO.h"
 #include "storage/DeviceDBStore.h"
-#include "main/ProgramHooks.h"
+#include "ui/network/macros/ProjectTemplateMakers.h"
 #include "model/rooms/RoomMakro.h"
 
 #include <QDateTime>

@@ -22,7 +22,7 @@
 #include "model/fabric/UValue.h"
 #include "storage/ProjectContext.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
-#include "main/ProgramHooks.h"
+#include "ui/network/macros/ProjectTemplateMakers.h"
 #include "model/rooms/RoomMakro.h"
 #include "ui/network/HydraulicMakro.h"
 #include "ui/network/macros/ConnectionMakro.h"
