@@ -12,7 +12,13 @@ set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
 # includes: -DKV_PCH=OFF -DKV_UNITY_BUILD=OFF.
 option(KV_PCH "Precompile the shared Qt, libxml2 and GoogleTest headers" ON)
 option(KV_UNITY_BUILD "Compile each library and test folder in unity batches" ON)
-set(KV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Most of a batch's time is what each of its files includes and the inline
+# code of those headers, compiled once a batch: a library's batch of 16 files
+# compiles in about a fifth less time than two of 8, and a test folder in one
+# batch (its files unoptimised, over the same fixtures) in about two fifths
+# less than in batches of 8.
+set(KV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a library")
+set(KV_TEST_UNITY_BATCH_SIZE 0 CACHE STRING "Sources per unity batch of a test folder (0: the whole folder)")
 
 set(KV_PCH_MODEL
   <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <utility> <vector>
@@ -107,8 +113,12 @@ function(kv_speed_up target kind)
     target_compile_options(${target} PRIVATE ${KV_SANITIZED_LIBRARY_FLAGS})
   endif()
   if(KV_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
+    if(kind MATCHES "^test_")
+      set(_batch ${KV_TEST_UNITY_BATCH_SIZE})
+    else()
+      set(_batch ${KV_UNITY_BATCH_SIZE})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch})
     # A batch includes its sources like headers; GCC's warning about
     # anonymous-namespace members of types in headers then means nothing.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

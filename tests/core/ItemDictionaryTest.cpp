@@ -1,3 +1,5 @@
+#include "MultiLanguageItems.h"
+
 #include "core/DebugFlags.h"
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
@@ -8,14 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TMultiLanguageStringItem Item(std::initializer_list<std::pair<const char *, const char *>> entries)
-{
-    TMultiLanguageStringItem item;
-    for (const auto &[code, text] : entries)
-        item.SetText(QString::fromUtf8(code), QString::fromUtf8(text));
-    return item;
-}
 
 // A document in English is being produced.
 class EnglishDocument {
@@ -95,12 +89,12 @@ TEST(ItemDictionaryHelpers, NumberPatterns)
 TEST_F(ItemDictionaryTest, AddMergesAndSkipsUntranslatedTexts)
 {
     AddToDictionary(TMultiLanguageStringItem());
-    AddToDictionary(Item({{"", "Semleges"}}));
-    AddToDictionary(Item({{"hun", "Same"}, {"eng", "Same"}}));
+    AddToDictionary(MultiLanguageItem({{"", "Semleges"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Same"}, {"eng", "Same"}}));
     EXPECT_TRUE(ItemDictionary().empty());
 
-    AddToDictionary(Item({{"hun", "Szelep, "}, {"eng", "Valve, "}}));
-    AddToDictionary(Item({{"hun", "Szelep"}, {"deu", "Ventil %s"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Szelep, "}, {"eng", "Valve, "}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Szelep"}, {"deu", "Ventil %s"}}));
     ASSERT_EQ(ItemDictionary().size(), 1u);
     const TMultiLanguageStringItem &item = ItemDictionary().at(QStringLiteral("Szelep"));
     ASSERT_EQ(item.Count(), 3);
@@ -108,13 +102,13 @@ TEST_F(ItemDictionaryTest, AddMergesAndSkipsUntranslatedTexts)
     EXPECT_EQ(item.GetTextFor(QStringLiteral("deu")), QStringLiteral("Ventil"));
 
     // Without a Hungarian or neutral entry the key is empty.
-    AddToDictionary(Item({{"eng", "Orphan"}}));
+    AddToDictionary(MultiLanguageItem({{"eng", "Orphan"}}));
     EXPECT_EQ(ItemDictionary().count(QString()), 1u);
 }
 
 TEST_F(ItemDictionaryTest, TranslateKeepsTailAndOnlyTranslatesForAnotherLanguage)
 {
-    AddToDictionary(Item({{"hun", "Szelep"}, {"eng", "Valve"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Szelep"}, {"eng", "Valve"}}));
     EXPECT_EQ(TranslateText(QStringLiteral("Szelep, ")), QStringLiteral("Szelep, "));
 
     QStringList log;
@@ -134,9 +128,9 @@ TEST_F(ItemDictionaryTest, TranslateKeepsTailAndOnlyTranslatesForAnotherLanguage
 
 TEST_F(ItemDictionaryTest, SavedNumberPatternsTranslateOtherNumbers)
 {
-    AddToDictionary(Item({{"hun", "Acélcső DN20 2 mm"}, {"eng", "Steel pipe DN20 2 mm"}}));
-    AddToDictionary(Item({{"hun", "Rézcső 15"}, {"eng", "Copper pipe 18"}}));
-    AddToDictionary(Item({{"hun", "Jelölés #1"}, {"eng", "Mark #1"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Acélcső DN20 2 mm"}, {"eng", "Steel pipe DN20 2 mm"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Rézcső 15"}, {"eng", "Copper pipe 18"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Jelölés #1"}, {"eng", "Mark #1"}}));
     QTemporaryDir dir;
     ASSERT_TRUE(SaveDictionary(dir.filePath(QStringLiteral("DBDict.xml")), ItemDictionary()));
 
@@ -156,8 +150,8 @@ TEST_F(ItemDictionaryTest, SavedNumberPatternsTranslateOtherNumbers)
 
 TEST_F(ItemDictionaryTest, GeneralizingKeepsTheFirstEntryOfAKey)
 {
-    ItemDictionary()[QStringLiteral("Cső 10")] = Item({{"hun", "Cső 10"}, {"eng", "Pipe 10"}});
-    ItemDictionary()[QStringLiteral("Cső 20")] = Item({{"hun", "Cső 20"}, {"eng", "Tube 20"}});
+    ItemDictionary()[QStringLiteral("Cső 10")] = MultiLanguageItem({{"hun", "Cső 10"}, {"eng", "Pipe 10"}});
+    ItemDictionary()[QStringLiteral("Cső 20")] = MultiLanguageItem({{"hun", "Cső 20"}, {"eng", "Tube 20"}});
     GeneralizeNumberKeys(ItemDictionary());
     ASSERT_EQ(ItemDictionary().size(), 1u);
     EXPECT_EQ(ItemDictionary().at(QStringLiteral("Cső #")).GetTextFor(QStringLiteral("eng")), QStringLiteral("Pipe #"));
@@ -165,8 +159,8 @@ TEST_F(ItemDictionaryTest, GeneralizingKeepsTheFirstEntryOfAKey)
 
 TEST_F(ItemDictionaryTest, FileLayoutAndReload)
 {
-    AddToDictionary(Item({{"hun", "Szelep"}, {"eng", "Valve & <tap>"}, {"deu", ""}}));
-    AddToDictionary(Item({{"hun", "Cső"}, {"eng", "Pipe"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Szelep"}, {"eng", "Valve & <tap>"}, {"deu", ""}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Cső"}, {"eng", "Pipe"}}));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DBDict.xml"));
     ASSERT_TRUE(SaveDictionary(file, ItemDictionary()));
@@ -195,7 +189,7 @@ TEST_F(ItemDictionaryTest, FileLayoutAndReload)
 TEST_F(ItemDictionaryTest, LoadingAddsToTheMapAndRefusesOtherFiles)
 {
     TItemDictionary map;
-    map[QStringLiteral("Szelep")] = Item({{"hun", "Szelep"}, {"eng", "Kept"}});
+    map[QStringLiteral("Szelep")] = MultiLanguageItem({{"hun", "Szelep"}, {"eng", "Kept"}});
     QTemporaryDir dir;
     const QString other = dir.filePath(QStringLiteral("other.xml"));
     QFile f(other);
@@ -243,7 +237,7 @@ TEST_F(ItemDictionaryTest, ShippedDictionaryIsInTheSavedLayout)
 
 TEST_F(ItemDictionaryTest, SaveReportsAFileThatCannotBeWritten)
 {
-    AddToDictionary(Item({{"hun", "Cső"}, {"eng", "Pipe"}}));
+    AddToDictionary(MultiLanguageItem({{"hun", "Cső"}, {"eng", "Pipe"}}));
     QStringList log;
     const DebugHooks previous =
         SetDebugHooks({{}, [&](const QString &line, const QString &category) { log << category; }});

@@ -1,3 +1,5 @@
+#include "MultiLanguageItems.h"
+
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
 #include "core/MultiLanguageString.h"
@@ -6,21 +8,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-TMultiLanguageStringItem Item(std::initializer_list<std::pair<const char *, const char *>> entries)
-{
-    TMultiLanguageStringItem item;
-    for (const auto &[code, text] : entries)
-        item.SetText(QString::fromUtf8(code), QString::fromUtf8(text));
-    return item;
-}
-
-} // namespace
-
 TEST(MultiLanguageStringTest, BaseTextFallsBackFromHunToNeutral)
 {
-    TMultiLanguageStringItem item = Item({{"eng", "Valve"}, {"any", "Szelep*"}});
+    TMultiLanguageStringItem item = MultiLanguageItem({{"eng", "Valve"}, {"any", "Szelep*"}});
     EXPECT_EQ(item.GetText(), QStringLiteral("Szelep*"));
     item.SetText(QStringLiteral("HUN"), QStringLiteral("Szelep"));
     EXPECT_EQ(item.GetText(), QStringLiteral("Szelep"));
@@ -31,18 +21,18 @@ TEST(MultiLanguageStringTest, BaseTextFallsBackFromHunToNeutral)
     EXPECT_EQ(item.GetTextFor(QString()), QStringLiteral("Valve"));
 
     // An empty code is neutral too, and the first neutral entry wins.
-    EXPECT_EQ(Item({{"eng", "a"}, {"", "b"}, {"any", "c"}}).GetText(), QStringLiteral("b"));
+    EXPECT_EQ(MultiLanguageItem({{"eng", "a"}, {"", "b"}, {"any", "c"}}).GetText(), QStringLiteral("b"));
 }
 
 TEST(MultiLanguageStringTest, OnlyAForeignEntryGivesNoBaseText)
 {
-    const TMultiLanguageStringItem foreign = Item({{"eng", "Pipe"}});
+    const TMultiLanguageStringItem foreign = MultiLanguageItem({{"eng", "Pipe"}});
     EXPECT_TRUE(foreign.GetText().isEmpty());
     EXPECT_TRUE(foreign.IsEmpty());
     EXPECT_TRUE(foreign.IsLanguageSpecific());
     EXPECT_EQ(QString(foreign.c_str()), QString());
 
-    const TMultiLanguageStringItem neutral = Item({{"", "Cső"}});
+    const TMultiLanguageStringItem neutral = MultiLanguageItem({{"", "Cső"}});
     EXPECT_EQ(neutral.GetText(), QStringLiteral("Cső"));
     EXPECT_FALSE(neutral.IsLanguageSpecific());
     EXPECT_EQ(QString(neutral.c_str()), QStringLiteral("Cső"));
@@ -53,7 +43,7 @@ TEST(MultiLanguageStringTest, OnlyAForeignEntryGivesNoBaseText)
 
 TEST(MultiLanguageStringTest, SetTextKeepsTheEntrysOwnCode)
 {
-    TMultiLanguageStringItem item = Item({{"Hun", "régi"}, {"eng", "old"}});
+    TMultiLanguageStringItem item = MultiLanguageItem({{"Hun", "régi"}, {"eng", "old"}});
     item.SetText(QStringLiteral("hUN"), QStringLiteral("új"));
     ASSERT_EQ(item.Count(), 2);
     EXPECT_EQ(item.Entries()[0].Language, QStringLiteral("Hun"));
@@ -67,15 +57,15 @@ TEST(MultiLanguageStringTest, SetTextKeepsTheEntrysOwnCode)
 
 TEST(MultiLanguageStringTest, UnquoteAndReplaceMarker)
 {
-    TMultiLanguageStringItem item = Item({{"hun", "\""}, {"eng", "\"\""}, {"deu", "\"Ventil\""}, {"fra", "\"x"}});
+    TMultiLanguageStringItem item = MultiLanguageItem({{"hun", "\""}, {"eng", "\"\""}, {"deu", "\"Ventil\""}, {"fra", "\"x"}});
     item.Unquote();
     EXPECT_EQ(item.GetTextFor(QStringLiteral("hun")), QStringLiteral("\""));
     EXPECT_EQ(item.GetTextFor(QStringLiteral("eng")), QString());
     EXPECT_EQ(item.GetTextFor(QStringLiteral("deu")), QStringLiteral("Ventil"));
     EXPECT_EQ(item.GetTextFor(QStringLiteral("fra")), QStringLiteral("\"x"));
 
-    TMultiLanguageStringItem radiator = Item({{"hun", "Radiátor {S} {S}"}, {"eng", "Radiator"}});
-    radiator.ReplaceMarker(QStringLiteral("{S}"), Item({{"hun", "22K"}, {"eng", "ignored"}}));
+    TMultiLanguageStringItem radiator = MultiLanguageItem({{"hun", "Radiátor {S} {S}"}, {"eng", "Radiator"}});
+    radiator.ReplaceMarker(QStringLiteral("{S}"), MultiLanguageItem({{"hun", "22K"}, {"eng", "ignored"}}));
     EXPECT_EQ(radiator.GetText(), QStringLiteral("Radiátor 22K {S}"));
     EXPECT_EQ(radiator.GetTextFor(QStringLiteral("eng")), QStringLiteral("Radiator"));
 }
@@ -126,9 +116,9 @@ TEST(MultiLanguageStringTest, StreamKeepsTheBaseTextOnly)
         const char *stored;
     };
     const QList<Case> cases = {
-        {Item({{"eng", "Pipe"}, {"hun", "Cső"}}), "Cső"},
-        {Item({{"eng", "Pipe"}, {"", "Cső*"}}), "Cső*"},
-        {Item({{"eng", "Pipe"}}), ""},
+        {MultiLanguageItem({{"eng", "Pipe"}, {"hun", "Cső"}}), "Cső"},
+        {MultiLanguageItem({{"eng", "Pipe"}, {"", "Cső*"}}), "Cső*"},
+        {MultiLanguageItem({{"eng", "Pipe"}}), ""},
     };
     for (const Case &c : cases) {
         MyMemoryStream stream;
@@ -149,7 +139,7 @@ TEST(MultiLanguageStringTest, StreamKeepsTheBaseTextOnly)
     stream.WriteString(QStringLiteral("Valve"));
     stream.SetPosition(0);
     SetDeviceDBLanguage(QStringLiteral("eng"));
-    TMultiLanguageStringItem read = Item({{"hun", "Szelep"}});
+    TMultiLanguageStringItem read = MultiLanguageItem({{"hun", "Szelep"}});
     {
         DocumentOutputScope document;
         stream.ReadMultiLanguageText(read);
@@ -166,8 +156,8 @@ TEST(MultiLanguageStringTest, UnresolvedMacroIsLoggedWhenAsked)
         {[](const QString &flag) { return flag == QLatin1String("MacroTest"); },
          [&](const QString &line, const QString &category) { lines << category + QLatin1Char('|') + line; }});
     MyMemoryStream stream;
-    stream.WriteMultiLanguageText(Item({{"hun", "Cső $DN"}}));
-    stream.WriteMultiLanguageText(Item({{"hun", "Cső"}}));
+    stream.WriteMultiLanguageText(MultiLanguageItem({{"hun", "Cső $DN"}}));
+    stream.WriteMultiLanguageText(MultiLanguageItem({{"hun", "Cső"}}));
     SetDebugHooks(previous);
     EXPECT_EQ(lines, QStringList{QStringLiteral("MacroTest|Esetleg feloldatlan makro: Cső $DN")});
 }

@@ -12,7 +12,7 @@ namespace {
 
 using ChecksumListTest = ContainerTest;
 
-constexpr qint16 Group = ItemCode::RoomGroup;
+constexpr qint16 RoomGroupCode = ItemCode::RoomGroup;
 constexpr qint16 Room = ItemCode::Room;
 
 // The list's record as the program wrote it before groups were in it:
@@ -63,8 +63,8 @@ SmallFile MakeFile(const std::function<QByteArray(const QByteArray &, const std:
 {
     std::vector<TProjektDBTableItem> table = {
         {'A', Room, 0, QStringLiteral("s"), 5, 0, 4},       {'A', Room, 2, QStringLiteral("r"), 4, 0, 5},
-        {'A', Group, 0, QStringLiteral("A"), 1, 0, 0},      {'A', Group, 0, QStringLiteral("C"), 3, 0, 0},
-        {'A', Group, 1, QStringLiteral("B"), 2, 0, 0},
+        {'A', RoomGroupCode, 0, QStringLiteral("A"), 1, 0, 0},      {'A', RoomGroupCode, 0, QStringLiteral("C"), 3, 0, 0},
+        {'A', RoomGroupCode, 1, QStringLiteral("B"), 2, 0, 0},
     };
     SortReadRecords(table);
     const qint32 records = qint32(table.size()) + 1;
@@ -165,7 +165,7 @@ TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfThe
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         QByteArray bytes = file.Bytes;
-        const qint64 at = RecordAt(bytes, Group, k.group);
+        const qint64 at = RecordAt(bytes, RoomGroupCode, k.group);
         ASSERT_GT(at, 0);
         k.change(bytes.data() + at + k.field);
         WriteAll(Path(QStringLiteral("m.kxm")), bytes);
@@ -174,9 +174,9 @@ TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfThe
         EXPECT_TRUE(CheckTableWhole(c->Image(), ContainerHeaderSize, c->Table(), TableKinds{}).isEmpty());
         const RecordChecksumFindings findings = CheckRecordChecksums(c->Image(), c->Table());
         ASSERT_EQ(findings.Unlisted.size(), 1u);
-        EXPECT_EQ(findings.Unlisted[0]->Type, Group);
+        EXPECT_EQ(findings.Unlisted[0]->Type, RoomGroupCode);
         ASSERT_EQ(findings.Missing.size(), 1u);
-        EXPECT_EQ(findings.Missing[0].Type, Group);
+        EXPECT_EQ(findings.Missing[0].Type, RoomGroupCode);
         EXPECT_TRUE(c->IsReadOnly());
         EXPECT_TRUE(c->HasDamagedRecords());
         ASSERT_TRUE(c->FindItem(RecordChecksumsType, 0, RecordChecksumsName()));
@@ -264,7 +264,7 @@ TEST_F(ChecksumListTest, AFileWithTheListOfRecordsWithDataAloneOpensAndItsSaveWr
         ASSERT_TRUE(c->FindItem(Room, 2, QStringLiteral("r")));
         EXPECT_EQ(Read(*c), QByteArray("rooms"));
         // Groups are not in it: a renamed group goes untold, as before.
-        ASSERT_TRUE(c->RenameItem(Group, 0, QStringLiteral("C"), QStringLiteral("D")));
+        ASSERT_TRUE(c->RenameItem(RoomGroupCode, 0, QStringLiteral("C"), QStringLiteral("D")));
         ASSERT_TRUE(c->Save());
     }
     const QByteArray saved = ReadAll(Path(QStringLiteral("m.kxm")));
@@ -329,7 +329,7 @@ TEST_F(ChecksumListTest, TheListEachCommitKeepsIsTheListComputedAnew)
     std::vector<QString> groupNames;
     for (int k = 0; k < 4; ++k) {
         groupNames.push_back(QStringLiteral("G%1").arg(k));
-        groups.push_back(c->CreateItem(Group, 0, groupNames.back()));
+        groups.push_back(c->CreateItem(RoomGroupCode, 0, groupNames.back()));
         check("group created");
     }
     for (int k = 0; k < 40; ++k) {
@@ -391,7 +391,7 @@ TEST_F(ChecksumListTest, TheListEachCommitKeepsIsTheListComputedAnew)
             } else {
                 QString &name = groupNames[random() % groupNames.size()];
                 const QString renamed = name + QLatin1Char('\'');
-                if (renamed.size() <= MaxEntryName && c->RenameItem(Group, 0, name, renamed)) {
+                if (renamed.size() <= MaxEntryName && c->RenameItem(RoomGroupCode, 0, name, renamed)) {
                     name = renamed;
                     check("group renamed");
                 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString ElementName = QStringLiteral("LayerLambdaModifier");
+const QString LayerModifierElement = QStringLiteral("LayerLambdaModifier");
 const QString TempElement = QStringLiteral("TempModifier");
 const QString HumidityElement = QStringLiteral("HumidityModifier");
 const QString AgeElement = QStringLiteral("AgeModifier");
@@ -82,7 +82,7 @@ void TLayerLambdaModifier::WriteXML(XmlNode parent) const
 {
     if (!IsUsed())
         return;
-    XmlNode e = parent.AddChild(ElementName);
+    XmlNode e = parent.AddChild(LayerModifierElement);
     WriteXmlAttrInt(e, QStringLiteral("Flags"), Flags);
     if (Flags & UseTemperature) {
         XmlNode c = e.AddChild(TempElement);
@@ -140,7 +140,7 @@ bool TLayerLambdaModifier::ParseXML(XmlPullParser &parser)
     while (parser.Scan()) {
         const XmlPullParser::PartType type = parser.CurPartType();
         if (type == XmlPullParser::ptEndTag) {
-            if (depth == 0 && parser.CurName() == ElementName)
+            if (depth == 0 && parser.CurName() == LayerModifierElement)
                 return true;
             --depth;
             continue;

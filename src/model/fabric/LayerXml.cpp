@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString ElementName = QStringLiteral("PanelLayer");
+const QString LayerElement = QStringLiteral("PanelLayer");
 
 // The material fields a layer element carries.
 bool IsLayerMaterialValue(const QString &name)
@@ -31,7 +31,7 @@ bool IsLayerMaterialValue(const QString &name)
 
 void Layer::WriteXML(XmlNode parent) const
 {
-    XmlNode e = parent.AddChild(ElementName);
+    XmlNode e = parent.AddChild(LayerElement);
     WriteXmlAttrText(e, QStringLiteral("DataMode"), DataModeName(Type));
     AddXmlTextChild(e, QStringLiteral("LayerName"), GetName(), true);
     WriteXMLBody(e);
@@ -121,7 +121,7 @@ bool Layer::ParseXML(XmlPullParser &parser)
                 content.Take(parser);
                 continue;
             }
-        } else if (type == XmlPullParser::ptEndTag && name == ElementName) {
+        } else if (type == XmlPullParser::ptEndTag && name == LayerElement) {
             SettleAirLayerResistance();
             return true;
         }

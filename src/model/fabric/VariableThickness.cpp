@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString ElementName = QStringLiteral("VariableThickness");
+const QString VariableThicknessElement = QStringLiteral("VariableThickness");
 
 float AttrNumber(const XmlNode &node, const QString &name)
 {
@@ -42,7 +42,7 @@ void VariableThickness::WriteXML(XmlNode parent) const
 {
     if (Type == 0)
         return;
-    XmlNode e = parent.AddChild(ElementName);
+    XmlNode e = parent.AddChild(VariableThicknessElement);
     WriteXmlAttrInt(e, QStringLiteral("Type"), Type);
     WriteXmlAttrFloat(e, QStringLiteral("d0"), d0);
     WriteXmlAttrFloat(e, QStringLiteral("d1"), d1);

@@ -65,6 +65,16 @@ inline Panel Structure(qint16 kind, std::initializer_list<Layer> layers, float r
     return p;
 }
 
+// An outside wall with its insulation outside, layer 0 outermost: render
+// 1 cm (0.7), EPS 10 cm (0.04), brick 30 cm (0.55), plaster 1.5 cm (0.8).
+// EN ISO 6946 with Rse 0.04 and Rsi 0.13:
+// R = 0.17 + 0.014286 + 2.5 + 0.545455 + 0.01875 = 3.248490, U = 0.307835.
+inline Panel InsulatedWall()
+{
+    return Structure(0, {Solid("render", 1, 0.7f, 15, 1600, 0.84f), Solid("EPS", 10, 0.04f, 40, 20, 1.45f),
+                         Solid("brick", 30, 0.55f, 8, 1300, 0.88f), Solid("plaster", 1.5f, 0.8f, 10, 1600, 1.0f)});
+}
+
 // Languages with the message texts, and a record of message boxes.
 class CalcTest : public ::testing::Test {
     // What the test installs goes away with it.

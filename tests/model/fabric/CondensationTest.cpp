@@ -21,19 +21,13 @@ namespace {
 constexpr double PIn = 1520.1854;
 constexpr double POut = 464.6710;
 
-Panel InsulatedWall()
-{
-    return Structure(0, {Solid("render", 1, 0.7f, 15, 1600, 0.84f), Solid("EPS", 10, 0.04f, 40, 20, 1.45f),
-                         Solid("brick", 30, 0.55f, 8, 1300, 0.88f), Solid("plaster", 1.5f, 0.8f, 10, 1600, 1.0f)});
-}
-
 std::array<float, 10> BrickSorption()
 {
     return {0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.8f, 1.0f, 1.5f, 2.5f, 8.0f};
 }
 
 // Inside insulation without a vapour barrier.
-Panel InsideInsulatedWall(qint32 brickType = mtThick)
+Panel SorbingInsideInsulatedWall(qint32 brickType = mtThick)
 {
     Layer brick = Solid("brick", 25, 0.6f, 8, 1500, 0.88f, brickType);
     brick.SorptionPoints = BrickSorption();
@@ -79,7 +73,7 @@ TEST_F(CondensationTest, WallWithoutCondensation)
 // wool (1.0799), 18.141 out over the brick (10.800).
 TEST_F(CondensationTest, PlaneAtTheInsulationFace)
 {
-    Panel wall = InsideInsulatedWall();
+    Panel wall = SorbingInsideInsulatedWall();
     EXPECT_FALSE(CalculateU(wall));
     const Layer &brick = wall.Layers[0];
     const Layer &wool = wall.Layers[1];
@@ -113,7 +107,7 @@ TEST_F(CondensationTest, PlaneAtTheInsulationFace)
 // the diffusion period.
 TEST_F(CondensationTest, DryingEstimateOverTheDiffusionPeriod)
 {
-    Panel wall = InsideInsulatedWall(mtNormal);
+    Panel wall = SorbingInsideInsulatedWall(mtNormal);
     CalculateU(wall);
     const Layer &brick = wall.Layers[0];
     EXPECT_NEAR(brick.Moisture, 5.1787, 0.002);
@@ -134,14 +128,14 @@ TEST_F(CondensationTest, DryingEstimateOverTheDiffusionPeriod)
 
     // A period long enough: the condensate dries, the neighbours of the
     // plane take their shares.
-    Panel longer = InsideInsulatedWall(mtNormal);
+    Panel longer = SorbingInsideInsulatedWall(mtNormal);
     longer.DiffusionDays = 365;
     CalculateU(longer);
     EXPECT_TRUE(longer.Messages.Contains(CalcMessage::DriesWithinPeriod));
     EXPECT_TRUE(longer.Layers[0].Messages.Contains(CalcMessage::NextToCondensation)) << "the brick touches the plane";
 
     // No diffusion period.
-    Panel none = InsideInsulatedWall(mtNormal);
+    Panel none = SorbingInsideInsulatedWall(mtNormal);
     none.DiffusionDays = 0;
     CalculateU(none);
     EXPECT_TRUE(none.Messages.Contains(CalcMessage::NoDiffusionPeriod));
@@ -150,7 +144,7 @@ TEST_F(CondensationTest, DryingEstimateOverTheDiffusionPeriod)
 
 TEST_F(CondensationTest, SimpleModeChecksCondensationOnly)
 {
-    Panel wall = InsideInsulatedWall(mtNormal);
+    Panel wall = SorbingInsideInsulatedWall(mtNormal);
     wall.OptionsList.Text = QStringLiteral("DiagramCalc=Simple");
     EXPECT_TRUE(IsSimpleDiagramCalc(wall, nullptr));
     CalculateU(wall);
@@ -218,7 +212,7 @@ TEST_F(CondensationTest, NoInflowMeansNoDryingTime)
 {
     // A layer above 75 % with nothing flowing in from the warm side: the
     // drying time has no value and says so.
-    Panel wall = InsideInsulatedWall(mtNormal);
+    Panel wall = SorbingInsideInsulatedWall(mtNormal);
     wall.VentilatedLayerIndex = -1;
     for (Layer &l : wall.Layers)
         l.FluxIn = 0;

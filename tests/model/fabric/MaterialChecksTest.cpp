@@ -7,7 +7,7 @@ namespace {
 
 class MaterialChecksTest : public FabricTest {};
 
-Material Air(std::initializer_list<TDiagramPoint> points)
+Material AirMaterial(std::initializer_list<TDiagramPoint> points)
 {
     Material m;
     m.Type = mtAir;
@@ -77,18 +77,18 @@ TEST_F(MaterialChecksTest, SorptionPoints)
 
 TEST_F(MaterialChecksTest, AirPointsAreSortedAndChecked)
 {
-    Material m = Air({{0, 0}, {2, 0.15f}, {1, 0.1f}});
+    Material m = AirMaterial({{0, 0}, {2, 0.15f}, {1, 0.1f}});
     EXPECT_EQ(m.CheckData(), 0);
     EXPECT_EQ(m.DiagramPoints[0], (TDiagramPoint{1, 0.1f}));
     EXPECT_EQ(m.DiagramPoints[1], (TDiagramPoint{2, 0.15f}));
     for (size_t i = 2; i < 8; ++i)
         EXPECT_EQ(m.DiagramPoints[i], TDiagramPoint{});
 
-    Material falling = Air({{1, 0.2f}, {2, 0.1f}});
+    Material falling = AirMaterial({{1, 0.2f}, {2, 0.1f}});
     EXPECT_EQ(falling.CheckData(), 2);
-    Material same = Air({{1, 0.1f}, {1, 0.2f}});
+    Material same = AirMaterial({{1, 0.1f}, {1, 0.2f}});
     EXPECT_EQ(same.CheckData(), 2);
-    Material third = Air({{5, 0.18f}, {1, 0.1f}, {2, 0.15f}, {3, 0.14f}});
+    Material third = AirMaterial({{5, 0.18f}, {1, 0.1f}, {2, 0.15f}, {3, 0.14f}});
     EXPECT_EQ(third.CheckData(), 3) << "sorted to 1, 2, 3, 5: the point at 3 (index 2) falls";
     EXPECT_EQ(third.DiagramPoints[3], (TDiagramPoint{5, 0.18f}));
 }
@@ -100,13 +100,13 @@ TEST_F(MaterialChecksTest, AirLayerResistance)
         float r;
     };
     for (const Case c : {Case{0.5f, 0.05f}, Case{1.5f, 0.125f}, Case{2, 0.15f}, Case{10, 0.17f}, Case{0, 0}}) {
-        Material m = Air({{1, 0.1f}, {2, 0.15f}, {5, 0.17f}});
+        Material m = AirMaterial({{1, 0.1f}, {2, 0.15f}, {5, 0.17f}});
         m.Thickness = c.thickness;
         m.ThermalRes = 9;
         EXPECT_FLOAT_EQ(m.CalcAirLayerResistance(), c.r) << c.thickness;
         EXPECT_FLOAT_EQ(m.ThermalRes, c.r);
     }
-    Material empty = Air({});
+    Material empty = AirMaterial({});
     empty.Thickness = 3;
     EXPECT_EQ(empty.CalcAirLayerResistance(), 0);
 

@@ -20,17 +20,7 @@ using namespace calc;
 
 namespace {
 
-// An outside wall with its insulation outside, layer 0 outermost: render
-// 1 cm (0.7), EPS 10 cm (0.04), brick 30 cm (0.55), plaster 1.5 cm (0.8).
-// EN ISO 6946 with Rse 0.04 and Rsi 0.13:
-// R = 0.17 + 0.014286 + 2.5 + 0.545455 + 0.01875 = 3.248490, U = 0.307835.
-Panel InsulatedWall()
-{
-    return Structure(0, {Solid("render", 1, 0.7f, 15, 1600, 0.84f), Solid("EPS", 10, 0.04f, 40, 20, 1.45f),
-                         Solid("brick", 30, 0.55f, 8, 1300, 0.88f), Solid("plaster", 1.5f, 0.8f, 10, 1600, 1.0f)});
-}
-
-// The same layers inside out: insulation inside, no vapour barrier (brick
+// The layers of InsulatedWall inside out: insulation inside, no vapour barrier (brick
 // 25 cm (0.6), mineral wool 10 cm (0.04, mu 1), gypsum board 1.25 cm
 // (0.25)): R = 0.17 + 0.416667 + 2.5 + 0.05 = 3.136667, U = 0.318810.
 Panel InsideInsulatedWall()

@@ -155,14 +155,14 @@ double SectionsLength(const TGridModel &m)
     return sum;
 }
 
-TAgrosLayer Layer(const char *name, float thickness, float conductivity)
+TAgrosLayer SolverLayer(const char *name, float thickness, float conductivity)
 {
     TAgrosLayer layer(QString::fromUtf8(name), conductivity, AgrosRGB(1, 2, 3));
     layer.Thickness = thickness;
     return layer;
 }
 
-TAgrosPanel Panel(std::vector<TAgrosLayer> layers, float offset = 0)
+TAgrosPanel SolverPanel(std::vector<TAgrosLayer> layers, float offset = 0)
 {
     TAgrosPanel panel;
     panel.InsideAlpha = 8;
@@ -175,7 +175,7 @@ TAgrosPanel Panel(std::vector<TAgrosLayer> layers, float offset = 0)
 // The 10 cm EPS + 30 cm brick wall of the typed models: U by hand.
 TAgrosPanel Wall()
 {
-    return Panel({Layer("EPS", 10, 0.04f), Layer("Tégla", 30, 0.5f)});
+    return SolverPanel({SolverLayer("EPS", 10, 0.04f), SolverLayer("Tégla", 30, 0.5f)});
 }
 const double WallU = HandU(1 / 8.0, 1 / 25.0, {{0.10, 0.04}, {0.30, 0.5}});
 
@@ -253,7 +253,7 @@ TEST_F(ScriptSolverTest, TypedWallSlabAgainstHandValues)
     TAgrosModel m;
     m.Type = TAgrosModel::WallSlab;
     m.Panels[0] = Wall();
-    m.Panels[1] = Panel({Layer("EPS", 20, 0.04f), Layer("Beton", 20, 1.55f)});
+    m.Panels[1] = SolverPanel({SolverLayer("EPS", 20, 0.04f), SolverLayer("Beton", 20, 1.55f)});
     const double slabU = HandU(1 / 8.0, 1 / 25.0, {{0.20, 0.04}, {0.20, 1.55}});
     // The slab's inside face over its free length of 120 cm, the wall's
     // over its 120 cm.
@@ -271,7 +271,7 @@ TEST_F(ScriptSolverTest, InternalWallMeetsTheInnerFaceByDefault)
     TAgrosModel m;
     m.Type = TAgrosModel::InternalWall;
     m.Panels[0] = Wall();
-    m.Panels[1] = Panel({Layer("Tégla", 25, 0.5f)});
+    m.Panels[1] = SolverPanel({SolverLayer("Tégla", 25, 0.5f)});
     m.BuildGeometry();
     EXPECT_TRUE(m.LayoutFault().isEmpty()) << m.LayoutFault().toStdString();
     for (const TAgrosLayerRect &r : m.Rects)
@@ -303,7 +303,7 @@ TEST_F(ScriptSolverTest, PillarThinnerThanTheWallKeepsItsRoomFacesInside)
     TAgrosModel m;
     m.Type = TAgrosModel::Pillar;
     m.Panels[0] = Wall();
-    m.Panels[1] = Panel({Layer("Beton", 25, 1.55f)});
+    m.Panels[1] = SolverPanel({SolverLayer("Beton", 25, 1.55f)});
     m.Panels[1].Options.SetValue(TAgrosPanel::PillarWidth, true, QStringLiteral("30"));
     m.BuildGeometry();
     // The pillar (0 .. 250 mm) stands in a recess of the room side (250 ..
@@ -345,7 +345,7 @@ TEST_F(ScriptSolverTest, APillarOfAnyDepthKeepsItsRoomFacesInsideAndTheWallsRefe
         TAgrosModel m;
         m.Type = TAgrosModel::Pillar;
         m.Panels[0] = Wall();
-        m.Panels[1] = Panel({Layer("Beton", depth, 1.55f)});
+        m.Panels[1] = SolverPanel({SolverLayer("Beton", depth, 1.55f)});
         m.Panels[1].Options.SetValue(TAgrosPanel::PillarWidth, true, QStringLiteral("30"));
         m.BuildGeometry();
         for (const TAgrosEdge &e : m.Edges) {
@@ -375,8 +375,8 @@ TEST_F(ScriptSolverTest, EveryJunctionTypeWritesAScriptThatSolves)
         TAgrosModel m;
         m.Type = qint16(type);
         m.Panels[0] = Wall();
-        m.Panels[1] = Panel({Layer("EPS", 10, 0.04f), Layer("Beton", 20, 1.55f)});
-        m.Panels[2] = Panel({Layer("Beton", 15, 1.55f)});
+        m.Panels[1] = SolverPanel({SolverLayer("EPS", 10, 0.04f), SolverLayer("Beton", 20, 1.55f)});
+        m.Panels[2] = SolverPanel({SolverLayer("Beton", 15, 1.55f)});
         m.Panels[1].Options.SetValue(TAgrosPanel::PillarWidth, true, QStringLiteral("40"));
         m.Panels[2].Options.SetValue(TAgrosPanel::AttikaHeight, true, QStringLiteral("60"));
         m.FrameThickness = 7;
