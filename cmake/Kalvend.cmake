@@ -230,9 +230,16 @@ function(kv_test target)
   target_link_libraries(${_program} PRIVATE ${target})
 endfunction()
 
+# CTest runs each test suite of the two programs in a process of its own
+# (cmake/TestSuites.cmake, which reads the programs' lists as CTest starts):
+# a test starts from a fresh program state however many ran before it in
+# its process, and a process per suite rather than per test spares the
+# start-up of several thousand processes.
 function(kv_test_discover)
   foreach(_program kv_tests kv_tests_gui)
-    gtest_discover_tests(${_program} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_program}_suites.cmake)
+    file(GENERATE OUTPUT ${_include} CONTENT
+      "set(KV_SUITES_PROGRAM [==[$<TARGET_FILE:${_program}>]==])\ninclude([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
   endforeach()
 endfunction()
