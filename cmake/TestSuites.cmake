@@ -19,6 +19,9 @@ foreach(_kv_line IN LISTS _kv_lines)
   # A suite's line: "Suite." or "Values/Suite.", maybe with "  # TypeParam".
   if(_kv_line MATCHES "^([^ #][^ ]*)\\.")
     add_test("${CMAKE_MATCH_1}" "${KV_SUITES_PROGRAM}" "--gtest_filter=${CMAKE_MATCH_1}.*")
-    set_tests_properties("${CMAKE_MATCH_1}" PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # A suite whose tests passed but some of which were skipped ends with
+    # 77 (tests/support/TestIsolation.h): CTest shows it as skipped.
+    set_tests_properties("${CMAKE_MATCH_1}" PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SKIPPED_EXIT_CODE=77" SKIP_RETURN_CODE 77)
   endif()
 endforeach()

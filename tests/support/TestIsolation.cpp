@@ -5,12 +5,12 @@
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -49,6 +49,15 @@ private:
 };
 
 } // namespace
+
+int RunTests()
+{
+    const int result = RUN_ALL_TESTS();
+    const QByteArray skipped = qgetenv("KV_SKIPPED_EXIT_CODE");
+    if (result == 0 && !skipped.isEmpty() && testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return skipped.toInt();
+    return result;
+}
 
 void InstallTestIsolation()
 {

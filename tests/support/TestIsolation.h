@@ -11,3 +11,9 @@
 void InstallTestIsolation();
 // The same for the window tests' application: its style and style sheet.
 void InstallWindowTestIsolation();
+
+// Runs the tests: 0 when every test that ran passed. When the environment
+// names KV_SKIPPED_EXIT_CODE (CTest's suites do, cmake/TestSuites.cmake), a
+// run whose tests passed but some of which were skipped answers that code,
+// so CTest shows the suite as skipped rather than as passed.
+int RunTests();

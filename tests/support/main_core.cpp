@@ -9,5 +9,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstallTestIsolation();
-    return RUN_ALL_TESTS();
+    return RunTests();
 }

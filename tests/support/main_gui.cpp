@@ -12,5 +12,5 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     InstallTestIsolation();
     InstallWindowTestIsolation();
-    return RUN_ALL_TESTS();
+    return RunTests();
 }
