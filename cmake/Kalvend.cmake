@@ -12,11 +12,11 @@ set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
 # includes: -DKV_PCH=OFF -DKV_UNITY_BUILD=OFF.
 option(KV_PCH "Precompile the shared Qt, libxml2 and GoogleTest headers" ON)
 option(KV_UNITY_BUILD "Compile each library and test folder in unity batches" ON)
-# Most of a batch's time is what each of its files includes and the inline
-# code of those headers, compiled once a batch: a library's batch of 16 files
-# compiles in about a fifth less time than two of 8, and a test folder in one
-# batch (its files unoptimised, over the same fixtures) in about two fifths
-# less than in batches of 8.
+# Much of a batch's time is what each of its files includes and the inline
+# code of those headers, compiled once a batch: src/hydraulics/network in
+# batches of 16 compiles in about a sixth less time than in batches of 8, and
+# tests/app/startup in one batch (its files unoptimised, over the same
+# fixtures) in about two fifths less.
 set(KV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a library")
 set(KV_TEST_UNITY_BATCH_SIZE 0 CACHE STRING "Sources per unity batch of a test folder (0: the whole folder)")
 
