@@ -368,8 +368,8 @@ private:
     void ServerSocket1ClientRead(QTcpSocket *socket);
     void ClientIdle(QTcpSocket *socket);
     void ClientLate(QTcpSocket *socket);
-    // The request of the client begins now (its deadline runs), or it holds
-    // none.
+    // The client's request begins at the time given, its root deadline
+    // counting from there; or it ends, and the client holds none.
     void BeginRequest(Client &client, qint64 start);
     void EndRequest(Client &client);
     Client *FindClient(QTcpSocket *socket);
