@@ -16,7 +16,7 @@
 #include "ui/fabric/WindowCalcFrame.h"
 #include "model/rooms/Room.h"
 #include "storage/ProjectContext.h"
-#include "ui/rooms/boundary/CoveringFrames.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/OthersideTempFrame.h"
 #include "ui/rooms/bulk/ChangeBoundarisForm.h"
-#include "ui/rooms/boundary/CoveringFrames.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 #include "ui/rooms/bulk/ChangeBoundaryForms.h"
 
 #include <QCheckBox>
