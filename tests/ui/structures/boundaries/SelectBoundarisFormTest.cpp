@@ -578,7 +578,8 @@ TEST_F(SelectBoundarisFormTest, TheTablesFillTheGlazingDefaults)
                    emit iso->itemDoubleClicked(iso->topLevelItem(0), 0);
                }});
     EXPECT_EQ(form.NightPlusR->text(), QStringLiteral("0.09"));
-    // The surface table is not in the program yet.
+    // The surface table comes with the room dialogs, which this fixture does
+    // not install: its button says so.
     form.MSZWallClick();
     EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Nem érhető el."));
 }
