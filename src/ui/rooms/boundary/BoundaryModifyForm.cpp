@@ -8,9 +8,9 @@
 
 #include "BoundaryIrradiance.h"
 #include "BoundaryPickers.h"
-#include "CoveringFrames.h"
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 
 #include "climate/ClimateContext.h"
 #include "ui/fabric/FabricFormSupport.h"
