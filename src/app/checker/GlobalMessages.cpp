@@ -107,6 +107,19 @@ void RecalculateStored(TDataModuleForm &project, qint16 factoryType, qint16 item
     }
 }
 
+TGlobalErrorItem ErrorEntry(qint32 kind, qint16 itemType, qint32 groupID, const QString &name, const QString &path,
+                            const QString &text)
+{
+    TGlobalErrorItem entry;
+    entry.Kind = kind;
+    entry.ItemType = itemType;
+    entry.GroupID = groupID;
+    entry.Name = name;
+    entry.Path = path;
+    entry.Text = text;
+    return entry;
+}
+
 } // namespace
 
 TGlobalMessages &GlobalMessages()
@@ -229,6 +242,7 @@ void TGlobalMessages::CollectRooms(TDataModuleForm &project)
 {
     RoomSums.clear();
     RoomFields.clear();
+    BoundaryGaps.clear();
     ForEachStored<CheckerRoom>(project, FactoryType::Room, ItemCode::Room, [this](CheckerRoom &room, const QString &path) {
         room.RegisterSums(*this, path);
         room.RegisterFloorHeatingFields(*this, path);
@@ -323,6 +337,9 @@ void TGlobalMessages::CrossCheck()
                 project->CurrentItemID() == r.ID)
                 AddError(UnreadableKind, r.Type, r.GroupID, r.Name,
                          project->GetGroupPath(qint16(r.Type - 1), r.GroupID, PathSeparator, false), r.Message);
+    // Boundaries that count 0 W for an input they lack.
+    for (const TGlobalErrorItem &e : BoundaryGaps)
+        AddError(BoundaryGapKind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
     // Boundaries that carry other values than their structure.
     if (StaleBoundaries && Program().Project)
         for (const TGlobalErrorItem &e : StaleBoundaries())
@@ -398,6 +415,13 @@ void TGlobalMessages::AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 
     radiator.RoomTemperature = roomTemperature;
     radiator.Power = power;
     OneTubeRadiators.push_back(radiator);
+}
+
+void TGlobalMessages::AddBoundaryGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                                     const QString &text)
+{
+    Q_UNUSED(roomID);
+    BoundaryGaps.push_back(ErrorEntry(BoundaryGapKind, ItemCode::Room, groupID, name, path, text));
 }
 
 void TGlobalMessages::RemoveRoundFieldEntries(qint32 roundID, DBItem &round)
@@ -657,13 +681,7 @@ bool TGlobalMessages::IsNetworkKind(qint32 kind)
 void TGlobalMessages::AddError(qint32 kind, qint16 itemType, qint32 groupID, const QString &name, const QString &path,
                                const QString &text, qint16 graphKind, const void *graphObject)
 {
-    TGlobalErrorItem entry;
-    entry.Kind = kind;
-    entry.ItemType = itemType;
-    entry.GroupID = groupID;
-    entry.Name = name;
-    entry.Path = path;
-    entry.Text = text;
+    TGlobalErrorItem entry = ErrorEntry(kind, itemType, groupID, name, path, text);
     entry.GraphKind = graphKind;
     entry.GraphObject = graphObject;
     if (std::find(Errors.begin(), Errors.end(), entry) == Errors.end())
@@ -692,7 +710,7 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,
-                                              StaleBoundaryKind, UnreadableKind, CertificateKind};
+                                              StaleBoundaryKind, BoundaryGapKind, UnreadableKind, CertificateKind};
     return order;
 }
 

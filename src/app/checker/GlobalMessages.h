@@ -116,6 +116,9 @@ public:
     std::vector<FHRoomFieldsArrayItem> RoomFields;
     std::vector<FHRoundFieldsArrayItem> RoundFields;
     std::vector<OTRRadiatorsArrayItem> OneTubeRadiators;
+    // The rooms' boundaries that count 0 W for an input they lack, as the
+    // rooms registered them (BoundaryGapKind entries).
+    std::vector<TGlobalErrorItem> BoundaryGaps;
     std::vector<TGlobalErrorItem> Errors;
 
     // The calculated network on display, which the main window installs:
@@ -144,6 +147,8 @@ public:
                        qint16 fieldNumber, float area) override;
     void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
                             float roomTemperature, float power) override;
+    void AddBoundaryGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                        const QString &text) override;
     // The round being edited registers itself again in place of its stored
     // entries.
     void RemoveRoundFieldEntries(qint32 roundID, DBItem &round);
@@ -249,6 +254,9 @@ public:
     static constexpr qint32 NetworkPresettingKind = 45;
     // A room boundary that carries other values than its structure has now.
     static constexpr qint32 StaleBoundaryKind = 46;
+    // A room boundary of an outside kind that counts 0 W for an input it
+    // lacks (Boundary::MissingInput); the entry names the room.
+    static constexpr qint32 BoundaryGapKind = 47;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.

@@ -10,6 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "core/ListCollation.h"
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
@@ -201,6 +202,8 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     // The debug window's timing lines follow the steps of the construction.
     LogCalculationTime(QString(), true);
     m_ui->setupUi(this);
+    // A long message wraps rather than widen the dialog.
+    m_ui->StatusBar->setWordWrap(true);
     FinishForm();
     // The pages no section fills say so.
     for (QLabel *label : findChildren<QLabel *>())
@@ -259,6 +262,8 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     else if (!warning.isEmpty())
         SetStatus(warning);
     RefreshResults(true);
+    // After the pages' refresh, which may clear the status line.
+    ShowBoundaryGaps();
 
     ConnectControls();
     // The general page's summary is a wide grid: the page is never
@@ -543,6 +548,19 @@ bool TRoomModifyForm::CalculateRoom(QString *failure)
     return false;
 }
 
+void TRoomModifyForm::ShowBoundaryGaps()
+{
+    const QString shown = StatusText();
+    if (!shown.isEmpty() && shown != m_gapStatus)
+        return;
+    const QStringList gaps = m_room->MissingBoundaryInputs();
+    QString text = gaps.value(0);
+    if (gaps.size() > 1)
+        text += QLatin1Char(' ') + DisplayFormat(Tr("IDS_ROOMBOUNDARYGAPSMORE"), {qint64(gaps.size() - 1)});
+    m_gapStatus = text;
+    SetStatus(text);
+}
+
 void TRoomModifyForm::ValueChanged()
 {
     if (!m_ready || !ReadControls())
@@ -556,6 +574,7 @@ void TRoomModifyForm::Recalculate(bool rebuild)
     if (!CalculateRoom(&failure))
         ShowMessageBox(this, failure, MB_ICONSTOP | MB_OK);
     RefreshResults(rebuild);
+    ShowBoundaryGaps();
 }
 
 void TRoomModifyForm::RefreshResults(bool rebuild)
