@@ -392,9 +392,9 @@ TEST_F(CommandBoundariesTest, NoWriteLandsInAFolderSwappedForALinkAfterItsCheck)
         }
     }
     // Until each command was tried as often: a CloseProject needs a project
-    // that was created.
+    // that was created (and the tries end all the same when none is).
     const auto tried = [](const Count &count) { return count.Done + count.Refused; };
-    for (int i = 0; tried(counts[1]) < writes || tried(counts[2]) < writes; ++i) {
+    for (int i = 0; i < 6 * writes && (tried(counts[1]) < writes || tried(counts[2]) < writes); ++i) {
         const QString project = QStringLiteral("p%1.kxp").arg(i);
         const Answer created = RunOne(QStringLiteral("CreateProject"), folder + QLatin1Char('/') + project);
         if (created.Status != QLatin1String("OK")) {
@@ -424,7 +424,7 @@ TEST_F(CommandBoundariesTest, NoWriteLandsInAFolderSwappedForALinkAfterItsCheck)
     }
     const QByteArray openDde = "<DDE><Command>OpenProject</Command><Data>" +
                                QFile::encodeName(folder + QStringLiteral("/dde.kxp")) + "</Data></DDE>";
-    for (int i = 0; tried(counts[3]) < writes || tried(counts[4]) < writes; ++i) {
+    for (int i = 0; i < 6 * writes && (tried(counts[3]) < writes || tried(counts[4]) < writes); ++i) {
         if (dde.ParseCommand(openDde) != TDDEEngine::StatusOk) {
             if (ddeReason("DDE OpenProject"))
                 ++counts[3].Refused;
@@ -474,6 +474,8 @@ TEST_F(CommandBoundariesTest, NoWriteLandsInAFolderSwappedForALinkAfterItsCheck)
     for (auto reason = reasons.cbegin(); reason != reasons.cend(); ++reason)
         std::printf("[ race ]   %4d x %s\n", reason.value(), qPrintable(reason.key()));
     EXPECT_GT(swaps, 0);
+    for (const Count &count : counts)
+        EXPECT_GE(tried(count), writes) << count.Command;
     EXPECT_TRUE(landed.isEmpty()) << landed.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
     // What was written is there whole: every project saved, every working
