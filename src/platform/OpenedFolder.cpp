@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -42,6 +43,15 @@ void PushParts(std::deque<QByteArray> &parts, const QByteArray &path)
         if (!part.isEmpty() && part != ".")
             added.push_back(part);
     parts.insert(parts.begin(), added.begin(), added.end());
+}
+
+// Paths through a descriptor need the process's own folder of descriptors;
+// a system without /proc gets the names instead (and loses only the
+// guarantee of calls that take whole paths).
+bool DescriptorPaths()
+{
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available;
 }
 
 int OpenRoot(bool absolute)
@@ -158,6 +168,8 @@ QString OpenedFolder::FilePath(const QString &name) const
 
 QString OpenedFolder::EntryPath(const QString &name) const
 {
+    if (!DescriptorPaths())
+        return FilePath(name);
     const QString folder = QStringLiteral("/proc/self/fd/") + QString::number(m_fd);
     return name.isEmpty() ? folder : folder + QLatin1Char('/') + name;
 }
@@ -169,6 +181,15 @@ QString OpenedFolder::RealPath() const
     struct stat st {};
     if (::fstat(m_fd, &st) != 0 || st.st_nlink == 0)
         return QString();
+    if (!DescriptorPaths()) {
+        // The name's folder as it really is, when that is this very folder.
+        char *real = ::realpath(Encoded(m_path).constData(), nullptr);
+        struct stat named {};
+        const bool same = real && ::stat(real, &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+        const QString path = same ? QFile::decodeName(real) : QString();
+        std::free(real);
+        return path;
+    }
     char target[PATH_MAX];
     const ssize_t n = ::readlink(Encoded(EntryPath(QString())).constData(), target, sizeof target);
     if (n <= 0 || n == ssize_t(sizeof target) || target[0] != '/')

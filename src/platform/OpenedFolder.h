@@ -53,10 +53,12 @@ public:
     // The entry's name under that path, for messages and hooks.
     QString FilePath(const QString &name) const;
     // Where the folder really is now (links resolved); empty when it has been
-    // removed or the system cannot tell.
+    // removed or the system cannot tell. Without /proc, the real path of its
+    // name when that is still this folder.
     QString RealPath() const;
     // A path of the entry that resolves through the descriptor, for calls
-    // that take only paths; an empty name gives the folder itself.
+    // that take only paths; an empty name gives the folder itself. (Where
+    // the system has no /proc, the entry's path by name.)
     QString EntryPath(const QString &name) const;
     // True when both are the same folder.
     bool IsSame(const OpenedFolder &other) const;
