@@ -15,6 +15,7 @@
 #include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
+#include "platform/OpenedFolder.h"
 #include "platform/SafeFile.h"
 #include "storage/DataModuleForm.h"
 #include "storage/MeteorologyData.h"
@@ -1370,14 +1371,17 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
 {
     const QString fileName = NamedFileName(data);
     RefuseProtectedFile(fileName);
+    // The folder is opened once: it is checked, and the project is opened,
+    // created and later saved in that very folder.
+    const WritePlace place = OpenWritePlace(fileName, create);
     // A new project never replaces a file, nor a link's target.
-    if (create && (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()))
+    if (create && place.Folder->Exists(place.Name))
         throw Exception(Text("IDS_PROJEKTEXISTERROR") + QLatin1Char(' ') + fileName);
     // Only where a user would save: the project is saved where it is.
     if (create)
-        CheckWritableFile(fileName, AutomationFileKind::Project);
+        CheckWritableFile(place, AutomationFileKind::Project);
     else
-        CheckWritablePlace(fileName);
+        CheckWritablePlace(place);
     // Changes of the open project are neither thrown away nor asked about:
     // the client is told to close (and so save) it first.
     if (TDataModuleForm *open = m_host.Project(); open && open->IsModified())
@@ -1389,6 +1393,7 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
         before.Owner = before.Owned ? m_owner : NoConnection;
     }
     try {
+        const ScopedContainerFolder checked(place.Folder);
         // Refused before anything was read: what was open stays as it was.
         if (!m_host.OpenProjectFile(fileName, create))
             return Outcome::Failed;
@@ -1523,20 +1528,21 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
         throw Exception(Text("IDS_PROJEKTNAMEERROR"));
     RefuseProtectedFile(fileName);
     // Only where a user would save, and only over a file of the same kind;
-    // neither through nor over a link.
-    CheckWritablePlace(fileName);
-    const QFileInfo target(fileName);
-    if (target.exists() || target.isDir()) {
-        if (!IsProjectXmlFile(fileName))
+    // neither through nor over a link. The folder is opened once, checked,
+    // and written in.
+    const WritePlace place = OpenWritePlace(fileName, true);
+    CheckWritablePlace(place);
+    if (place.Folder->Exists(place.Name)) {
+        if (!IsProjectXmlFile(place))
             throw Exception(NotResultsFile() + fileName);
     } else {
         // A new file: the rest of the rules, its extension.
-        CheckWritableFile(fileName, AutomationFileKind::Results);
+        CheckWritableFile(place, AutomationFileKind::Results);
     }
     // Written as it is made: a large project is never held twice.
     const ProjectXmlTarget projectTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()};
     ProjectXmlReport report;
-    ReplaceFileWith(fileName, [&](QIODevice &file) {
+    ReplaceFileWith(place, [&](QIODevice &file) {
         bool written = false;
         report = WriteProjectXML(projectTarget, file, written);
         return written;
@@ -1557,9 +1563,10 @@ TcpCommandServer::Outcome TcpCommandServer::CloseProject(XmlNode, const QString 
     // Another client's project is not this one's to save or close.
     if (m_host.Project() && !ConnectionProject())
         throw Exception(NotOpenedProject());
-    // Saved only where a command may write.
+    // Saved only where a command may write: checked in the folder the
+    // project was opened from, where its save goes.
     if (const TDataModuleForm *project = m_host.Project())
-        CheckWritableFile(project->GetFileName(false), AutomationFileKind::Project);
+        CheckWritableFile(ProjectFilePlace(*project), AutomationFileKind::Project);
     m_host.SaveProject();
     return m_host.QueryCloseProject() ? Outcome::Ok : Outcome::Failed;
 }
