@@ -1,4 +1,6 @@
 #include "EnergyItem.h"
+
+#include "model/buildings/SystemSum.h"
 #include "EnergyXmlValues.h"
 
 #include "EnergySourceTypes.h"
@@ -182,6 +184,17 @@ bool TEnergyItem::LacksLossChoice() const
 QString TEnergyItem::MissingLossChoicesText() const
 {
     return JoinedChoiceNames(MissingChoices(), true);
+}
+
+QString TEnergyItem::NotCalculatedNote(const TProjektOptions *options) const
+{
+    const std::optional<SystemSumGap> gap = SystemLeftOutOfSum(Kind, Name, Mode, MissingChoicesText(), options);
+    if (!gap)
+        return {};
+    if (gap->Why == SystemSumGap::OtherRuleSet)
+        return Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATEDRULES"))
+            .arg(SystemRuleSetName(gap->Mode), SystemRuleSetName(gap->Mode > 0 ? 0 : 1));
+    return Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATED")).arg(gap->Choices);
 }
 
 bool TEnergyItem::HasData() const

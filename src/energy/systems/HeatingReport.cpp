@@ -209,8 +209,8 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
         if (!description.isEmpty())
             for (const QString &line : description.split(QLatin1Char('\n')))
                 stream.WriteResourceText(4001, QString(line).remove(QLatin1Char('\r')));
-        if (const QString missing = MissingChoicesText(); !missing.isEmpty())
-            stream.WriteResourceText(4001, Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATED")).arg(missing));
+        if (const QString note = NotCalculatedNote(options.ProjektOptions); !note.isEmpty())
+            stream.WriteResourceText(4001, note);
         stream.WriteResourceFloat(4002, true, Area);
         stream.WriteResourceFloat(4015, TotalArea > 0, TotalArea);
         if (Mode == 1) {

@@ -87,8 +87,8 @@ void TWaterHeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QSt
         if (!description.isEmpty())
             for (const QString &line : description.split(QLatin1Char('\n')))
                 stream.WriteResourceText(4051, QString(line).remove(QLatin1Char('\r')));
-        if (const QString missing = MissingChoicesText(); !missing.isEmpty())
-            stream.WriteResourceText(4051, Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATED")).arg(missing));
+        if (const QString note = NotCalculatedNote(projekt); !note.isEmpty())
+            stream.WriteResourceText(4051, note);
         stream.WriteResourceFloat(4052, true, Area);
         stream.WriteResourceFloat(4062, TotalArea > 0, TotalArea);
         stream.WriteResourceFloat(4053, true, qHMV);

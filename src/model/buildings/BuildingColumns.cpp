@@ -113,6 +113,17 @@ TopBuildingValues BuildingTopValues(const Building &b, bool fromTop)
 
 namespace {
 
+// The primary-energy cell of a sum that lacks a part: "- (" and what it
+// lacks.
+QString SystemSumGapsCellText(const std::vector<SystemSumGap> &gaps)
+{
+    QStringList cells;
+    for (const SystemSumGap &gap : gaps)
+        cells << SystemSumGapCell(gap);
+    cells.removeDuplicates();
+    return QStringLiteral("- (") + cells.join(QStringLiteral("; ")) + QLatin1Char(')');
+}
+
 // A class with its ratio: "B (90.3%)".
 QString BuildingCategoryText(const QString &category, float ratioPercent)
 {
@@ -130,8 +141,7 @@ QString BuildingUnitFiguresText(const TListHeaderFormatCol &column, const std::v
     for (const BuildingUnitFigures &unit : units) {
         switch (column.ID) {
         case 15:
-            cells << (unit.HasPrimaryEnergy ? FormatValue(column, unit.PrimaryEnergy)
-                                            : QStringLiteral("- (") + unit.Gaps.join(QStringLiteral("; ")) + QLatin1Char(')'));
+            cells << (unit.HasPrimaryEnergy ? FormatValue(column, unit.PrimaryEnergy) : SystemSumGapsCellText(unit.Gaps));
             break;
         case 16: cells << (unit.HasRequirement ? FormatValue(column, unit.Requirement) : QStringLiteral("-")); break;
         case 43: cells << (unit.HasRequirement ? FormatValue(column, unit.ClassReference) : QStringLiteral("-")); break;
@@ -169,11 +179,7 @@ EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, T
     in.NeerNullPrimerEnergyLimit = PrimerEnergy[3];
     in.MERMode = MERMode;
     in.AAConditionsIsMet = AAConditionsIsMet;
-    in.HasEnergySystems = GetSystemCount(0) > 0;
-    in.SystemsGavePrimaryEnergy = false;
-    for (int i = 0; i < GetSystemCount(0) && !in.SystemsGavePrimaryEnergy; ++i)
-        if (const BuildingSystem *system = GetSystem(qint16(i), 0))
-            in.SystemsGavePrimaryEnergy = system->GetAreaScaledValue(GetHeatedArea()) != 0;
+    in.SumGaps = SystemSumGapLines(GetSystemSumGaps(&options, project));
     const std::unique_ptr<Building> top = project ? LoadTopBuildingOf(ParentBuildingID, *project) : nullptr;
     in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
     return in;
@@ -241,7 +247,14 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
     case 13: return oldValue(HeatingEnergy * 0.001f);
     case 45: return oldValue(GetHeatedArea() > 0 ? HeatingEnergy / GetHeatedArea() : 0.0f);
     case 14: return oldValue(AiringNettoEnergy * 0.001f);
-    case 15: return oldValue(PrimerEnergy[0]);
+    case 15: {
+        if (!oldNorm)
+            return {};
+        // A sum that lacks a system's part is no primary energy: the cell
+        // names what it lacks instead.
+        const std::vector<SystemSumGap> gaps = GetSystemSumGaps(&options, context.Project);
+        return gaps.empty() ? value(PrimerEnergy[0]) : SystemSumGapsCellText(gaps);
+    }
     case 16: return oldValue(BuildingLimitOf(PrimerEnergy, options));
     case 43: {
         const int ruleSet = options.GetCertificateRuleSet();
@@ -256,7 +269,10 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
                             ratio);
     }
     case 42:
-        return oldNorm && hooks.CO2EmissionTonnes ? service(hooks.CO2EmissionTonnes(*this, &options)) : QString();
+        if (!oldNorm || !hooks.CO2EmissionTonnes)
+            return {};
+        return GetSystemSumGaps(&options, context.Project).empty() ? service(hooks.CO2EmissionTonnes(*this, &options))
+                                                                  : QStringLiteral("-");
     case 46:
     case 47:
     case 48:

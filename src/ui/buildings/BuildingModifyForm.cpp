@@ -1067,7 +1067,10 @@ void TBuildingModifyForm::ShowValues(bool full)
             red = false;
         SetLabelColour(k.label, red ? QColor(Qt::red) : normal);
     }
-    m_ui->CalculatedPrimerEnergy->setText(Gen(b.PrimerEnergy[0], 5));
+    // A sum that lacks a part is no primary energy: "-", and the comment
+    // below the class says what it lacks.
+    const bool complete = b.GetSystemSumGaps(&options, m_context.Project).empty();
+    m_ui->CalculatedPrimerEnergy->setText(complete ? Gen(b.PrimerEnergy[0], 5) : QStringLiteral("-"));
     const float limit = b.PrimerEnergy[size_t(1 + level)];
     m_ui->PrimerEnergyLimit->setText(Gen(limit, 5));
     const int reference = norm < 5 ? 0 : 2;
@@ -1075,8 +1078,9 @@ void TBuildingModifyForm::ShowValues(bool full)
     m_ui->PrimerEnergyReference->setHidden(reference == level);
     m_ui->PrimerEnergyReference->setText(Gen(b.PrimerEnergy[size_t(1 + reference)], 5));
     m_ui->PrimerEnergyLimit->setToolTip(LimitLevelsHint(b.PrimerEnergy, 5, QStringLiteral("kWh/m2a")));
-    SetLabelColour(m_ui->CalculatedPrimerEnergy,
-                   limit > 0 && limit < b.PrimerEnergy[0] ? QColor(Qt::red) : QColor(Qt::darkGreen));
+    SetLabelColour(m_ui->CalculatedPrimerEnergy, !complete || (limit > 0 && limit < b.PrimerEnergy[0])
+                                                     ? QColor(Qt::red)
+                                                     : QColor(Qt::darkGreen));
     float ratio = 0;
     QString categoryComment;
     const int category = b.GetEnergyCategory(options, m_context.Project, ratio, &categoryComment);

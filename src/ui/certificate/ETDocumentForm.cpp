@@ -414,6 +414,7 @@ bool TETDocumentForm::LoadSelectedBuilding()
     m_building->SetNameAndID(item.name, project.CurrentItemID());
     m_building->SetPath(QString(), item.groupID);
     m_building->LoadFromRecord(project);
+    m_calculated = false;
     return true;
 }
 
@@ -599,6 +600,12 @@ void TETDocumentForm::CalculateAndCheck()
                     html = RtfToHtml(rtf);
             }
         } else {
+            // What the building's sum of primary energy lacks stops its
+            // class: said first, as a unit's problems are.
+            const TProjektOptions defaults;
+            m_problems = m_building->SystemSumGapLines(m_building->GetSystemSumGaps(
+                m_context.ProjektOptions ? m_context.ProjektOptions : &defaults, m_context.Project));
+            m_calculated = true;
             const QString rtf = WriteBuildingWarnings(
                 *m_building, QList<Reference>(m_structures.begin(), m_structures.end()), m_context);
             if (RtfHasText(rtf))
@@ -739,8 +746,10 @@ void TETDocumentForm::FillResultText()
             if (m_building->CalcMode == 1)
                 front = FrontPageSourceText(UnitFrontPageData(unit->Doc, m_projektData));
         }
+    } else if (m_context.ProjektOptions && m_calculated) {
+        lines = BuildingResultLines(*m_building, *m_context.ProjektOptions, m_context.Project);
     }
-    if (lines.isEmpty() && m_rules2023)
+    if (lines.isEmpty())
         lines << Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNONE"));
     if (!front.isEmpty())
         lines << front;
@@ -751,7 +760,6 @@ void TETDocumentForm::FillResultText()
     for (const QString &line : std::as_const(m_referenceGaps))
         html += QStringLiteral("<p style=\"color:#a05a00\">") + line.toHtmlEscaped() + QStringLiteral("</p>");
     m_resultText->setHtml(html);
-    m_resultText->setVisible(m_rules2023);
 }
 
 void TETDocumentForm::CloseClick()
@@ -1057,7 +1065,22 @@ void TETDocumentForm::VATIExportButtonClick()
     if (!StoreDocumentSettings())
         return;
     QWidget *owner = parentWidget();
+    // No registry file is made of a sum that lacks a part: said before the
+    // administrative data are asked for.
+    const auto refused = [this](const QStringList &gaps) {
+        if (gaps.isEmpty())
+            return false;
+        ShowMessageBox(this,
+                       WizardText(QStringLiteral("IDS_REGISTRYSUMINCOMPLETE")) + QLatin1Char('\n') +
+                           gaps.join(QLatin1Char('\n')),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return true;
+    };
     if (!m_rules2023) {
+        const TProjektOptions defaults;
+        if (refused(m_building->SystemSumGapLines(m_building->GetSystemSumGaps(
+                m_context.ProjektOptions ? m_context.ProjektOptions : &defaults, m_context.Project))))
+            return;
         if (!RunVATIAdminForm(owner, *m_building, m_projektData))
             return;
         // The confirmed administrative data are kept even when the export stops.
@@ -1081,6 +1104,9 @@ void TETDocumentForm::VATIExportButtonClick()
     }
     TETZone *unit = CurrentUnit();
     if (!unit)
+        return;
+    if (m_run.HasCalcZones && (!unit->HasClass(0) || !unit->HasAllFigures()) &&
+        refused(unit->GapLines([](const QString &f, const QList<FormatArg> &a) { return DisplayFormat(f, a); })))
         return;
     if (!RunLechnerAdminForm(owner, *unit, *m_building, m_context, m_projektData))
         return;

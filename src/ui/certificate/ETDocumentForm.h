@@ -158,6 +158,9 @@ private:
     std::unique_ptr<Building> m_building;
     std::vector<Reference> m_structures;
     bool m_rules2023 = false;
+    // Under the earlier rules: the building was calculated for the checks,
+    // so its figures stand for the result text.
+    bool m_calculated = false;
     int m_unitIndex = -1;
     bool m_ready = false;
     bool m_shiftDown = false;

@@ -114,6 +114,9 @@ Building ListedBuilding()
     b.InsidePower = 7;
     b.EnergeticPower = 390.5f;
     b.QSIDSum = 10;
+    // Its heating and hot water, kept as read: the list asks only their kinds.
+    b.Systems[0].append(std::make_unique<StoredBuildingSystem>(BuildingStoredChunk{47, QByteArray("f")}));
+    b.Systems[0].append(std::make_unique<StoredBuildingSystem>(BuildingStoredChunk{48, QByteArray("m")}));
     return b;
 }
 

@@ -4,6 +4,7 @@
 // the registry upload file with its sections in the registry's order, and
 // what stops the wizard with a message.
 
+#include "support/OlderRulesSystems.h"
 #include "SampleProjectFixture.h"
 
 #include "app/checker/ErrorMDIForm.h"
@@ -761,6 +762,7 @@ TEST_F(ETDocumentFormTest, TheOlderRulesPagesOfACertificateBuilding)
     options.Energetic.EPBDCalculationNorm = 6;
     house->CalcMode = 1;
     house->HCalcMode = 1;
+    SetSystemsToOlderRules(*house);
     project->BeginSession(QStringLiteral("older"));
     ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
     ASSERT_TRUE(house->SaveToDB(*project));
@@ -838,6 +840,7 @@ TEST_F(ETDocumentFormTest, TheOlderRulesRegistryExportWritesTheOlderSheet)
     options.Energetic.EPBDCalculationNorm = 6;
     house->CalcMode = 1;
     house->HCalcMode = 1;
+    SetSystemsToOlderRules(*house);
     project->BeginSession(QStringLiteral("older"));
     ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
     ASSERT_TRUE(house->SaveToDB(*project));
