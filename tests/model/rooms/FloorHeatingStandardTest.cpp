@@ -5,11 +5,16 @@
 
 #include "RoomTestSupport.h"
 
+#include "core/Exception.h"
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "model/rooms/FloorHeatingField.h"
 #include "storage/DeviceDBStore.h"
+
+#include "core/HungarianLocale.h"
 
 #include <QTemporaryDir>
 
@@ -18,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -130,6 +136,91 @@ TEST_F(FloorHeatingStandardTest, EveryCoveringUpToTheStandardsLastKeepsWithinOne
             EXPECT_NEAR(deviation, 0, 0.01) << spacing << " mm, R " << r;
         }
     std::printf("  worst deviation over R 0 to 0.15, every 0.0025 m2K/W: %.2f %%\n", worst * 100);
+}
+
+// A covering or spacing the system gives no data for is refused, with
+// what the system gives data for, in each language; the field keeps its
+// outputs.
+TEST_F(FloorHeatingStandardTest, ACoveringOrSpacingTheSystemHasNoDataForIsRefusedWithItsRange)
+{
+    const char *const spacings = "50, 75, 100, 125, 150, 175, 200, 225, 250, 300, 350, 375, 400, 450";
+    struct Case {
+        const char *File;
+        float R;
+        qint16 Distance;
+        QString Refusal;
+    };
+    const Case cases[] = {
+        {"Magyar.xml", 0.2f, 150,
+         QString::fromUtf8("0,2 m2K/W hővezetési ellenállású burkolattal a mező nem számítható: a rendszer "
+                           "0–0,15 m2K/W burkolatellenállásra és %1 mm osztásra ad adatot.")
+             .arg(QLatin1String(spacings))},
+        {"Magyar.xml", 0.1f, 120,
+         QString::fromUtf8("120 mm-es csőosztással a mező nem számítható: a rendszer 0–0,15 m2K/W "
+                           "burkolatellenállásra és %1 mm osztásra ad adatot.")
+             .arg(QLatin1String(spacings))},
+        {"English.xml", 0.16f, 150,
+         QString::fromUtf8("A field with a covering of 0.16 m2K/W cannot be computed: the system gives data for "
+                           "covering resistances of 0–0.15 m2K/W and pipe spacings of %1 mm.")
+             .arg(QLatin1String(spacings))},
+    };
+    const QLocale before;
+    for (const Case &c : cases) {
+        // Numbers as the language writes them.
+        std::optional<HungarianLocale> hungarian;
+        if (QLatin1String(c.File) == QLatin1String("Magyar.xml"))
+            hungarian.emplace();
+        else
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        XmlDocument document;
+        bool compressed = false;
+        ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + QLatin1String(c.File),
+                                     compressed));
+        TLanguage language;
+        ASSERT_TRUE(language.ReadXML(document.DocumentElement()));
+        language.UserInterface = true;
+        Languages().ClearLanguages();
+        Languages().AddLanguage(language);
+        Languages().SelectLanguage(language.Name);
+
+        FloorHeatingField f;
+        f.Type = QString::fromUtf8(StarterSystem);
+        f.R = c.R;
+        f.Distance = c.Distance;
+        f.A = 10;
+        f.Oversidek = 1;
+        f.Heating.ForwardTemperature = 40;
+        f.Heating.BackwardTemperature = 30;
+        f.Heating.OversideTemperature = 10;
+        f.Heating.Power = 555;
+        f.Heating.OversidePower = 44;
+        EXPECT_EQ(f.ComputeFault(), c.Refusal) << c.File;
+        try {
+            f.CheckType(20, 26);
+            ADD_FAILURE() << c.File << " " << c.R << " " << c.Distance << " was computed";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), c.Refusal);
+        }
+        EXPECT_EQ(f.Heating.Power, 555.0f);
+        EXPECT_EQ(f.Heating.OversidePower, 44.0f);
+        bool tooHot = false;
+        EXPECT_THROW(f.GetHeatingSpecificOutput(20, 40, 30, tooHot), Exception);
+        hungarian.reset();
+        QLocale::setDefault(before);
+    }
+    // At the ends of the range, within its 1 %, the field is computed.
+    FloorHeatingField edge;
+    edge.Type = QString::fromUtf8(StarterSystem);
+    edge.Distance = 450;
+    edge.A = 1;
+    edge.Heating.ForwardTemperature = 40;
+    edge.Heating.BackwardTemperature = 30;
+    for (float r : {0.0f, 0.1515f}) {
+        edge.R = r;
+        EXPECT_TRUE(edge.ComputeFault().isEmpty()) << r;
+        EXPECT_NO_THROW(edge.CheckType(20, 26)) << r;
+        EXPECT_GT(edge.Heating.q, 0) << r;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 class FloorHeatingRound;
@@ -30,6 +31,9 @@ struct FloorHeatingBalanceResult {
     QStringList Unchanged;
     QString StoppedBy;
     QStringList NotReached;
+    // Heating: each stored circuit whose fields leave a room it feeds below
+    // what the room needs of them, with the rooms and both figures.
+    std::map<QString, QStringList> Short;
 };
 
 // Balances the project's floor-heating and cooling circuits: each chosen
@@ -88,8 +92,9 @@ private:
     bool m_initialised = false;
 };
 
-// The message after a balancing run: the count of stored circuits, and
-// when an error stopped the run, what it stored and what it did not.
+// The message after a balancing run: the count of stored circuits, the
+// circuits that leave a room below its need, and when an error stopped the
+// run, what it stored and what it did not.
 QString FloorHeatingBalanceReport(const FloorHeatingBalanceResult &result);
 
 // The wizard for the Tools menu command; true when it stored circuits.

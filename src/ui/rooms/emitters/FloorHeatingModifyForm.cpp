@@ -241,8 +241,21 @@ bool TFloorHeatingModifyForm::ReadControls()
         return true;
     try {
         m_field.SurfaceName = SurfaceTypes->currentText();
-        m_field.R = ReadEditValue(R, PV_NONNEGATIVE);
-        m_field.Distance = qint16(Distances->currentText().toInt());
+        const float r = ReadEditValue(R, PV_NONNEGATIVE);
+        const qint16 distance = qint16(Distances->currentText().toInt());
+        // A covering or spacing the system gives no data for is refused
+        // here, with what the system gives data for.
+        if (const std::unique_ptr<FloorHeatDBItem> item = m_field.GetDBItem()) {
+            const QString covering = item->CoveringRefusal(r);
+            const QString refusal = covering.isEmpty() ? item->DistanceRefusal(distance) : covering;
+            if (!refusal.isEmpty()) {
+                (covering.isEmpty() ? static_cast<QWidget *>(Distances) : R)->setFocus();
+                ShowMessageBox(this, refusal, MB_ICONEXCLAMATION | MB_OK);
+                return false;
+            }
+        }
+        m_field.R = r;
+        m_field.Distance = distance;
         if (m_panelMode) {
             const int i = PanelSize->currentIndex();
             if (i >= 0 && size_t(i) < m_panelSizes.size()) {

@@ -61,6 +61,8 @@ protected:
         TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"},
+                       {"IDS_FHCOVERINGOUTOFRANGE", "no data for %s m2K/W: %s"},
+                       {"IDS_FHSYSTEMRANGE", "data for %s m2K/W and %s mm"},
                        {"IDS_FHNOPICTURE", "no picture"},
                        {"IDS_FHNODEMAND", "no demand"}});
         languages.Install();
@@ -210,6 +212,33 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
     EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("equal temperatures"));
     pages.AddHeatingFloorButton->click();
     EXPECT_EQ(room.Fields.size(), 1u);
+}
+
+// A covering beyond the system's resistances has no outputs to offer: the
+// status line says what the system gives data for, the chooser shows no
+// distance and no proposal, and no field is made; the system's last
+// covering is offered again.
+TEST_F(FloorHeatingPagesTest, ACoveringTheSystemHasNoDataForIsRefusedWithItsRange)
+{
+    TRoomFloorHeatingPages pages(room);
+    Choose(pages, FloorPagesSystem);
+    ASSERT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 14);
+    TypeText(pages.SurfaceR, QStringLiteral("0.2"));
+    EXPECT_EQ(pages.StatusBar->text(),
+              QStringLiteral("no data for 0.2 m2K/W: data for 0–0.15 m2K/W and 50, 75, 100, 125, 150, 175, 200, "
+                             "225, 250, 300, 350, 375, 400, 450 mm"));
+    EXPECT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 0);
+    EXPECT_TRUE(pages.FHDistance1->text().isEmpty());
+    EXPECT_FALSE(pages.AddHeatingFloorButton->isEnabled());
+    EXPECT_FALSE(pages.OptimumButton->isEnabled());
+    pages.AddFloorHeatingActionExecute();
+    pages.OptimumFloorHeatingActionExecute();
+    EXPECT_TRUE(room.Fields.empty());
+
+    TypeText(pages.SurfaceR, QStringLiteral("0.15"));
+    EXPECT_TRUE(pages.StatusBar->text().isEmpty());
+    EXPECT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 14);
+    EXPECT_FALSE(pages.FHDistance1->text().isEmpty());
 }
 
 // A room whose demand is covered gets no field and no area dialog from the
