@@ -570,7 +570,7 @@ TEST_F(ConsumerTest, APresettingThrottlesItsPositionsOwnLossAndTellsWhatItLeaves
     EXPECT_EQ(entries[0].Caption, QStringLiteral("Heating: at setting 3 the valve throttles ") + text +
                                       QStringLiteral(" Pa less than needed, which is left unbalanced"));
     EXPECT_EQ(Languages().GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+45")),
-              QStringLiteral("Network\\Presetting\\Pressure left unbalanced"));
+              QStringLiteral("Network\\Presetting\\Valve throttling more or less than needed"));
 
     // Within the tolerance nothing is told: 1046 Pa to throttle from a
     // valve whose chosen position loses 1000.

@@ -6,13 +6,13 @@
 #include "RoomTestSupport.h"
 
 #include "core/Exception.h"
-#include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "model/rooms/FloorHeatingField.h"
 #include "storage/DeviceDBStore.h"
+#include "support/TestSupport.h"
 
 #include "core/HungarianLocale.h"
 
@@ -146,20 +146,21 @@ TEST_F(FloorHeatingStandardTest, ACoveringOrSpacingTheSystemHasNoDataForIsRefuse
     const char *const spacings = "50, 75, 100, 125, 150, 175, 200, 225, 250, 300, 350, 375, 400, 450";
     struct Case {
         const char *File;
+        const char *Language;
         float R;
         qint16 Distance;
         QString Refusal;
     };
     const Case cases[] = {
-        {"Magyar.xml", 0.2f, 150,
+        {"Magyar.xml", "Magyar", 0.2f, 150,
          QString::fromUtf8("0,2 m2K/W hővezetési ellenállású burkolattal a mező nem számítható: a rendszer "
                            "0–0,15 m2K/W burkolatellenállásra és %1 mm osztásra ad adatot.")
              .arg(QLatin1String(spacings))},
-        {"Magyar.xml", 0.1f, 120,
+        {"Magyar.xml", "Magyar", 0.1f, 120,
          QString::fromUtf8("120 mm-es csőosztással a mező nem számítható: a rendszer 0–0,15 m2K/W "
                            "burkolatellenállásra és %1 mm osztásra ad adatot.")
              .arg(QLatin1String(spacings))},
-        {"English.xml", 0.16f, 150,
+        {"English.xml", "English", 0.16f, 150,
          QString::fromUtf8("A field with a covering of 0.16 m2K/W cannot be computed: the system gives data for "
                            "covering resistances of 0–0.15 m2K/W and pipe spacings of %1 mm.")
              .arg(QLatin1String(spacings))},
@@ -172,16 +173,7 @@ TEST_F(FloorHeatingStandardTest, ACoveringOrSpacingTheSystemHasNoDataForIsRefuse
             hungarian.emplace();
         else
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        XmlDocument document;
-        bool compressed = false;
-        ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + QLatin1String(c.File),
-                                     compressed));
-        TLanguage language;
-        ASSERT_TRUE(language.ReadXML(document.DocumentElement()));
-        language.UserInterface = true;
-        Languages().ClearLanguages();
-        Languages().AddLanguage(language);
-        Languages().SelectLanguage(language.Name);
+        ASSERT_TRUE(SelectShippedLanguage(QLatin1String(c.File), QLatin1String(c.Language)));
 
         FloorHeatingField f;
         f.Type = QString::fromUtf8(StarterSystem);

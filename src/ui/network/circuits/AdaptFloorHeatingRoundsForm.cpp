@@ -26,6 +26,7 @@
 #include <QBrush>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,6 +64,8 @@ TAdaptFloorHeatingRoundsForm::TAdaptFloorHeatingRoundsForm(QWidget *owner)
     Connections = m_ui->Connections;
     SelectByConnections = m_ui->SelectByConnections;
     ItemList = m_ui->ItemList;
+    ShortRooms = m_ui->ShortRooms;
+    ShortRooms->hide();
     Heating = m_ui->Heating;
     Cooling = m_ui->Cooling;
     DesignedPressureLoss = m_ui->DesignedPressureLoss;
@@ -266,6 +269,11 @@ void TAdaptFloorHeatingRoundsForm::ModifyButtonClick()
             }
     }
     LastResult = result;
+    const QStringList shortLines = FloorHeatingShortLines(result);
+    ShortRooms->setText(shortLines.isEmpty() ? QString()
+                                             : AdaptText("IDS_ADAPTROUNDSSHORT") + QLatin1Char('\n') +
+                                                   shortLines.join(QLatin1Char('\n')));
+    ShortRooms->setVisible(!shortLines.isEmpty());
     ShowMessageBox(this, FloorHeatingBalanceReport(result), MB_OK | MB_ICONINFORMATION);
     if (count > 0) {
         FillList();
@@ -273,19 +281,23 @@ void TAdaptFloorHeatingRoundsForm::ModifyButtonClick()
     }
 }
 
+QStringList FloorHeatingShortLines(const FloorHeatingBalanceResult &result)
+{
+    QStringList lines;
+    for (const QString &name : result.Changed)
+        if (const auto rooms = result.Short.find(name); rooms != result.Short.end())
+            for (const QString &room : rooms->second)
+                lines << name + QStringLiteral(": ") + room;
+    return lines;
+}
+
 QString FloorHeatingBalanceReport(const FloorHeatingBalanceResult &result)
 {
     QStringList lines;
     lines << AdaptText("IDS_ADAPTROUNDSCOUNT").replace(QStringLiteral("%d"), QString::number(result.Changed.size()));
-    if (!result.Short.empty()) {
-        lines << AdaptText("IDS_ADAPTROUNDSSHORT");
-        for (const QString &name : result.Changed) {
-            const auto rooms = result.Short.find(name);
-            if (rooms != result.Short.end())
-                for (const QString &room : rooms->second)
-                    lines << name + QStringLiteral(": ") + room;
-        }
-    }
+    const QStringList shortLines = FloorHeatingShortLines(result);
+    if (!shortLines.isEmpty())
+        lines << AdaptText("IDS_ADAPTROUNDSSHORT") << shortLines;
     if (result.StoppedBy.isEmpty())
         return lines.join(QLatin1Char('\n'));
     const auto list = [](const QStringList &names) {

@@ -10,6 +10,7 @@
 class FloorHeatingRound;
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -71,6 +72,9 @@ public:
     QComboBox *Connections = nullptr;
     QPushButton *SelectByConnections = nullptr;
     TListViewWithHeader *ItemList = nullptr;
+    // Below the list: the circuits the last run left below a room's need,
+    // with the rooms and both figures; hidden when there are none.
+    QLabel *ShortRooms = nullptr;
     QRadioButton *Heating = nullptr;
     QRadioButton *Cooling = nullptr;
     QLineEdit *DesignedPressureLoss = nullptr;
@@ -96,6 +100,9 @@ private:
 // circuits that leave a room below its need, and when an error stopped the
 // run, what it stored and what it did not.
 QString FloorHeatingBalanceReport(const FloorHeatingBalanceResult &result);
+// "circuit: room and both figures", one line per room the run left below
+// its need, in the order the circuits were stored.
+QStringList FloorHeatingShortLines(const FloorHeatingBalanceResult &result);
 
 // The wizard for the Tools menu command; true when it stored circuits.
 bool RunAdaptFloorHeatingRoundsForm(QWidget *owner, bool &modified);

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/ListCollation.h"
+#include "widgets/LabelRoom.h"
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
@@ -202,6 +203,11 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     LogCalculationTime(QString(), true);
     m_ui->setupUi(this);
     FinishForm();
+    // A long message wraps within the dialog's width: the dialog keeps its
+    // width on the screen whatever it says.
+    m_ui->StatusBar->setWordWrap(true);
+    m_ui->StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    KeepWrappedLines(*m_ui->StatusBar);
     // The pages no section fills say so.
     for (QLabel *label : findChildren<QLabel *>())
         if (label->objectName().endsWith(QStringLiteral("PagePlaceholder")))

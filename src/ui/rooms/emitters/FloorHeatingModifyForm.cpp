@@ -235,7 +235,7 @@ void TFloorHeatingModifyForm::LoadType()
     }
 }
 
-bool TFloorHeatingModifyForm::ReadControls()
+bool TFloorHeatingModifyForm::ReadControls(bool tell)
 {
     if (!m_initialised)
         return true;
@@ -248,9 +248,11 @@ bool TFloorHeatingModifyForm::ReadControls()
         if (const std::unique_ptr<FloorHeatDBItem> item = m_field.GetDBItem()) {
             const QString covering = item->CoveringRefusal(r);
             const QString refusal = covering.isEmpty() ? item->DistanceRefusal(distance) : covering;
+            RLimits->setStyleSheet(covering.isEmpty() ? QString() : QStringLiteral("color: red;"));
             if (!refusal.isEmpty()) {
                 (covering.isEmpty() ? static_cast<QWidget *>(Distances) : R)->setFocus();
-                ShowMessageBox(this, refusal, MB_ICONEXCLAMATION | MB_OK);
+                if (tell)
+                    ShowMessageBox(this, refusal, MB_ICONEXCLAMATION | MB_OK);
                 return false;
             }
         }
@@ -337,7 +339,7 @@ void TFloorHeatingModifyForm::Recalculate()
 
 void TFloorHeatingModifyForm::ValueChange()
 {
-    if (m_initialised && ReadControls())
+    if (m_initialised && ReadControls(false))
         Recalculate();
 }
 
@@ -367,7 +369,7 @@ void TFloorHeatingModifyForm::SurfaceTypesChange()
     const int index = SurfaceTypes->findText(text);
     if (changed && index >= 0 && size_t(index) < item->Surfaces.size()) {
         R->setText(General(item->Surfaces[size_t(index)].HeatResist, 4));
-        if (m_initialised && ReadControls())
+        if (m_initialised && ReadControls(false))
             Recalculate();
     }
 }

@@ -566,6 +566,8 @@ TEST_F(CircuitDialogsTest, TheWizardNamesACircuitThatLeavesItsRoomBelowItsNeed)
         red += row->foreground(0).color() == Qt::red ? 1 : 0;
     }
     EXPECT_EQ(red, 1);
+    EXPECT_FALSE(form.ShortRooms->isHidden());
+    EXPECT_EQ(form.ShortRooms->text(), QStringLiteral("below the need:\nK1: ") + line);
 
     GlobalMessages().ResetAll();
     GlobalMessages().CollectMissing();
