@@ -258,7 +258,8 @@ QString FloorHeatingRoundField::GetColumnText(const TListHeaderFormatCol &column
         return (red ? QStringLiteral("\\red ") : QString()) + FormatColumnValue(column, Area);
     }
     case 21:
-        return pair(HeatingPower, CoolingPower);
+        // A field that gives the circuit no heat shows its 0 in red.
+        return (Status == StatusNotComputed ? QStringLiteral("\\red ") : QString()) + pair(HeatingPower, CoolingPower);
     case 22:
         return FormatColumnValue(column, IsWall() ? 0.0f : PipeLength);
     case 25: {

@@ -110,6 +110,7 @@ bool CensusShowsNoNumber(const QString &formName, const QString &control, const 
         {"TAboutForm", "Version", ""},
         {"TArchLineReadForm", "RoomTree\\[\\d+,0\\]", ""},
         {"", ".*", "^Csőhéj GEG szerinti vastagság, 0,035 W/mK$"},
+        {"", ".*", "^Burkolat R 0,\\d+$"},
         // The renovation documents' texts are the auditor's own words, in
         // the language they were written in.
         {"TRenoDocForm", "DocItemList\\[\\d+\\]", ""},

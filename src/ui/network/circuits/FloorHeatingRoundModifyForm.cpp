@@ -399,6 +399,8 @@ bool TFloorHeatingRoundModifyForm::Calculate()
 {
     try {
         m_round.Calculate(m_context);
+        // The fields that give the circuit no heat, and why.
+        StatusBar->setText(m_round.FieldFaults());
         return true;
     } catch (const std::exception &e) {
         StatusBar->setText(emitterforms::ErrorText(e));
@@ -641,8 +643,7 @@ void TFloorHeatingRoundModifyForm::RoomFieldsListDblClick()
             }
         }
     }
-    if (Calculate())
-        StatusBar->clear();
+    Calculate();
     UpdateView(true);
 }
 

@@ -12,6 +12,7 @@
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/ListCollation.h"
+#include "widgets/LabelRoom.h"
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
@@ -205,6 +206,11 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     // A long message wraps rather than widen the dialog.
     m_ui->StatusBar->setWordWrap(true);
     FinishForm();
+    // A long message wraps within the dialog's width: the dialog keeps its
+    // width on the screen whatever it says.
+    m_ui->StatusBar->setWordWrap(true);
+    m_ui->StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    KeepWrappedLines(*m_ui->StatusBar);
     // The pages no section fills say so.
     for (QLabel *label : findChildren<QLabel *>())
         if (label->objectName().endsWith(QStringLiteral("PagePlaceholder")))

@@ -426,6 +426,12 @@ float TRoomFloorHeatingPages::ReadR()
 {
     const float r = ParseValue(SurfaceR->text(), PV_NONNEGATIVE);
     FloorMemory().R = r;
+    // A covering the system gives no data for has no output to offer.
+    if (m_item) {
+        const QString refusal = m_item->CoveringRefusal(r);
+        if (!refusal.isEmpty())
+            throw Exception(refusal);
+    }
     return r;
 }
 
@@ -484,6 +490,11 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
             }
         }
     } catch (const std::exception &e) {
+        // Outputs worked out from other values would stand beside the
+        // message: the chooser shows none until the values are mended.
+        FloorHeatingsChooseList->clear();
+        for (QLabel *l : {FHDistance1, FHSurface1, FHDistance2, FHSurface2})
+            l->clear();
         SetStatus(ErrorText(e));
     }
     UpdateFloorHeatingActions();
@@ -542,11 +553,13 @@ void TRoomFloorHeatingPages::FillFHMatrix()
     FHMatrix->setColumnCount(int(m_matrixX.size()) + 1);
     FHMatrix->setRowCount(int(m_matrixY.size()) + 1);
     float qh = 0, qc = 0;
+    bool computed = false;
     try {
         const FloorHeatDesignData d = ReadFloorHeatingInput();
         const float r = ReadR();
         FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
         PanelOutputs(d, r, qh, qc);
+        computed = true;
     } catch (const std::exception &e) {
         SetStatus(ErrorText(e));
     }
@@ -572,7 +585,8 @@ void TRoomFloorHeatingPages::FillFHMatrix()
         for (int c = 0; c < int(m_matrixX.size()); ++c) {
             const float x = m_matrixX[c];
             QString text;
-            if (const TableSizeType *size = m_item->FindTableSize(FormatTableSizeName(x, y)))
+            const TableSizeType *size = m_item->FindTableSize(FormatTableSizeName(x, y));
+            if (size && computed)
                 text = (size->Suggested ? FloorMatrixBold : QString()) + Fixed(double(x) * y * qh, 0) +
                        QLatin1Char('/') + Fixed(double(x) * y * qc, 0);
             cell(r + 1, c + 1, text);
