@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace {
@@ -14,6 +15,20 @@ namespace {
 // The window's icon, its minimise, maximise and close buttons and the
 // margins of a desktop's title bar.
 constexpr int TitleBarControls = 120;
+
+// A shown dialog that its layout grows (a choice showed more of it: the
+// window now stands at its new minimum) grows about its middle, as it was
+// placed over its owner, rather than down or right from its corner; a
+// window the user drags larger is left where it is.
+QPoint GrowthShift(const QSize &before, const QSize &now, const QSize &minimum)
+{
+    if (!before.isValid() || before.isEmpty())
+        return {};
+    const int dx = now.width() > before.width() && now.width() == minimum.width() ? (now.width() - before.width()) / 2 : 0;
+    const int dy =
+        now.height() > before.height() && now.height() == minimum.height() ? (now.height() - before.height()) / 2 : 0;
+    return {dx, dy};
+}
 
 class TDialogFitFilter : public QObject {
 public:
@@ -32,6 +47,11 @@ protected:
             const int title = TitleBarWidth(*dialog);
             if (dialog->width() < title && dialog->maximumWidth() >= title)
                 dialog->resize(title, dialog->height());
+        } else if (dialog->isVisible()) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            const QPoint shift = GrowthShift(resize->oldSize(), resize->size(), dialog->minimumSize());
+            if (!shift.isNull())
+                dialog->move(dialog->pos() - shift);
         }
         // The window system knows the frame once the window is mapped.
         QPointer<QDialog> shown(dialog);

@@ -237,6 +237,25 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
         form.hide();
 }
 
+QPoint FormCensus::StandInTheMiddle(QWidget &form)
+{
+    const QPoint was = form.pos();
+    const QRect area(QPoint(0, 0), CensusWorkArea);
+    form.move(form.pos() + area.center() - form.frameGeometry().center());
+    QCoreApplication::sendPostedEvents();
+    m_firstFrames.remove(&form);
+    CheckWindowSize(form, FormName(form), QString());
+    return was;
+}
+
+void FormCensus::StandAt(QWidget &form, const QPoint &where)
+{
+    form.move(where);
+    QCoreApplication::sendPostedEvents();
+    m_firstFrames.remove(&form);
+    CheckWindowSize(form, FormName(form), QString());
+}
+
 void FormCensus::Reread(QWidget &form, const QString &state)
 {
     const QString formName = FormName(form);
@@ -261,6 +280,24 @@ void FormCensus::CheckWindowSize(QWidget &form, const QString &formName, const Q
                                  + QSize(0, titleBar));
     Sizes[formName] = Sizes.value(formName).expandedTo(outer);
     const QString where = state.isEmpty() ? QString() : QStringLiteral(" ") + state;
+    // Where the window stands now, against where it stood when first
+    // shown: placed in the middle of the work area, a window that grows
+    // down from its corner would run past the area's bottom.
+    const QRect standing(form.frameGeometry().topLeft() - QPoint(0, titleBar), outer);
+    if (state.isEmpty() || !m_firstFrames.contains(&form)) {
+        m_firstFrames.insert(&form, standing);
+    } else {
+        const QRect area(QPoint(0, 0), CensusWorkArea);
+        const QRect first = m_firstFrames.value(&form);
+        const QRect placed = standing.translated(area.center() - first.center());
+        if (!area.contains(placed) && outer.width() <= area.width() && outer.height() <= area.height())
+            Add(formName, QStringLiteral("(place)"),
+                QStringLiteral("leaves the %1 x %2 work area%3 when first shown in its middle: it stands at %4..%5 "
+                               "across and %6..%7 down")
+                    .arg(area.width()).arg(area.height()).arg(where)
+                    .arg(placed.left()).arg(placed.right()).arg(placed.top()).arg(placed.bottom()),
+                QStringLiteral("size"));
+    }
     if (outer.width() > CensusWorkArea.width() || outer.height() > CensusWorkArea.height())
         Add(formName, QStringLiteral("(size)"),
             QStringLiteral("does not fit the %1 x %2 work area%3: %4 x %5 with its title bar")

@@ -6,7 +6,7 @@
 // that is empty where the base language has one, a label, header, button or
 // line edit whose text does not fit at the form's default size, a label too
 // low for the accents of capitals, a window larger than a laptop's work
-// area, and a number shown with a decimal separator other than the
+// area or grown out of it from its middle, and a number shown with a decimal separator other than the
 // language's.
 
 #include <QHash>
@@ -78,8 +78,15 @@ public:
     void Visit(QWidget &form, const QString &formName = QString());
     // Reads a shown form again as it stands, after a click or a choice
     // changed it (the state names what was done): the window, grown or not,
-    // still fits the work area.
+    // still fits the work area, and stands inside it as the program moved
+    // it from where it first stood in the middle of the work area.
     void Reread(QWidget &form, const QString &state = QString());
+    // Moves a shown window to the middle of the work area, where a dialog
+    // comes up over the main window that fills it, and reads its frame
+    // there as the one its later states are held to; the place it stood.
+    QPoint StandInTheMiddle(QWidget &form);
+    // Moves it back to where it stood, its frame read there afresh.
+    void StandAt(QWidget &form, const QPoint &where);
     // A text a form put elsewhere (its clipboard copy), held to the pass's
     // decimal separator as its shown texts are.
     void CheckShownNumbers(const QString &formName, const QString &control, const QString &text)
@@ -125,6 +132,10 @@ private:
     void CheckNumbers(const QString &formName, const QString &control, const QString &text);
 
     QHash<QString, QString> m_baseTexts;
+    // Each window's frame, its title bar included, as it was first shown at
+    // its opening: a later state is held to the work area as the window
+    // would stand in it had it been placed in its middle.
+    QHash<const QWidget *, QRect> m_firstFrames;
     QSet<QString> m_reported;
     QHash<QString, int> m_openings;
 };

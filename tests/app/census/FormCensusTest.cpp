@@ -12,7 +12,8 @@
 // for follows). The census fails on a key on screen, a caption that is empty
 // (or empty where the Hungarian pass shows one), a label, header, button or
 // line edit whose text does not fit, a label that cuts the accents of
-// capitals, a window beyond a 1366 x 768 laptop's work area, a number in a
+// capitals, a window beyond a 1366 x 768 laptop's work area (or one that a
+// choice, shown in the middle of that area, grows out of it), a number in a
 // label, field, cell, list, choice, status line or tip written with a decimal
 // point in Hungarian or a decimal comma in English, and a key of the
 // Hungarian language file that the English one lacks; it prints each by
@@ -171,6 +172,11 @@ public:
         m_census.Reread(dialog, state);
         Visiting = was;
     }
+
+    // The dialog in the middle of the work area while a driver grows it,
+    // and back where it stood.
+    QPoint StandInTheMiddle(QDialog &dialog) { return m_census.StandInTheMiddle(dialog); }
+    void StandAt(QDialog &dialog, const QPoint &where) { m_census.StandAt(dialog, where); }
 
     // Reads the dialog and answers it; true when it was answered with OK.
     bool Handle(QDialog &dialog)
@@ -342,6 +348,9 @@ private:
         for (QComboBox *combo : dialog.findChildren<QComboBox *>())
             if (combo->window() == &dialog && typeName.match(combo->objectName()).hasMatch())
                 choices << combo;
+        // The dialog stands where it comes up, in the middle of the work
+        // area, while its kinds grow it.
+        const QPoint stood = choices.isEmpty() ? QPoint() : m_census.StandInTheMiddle(dialog);
         for (const QPointer<QComboBox> &combo : choices) {
             if (!combo || !dialog.isVisible() || !combo->isVisibleTo(&dialog) || !combo->isEnabled())
                 continue;
@@ -373,6 +382,8 @@ private:
                 tabs->setCurrentIndex(0);
                 break;
             }
+        if (!choices.isEmpty() && dialog.isVisible())
+            m_census.StandAt(dialog, stood);
     }
 
     FormCensus &m_census;
@@ -1123,11 +1134,13 @@ protected:
             auto *form = qobject_cast<TAgros2dForm *>(&dialog);
             if (!form)
                 return;
+            const QPoint stood = guard->StandInTheMiddle(dialog);
             form->GeometryType->setCurrentIndex(TAgrosModel::Window);
             guard->Reread(dialog);
             form->PageControl1->setCurrentWidget(form->TabSheet4);
             guard->Reread(dialog);
             form->GeometryType->setCurrentIndex(TAgrosModel::WallSlabParapet);
+            guard->StandAt(dialog, stood);
         });
         m_guard->Drive.insert(QStringLiteral("TDeviceDatabaseForm"), [](QDialog &dialog) {
             auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("TreeView"));
