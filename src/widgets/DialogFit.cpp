@@ -30,11 +30,32 @@ QPoint GrowthShift(const QSize &before, const QSize &now, const QSize &minimum)
     return {dx, dy};
 }
 
+// The property a dialog carries once its showing is over: what it grows
+// after that is a choice of the user's; while it is shown (a message box
+// takes its size in its own showing) it stands where it was placed.
+const char *const SettledProperty = "kvDialogFitSettled";
+
+// Posted to the filter as a dialog is shown: when it arrives, the showing is
+// over. Only the filter receives it, so its type needs no registration.
+class TDialogSettledEvent : public QEvent {
+public:
+    static constexpr QEvent::Type Kind() { return QEvent::Type(QEvent::User + 1); }
+    explicit TDialogSettledEvent(QDialog *dialog) : QEvent(Kind()), Dialog(dialog) {}
+    QPointer<QDialog> Dialog;
+};
+
 class TDialogFitFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() == TDialogSettledEvent::Kind())
+            if (QDialog *dialog = static_cast<TDialogSettledEvent *>(event)->Dialog)
+                dialog->setProperty(SettledProperty, dialog->isVisible());
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
@@ -47,7 +68,9 @@ protected:
             const int title = TitleBarWidth(*dialog);
             if (dialog->width() < title && dialog->maximumWidth() >= title)
                 dialog->resize(title, dialog->height());
-        } else if (dialog->isVisible()) {
+            dialog->setProperty(SettledProperty, false);
+            QCoreApplication::postEvent(this, new TDialogSettledEvent(dialog));
+        } else if (dialog->isVisible() && dialog->property(SettledProperty).toBool()) {
             const auto *resize = static_cast<QResizeEvent *>(event);
             const QPoint shift = GrowthShift(resize->oldSize(), resize->size(), dialog->minimumSize());
             if (!shift.isNull())

@@ -199,6 +199,28 @@ TEST_F(FormPlacementTest, ADialogItsLayoutGrowsGrowsAboutItsMiddle)
     EXPECT_EQ(d->frameGeometry().topLeft(), grown.topLeft());
 }
 
+// A dialog that takes its size while it is being shown (a message box does)
+// stands where it was placed: only what grows it afterwards grows it about
+// its middle.
+TEST_F(FormPlacementTest, ADialogSizedInItsShowingStandsWhereItWasPlaced)
+{
+    InstallDialogFit();
+    class SizedInItsShowing : public QDialog {
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            QDialog::showEvent(event);
+            setMinimumSize(400, 300);
+        }
+    } d;
+    d.resize(200, 100);
+    d.move(120, 140);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.size(), QSize(400, 300));
+    EXPECT_EQ(d.pos(), QPoint(120, 140));
+}
+
 TEST(Help, RequestsFollowTheHelpFile)
 {
     QTemporaryDir dir;
