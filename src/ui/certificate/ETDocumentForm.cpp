@@ -441,7 +441,7 @@ void TETDocumentForm::FillETZones()
     for (qsizetype i = 0; i < m_building->ETZones.size(); ++i) {
         const TETZone *unit = ETZoneRecord(*m_building, i);
         const QString area = unit && info ? unit->GetAreaText(*info) : QString();
-        m_ui->ETZones->addItem(area + QStringLiteral(" m2 ") + (unit ? unit->Name : QString()));
+        m_ui->ETZones->addItem(area + QStringLiteral(" m² ") + (unit ? unit->Name : QString()));
     }
     const int again = m_ui->ETZones->findText(remembered, Qt::MatchExactly);
     m_ui->ETZones->setCurrentIndex(again >= 0 ? again : (m_ui->ETZones->count() > 0 ? 0 : -1));

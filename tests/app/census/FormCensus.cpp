@@ -1,5 +1,8 @@
 #include "FormCensus.h"
 
+#include "support/UnitSpelling.h"
+#include "widgets/listview/ListHeader.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -17,6 +20,7 @@
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,9 +171,60 @@ void FormCensus::Add(const QString &formName, const QString &control, const QStr
     Findings.push_back({Language, formName, control, what, check});
 }
 
+void FormCensus::CheckWording(const QString &formName, const QString &control, const QString &text)
+{
+    for (const QString &unit : OtherUnitSpellings(text))
+        Add(formName, control, QStringLiteral("spells a unit \"%1\": \"%2\"").arg(unit, text.left(200)),
+            QStringLiteral("unit"));
+    // A template's mark the program did not fill.
+    static const QRegularExpression placeholder(QStringLiteral(R"((%[0-9]*\.?[0-9]*[sdfgu]\b|%[1-9]\b|#ID_[A-Za-z0-9_]+#))"));
+    if (const QRegularExpressionMatch m = placeholder.match(text); m.hasMatch())
+        Add(formName, control, QStringLiteral("shows the unfilled \"%1\": \"%2\"").arg(m.captured(1), text.left(200)),
+            QStringLiteral("placeholder"));
+}
+
+void FormCensus::CheckCells(const QString &formName, const QString &control, const TListViewWithHeader &list)
+{
+    // A list's cell is its column's form of the number: no blank around it,
+    // no more decimals than the column sets.
+    int read = 0;
+    for (QTreeWidgetItemIterator it(const_cast<TListViewWithHeader *>(&list)); *it && read < CensusRowsRead; ++it, ++read)
+        for (int c = 0; c < list.columnCount(); ++c) {
+            const QString text = (*it)->text(c);
+            const QString cell = control + QStringLiteral("[%1,%2]").arg(read).arg(c);
+            if (!text.isEmpty() && text != text.trimmed())
+                Add(formName, cell, QStringLiteral("pads its text with blanks: \"%1\"").arg(text), QStringLiteral("cell"));
+            const TListHeaderFormatCol *column = list.Header()->ColumnOfSection(c);
+            if (!column || column->Kind != 2 || text.trimmed().isEmpty())
+                continue;
+            // The decimals it writes: a fixed column exactly its decimals, a
+            // general one at most those (a number below 1 as many
+            // significant digits), no scientific form.
+            const QString number = text.trimmed();
+            static const QRegularExpression plain(QStringLiteral(R"(^-?([0-9]+)(?:[.,]([0-9]+))?$)"));
+            const QRegularExpressionMatch m = plain.match(number);
+            if (!m.hasMatch() || column->FloatFormat == 1)
+                continue;
+            const qsizetype decimals = m.captured(2).size();
+            qsizetype allowed = column->Digits;
+            if (column->FloatFormat == 0 && m.captured(1).toLongLong() == 0 && decimals > 0) {
+                const qsizetype zeros = m.captured(2).indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+                allowed = std::max<qsizetype>(allowed, zeros + std::max<qsizetype>(column->Digits, 1));
+            }
+            const bool wrong = column->FloatFormat == 2 ? decimals != allowed : decimals > allowed;
+            if (wrong)
+                Add(formName, cell,
+                    QStringLiteral("shows \"%1\" with %2 decimals where its column (%3.%4%5) sets %6")
+                        .arg(number).arg(decimals).arg(column->Precision).arg(column->Digits)
+                        .arg(QLatin1Char("gef"[qBound(0, int(column->FloatFormat), 2)])).arg(column->Digits),
+                    QStringLiteral("cell"));
+        }
+}
+
 void FormCensus::CheckText(const QString &formName, const QString &control, const QString &text, bool caption)
 {
     Texts.insert(formName + QLatin1Char('/') + control);
+    CheckWording(formName, control, text);
     if (CensusHoldsKey(text))
         Add(formName, control, QStringLiteral("shows a key: \"%1\"").arg(text), QStringLiteral("key"));
     // The nth opening of a form is held against the nth of the base pass:
@@ -188,6 +243,7 @@ void FormCensus::CheckNumbers(const QString &formName, const QString &control, c
 {
     if (text.isEmpty())
         return;
+    CheckWording(formName, control, text);
     const QChar wrong = DecimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
     static const QRegularExpression point = CensusNumberWith(QLatin1Char('.'));
     static const QRegularExpression comma = CensusNumberWith(QLatin1Char(','));
@@ -545,6 +601,8 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
                         QStringLiteral("header"));
             }
         } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+            if (auto *list = dynamic_cast<TListViewWithHeader *>(tree))
+                CheckCells(formName, name, *list);
             for (int i = 0; i < std::min(tree->topLevelItemCount(), 200); ++i)
                 for (int c = 0; c < tree->columnCount(); ++c)
                     CheckText(formName, name + QStringLiteral("[%1,%2]").arg(i).arg(c), tree->topLevelItem(i)->text(c), false);

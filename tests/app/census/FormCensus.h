@@ -6,8 +6,10 @@
 // that is empty where the base language has one, a label, header, button or
 // line edit whose text does not fit at the form's default size, a label too
 // low for the accents of capitals, a window larger than a laptop's work
-// area or grown out of it from its middle, and a number shown with a decimal separator other than the
-// language's.
+// area or grown out of it from its middle, a number shown with a decimal
+// separator other than the language's, a unit spelled otherwise than the
+// program's one way, a template mark left unfilled, and a list cell padded
+// with blanks or off its column's decimals.
 
 #include <QHash>
 #include <QList>
@@ -26,6 +28,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QWidget;
+class TListViewWithHeader;
 
 struct CensusFinding {
     QString Language;
@@ -37,7 +40,10 @@ struct CensusFinding {
     // "accent" (a label that cuts the accents of capitals), "button",
     // "choice", "group", "header", "combo" (a combo box that cuts an item's
     // text and shows no tooltip with it), "title" (a window too narrow for
-    // its title).
+    // its title), "unit" (a unit spelled otherwise than the program's one
+    // way), "placeholder" (a template mark left unfilled), "cell" (a list
+    // cell padded with blanks or written with other decimals than its
+    // column sets).
     QString Check;
 };
 
@@ -123,6 +129,11 @@ private:
     // A caption (a form's, a button's, a group's, a tab's, a column's) is
     // also held against the base pass; a label or a list cell may be data.
     void CheckText(const QString &formName, const QString &control, const QString &text, bool caption = true);
+    // A shown text spells its units the program's one way and leaves no
+    // template mark unfilled.
+    void CheckWording(const QString &formName, const QString &control, const QString &text);
+    // The cells of a list with a column layout.
+    void CheckCells(const QString &formName, const QString &control, const TListViewWithHeader &list);
     // A label's first line keeps the accents of capitals inside its top.
     void CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label);
     void Add(const QString &formName, const QString &control, const QString &what,

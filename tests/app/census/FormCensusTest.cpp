@@ -15,10 +15,12 @@
 // capitals, a window beyond a 1366 x 768 laptop's work area (or one that a
 // choice, shown in the middle of that area, grows out of it), a number in a
 // label, field, cell, list, choice, status line or tip written with a decimal
-// point in Hungarian or a decimal comma in English, and a key of the
-// Hungarian language file that the English one lacks; it prints each by
-// language, form and control. A second run with the text a quarter larger
-// holds the fields and labels to the same.
+// point in Hungarian or a decimal comma in English, a unit spelled otherwise
+// than the program's one way (m², W/m²K), a template's mark left unfilled, a
+// list cell padded with blanks or with more decimals than its column sets,
+// and a key of the Hungarian language file that the English one lacks; it
+// prints each by language, form and control. A second run with the text a
+// quarter larger holds the fields and labels to the same.
 
 #include "FormCensus.h"
 

@@ -486,7 +486,7 @@ TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
     const int classAt = layout.PositionOf(17);
     ASSERT_GT(energyAt, 0);
     ASSERT_GT(classAt, 0);
-    EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m\\u2\\pa]"));
+    EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m²a]"));
     const ProjectContext context{&project, &before2023, nullptr};
     EXPECT_EQ(again.GetColumnText(*layout.GetColumn(energyAt), context), FormatValue(*layout.GetColumn(energyAt), again.PrimerEnergy[0]));
     // The sample's boiler is set up for the 2023 rules and gives nothing

@@ -210,7 +210,7 @@ TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
     EXPECT_EQ(buildings->currentIndex(), 0) << "the only building is chosen";
     QComboBox *units = Named<QComboBox>(*form, "ETZones");
     ASSERT_EQ(units->count(), 1);
-    EXPECT_TRUE(units->currentText().endsWith(QStringLiteral(" m2 Családi ház"))) << qPrintable(units->currentText());
+    EXPECT_TRUE(units->currentText().endsWith(QStringLiteral(" m² Családi ház"))) << qPrintable(units->currentText());
     EXPECT_TRUE(units->currentText().startsWith(QStringLiteral("102"))) << qPrintable(units->currentText());
     // The older rules' settings stay hidden.
     EXPECT_TRUE(Named<QWidget>(*form, "Panel21")->isHidden());
@@ -234,7 +234,7 @@ TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
     EXPECT_NEAR(e, 94.94, 0.05);
     EXPECT_NEAR(e / (0.8f * unit->PrimerEnergyLimit), 1.2492, 0.001);
     EXPECT_EQ(GetEnergyClassText(unit->GetRequirementRatio(0, true)), QStringLiteral("B"));
-    EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 47.9, 0.05) << "the heating need per m2";
+    EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 47.9, 0.05) << "the heating need per m²";
     EXPECT_EQ(form->SelectedStructures().size(), size_t(marked));
     EXPECT_TRUE(form->CalculationProblems().isEmpty()) << qPrintable(form->CalculationProblems().join('\n'));
     // The checks page, when shown, never shows a key. The sample gives it no

@@ -567,8 +567,8 @@ void TRoomModifyForm::RefreshResults(bool rebuild)
     const auto per = [](bool shown, double value, double divisor) {
         return shown && divisor > 0 ? Gen(value / divisor, 3) : QString();
     };
-    m_ui->Volume1->setText(WithUnit(Gen(r.CalculatedVolume, 5), " m3"));
-    m_ui->Volume3->setText(WithUnit(Gen(r.CalculatedCeilingVolume, 5), " m3"));
+    m_ui->Volume1->setText(WithUnit(Gen(r.CalculatedVolume, 5), " m³"));
+    m_ui->Volume3->setText(WithUnit(Gen(r.CalculatedCeilingVolume, 5), " m³"));
     m_ui->Mass0->setText(Gen(r.CalculatedMass / 1000.0, 4));
     m_ui->Mass2->setText(WithUnit(Gen(r.TotalMass / 1000.0, 4), " t"));
     m_ui->HeatMass0->setText(Gen(r.CalculatedHeatMass / 1000.0, 4));
@@ -576,9 +576,9 @@ void TRoomModifyForm::RefreshResults(bool rebuild)
     m_ui->HeatCapacity0->setText(Gen(r.CalculatedHeatCapacity / 1000.0, 4));
     m_ui->HeatCapacity2->setText(WithUnit(Gen(r.TotalHeatCapacity / 1000.0, 4), " MJ/K"));
     const auto perArea = [&](double value) { return r.Area > 0 ? Gen(value / r.Area, 4) : QString(); };
-    m_ui->MassProArea->setText(WithUnit(perArea(r.TotalMass), " kg/m2"));
-    m_ui->HeatMassProArea->setText(WithUnit(perArea(r.TotalHeatMass), " kg/m2"));
-    m_ui->HeatCapacityProArea->setText(WithUnit(perArea(r.TotalHeatCapacity), " kJ/m2K"));
+    m_ui->MassProArea->setText(WithUnit(perArea(r.TotalMass), " kg/m²"));
+    m_ui->HeatMassProArea->setText(WithUnit(perArea(r.TotalHeatMass), " kg/m²"));
+    m_ui->HeatCapacityProArea->setText(WithUnit(perArea(r.TotalHeatCapacity), " kJ/m²K"));
     m_ui->HeatingSum0->setText(heated ? Gen(r.Heating.Power, 5) : QString());
     m_ui->HeatingSum1->setText(per(heated, r.Heating.Power, r.Area));
     m_ui->HeatingSum2->setText(per(heated, r.Heating.Power, v));

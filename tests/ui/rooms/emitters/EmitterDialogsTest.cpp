@@ -419,7 +419,7 @@ TEST_F(EmitterDialogsTest, AFieldTakesItsCoveringAndOKKeepsTheEdits)
     ScopedModalRunner runner([&](QDialog &dialog) {
         auto &form = dynamic_cast<TFloorHeatingModifyForm &>(dialog);
         EXPECT_EQ(form.Type->currentText(), FloorSystem);
-        EXPECT_EQ(form.RLimits->text(), QStringLiteral("(0.01 - 0.1) m2K/W"));
+        EXPECT_EQ(form.RLimits->text(), QStringLiteral("(0.01 - 0.1) m²K/W"));
         EXPECT_EQ(form.Distances->count(), 3);
         EXPECT_EQ(form.Distances->currentText(), QStringLiteral("150"));
         form.SurfaceTypes->setCurrentIndex(form.SurfaceTypes->findText(QStringLiteral("Parketta")));
