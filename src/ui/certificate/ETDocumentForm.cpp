@@ -946,7 +946,7 @@ void TETDocumentForm::PrintClick()
     bool printed = false;
     {
         const TPrintFileScope file(CurrentPrinter(), [this] {
-            return PdfPrintFileChooser()(this, SuggestedOutputFileName(windowTitle(), QStringLiteral(".pdf")));
+            return PdfPrintFileChooser()(this, SuggestedOutputFileName(OutputDocumentName(), QStringLiteral(".pdf")));
         });
         if (!file.Ready())
             return;
@@ -979,9 +979,19 @@ void TETDocumentForm::PreviewClick()
 
 QString TETDocumentForm::OutputDocumentName()
 {
+    return CertifiedDocumentName(QStringLiteral("IDS_ETDOCTITLE"));
+}
+
+QString TETDocumentForm::RegistryDocumentName()
+{
+    return CertifiedDocumentName(QStringLiteral("IDS_ETDOCREGISTRYFILE"));
+}
+
+QString TETDocumentForm::CertifiedDocumentName(const QString &kindKey)
+{
     const TETZone *unit = m_rules2023 ? CurrentUnit() : nullptr;
     const QString name = unit ? unit->Name : m_building ? m_building->GetName() : QString();
-    const QString title = WizardText(QStringLiteral("IDS_ETDOCTITLE"));
+    const QString title = WizardText(kindKey);
     return name.isEmpty() ? title : title + QStringLiteral(": ") + name;
 }
 
@@ -1004,8 +1014,8 @@ void TETDocumentForm::ExportToFileButtonClick()
 {
     if (!StoreDocumentSettings())
         return;
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), OutputDocumentName());
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     bool written = false;
@@ -1035,8 +1045,8 @@ void TETDocumentForm::ExportToPDFFileButtonClick()
 {
     if (!StoreDocumentSettings())
         return;
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), false);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), OutputDocumentName(), false);
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     const QByteArray pdf = CertificatePdf();
@@ -1067,7 +1077,8 @@ void TETDocumentForm::VATIExportButtonClick()
             ShowMessageBox(this, warnings + QStringLiteral("\n\n") + WizardText(QStringLiteral("IDS_VATICHECKCONTINUE")),
                            MB_ICONEXCLAMATION | MB_YESNO, WizardText(QStringLiteral("IDS_VATICHECKWARNINGTITLE"))) != IDYES)
             return;
-        const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
+        const QString name =
+            ChooseCertificateDocumentFile(this, WizardXmlFilter(), QStringLiteral("xml"), RegistryDocumentName());
         if (name.isEmpty() || !CheckNotProjectFileName(name))
             return;
         // The sheet's writer calculates the building again, so the file
@@ -1086,7 +1097,8 @@ void TETDocumentForm::VATIExportButtonClick()
         return;
     // The confirmed administrative data are kept even when the export stops.
     WriteBackBuilding();
-    const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
+    const QString name =
+        ChooseCertificateDocumentFile(this, WizardXmlFilter(), QStringLiteral("xml"), RegistryDocumentName());
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     {

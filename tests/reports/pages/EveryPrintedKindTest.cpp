@@ -424,7 +424,7 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
     });
     QString saveAs;
     const CertificateFileDialogs savedHooks = CertificateFileDialogHooks();
-    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool) { return saveAs; };
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool, const QString &) { return saveAs; };
 
     // Every registered kind is printed below, each of its list formats: a
     // kind with nothing to print fails, so a new kind cannot pass unread.

@@ -30,7 +30,7 @@ protected:
         unit->Doc = TETZoneDoc();
         // The wizard opens the dialog on a calculated unit: its A/V ratio.
         unit->AperV = 1.143f;
-        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool) {
+        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool, const QString &) {
             return saveAs;
         };
         CertificateFileDialogHooks().Open = [this](QWidget *, const QString &, const QString &, bool) {
