@@ -1,4 +1,5 @@
 #include "RoomMakro.h"
+#include "RoomLoad.h"
 
 #include "Room.h"
 
@@ -405,7 +406,7 @@ QString TRoomMakro::GetFiltrationText(const TProjektOptions *options) const
         text += RoomMakroText(QStringLiteral("ID_ROOM43")) + QStringLiteral(": ") + RoomMakroG3(AirTempCorr);
     } else {
         text += RoomMakroText(QStringLiteral("ID_ROOM13")) + QStringLiteral(": ");
-        text += IsAirTempVariable != 0 ? RoomMakroText(QStringLiteral("IDS_TOUT"))
+        text += IsAirTempVariable != 0 ? ProjectOutsideTempEntry(options, QStringLiteral(" °C"))
                                        : RoomMakroG3(AirTemp) + QStringLiteral(" °C");
     }
     if (options && options->Heating.ByEN12831 != 0 && Isn50 != 0)

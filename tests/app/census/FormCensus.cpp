@@ -171,8 +171,21 @@ void FormCensus::Add(const QString &formName, const QString &control, const QStr
     Findings.push_back({Language, formName, control, what, check});
 }
 
+void FormCensus::SetSettingsKeys(const QSet<QString> &keys)
+{
+    QStringList names(keys.begin(), keys.end());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    m_settingsKeys = QRegularExpression(names.isEmpty() ? QString()
+                                                        : QStringLiteral("(?<![A-Za-z0-9_])(") + names.join(QLatin1Char('|'))
+                                                              + QStringLiteral(")(?![A-Za-z0-9_])"));
+}
+
 void FormCensus::CheckWording(const QString &formName, const QString &control, const QString &text)
 {
+    if (!m_settingsKeys.pattern().isEmpty())
+        if (const QRegularExpressionMatch m = m_settingsKeys.match(text); m.hasMatch())
+            Add(formName, control, QStringLiteral("names the setting \"%1\": \"%2\"").arg(m.captured(1), text.left(200)),
+                QStringLiteral("setting"));
     for (const QString &unit : OtherUnitSpellings(text))
         Add(formName, control, QStringLiteral("spells a unit \"%1\": \"%2\"").arg(unit, text.left(200)),
             QStringLiteral("unit"));
@@ -577,6 +590,17 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             }
             if (combo->isEditable())
                 CheckNumbers(formName, name, combo->currentText());
+            // A list of a field one types a number into: an entry that stands
+            // for a value (the project's, the hour's) says which, never by a
+            // symbol of a few letters.
+            static const QRegularExpression symbol(QStringLiteral("^\\p{Ll}{1,3}$"));
+            if (combo->isEditable()) {
+                for (int i = 0; i < std::min(combo->count(), 200); ++i)
+                    if (symbol.match(combo->itemText(i).trimmed()).hasMatch())
+                        Add(formName, name + QStringLiteral("[%1]").arg(i),
+                            QStringLiteral("offers the symbol \"%1\" where a value belongs").arg(combo->itemText(i)),
+                            QStringLiteral("abbreviation"));
+            }
             CheckComboTexts(formName, name, *combo);
         } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
             QAbstractItemModel *model = header->model();

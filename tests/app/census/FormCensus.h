@@ -8,14 +8,15 @@
 // low for the accents of capitals, a window larger than a laptop's work
 // area or grown out of it from its middle, a number shown with a decimal
 // separator other than the language's, a unit spelled otherwise than the
-// program's one way, a template mark left unfilled, and a list cell padded
-// with blanks or off its column's decimals.
+// program's one way, a template mark left unfilled, a stored setting's name,
+// and a list cell padded with blanks or off its column's decimals.
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QUrl>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -43,7 +44,9 @@ struct CensusFinding {
     // its title), "unit" (a unit spelled otherwise than the program's one
     // way), "placeholder" (a template mark left unfilled), "cell" (a list
     // cell padded with blanks or written with other decimals than its
-    // column sets).
+    // column sets), "setting" (a shown text that names a setting as it is
+    // stored), "abbreviation" (an entry of a number field's list that shows
+    // a symbol where its value belongs).
     QString Check;
 };
 
@@ -76,6 +79,10 @@ public:
     QChar DecimalSeparator = QLatin1Char('.');
 
     void NewPass(const QString &language, bool base);
+    // The names the settings layer stores values under: a shown text that
+    // names one is a finding ("setting").
+    void SetSettingsKeys(const QSet<QString> &keys);
+
     // The forms read in this pass.
     QStringList PassForms() const { return m_openings.keys(); }
 
@@ -143,6 +150,7 @@ private:
     void CheckNumbers(const QString &formName, const QString &control, const QString &text);
 
     QHash<QString, QString> m_baseTexts;
+    QRegularExpression m_settingsKeys;
     // Each window's frame, its title bar included, as it was first shown at
     // its opening: a later state is held to the work area as the window
     // would stand in it had it been placed in its middle.

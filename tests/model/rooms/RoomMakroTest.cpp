@@ -34,7 +34,8 @@ protected:
                    {"ID_ROOM43", "Korrekció"},
                    {"ID_ROOM46", "e"},
                    {"ID_ROOM47", "eps"},
-                   {"IDS_TOUT", "külső hőmérséklet"},
+                   {"IDS_TOUT", "te"},
+                   {"IDS_TOUTPROJECT", "%s (projekt)"},
                    {"IDS_PARAM", "Érték"},
                    {"IDS_SPECIFICPARAM", "Fajlagos"},
                    {"IDS_PROPERSON", "fő"},
@@ -561,8 +562,12 @@ TEST_F(RoomMakroTest, TheFiltrationHintAndUnit)
     m.FiltrationMode = 1;
     m.Portion = 30;
     m.IsAirTempVariable = 1;
-    EXPECT_EQ(m.GetFiltrationText(nullptr),
-              QStringLiteral("Személyek szerint\nLevegő: 30 m³/fő\nBefújt levegő: külső hőmérséklet"));
+    // Following the project, the air comes in at the project's outside
+    // design temperature, named as such.
+    TProjektOptions cold;
+    cold.Heating.OutSideTemp = -18;
+    EXPECT_EQ(m.GetFiltrationText(&cold),
+              QStringLiteral("Személyek szerint\nLevegő: 30 m³/fő\nBefújt levegő: -18 °C (projekt)"));
     m.IsAirTempVariable = 0;
     m.AirTemp = 12.25f;
     EXPECT_TRUE(m.GetFiltrationText(nullptr).endsWith(QStringLiteral("Befújt levegő: 12.3 °C")));

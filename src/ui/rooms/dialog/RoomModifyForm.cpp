@@ -97,12 +97,12 @@ QStringList KeyListTexts(const QString &stem, int limit)
 }
 
 // An editable temperature list whose one entry stands for the project's
-// value: the entry chosen, or the room's own number.
-void ShowVariableTemp(QComboBox *combo, bool variable, float value)
+// value, written as that value: the entry chosen, or the room's own number.
+void ShowVariableTemp(QComboBox *combo, const QString &projectEntry, bool variable, float value)
 {
     const QSignalBlocker block(combo);
     combo->clear();
-    combo->addItem(Tr("IDS_TOUT"));
+    combo->addItem(projectEntry);
     if (variable)
         combo->setCurrentIndex(0);
     else
@@ -364,7 +364,8 @@ void TRoomModifyForm::ShowRoom()
 
     const RoomHeatingData &h = r.Heating;
     show(m_ui->HeatingInSideTemp, h.Temp);
-    ShowVariableTemp(m_ui->HeatingOutSideTemp, h.IsOutSideTempVariable != 0, h.OutSideTemp);
+    const QString projectEntry = ProjectOutsideTempEntry(&OptionsOf(m_context));
+    ShowVariableTemp(m_ui->HeatingOutSideTemp, projectEntry, h.IsOutSideTempVariable != 0, h.OutSideTemp);
     show(m_ui->TransFactor, h.TransFactor);
     m_ui->SunShineFlag->setChecked(h.SunShineFlag != 0);
     show(m_ui->InternalSource, h.InternalSource);
@@ -381,7 +382,7 @@ void TRoomModifyForm::ShowRoom()
         const QSignalBlocker block(m_ui->AirTempMode);
         m_ui->AirTempMode->setCurrentIndex(h.IsAirTempCorr != 0 ? 1 : 0);
     }
-    ShowVariableTemp(m_ui->AirTemp, h.Filtration.IsAirTempVariable != 0, h.Filtration.AirTemp);
+    ShowVariableTemp(m_ui->AirTemp, projectEntry, h.Filtration.IsAirTempVariable != 0, h.Filtration.AirTemp);
     show(m_ui->AirTempCorr, h.AirTempCorr);
     m_ui->PlusInfiltration->setChecked(h.PlusInfiltration != 0);
     show(m_ui->PlusAirChangeFact, h.PlusAirChangeFact);
