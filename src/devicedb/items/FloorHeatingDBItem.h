@@ -204,7 +204,7 @@ public:
     // than 1 %.
     bool FindCoveringInterval(double R, int &lower, int &upper, double &w) const;
     // What the system gives data for, in words: its coverings' resistance
-    // range and its spacings ("a rendszer 0–0,15 m2K/W burkolatellenállásra
+    // range and its spacings ("a rendszer 0–0,15 m²K/W burkolatellenállásra
     // és 50, 75, ... mm osztásra ad adatot").
     QString RangeText() const;
     // The system gives data for a covering of resistance R (within the 1 %

@@ -329,7 +329,7 @@ QString TEnergyItem::GetAreaFormulaText(float defaultArea, bool longForm) const
     const QString area = localised(GetSystemArea(defaultArea), 1);
     const QString specific = localised(SpecificPrimerEnergy, 2);
     if (longForm)
-        return area + QStringLiteral(" m2 * ") + specific + QStringLiteral(" kWh/m2a");
+        return area + QStringLiteral(" m² * ") + specific + QStringLiteral(" kWh/m²a");
     return area + QStringLiteral(" * ") + specific + QStringLiteral(" ");
 }
 

@@ -18,8 +18,8 @@ namespace {
 
 const QString HeatingCrLf = QStringLiteral("\r\n");
 const QString HeatingPar = QStringLiteral("\\par ") + HeatingCrLf;
-const QString SqM = QStringLiteral("m{\\super 2}");
-const QString PerSqMA = QStringLiteral("kWh/m{\\super 2}a");
+const QString SqM = QStringLiteral("m\\u178?");
+const QString PerSqMA = QStringLiteral("kWh/m\\u178?a");
 
 // symbol, tab, number, tab, unit, tab, (label)
 QString HeatingValueLine(const QString &symbol, const char *format, const QString &unit, const char *label)

@@ -16,8 +16,8 @@
 namespace {
 
 const QString WaterPar = QStringLiteral("\\par \r\n");
-const QString WaterSqM = QStringLiteral("m{\\super 2}");
-const QString WaterPerSqMA = QStringLiteral("kWh/m{\\super 2}a");
+const QString WaterSqM = QStringLiteral("m\\u178?");
+const QString WaterPerSqMA = QStringLiteral("kWh/m\\u178?a");
 
 QString WaterSub(const QString &symbol, const QString &index)
 {

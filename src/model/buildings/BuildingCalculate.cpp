@@ -768,8 +768,8 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
     if (ownCategory) {
         std::array<double, 3> limit{};
         const float ar = AreaVector[0].Area;
-        const QString m2 = QStringLiteral(" m2 * ");
-        const QString unit = QStringLiteral(" kWh/m2a");
+        const QString m2 = QStringLiteral(" m² * ");
+        const QString unit = QStringLiteral(" kWh/m²a");
         for (qsizetype i = 1; i < AreaVector.size(); ++i) {
             Building T;
             if (!LoadTakingPart(T, i, project, preloadedParts))
@@ -803,7 +803,7 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
             if (!PrimerEnergyLimitHints[k].isEmpty())
                 PrimerEnergyLimitHints[k] =
                     QStringLiteral("(") + PrimerEnergyLimitHints[k] + QStringLiteral(") / ") + HintNumber(A, 1) +
-                    QStringLiteral(" m2");
+                    QStringLiteral(" m²");
         }
     } else {
         for (size_t k = 0; k < 3; ++k)

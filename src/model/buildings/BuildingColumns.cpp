@@ -43,7 +43,7 @@ void RegisterBuildingDescriptionLines()
             {2, "#ID_BUILDING2#\r\n", "#ID_BUILDING2#\\par\r\n"},
             {5, "#ID_BUILDING5#: %s, ",
              "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038\\tx4680\\tqr\\tx8280\\tx8352 #ID_BUILDING5#: %s\\tab "},
-            {6, "#ID_BUILDING6#: %0.f kg/m^2\r\n", "#ID_BUILDING6b#:\\tab %0.f\\tab kg/m{\\super 2}\\par\r\n"},
+            {6, "#ID_BUILDING6#: %0.f kg/m^2\r\n", "#ID_BUILDING6b#:\\tab %0.f\\tab kg/m\\u178?\\par\r\n"},
             {7, "#ID_BUILDING7#: %s\r\n",
              "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx4680\\tqr\\tx8280\\tx8352 #ID_BUILDING7#:\\tab %s\\tab "},
             {8, "#ID_BUILDING8#: %i\u00b0\r\n", "#ID_BUILDING8#:\\tab %i\u00b0\\par\r\n"},
@@ -54,12 +54,12 @@ void RegisterBuildingDescriptionLines()
              "#ID_BUILDING11#:\\tab %s\\par\r\n"},
             {12, "#ID_BUILDING12#: %.1f m^2\r\n",
              "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx4680\\tqr\\tx8280\\tx8352 "
-             "#ID_BUILDING12#:\\tab %.1f\\tab m{\\super 2}\\tab "},
-            {13, "#ID_BUILDING13#: %.1f m^3\r\n", "#ID_BUILDING13#:\\tab %.1f\\tab m{\\super 3}\\par\r\n"},
+             "#ID_BUILDING12#:\\tab %.1f\\tab m\\u178?\\tab "},
+            {13, "#ID_BUILDING13#: %.1f m^3\r\n", "#ID_BUILDING13#:\\tab %.1f\\tab m\\u179?\\par\r\n"},
             {14, "#ID_BUILDING14#: %.3f / ",
              "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx4680\\tqr\\tx8280\\tx8352 "
-             "#ID_BUILDING14b#:\\tab %.3f\\tab  W/m{\\super 3}K\\tab "},
-            {15, "%.3f W/m^3K\r\n", "#ID_BUILDING15#:\\tab %.3f\\tab  W/m{\\super 3}K\\par\r\n"},
+             "#ID_BUILDING14b#:\\tab %.3f\\tab  W/m\\u179?K\\tab "},
+            {15, "%.3f W/m^3K\r\n", "#ID_BUILDING15#:\\tab %.3f\\tab  W/m\\u179?K\\par\r\n"},
             {18, "#ID_BUILDING18#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING18#}\\par\r\n"},
             {19, "#ID_BUILDING19#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING19#}\\par\r\n"},
         };

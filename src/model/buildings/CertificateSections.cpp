@@ -365,7 +365,7 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
     // stands, and each kind's own figure stays what it is.
     const QStringList gaps = b.SystemSumGapLines(b.GetSystemSumGaps(&options, context.Project));
     const bool complete = gaps.isEmpty();
-    const QString areaText = G(RoundHalfUp(sel.Area, 1), 6) + QStringLiteral(" m{\\super 2}");
+    const QString areaText = G(RoundHalfUp(sel.Area, 1), 6) + QStringLiteral(" m\\u178?");
     // The services in the report's order: heating, hot water, lighting,
     // ventilation, cooling, energy production.
     static constexpr qint16 kinds[] = {5, 6, 9, 7, 8, 10};

@@ -442,7 +442,7 @@ void TETDocumentForm::FillETZones()
     for (qsizetype i = 0; i < m_building->ETZones.size(); ++i) {
         const TETZone *unit = ETZoneRecord(*m_building, i);
         const QString area = unit && info ? unit->GetAreaText(*info) : QString();
-        m_ui->ETZones->addItem(area + QStringLiteral(" m2 ") + (unit ? unit->Name : QString()));
+        m_ui->ETZones->addItem(area + QStringLiteral(" m² ") + (unit ? unit->Name : QString()));
     }
     const int again = m_ui->ETZones->findText(remembered, Qt::MatchExactly);
     m_ui->ETZones->setCurrentIndex(again >= 0 ? again : (m_ui->ETZones->count() > 0 ? 0 : -1));
@@ -954,7 +954,7 @@ void TETDocumentForm::PrintClick()
     bool printed = false;
     {
         const TPrintFileScope file(CurrentPrinter(), [this] {
-            return PdfPrintFileChooser()(this, SuggestedOutputFileName(windowTitle(), QStringLiteral(".pdf")));
+            return PdfPrintFileChooser()(this, SuggestedOutputFileName(OutputDocumentName(), QStringLiteral(".pdf")));
         });
         if (!file.Ready())
             return;
@@ -987,9 +987,19 @@ void TETDocumentForm::PreviewClick()
 
 QString TETDocumentForm::OutputDocumentName()
 {
+    return CertifiedDocumentName(QStringLiteral("IDS_ETDOCTITLE"));
+}
+
+QString TETDocumentForm::RegistryDocumentName()
+{
+    return CertifiedDocumentName(QStringLiteral("IDS_ETDOCREGISTRYFILE"));
+}
+
+QString TETDocumentForm::CertifiedDocumentName(const QString &kindKey)
+{
     const TETZone *unit = m_rules2023 ? CurrentUnit() : nullptr;
     const QString name = unit ? unit->Name : m_building ? m_building->GetName() : QString();
-    const QString title = WizardText(QStringLiteral("IDS_ETDOCTITLE"));
+    const QString title = WizardText(kindKey);
     return name.isEmpty() ? title : title + QStringLiteral(": ") + name;
 }
 
@@ -1012,8 +1022,8 @@ void TETDocumentForm::ExportToFileButtonClick()
 {
     if (!StoreDocumentSettings())
         return;
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), OutputDocumentName());
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     bool written = false;
@@ -1043,8 +1053,8 @@ void TETDocumentForm::ExportToPDFFileButtonClick()
 {
     if (!StoreDocumentSettings())
         return;
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), false);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), OutputDocumentName(), false);
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     const QByteArray pdf = CertificatePdf();
@@ -1090,7 +1100,8 @@ void TETDocumentForm::VATIExportButtonClick()
             ShowMessageBox(this, warnings + QStringLiteral("\n\n") + WizardText(QStringLiteral("IDS_VATICHECKCONTINUE")),
                            MB_ICONEXCLAMATION | MB_YESNO, WizardText(QStringLiteral("IDS_VATICHECKWARNINGTITLE"))) != IDYES)
             return;
-        const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
+        const QString name =
+            ChooseCertificateDocumentFile(this, WizardXmlFilter(), QStringLiteral("xml"), RegistryDocumentName());
         if (name.isEmpty() || !CheckNotProjectFileName(name))
             return;
         // The sheet's writer calculates the building again, so the file
@@ -1112,7 +1123,8 @@ void TETDocumentForm::VATIExportButtonClick()
         return;
     // The confirmed administrative data are kept even when the export stops.
     WriteBackBuilding();
-    const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
+    const QString name =
+        ChooseCertificateDocumentFile(this, WizardXmlFilter(), QStringLiteral("xml"), RegistryDocumentName());
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     {

@@ -175,6 +175,11 @@ private:
     // The document's name in what the outputs say: the certificate of the
     // unit (of the building under the older rules).
     QString OutputDocumentName();
+    // The registry upload file's kind, of the unit or building.
+    QString RegistryDocumentName();
+    // A document's kind (the text of the key) with the certified unit's or
+    // building's name: what its output is called and offered under.
+    QString CertifiedDocumentName(const QString &kindKey);
     QString m_openingSettings;
     // Whether the settings are stored when the wizard goes: not after the
     // user discarded them.

@@ -486,7 +486,7 @@ TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
     const int classAt = layout.PositionOf(17);
     ASSERT_GT(energyAt, 0);
     ASSERT_GT(classAt, 0);
-    EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m\\u2\\pa]"));
+    EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m²a]"));
     const ProjectContext context{&project, &before2023, nullptr};
     // The sample's systems are set up for the 2023 rules: under the older
     // ones they are left out of the sum, so the list gives no E_P and no

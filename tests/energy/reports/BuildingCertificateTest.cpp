@@ -56,14 +56,14 @@ TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
     // The calculation sheets with the house's figures.
     // pdftotext may set a superscript or subscript after a blank: the text
     // before it ends on the last whole point.
-    EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314,7 m ?2")));
-    EXPECT_TRUE(Line(text, QStringLiteral("V:\\s+275,4 m3")));
-    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,269 W/m ?3K")));
+    EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314,7 m²")));
+    EXPECT_TRUE(Line(text, QStringLiteral("V:\\s+275,4 m³")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,269 W/m³K")));
     EXPECT_TRUE(text.contains(QStringLiteral("Számítási alapadatok")));
-    EXPECT_TRUE(Line(text, QStringLiteral("A ?N:\\s+102,00 m ?2")));
+    EXPECT_TRUE(Line(text, QStringLiteral("A ?N:\\s+102,00 m²")));
     EXPECT_TRUE(Line(text, QStringLiteral("H:\\s+73503 hK/a")));
     EXPECT_TRUE(Line(text, QStringLiteral("= 6,432 MWh/a")));
-    EXPECT_TRUE(Line(text, QStringLiteral("q ?F:\\s+63,06 kWh/m ?2a")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q ?F:\\s+63,06 kWh/m²a")));
     EXPECT_TRUE(text.contains(QStringLiteral("Nyári")));
     // The system's report and the total's page, which says what the sum
     // lacks; no carriers' table, as the systems left out give it no row.
@@ -93,7 +93,7 @@ TEST_F(BuildingCertificateTest, ABuildingWithoutSystemsSaysWhatIsMissing)
     EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
     EXPECT_TRUE(text.contains(QStringLiteral("Nincs fűtési rendszer")));
     // The envelope's sheets stand all the same.
-    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,269 W/m ?3K")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0,269 W/m³K")));
 }
 
 // The RTF document: the scale picture, the closing remarks, no album.

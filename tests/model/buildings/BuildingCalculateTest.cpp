@@ -312,7 +312,7 @@ TEST_F(BuildingCalculateTest, PartsWithOwnCategoryAndTakenOverSystems)
     EXPECT_NEAR(calc.PrimerEnergy[1], (40 * 177.467 + 60 * 174.0) / 100, 1e-2);
     EXPECT_TRUE(calc.PrimerEnergyLimitHints[0].startsWith(QStringLiteral("(40")));
     EXPECT_TRUE(calc.PrimerEnergyLimitHints[0].endsWith(QStringLiteral(") / 100") + QLocale().decimalPoint() +
-                                                       QStringLiteral("0 m2")));
+                                                       QStringLiteral("0 m²")));
 
     // The free area for another heating system: 100 minus the 100 m2 the
     // main one serves; with it left out, all of it.

@@ -135,7 +135,7 @@ TEST_F(FloorHeatingStandardTest, EveryCoveringUpToTheStandardsLastKeepsWithinOne
             worst = std::max(worst, std::fabs(deviation));
             EXPECT_NEAR(deviation, 0, 0.01) << spacing << " mm, R " << r;
         }
-    std::printf("  worst deviation over R 0 to 0.15, every 0.0025 m2K/W: %.2f %%\n", worst * 100);
+    std::printf("  worst deviation over R 0 to 0.15, every 0.0025 m²K/W: %.2f %%\n", worst * 100);
 }
 
 // A covering or spacing the system gives no data for is refused, with
@@ -153,16 +153,16 @@ TEST_F(FloorHeatingStandardTest, ACoveringOrSpacingTheSystemHasNoDataForIsRefuse
     };
     const Case cases[] = {
         {"Magyar.xml", "Magyar", 0.2f, 150,
-         QString::fromUtf8("0,2 m2K/W hővezetési ellenállású burkolattal a mező nem számítható: a rendszer "
-                           "0–0,15 m2K/W burkolatellenállásra és %1 mm osztásra ad adatot.")
+         QString::fromUtf8("0,2 m²K/W hővezetési ellenállású burkolattal a mező nem számítható: a rendszer "
+                           "0–0,15 m²K/W burkolatellenállásra és %1 mm osztásra ad adatot.")
              .arg(QLatin1String(spacings))},
         {"Magyar.xml", "Magyar", 0.1f, 120,
-         QString::fromUtf8("120 mm-es csőosztással a mező nem számítható: a rendszer 0–0,15 m2K/W "
+         QString::fromUtf8("120 mm-es csőosztással a mező nem számítható: a rendszer 0–0,15 m²K/W "
                            "burkolatellenállásra és %1 mm osztásra ad adatot.")
              .arg(QLatin1String(spacings))},
         {"English.xml", "English", 0.16f, 150,
-         QString::fromUtf8("A field with a covering of 0.16 m2K/W cannot be computed: the system gives data for "
-                           "covering resistances of 0–0.15 m2K/W and pipe spacings of %1 mm.")
+         QString::fromUtf8("A field with a covering of 0.16 m²K/W cannot be computed: the system gives data for "
+                           "covering resistances of 0–0.15 m²K/W and pipe spacings of %1 mm.")
              .arg(QLatin1String(spacings))},
     };
     const QLocale before;

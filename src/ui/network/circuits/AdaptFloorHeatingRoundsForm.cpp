@@ -93,7 +93,7 @@ TAdaptFloorHeatingRoundsForm::TAdaptFloorHeatingRoundsForm(QWidget *owner)
     emitterforms::SetUpEmitterList(ItemList, QStringLiteral("ListHeader1"), QStringLiteral("FloorHeatRoundItemsTitle"),
                                    QStringLiteral("AdaptFloorHeatRoundItems"),
                                    {{0, "Kör jele", "", 16, "s", nullptr},
-                                    {50, "ΣA", "[m\\u2\\p]", 8, "5.2f", "Area"}},
+                                    {50, "ΣA", "[m²]", 8, "5.2f", "Area"}},
                                    [this] { FillList(); });
 
     TDataModuleForm *project = Program().Project;

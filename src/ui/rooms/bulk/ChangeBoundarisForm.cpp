@@ -174,8 +174,8 @@ void TChangeBoundarisForm::UpdatePages()
     const QString uText = Languages().TextOrKey(length ? QStringLiteral("IDS_LINEUTYPE") : QStringLiteral("IDS_SURFACEUTYPE"));
     m_ui->Label4->setText(uText);
     m_ui->Label2->setText(uText);
-    m_ui->Label7->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m2K"));
-    m_ui->Label8->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m2K"));
+    m_ui->Label7->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m²K"));
+    m_ui->Label8->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m²K"));
     m_ui->y->setEnabled(!length);
     m_ui->yLabel->setEnabled(!length);
     const bool massive = t.IsMassive();

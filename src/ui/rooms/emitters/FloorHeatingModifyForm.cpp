@@ -163,7 +163,7 @@ void TFloorHeatingModifyForm::LoadType()
     float first = 0, last = 0;
     item->GetHeatResistRange(first, last);
     RLimits->setText(QLatin1Char('(') + General(first, 4) + QStringLiteral(" - ") + General(last, 4) +
-                     QStringLiteral(") m2K/W"));
+                     QStringLiteral(") m²K/W"));
     if (!item->Surfaces.empty() && (m_field.R < first || m_field.R > last)) {
         const QSignalBlocker block(SurfaceTypes);
         SurfaceTypes->setCurrentIndex(0);

@@ -421,7 +421,7 @@ TEST_F(EmitterDialogsTest, AFieldTakesItsCoveringAndOKKeepsTheEdits)
     ScopedModalRunner runner([&](QDialog &dialog) {
         auto &form = dynamic_cast<TFloorHeatingModifyForm &>(dialog);
         EXPECT_EQ(form.Type->currentText(), FloorSystem);
-        EXPECT_EQ(form.RLimits->text(), QStringLiteral("(0 - 0.15) m2K/W"));
+        EXPECT_EQ(form.RLimits->text(), QStringLiteral("(0 - 0.15) m²K/W"));
         EXPECT_EQ(form.Distances->count(), 14);
         EXPECT_EQ(form.Distances->currentText(), QStringLiteral("150"));
         form.SurfaceTypes->setCurrentIndex(form.SurfaceTypes->findText(QStringLiteral("Parketta")));
