@@ -410,36 +410,77 @@ def floor_heating():
     # (BSD-3), UnderfloorHeating/BaseClasses/EN1264/TablesAndParameters/K_H_TypeA.mo.
     r_cols = [0.0, 0.05, 0.10, 0.15]
     a_t = [1.23, 1.188, 1.156, 1.134]
-    a_d = {0.10: [1.029, 1.025, 1.022, 1.018], 0.15: [1.040, 1.034, 1.029, 1.024],
-           0.20: [1.046, 1.040, 1.035, 1.030]}
+    a_d = {0.05: [1.013, 1.013, 1.012, 1.011], 0.075: [1.021, 1.019, 1.016, 1.014],
+           0.10: [1.029, 1.025, 1.022, 1.018], 0.15: [1.040, 1.034, 1.029, 1.024],
+           0.20: [1.046, 1.040, 1.035, 1.030], 0.225: [1.049, 1.043, 1.038, 1.033],
+           0.30: [1.053, 1.049, 1.044, 1.039], 0.375: [1.056, 1.051, 1.046, 1.042]}
+    a_d_rows = sorted(a_d)
 
     def in_r(row, r):
+        # The tables' values between their columns, linearly in R.
         for k in range(1, len(r_cols)):
-            if r <= r_cols[k]:
+            if r <= r_cols[k] + 1e-12:
                 f = (r - r_cols[k - 1]) / (r_cols[k] - r_cols[k - 1])
                 return row[k - 1] + f * (row[k] - row[k - 1])
         return row[-1]
 
+    def a_d_at(t, r):
+        # Table A.3 between its rows (250 and 350 mm), linearly in T.
+        for k in range(1, len(a_d_rows)):
+            if t <= a_d_rows[k] + 1e-12:
+                t0, t1 = a_d_rows[k - 1], a_d_rows[k]
+                f = (t - t0) / (t1 - t0)
+                return in_r(a_d[t0], r) + f * (in_r(a_d[t1], r) - in_r(a_d[t0], r))
+        return in_r(a_d[a_d_rows[-1]], r)
+
     B, alpha, s_u, lambda_e, d_pipe = 6.7, 10.8, 0.045, 1.2, 0.017
-    # Screed: 45 mm above the pipe (m_u = 0, so a_u does not enter), cement screed 1.2 W/(m K) (EN 1264-2
-    # test example value); PE-X pipe 17 x 2.0 (outside diameter D = 17 mm, m_D = 250 (D - 0.020)).
-    # Coverings: ceramic tiles 13 mm at 1.3 W/(m K) (EN ISO 10456) = 0.01 m2K/W; parquet at the
-    # EN 1264-3 design value for living rooms, R_lambda,B = 0.10 m2K/W.
-    coverings = [("Kerámia burkolat", 0.01), ("Parketta", 0.10)]
-    spacings = [100, 150, 200]
+    # Screed: 45 mm above the pipe (m_u = 0, so a_u of Table A.2 does not enter), cement screed 1.2 W/(m K)
+    # (EN 1264-2 test example value); PE-X pipe 17 x 2.0 (outside diameter D = 17 mm, m_D = 250 (D - 0.020)).
+    # Coverings: the standard's range R_lambda,B 0 to 0.15 m2K/W. Ceramic tiles 13 mm at 1.3 W/(m K)
+    # (EN ISO 10456) = 0.01 m2K/W; parquet at the EN 1264-3 design value for living rooms, 0.10 m2K/W;
+    # 0.15 m2K/W, the standard's largest, a carpet. Between them the grid is finer where the
+    # characteristic bends most (near R 0), so that the linear interpolation between neighbouring
+    # coverings stays within 0.5 % of the characteristic at every R (checked below).
+    coverings = [("Burkolat nélkül", 0.0), ("Kerámia burkolat", 0.01), ("Burkolat R 0,02", 0.02),
+                 ("Burkolat R 0,035", 0.035), ("Burkolat R 0,05", 0.05), ("Burkolat R 0,075", 0.075),
+                 ("Parketta", 0.10), ("Burkolat R 0,125", 0.125), ("Szőnyegpadló", 0.15)]
+    # Spacings: the characteristic's range 50 to 375 mm (m_T = 1 - T/0.075), and above it 400 and 450 mm
+    # with q = q(375 mm) x 0.375 / T, as the standard extends it.
+    spacings = [50, 75, 100, 125, 150, 175, 200, 225, 250, 300, 350, 375, 400, 450]
 
     def k_h(t, r):
+        tt = min(t, 0.375)
         a_b = (1 / alpha + 0.045 / 1.0) / (1 / alpha + s_u / lambda_e + r)
-        m_t = 1 - t / 0.075
+        m_t = 1 - tt / 0.075
         m_d = 250 * (d_pipe - 0.020)
-        return B * a_b * in_r(a_t, r) ** m_t * in_r(a_d[t], r) ** m_d
+        k = B * a_b * in_r(a_t, r) ** m_t * a_d_at(tt, r) ** m_d
+        return k * 0.375 / t if t > 0.375 else k
+
+    # The largest deviation of the interpolated characteristic from K_H at every R from 0 to 0.15 in
+    # steps of 0.0005 m2K/W, for every spacing.
+    worst = 0.0
+    for t in spacings:
+        for step in range(0, 301):
+            r = step * 0.0005
+            k = next(j for j in range(1, len(coverings)) if r <= coverings[j][1] + 1e-12)
+            r0, r1 = coverings[k - 1][1], coverings[k][1]
+            f = (r - r0) / (r1 - r0)
+            q = k_h(t / 1000, r0) + f * (k_h(t / 1000, r1) - k_h(t / 1000, r0))
+            worst = max(worst, abs(q / k_h(t / 1000, r) - 1))
+    if worst > 0.005:
+        sys.exit(f"floor heating: the coverings' interpolation deviates {worst:.2%} from EN 1264-2")
 
     w("  <!-- Floor heating, generic EN 1264 type A system (PE-X 17x2 in 45 mm cement screed, 1.2 W/(m K))."
       " Characteristic per spacing and covering q = K_H dT (dT the log-mean difference) with K_H of EN 1264-2"
       " Annex A (B 6.7, a_B, a_T Table A.1, a_D Table A.3; a_u not needed at 45 mm screed), surface factor 1:"
       " the base characteristic q = 8.92 (tF,m - ti)^1.1 bounds the output. Tables as transcribed in"
-      " RWTH-EBC/AixLib (BSD-3) K_H_TypeA.mo. Tiles 0.01 m2K/W (13 mm at 1.3 W/(m K), EN ISO 10456);"
-      " parquet 0.10 m2K/W (EN 1264-3 design value). -->")
+      " RWTH-EBC/AixLib (BSD-3) K_H_TypeA.mo, linear in R between their columns (0, 0.05, 0.10, 0.15) and,"
+      " for 125, 175, 250 and 350 mm, in T between their rows; above 375 mm q = q(375 mm) x 0.375 / T."
+      " Grid: spacings " + ", ".join(str(t) for t in spacings) + " mm; coverings R " +
+      ", ".join(g(r, 4) for _, r in coverings) + " m2K/W (tiles 13 mm at 1.3 W/(m K), EN ISO 10456;"
+      " parquet at the EN 1264-3 design value; 0.15 the standard's largest), finer near R 0 where the"
+      " characteristic bends most: between neighbouring coverings the linear interpolation stays within"
+      f" {worst:.2%} of K_H at every R from 0 to 0.15 m2K/W. -->")
     w('  <KalvendDBFloorHeating HasCooling="No" WallHeating="No" TubeOnWall="No" ShowMatrix="No" Electric="No">')
     header("Felületfűtés\\Padlófűtés", "Padlófűtés EN 1264 A típus", 2025, 1, 1, home="EN 1264-2:2021 Annex A")
     w("    <TubeDMin>0</TubeDMin><TubeDMax>0</TubeDMax>")

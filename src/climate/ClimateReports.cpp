@@ -42,7 +42,7 @@ QString ListText(const char *key, int n)
 
 void RegisterClimateReportTemplates()
 {
-    const QString sq = QStringLiteral("m{\\super 2}");
+    const QString sq = QStringLiteral("m\\u178?");
     // Photovoltaic system.
     RegisterStringResource(4270, QStringLiteral("\\pard\\plain \\s31\\sb180\\f4\\fs20\\lang1038{\\b #ID_PVGIS0#}\\par ") + ReportCrLf);
     RegisterStringResource(4271, HeadA.left(HeadA.size()).replace(QStringLiteral("\\sb80"), QStringLiteral("\\sb140")) +

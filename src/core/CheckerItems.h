@@ -34,6 +34,10 @@ public:
                                const QString &path, qint16 fieldNumber, float area) = 0;
     virtual void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name,
                                     const QString &path, float roomTemperature, float power) = 0;
+    // A boundary of the room that counts 0 W for an input it lacks; the text
+    // names the boundary and what to enter.
+    virtual void AddBoundaryGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                                const QString &text) = 0;
 };
 
 // A room's floor-heating field, as the floor-heating round dialog gets it
@@ -55,7 +59,8 @@ public:
     // AddRoomSum with the room's ID, group, name, the path, its inside
     // temperature, heat load and ventilation-system name; then AddRoomPower
     // slot 1 with each radiator's output and slot 3 with each floor-heating
-    // field's output.
+    // field's output; then AddBoundaryGap for each boundary that lacks an
+    // input its heat loss needs.
     virtual void RegisterSums(CheckerRegistry &checker, const QString &path) = 0;
     // AddRoomField for each floor-heating field whose floor-heating system is
     // not electric, with the field's number and area.

@@ -13,8 +13,10 @@ ColorTag ColorTagOf(QStringView text, qsizetype *length)
     };
     for (const auto &t : tags) {
         if (text.startsWith(QStringView(t.tag, t.size))) {
+            // Like an RTF control word, the tag ends at one blank, which
+            // belongs to it: "\red 1,39" shows "1,39".
             if (length)
-                *length = t.size;
+                *length = t.size + (text.size() > t.size && text[t.size] == QLatin1Char(' ') ? 1 : 0);
             return t.value;
         }
     }

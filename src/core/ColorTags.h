@@ -14,7 +14,8 @@ enum class ColorTag : int {
 };
 
 // The tag at the start of the text (tested in the order red, green, blue,
-// case-sensitive); length, when given, receives the tag's length.
+// case-sensitive); length, when given, receives the tag's length with the one
+// blank that may end it.
 ColorTag ColorTagOf(QStringView text, qsizetype *length = nullptr);
 
 // The text without a leading colour tag; unchanged when it has none.

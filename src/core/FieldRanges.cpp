@@ -93,18 +93,18 @@ const std::vector<StoredFieldRange> TableRows = {
     // A room's boundaries.
     {"Boundary", "x", 0, LongestLength, "m"},
     {"Boundary", "y", 0, LongestLength, "m"},
-    {"Boundary", "MinA", 0, LargestArea, "m2"},
-    {"Boundary", "A", 0, LargestArea, "m2"},
+    {"Boundary", "MinA", 0, LargestArea, "m²"},
+    {"Boundary", "A", 0, LargestArea, "m²"},
     {"Boundary", "NumOf", -100, 10000, ""},
     {"Boundary", "GlassRatio", 0, 100, "%"},
     // A structure and its layers.
     {"Kalvend32Panel", "x", 0, LongestLength, "m"},
     {"Kalvend32Panel", "y", 0, LongestLength, "m"},
     {"Kalvend32Panel", "GlassRatio", 0, 100, "%"},
-    {"Kalvend32Panel", "Rse", 0, 10, "m2K/W"},
-    {"Kalvend32Panel", "Rsi", 0, 10, "m2K/W"},
-    {"Boundary", "Rsi", 0, 10, "m2K/W"},
-    {"PanelLayer", "Density", 0, 25000, "kg/m3"},
+    {"Kalvend32Panel", "Rse", 0, 10, "m²K/W"},
+    {"Kalvend32Panel", "Rsi", 0, 10, "m²K/W"},
+    {"Boundary", "Rsi", 0, 10, "m²K/W"},
+    {"PanelLayer", "Density", 0, 25000, "kg/m³"},
     {"PanelLayer", "ThermalCond", 0, 1000, "W/mK"},
     // A pipe section's modes and its ends.
     {"Heating", "Volume", 0, 1e7, "l/h"},
@@ -116,20 +116,20 @@ const std::vector<StoredFieldRange> TableRows = {
     {"gbXML", "Coordinate", -ImportedCoordinateLimit, ImportedCoordinateLimit, "m"},
     {"gbXML", "Width", 0, ImportedCoordinateLimit, "m"},
     {"gbXML", "Height", 0, ImportedCoordinateLimit, "m"},
-    {"gbXML", "Volume", 0, LargestArea * LongestLength, "m3"},
+    {"gbXML", "Volume", 0, LargestArea * LongestLength, "m³"},
     {"Import", "x", 0, ImportedCoordinateLimit, "m"},
     {"Import", "y", 0, ImportedCoordinateLimit, "m"},
     {"Import", "LineLength", 0, ImportedCoordinateLimit, "m"},
-    {"Import", "Volume", 0, LargestArea * LongestLength, "m3"},
+    {"Import", "Volume", 0, LargestArea * LongestLength, "m³"},
     // A room's air changes: the ventilation's and the one added to it.
     {"Filtration", "AirChangeFact", 0, 1000, "1/h"},
     {"Heating", "PlusAirChangeFact", 0, 1000, "1/h"},
     // The material, construction, window and zone values of a gbXML file.
-    {"gbXML", "Density", 0, 25000, "kg/m3", true},
+    {"gbXML", "Density", 0, 25000, "kg/m³", true},
     {"gbXML", "Conductivity", 0, 1000, "W/mK", true},
     {"gbXML", "SpecificHeat", 0, 15000, "J/kgK", true},
-    {"gbXML", "U-value", 0, 25, "W/m2K"},
-    {"gbXML", "R-value", 0, UnboundedFieldMax, "m2K/W"},
+    {"gbXML", "U-value", 0, 25, "W/m²K"},
+    {"gbXML", "R-value", 0, UnboundedFieldMax, "m²K/W"},
     {"gbXML", "ShadingCoeff", 0, 1.15, ""},
     {"gbXML", "SolarHeatGainCoeff", 0, 1, ""},
     {"gbXML", "AirChangesPerHour", 0, 1000, "1/h"},
@@ -152,7 +152,7 @@ const std::vector<StoredFieldRange> TableRows = {
     {"gbXML", "Tilt", -360, 360, "°"},
     {"Import", "Compass", -360, 360, "°"},
     {"Import", "Gradient", -360, 360, "°"},
-    {"Import", "k", 0, 25, "W/m2K"},
+    {"Import", "k", 0, 25, "W/m²K"},
     // A radiator's sizes are in millimetres.
     {"Radiator", "Height", 0, LongestLength * 1000, "mm"},
     // Codes: a kind, a mode, a flag set, an index, a choice of a list, a
@@ -246,11 +246,11 @@ const std::vector<StoredFieldRange> TableRows = {
     {"SumValues", "Value", -ResultLimit, ResultLimit, ""},
     // Volumes and air flows in cubic metres (per hour): at most the largest
     // area times the longest length.
-    {"ETZoneDoc", "Volume", 0, LargestVolume, "m3"},
+    {"ETZoneDoc", "Volume", 0, LargestVolume, "m³"},
     // A boundary's and a structure's heat transfer coefficient: a linear
     // bridge's or a ground boundary's may be negative.
-    {"Boundary", "U", -1e4, 1e4, "W/m2K"},
-    {"Kalvend32Panel", "k", -1e4, 1e4, "W/m2K"},
+    {"Boundary", "U", -1e4, 1e4, "W/m²K"},
+    {"Kalvend32Panel", "k", -1e4, 1e4, "W/m²K"},
     // Angles: an orientation, a slope, a longitude.
     {"Boundary", "Compass", -360, 360, "°"},
     {"Building", "Compass", -360, 360, "°"},
@@ -264,8 +264,8 @@ const std::vector<StoredFieldRange> TableRows = {
     {"ConsumptionTableItem", "ID", -1, CodeMax, ""},
     {"ItemHeader", "ID", -1, CodeMax, ""},
     // Areas.
-    {"Collector", "Surface", 0, LargestArea, "m2"},
-    {"SimpleHMVCollector", "Surface", 0, LargestArea, "m2"},
+    {"Collector", "Surface", 0, LargestArea, "m²"},
+    {"SimpleHMVCollector", "Surface", 0, LargestArea, "m²"},
     // Sizes given in millimetres (a radiator, a window frame, a floor-heating
     // circuit's bend).
     {"Radiator", "Length", 0, LongestLength * 1000, "mm"},
@@ -331,8 +331,8 @@ const std::vector<StoredFieldRange> TableRows = {
     // A structure's stored floats its XML form writes only for some types:
     // the floor's U value and the one given by hand, the second heat mass
     // and capacity.
-    {"Kalvend32Panel", "FloorU", -1e4, 1e4, "W/m2K"},
-    {"Kalvend32Panel", "kGived", -1e4, 1e4, "W/m2K"},
+    {"Kalvend32Panel", "FloorU", -1e4, 1e4, "W/m²K"},
+    {"Kalvend32Panel", "kGived", -1e4, 1e4, "W/m²K"},
     {"Kalvend32Panel", "HeatMass2", -ResultLimit, ResultLimit, ""},
     {"Kalvend32Panel", "HeatCapacity2", -ResultLimit, ResultLimit, ""},
     // Any class.
@@ -354,7 +354,7 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "Thickness", 0, LongestLength, "m"},
     {"*", "Height", 0, LongestLength, "m"},
     {"*", "CeilingHeight", 0, LongestLength, "m"},
-    {"*", "Area", 0, LargestArea, "m2"},
+    {"*", "Area", 0, LargestArea, "m²"},
     {"*", "SpeedMax", 0, 100, "m/s"},
     {"*", "AvailablePressure", 0, 1e8, "Pa"},
     {"*", "PressureProMeterMax", 0, 1e6, "Pa/m"},
@@ -648,28 +648,28 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "tAverage", ColdestTemperature, Temperature, "°C"},
     // Volumes and air flows in cubic metres (per hour): at most the largest
     // area times the longest length.
-    {"*", "AirVolume", 0, LargestVolume, "m3"},
-    {"*", "AirVolumeInf", 0, LargestVolume, "m3"},
-    {"*", "AirVolumeLT", 0, LargestVolume, "m3"},
-    {"*", "AirVolumeSummer", 0, LargestVolume, "m3"},
-    {"*", "BuildingVolume", 0, LargestVolume, "m3"},
-    {"*", "CalculatedCeilingVolume", 0, LargestVolume, "m3"},
-    {"*", "CalculatedVolume", 0, LargestVolume, "m3"},
-    {"*", "FiltrationVolumeSum", 0, LargestVolume, "m3"},
-    {"*", "GivedCeilingVolume", 0, LargestVolume, "m3"},
-    {"*", "GivedVolume", 0, LargestVolume, "m3"},
-    {"*", "PlusVolume", 0, LargestVolume, "m3"},
-    {"*", "TotalVolume", 0, LargestVolume, "m3"},
-    {"*", "dtFiltrationVolumeSum", 0, LargestVolume, "m3"},
+    {"*", "AirVolume", 0, LargestVolume, "m³"},
+    {"*", "AirVolumeInf", 0, LargestVolume, "m³"},
+    {"*", "AirVolumeLT", 0, LargestVolume, "m³"},
+    {"*", "AirVolumeSummer", 0, LargestVolume, "m³"},
+    {"*", "BuildingVolume", 0, LargestVolume, "m³"},
+    {"*", "CalculatedCeilingVolume", 0, LargestVolume, "m³"},
+    {"*", "CalculatedVolume", 0, LargestVolume, "m³"},
+    {"*", "FiltrationVolumeSum", 0, LargestVolume, "m³"},
+    {"*", "GivedCeilingVolume", 0, LargestVolume, "m³"},
+    {"*", "GivedVolume", 0, LargestVolume, "m³"},
+    {"*", "PlusVolume", 0, LargestVolume, "m³"},
+    {"*", "TotalVolume", 0, LargestVolume, "m³"},
+    {"*", "dtFiltrationVolumeSum", 0, LargestVolume, "m³"},
     // Heat transfer coefficients (U values) in W/m2K: at least 0, at most
     // 10,000 (an opening without a pane).
-    {"*", "AverageU", 0, 1e4, "W/m2K"},
-    {"*", "PlinthWallU", 0, 1e4, "W/m2K"},
-    {"*", "Uf", 0, 1e4, "W/m2K"},
-    {"*", "Ug", 0, 1e4, "W/m2K"},
-    {"*", "WallU", 0, 1e4, "W/m2K"},
-    {"*", "kFromLayers", 0, 1e4, "W/m2K"},
-    {"*", "kFromLayersOriginal", 0, 1e4, "W/m2K"},
+    {"*", "AverageU", 0, 1e4, "W/m²K"},
+    {"*", "PlinthWallU", 0, 1e4, "W/m²K"},
+    {"*", "Uf", 0, 1e4, "W/m²K"},
+    {"*", "Ug", 0, 1e4, "W/m²K"},
+    {"*", "WallU", 0, 1e4, "W/m²K"},
+    {"*", "kFromLayers", 0, 1e4, "W/m²K"},
+    {"*", "kFromLayersOriginal", 0, 1e4, "W/m²K"},
     // Angles: an orientation, a slope, a longitude.
     {"*", "Azimut", -360, 360, "°"},
     {"*", "Longitude", -360, 360, "°"},
@@ -689,20 +689,20 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "ItemID", -1, CodeMax, ""},
     {"*", "ParentBuildingID", -1, CodeMax, ""},
     // Areas.
-    {"*", "BuildingSurface", 0, LargestArea, "m2"},
-    {"*", "CalcArea", 0, LargestArea, "m2"},
-    {"*", "CalculatedOutsideSurface", 0, LargestArea, "m2"},
-    {"*", "GivedArea", 0, LargestArea, "m2"},
-    {"*", "HeatedArea", 0, LargestArea, "m2"},
-    {"*", "HeatingArea", 0, LargestArea, "m2"},
-    {"*", "NettoArea", 0, LargestArea, "m2"},
-    {"*", "OutsideSurface", 0, LargestArea, "m2"},
-    {"*", "PlusOutsideSurface", 0, LargestArea, "m2"},
-    {"*", "ReducedHMVArea", 0, LargestArea, "m2"},
-    {"*", "SystemArea", 0, LargestArea, "m2"},
-    {"*", "TotalArea", 0, LargestArea, "m2"},
-    {"*", "TotalOutsideSurface", 0, LargestArea, "m2"},
-    {"*", "WaterHeatingArea", 0, LargestArea, "m2"},
+    {"*", "BuildingSurface", 0, LargestArea, "m²"},
+    {"*", "CalcArea", 0, LargestArea, "m²"},
+    {"*", "CalculatedOutsideSurface", 0, LargestArea, "m²"},
+    {"*", "GivedArea", 0, LargestArea, "m²"},
+    {"*", "HeatedArea", 0, LargestArea, "m²"},
+    {"*", "HeatingArea", 0, LargestArea, "m²"},
+    {"*", "NettoArea", 0, LargestArea, "m²"},
+    {"*", "OutsideSurface", 0, LargestArea, "m²"},
+    {"*", "PlusOutsideSurface", 0, LargestArea, "m²"},
+    {"*", "ReducedHMVArea", 0, LargestArea, "m²"},
+    {"*", "SystemArea", 0, LargestArea, "m²"},
+    {"*", "TotalArea", 0, LargestArea, "m²"},
+    {"*", "TotalOutsideSurface", 0, LargestArea, "m²"},
+    {"*", "WaterHeatingArea", 0, LargestArea, "m²"},
     // Sizes given in millimetres (a radiator, a window frame, a floor-heating
     // circuit's bend).
     {"*", "BundLength", 0, LongestLength * 1000, "mm"},
@@ -744,9 +744,9 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "dTWinter", -TemperatureSpan, TemperatureSpan, "K"},
     {"*", "dt", -TemperatureSpan, TemperatureSpan, "K"},
     // Thermal resistances and sd values: 0 .. 10,000.
-    {"*", "FloorIsolationResist", 0, 1e4, "m2K/W"},
-    {"*", "SteamSDValue", 0, 1e4, "m2K/W"},
-    {"*", "ThermalRes", 0, 1e4, "m2K/W"},
+    {"*", "FloorIsolationResist", 0, 1e4, "m²K/W"},
+    {"*", "SteamSDValue", 0, 1e4, "m²K/W"},
+    {"*", "ThermalRes", 0, 1e4, "m²K/W"},
     // Levels and depths that may lie below 0.
     {"*", "FloorLevel", -LongestLength, LongestLength, "m"},
     {"*", "Floorz", -LongestLength, LongestLength, "m"},
@@ -788,9 +788,9 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "Perimeter", 0, LongestTube, "m"},
     {"*", "TubeLengthPlus", 0, LongestTube, "m"},
     // Kinematic viscosities: 0 .. 1 m2/s (water is 10^-6, heavy oils 10^-3).
-    {"*", "Nu", 0, 1, "m2/s"},
+    {"*", "Nu", 0, 1, "m²/s"},
     // Densities (a medium's): 0 .. 25,000 kg/m3.
-    {"*", "Ro", 0, 25000, "kg/m3"},
+    {"*", "Ro", 0, 25000, "kg/m³"},
     // Specific heats: 0 .. 100,000 J/kgK (water is 4,190).
     {"*", "SpecificHeat", 0, 1e5, "J/kgK"},
     // Nominal sizes of a pipe and of its valve, in millimetres: 0 where none

@@ -40,6 +40,13 @@ void TPrintfStringStream::WriteText(const QString &text)
         return;
     bool lossless = true;
     QByteArray bytes = CodePage::Encode(CodePage::Ansi, text, &lossless);
+    if (!lossless && PlainText) {
+        // The code page has no superscript digits: a unit's power is written
+        // after a caret, as the plain text writes the exponents ("m^2").
+        QString caret = text;
+        caret.replace(QChar(0x00B2), QStringLiteral("^2")).replace(QChar(0x00B3), QStringLiteral("^3"));
+        bytes = CodePage::Encode(CodePage::Ansi, caret);
+    }
     if (!lossless && !PlainText) {
         bytes.clear();
         for (const QChar c : text) {

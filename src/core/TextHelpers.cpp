@@ -278,6 +278,11 @@ bool IsSameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
+    // One name is one file, whatever its folders lead to at the instant
+    // each of the two is looked up.
+    const QString plainA = QDir::cleanPath(QFileInfo(a).absoluteFilePath());
+    if (plainA == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
     std::error_code error;
     const std::filesystem::path pa(QFile::encodeName(a).toStdString());
     const std::filesystem::path pb(QFile::encodeName(b).toStdString());
@@ -286,7 +291,7 @@ bool IsSameFile(const QString &a, const QString &b)
         if (!error)
             return same;
     }
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return false;
 }
 
 double CombineRoots(double a, double b)

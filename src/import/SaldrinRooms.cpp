@@ -10,9 +10,8 @@
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
 #include "platform/Xml.h"
+#include "platform/XmlNamespaceValues.h"
 #include "storage/DataModuleForm.h"
-
-#include <libxml/tree.h>
 
 #include <vector>
 
@@ -26,11 +25,7 @@ QByteArray SaldrinHydraulicXml(const THydraulic &hydraulic)
     const XmlNode element = document.DocumentElement().FirstChildElement();
     if (!element)
         return {};
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, element.Raw()->doc, element.Raw(), 0, 0);
-    QByteArray bytes(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    return bytes;
+    return XmlNodeText(element);
 }
 
 // The read error of a cut-short room record, with its place.

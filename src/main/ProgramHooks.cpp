@@ -382,8 +382,16 @@ void InstallProgramHooks()
     shell.ProgramOptionsDialog = [](QWidget *owner, TProgramOptions &options) {
         return RunProgramOptionsDialog(owner, options);
     };
+    // A change between the 2023 and the earlier rules names the systems that
+    // are set up for the rules left behind.
     shell.ProjektOptionsDialog = [](QWidget *owner, TProjektOptions &options, bool &climateChanged) {
-        return RunProjektOptionsDialog(owner, options, Program().Project, climateChanged);
+        const bool rules2023 = options.IsNewEPBDNorm();
+        if (!RunProjektOptionsDialog(owner, options, Program().Project, climateChanged))
+            return false;
+        if (options.IsNewEPBDNorm() != rules2023 && Program().Project)
+            if (const QString text = RuleSetSwitchMessage(*Program().Project, options); !text.isEmpty())
+                ShowMessageBox(owner, text, MB_ICONEXCLAMATION | MB_OK);
+        return true;
     };
     shell.ClearSolarCaches = [] { ClearClimateCaches(); };
     {

@@ -3,6 +3,7 @@
 #include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/FileDialogs.h"
+#include "ui/printing/PrintPreviewForm.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ShellServices.h"
 #include "core/Languages.h"
@@ -65,6 +66,9 @@ TUsedMaterialExportServices UsedMaterialServices(TMainForm &mainForm)
     };
     services.ChooseFile = [](QWidget *owner) {
         TFileDialog dialog(TFileDialog::Save);
+        // Offered as every document is: "<project> - <kind>".
+        dialog.FileName = SuggestedOutputFileName(Languages().TextOrKey(QStringLiteral("IDS_USEDMATERIALPRINTTITLE")),
+                                                  QStringLiteral(".csvep"));
         dialog.DefaultExt = QStringLiteral("csvep");
         dialog.Filter = Languages().TextOrKey(QStringLiteral("IDS_ESTIMATEFILEFILTER"));
         dialog.OverwritePrompt = true;

@@ -3,6 +3,7 @@
 #include "SafeFile.h"
 #include "XmlChars.h"
 #include "XmlEntities.h"
+#include "XmlNamespaceValues.h"
 #include "XmlStream.h"
 
 #include <QFile>
@@ -493,10 +494,103 @@ XmlNode XmlDocument::DocumentElement() const
     return m_doc ? XmlNode(xmlDocGetRootElement(m_doc)) : XmlNode();
 }
 
+namespace {
+
+// A namespace value as an attribute value is escaped. libxml2's parser holds
+// an ampersand of a namespace value as the reference "&#38;", which stays
+// one ampersand.
+QByteArray EscapedNamespaceValue(const char *value)
+{
+    QByteArray out;
+    for (const char *p = value; *p; ++p) {
+        switch (*p) {
+        case '&':
+            if (std::strncmp(p, "&#38;", 5) == 0)
+                p += 4;
+            out += "&amp;";
+            break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += *p; break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+XmlEscapedNamespaceValues::XmlEscapedNamespaceValues(_xmlNode *top)
+{
+    Escape(top);
+}
+
+XmlEscapedNamespaceValues::XmlEscapedNamespaceValues(_xmlDoc *document)
+{
+    if (document)
+        for (xmlNodePtr n = document->children; n; n = n->next)
+            Escape(n);
+}
+
+void XmlEscapedNamespaceValues::Escape(_xmlNode *top)
+{
+    if (!top)
+        return;
+    // Depth first without recursion: a deep tree costs no stack.
+    for (xmlNodePtr n = top; n;) {
+        if (n->type == XML_ELEMENT_NODE) {
+            for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
+                if (!ns->href)
+                    continue;
+                const char *href = reinterpret_cast<const char *>(ns->href);
+                const QByteArray escaped = EscapedNamespaceValue(href);
+                if (escaped == href)
+                    continue;
+                m_held.append({ns, const_cast<xmlChar *>(ns->href)});
+                ns->href = xmlStrdup(reinterpret_cast<const xmlChar *>(escaped.constData()));
+            }
+        }
+        if (n->type == XML_ELEMENT_NODE && n->children) {
+            n = n->children;
+            continue;
+        }
+        while (n != top && !n->next)
+            n = n->parent;
+        if (n == top)
+            break;
+        n = n->next;
+    }
+}
+
+XmlEscapedNamespaceValues::~XmlEscapedNamespaceValues()
+{
+    for (const auto &[ns, href] : m_held) {
+        xmlFree(const_cast<xmlChar *>(ns->href));
+        ns->href = href;
+    }
+}
+
+QByteArray XmlNodeText(const XmlNode &node)
+{
+    xmlNodePtr raw = node.Raw();
+    if (!raw)
+        return {};
+    const XmlEscapedNamespaceValues escaped(raw);
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, raw->doc, raw, 0, 0);
+    QByteArray bytes(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return bytes;
+}
+
 QByteArray XmlDocument::Save(const char *encoding, bool format) const
 {
     if (!m_doc)
         return {};
+    const XmlEscapedNamespaceValues escaped(m_doc);
     xmlChar *buf = nullptr;
     int size = 0;
     xmlDocDumpFormatMemoryEnc(m_doc, &buf, &size, encoding, format ? 1 : 0);

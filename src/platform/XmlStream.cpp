@@ -1,5 +1,7 @@
 #include "XmlStream.h"
 
+#include "XmlNamespaceValues.h"
+
 #include <libxml/xmlstring.h>
 #include <libxml/dict.h>
 #include <libxml/encoding.h>
@@ -240,6 +242,7 @@ void LibxmlText(std::string &out, xmlDoc *doc, xmlNode *node, int level, bool fo
     xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(xmlFindCharEncodingHandler("UTF-8"));
     if (!buffer)
         return;
+    const XmlEscapedNamespaceValues escaped(node);
     xmlNodeDumpOutput(buffer, doc, node, level, format ? 1 : 0, "UTF-8");
     xmlOutputBufferFlush(buffer);
     xmlBufPtr bytes = buffer->conv ? buffer->conv : buffer->buffer;

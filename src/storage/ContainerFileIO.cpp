@@ -2,10 +2,11 @@
 
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "platform/OpenedFolder.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <cerrno>
@@ -74,10 +75,15 @@ WritableCheck SetWritableCheck(WritableCheck check)
 
 bool IsWritablePlace(const QString &path)
 {
+    return IsWritablePlace(path, path);
+}
+
+bool IsWritablePlace(const QString &path, const QString &accessPath)
+{
     if (Writable())
         return Writable()(path);
     // With the effective user, as the writes are made.
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(accessPath).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 FileWriteFault SetFileWriteFault(FileWriteFault fault)
@@ -98,6 +104,15 @@ bool DeleteFileWaiting(const QString &name)
     if (WaitFor([&] { return !QFileInfo::exists(name); }))
         return true;
     ShowMessageBox(nullptr, name + QString::fromUtf8(" file nem törölhető!"), 0, QString());
+    return false;
+}
+
+bool DeleteFileWaiting(const OpenedFolder &folder, const QString &name)
+{
+    folder.Remove(name);
+    if (WaitFor([&] { return !folder.Exists(name); }))
+        return true;
+    ShowMessageBox(nullptr, folder.FilePath(name) + QString::fromUtf8(" file nem törölhető!"), 0, QString());
     return false;
 }
 
@@ -122,6 +137,17 @@ QString FirstFreeFileName(const QString &name)
     }
 }
 
+QString FirstFreeFileName(const OpenedFolder &folder, const QString &name)
+{
+    if (!folder.Exists(name))
+        return name;
+    for (int i = 1;; ++i) {
+        const QString candidate = name + QString::number(i);
+        if (!folder.Exists(candidate))
+            return candidate;
+    }
+}
+
 namespace {
 
 // The old file's second name: a hard link where the file system has them, a
@@ -132,30 +158,30 @@ namespace {
 // itself would be one more name of whatever the link points at, the new file
 // after the replacement. A backup name that is itself a link is removed,
 // not followed.
-bool MakeBackup(const QString &fileName, const QString &backupName)
+bool MakeBackup(const OpenedFolder &fileFolder, const QString &name, const OpenedFolder &backupFolder,
+                const QString &backupName)
 {
-    const QFileInfo backup(backupName);
-    if ((backup.exists() || backup.isSymLink()) && !DeleteFileWaiting(backupName))
+    if (backupFolder.Exists(backupName) && !DeleteFileWaiting(backupFolder, backupName))
         return false;
-    const QFileInfo file(fileName);
-    const QString source = file.isSymLink() ? file.canonicalFilePath() : fileName;
-    if (source.isEmpty())
-        return false;
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(backupName).constData()) == 0)
+    if (fileFolder.Link(name, backupFolder, backupName, nullptr))
         return true;
-    return QFile::copy(source, backupName);
+    return QFile::copy(fileFolder.EntryPath(name), backupFolder.EntryPath(backupName));
 }
 
-// Makes a rename in the folder last across a power failure; a folder that
-// cannot be opened or flushed changes nothing for a running program.
-void FlushFolder(const QString &fileName)
+QString LinkRefusedText()
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    return QStringLiteral("the name is a symbolic link, which is not written through");
+}
+
+// Where a name that is a link leads, as the user's saves follow it: the
+// last of its chain of links, resolved from the folder where it stands.
+QString LinkChainEnd(const OpenedFolder &folder, const QString &name)
+{
+    const QString real = folder.RealPath();
+    QFileInfo at((real.isEmpty() ? folder.Path() : real) + QLatin1Char('/') + name);
+    for (int depth = 0; depth < 128 && at.isSymLink(); ++depth)
+        at.setFile(at.symLinkTarget());
+    return at.isSymLink() ? QString() : at.absoluteFilePath();
 }
 
 } // namespace
@@ -165,60 +191,132 @@ QString SystemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName, QString *error)
+ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
+                             const std::function<bool(QFile &file)> &write, const ReplaceRules &rules,
+                             QString *error)
 {
+    // The name the hooks and messages know the file by.
+    const QString shown = folder.FilePath(name);
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
-        return false;
+        return ReplaceOutcome::Failed;
     };
-    // The new file is made in the folder of the name (of a link's target),
-    // and a file there that may not be written is not replaced.
-    {
-        const QFileInfo info(fileName);
-        const QString resolved = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
-        const QString folder = QFileInfo(resolved.isEmpty() ? info.absoluteFilePath() : resolved).absolutePath();
-        // A folder that is missing is left to the write to report.
-        if (QFileInfo(folder).isDir() && !IsWritablePlace(folder))
-            return fail(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EACCES)));
-        if (info.exists() && !IsWritablePlace(fileName))
-            return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
+    struct stat st {};
+    const bool there = folder.Stat(name, st);
+    // A name reached through a link is replaced at the link's target, in the
+    // target's folder; the backup stays beside the link.
+    const OpenedFolder *target = &folder;
+    QString targetName = name;
+    std::shared_ptr<const OpenedFolder> linked;
+    if (there && S_ISLNK(st.st_mode)) {
+        if (rules.RefuseLink)
+            return ReplaceOutcome::RefusedLink;
+        const QString end = LinkChainEnd(folder, name);
+        if (end.isEmpty())
+            return fail(QString::fromLocal8Bit(std::strerror(ELOOP)));
+        const QFileInfo info(end);
+        OpenedFolder::Opening opening = OpenedFolder::Open(info.absolutePath(), OpenedFolder::Links::Any);
+        if (!opening.Folder)
+            return fail(info.absolutePath() + QStringLiteral(": ") + opening.Reason);
+        linked = std::move(opening.Folder);
+        target = linked.get();
+        targetName = info.fileName();
     }
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    // Unbuffered: the image goes to the file in one write, not through a copy.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    struct stat old {};
+    const bool existed = target->Stat(targetName, old);
+    if (existed && S_ISDIR(old.st_mode))
+        return fail(QString::fromLocal8Bit(std::strerror(EISDIR)));
+    // A file or folder there that may not be written is not replaced.
+    if (!IsWritablePlace(target->Path(), target->EntryPath(QString())))
+        return fail(target->Path() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EACCES)));
+    if (existed && !IsWritablePlace(shown, target->EntryPath(targetName)))
+        return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
+
+    QString temporary;
+    QString why;
+    // Until its permissions are the old file's, nobody else reads it.
+    const int fd = target->CreateTemporary(targetName, existed ? 0600 : 0666, temporary, &why);
+    if (fd < 0)
+        return fail(why);
+    QFile file;
+    const auto drop = [&](const QString &reason) {
+        file.close();
+        target->Remove(temporary);
+        return fail(reason);
+    };
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        target->Remove(temporary);
         return fail(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
     }
-    if (FileWriteFails(fileName)) {
-        file.cancelWriting();
-        return fail(SimulatedFullDisk());
-    }
-    ReachFileStep(fileName, FileStep::NewFileWritten);
-    if (!file.flush() || ::fdatasync(file.handle()) != 0) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : SystemError();
-        file.cancelWriting();
-        return fail(why);
-    }
-    ReachFileStep(fileName, FileStep::NewFileFlushed);
+    const int permissions = rules.Permissions >= 0 ? rules.Permissions : existed ? int(old.st_mode & 07777) : -1;
+    if (permissions >= 0 && ::fchmod(file.handle(), mode_t(permissions)) != 0)
+        return drop(SystemError());
+    if (!write(file))
+        return drop(file.errorString());
+    if (FileWriteFails(shown))
+        return drop(SimulatedFullDisk());
+    ReachFileStep(shown, FileStep::NewFileWritten);
+    if (!file.flush() || ::fsync(file.handle()) != 0)
+        return drop(file.error() != QFileDevice::NoError ? file.errorString() : SystemError());
+    file.close();
+    ReachFileStep(shown, FileStep::NewFileFlushed);
     // The new bytes are safe beside the old file. The old one keeps its name
     // until the rename replaces it in one step; its backup is a second name.
-    if (!backupName.isEmpty() && QFileInfo::exists(fileName) && !MakeBackup(fileName, backupName)) {
+    if (!rules.BackupName.isEmpty() && existed && !MakeBackup(*target, targetName, folder, rules.BackupName)) {
         ShowMessageBox(nullptr,
-                       fileName + QStringLiteral(" -> ") + backupName
+                       shown + QStringLiteral(" -> ") + folder.FilePath(rules.BackupName)
                            + QString::fromUtf8(" file átnevezése sikertelen!"),
                        0, QString());
     }
-    ReachFileStep(fileName, FileStep::BackupMade);
-    if (!file.commit())
-        return fail(file.errorString());
-    ReachFileStep(fileName, FileStep::Replaced);
-    FlushFolder(fileName);
-    return true;
+    ReachFileStep(shown, FileStep::BackupMade);
+    // A link put in the file's place meanwhile is not replaced.
+    if (rules.RefuseLink && folder.IsLink(name)) {
+        target->Remove(temporary);
+        return ReplaceOutcome::RefusedLink;
+    }
+    if (!target->Rename(temporary, targetName, rules.KeepNewcomer && !existed, &why)) {
+        target->Remove(temporary);
+        return fail(why);
+    }
+    ReachFileStep(shown, FileStep::Replaced);
+    // The rename lasts across a power failure.
+    target->Sync();
+    return ReplaceOutcome::Done;
+}
+
+bool ReplaceFileContents(const OpenedFolder &folder, const QString &name, const QByteArray &data,
+                         const ReplaceRules &rules, QString *error)
+{
+    // The image goes to the file in one write, not through a buffer.
+    const auto write = [&data](QFile &file) { return file.write(data) == data.size(); };
+    const ReplaceOutcome outcome = ReplaceFileIn(folder, name, write, rules, error);
+    if (outcome == ReplaceOutcome::RefusedLink && error)
+        *error = LinkRefusedText();
+    return outcome == ReplaceOutcome::Done;
+}
+
+bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName, QString *error)
+{
+    const QFileInfo info(fileName);
+    const OpenedFolder::Opening opening = OpenedFolder::Open(info.absolutePath(), OpenedFolder::Links::Any);
+    if (!opening.Folder) {
+        if (error)
+            *error = opening.Reason;
+        return false;
+    }
+    ReplaceRules rules;
+    if (!backupName.isEmpty()) {
+        // The backup goes beside the file.
+        if (QFileInfo(backupName).absolutePath() != info.absolutePath()) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(EXDEV));
+            return false;
+        }
+        rules.BackupName = QFileInfo(backupName).fileName();
+    }
+    return ReplaceFileContents(*opening.Folder, info.fileName(), data, rules, error);
 }
 
 bool JournalFile::Open(const QString &fileName, qint64 expectedSize, QString *error)

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class OpenedFolder;
+class QFile;
+
 // File replacement for the containers: the new bytes are written beside the
 // old file and flushed, and only then take its place, so a write that fails
 // half way (a full disk, a vanished folder) leaves the old file as it was.
@@ -19,9 +22,36 @@
 // never of the link. A folder or file that may not be written
 // (IsWritablePlace) fails at once. A backup that cannot be made is reported
 // and does not stop the write. On failure the old file is untouched and
-// error holds the reason.
+// error holds the reason. The folder of the name is opened once, and every
+// step happens in that folder.
 bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName,
                          QString *error);
+
+// The same in a folder opened before: the new file is made, written, flushed
+// and renamed inside that very folder (and the backup made there), whatever
+// happened to the folder's name since it was opened. name is the entry's
+// name in the folder; the hooks below get the folder's path and the name.
+struct ReplaceRules {
+    // The old file also gets this name in the folder just before the new
+    // one takes its place; empty: no backup.
+    QString BackupName;
+    // A name that is a symbolic link is refused (ReplaceOutcome::RefusedLink)
+    // rather than its target replaced; so is one that becomes a link while
+    // the new file is written.
+    bool RefuseLink = false;
+    // A name that was free when the replacement began gets the file only
+    // while it still is: whatever took it meanwhile stays.
+    bool KeepNewcomer = false;
+    // The new file's permissions (as chmod takes them); below 0 those of the
+    // old file, or for a new name those any new file gets.
+    int Permissions = -1;
+};
+enum class ReplaceOutcome { Done, Failed, RefusedLink };
+ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
+                             const std::function<bool(QFile &file)> &write, const ReplaceRules &rules,
+                             QString *error);
+bool ReplaceFileContents(const OpenedFolder &folder, const QString &name, const QByteArray &data,
+                         const ReplaceRules &rules, QString *error);
 
 // A journal file kept open while it grows: bytes are appended at its end and
 // a few bytes of its head are rewritten in place, each write one system call.
@@ -55,6 +85,8 @@ QString SystemError();
 // Deletes a file; when it is still there after a short wait, says so with the
 // Hungarian text of the original program. True when it is gone.
 bool DeleteFileWaiting(const QString &name);
+// The same for an entry of an opened folder.
+bool DeleteFileWaiting(const OpenedFolder &folder, const QString &name);
 // Renames a file; when the new name does not appear, says so. True on success.
 bool RenameFileWaiting(const QString &oldName, const QString &newName);
 
@@ -70,9 +102,14 @@ bool IsWorkingCopyAbandoned(const QString &fileName);
 using WritableCheck = std::function<bool(const QString &path)>;
 WritableCheck SetWritableCheck(WritableCheck check);
 bool IsWritablePlace(const QString &path);
+// The same for a path that the system is asked about by another path to the
+// same place (OpenedFolder::EntryPath); the check gets path.
+bool IsWritablePlace(const QString &path, const QString &accessPath);
 
 // The first of name, name + "1", name + "2", ... that does not exist.
 QString FirstFreeFileName(const QString &name);
+// The same among the entries of an opened folder.
+QString FirstFreeFileName(const OpenedFolder &folder, const QString &name);
 
 // Tests stand in for a failing disk with this: while it answers true for a
 // file name, every write to that file fails as a full disk would. Returns the

@@ -14,6 +14,7 @@
 #include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
+#include "platform/OpenedFolder.h"
 #include "platform/SafeFile.h"
 #include "core/ProgramState.h"
 
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,11 +63,18 @@ QByteArray StreamContent(TStream &stream)
 
 enum class LockResult { Taken, HeldElsewhere, Unavailable };
 
-// A lock file beside the container tells a second instance that the file is
-// in use. A lock left by a process that no longer runs is taken over.
-LockResult TryLock(const QString &fileName, std::unique_ptr<QLockFile> &lock)
+// The name of a file in its folder.
+QString EntryName(const QString &fileName)
 {
-    auto candidate = std::make_unique<QLockFile>(fileName + QStringLiteral(".lock"));
+    return QFileInfo(fileName).fileName();
+}
+
+// A lock file beside the container tells a second instance that the file is
+// in use. A lock left by a process that no longer runs is taken over. The
+// lock names its file through the folder, which must outlive it.
+LockResult TryLock(const OpenedFolder &folder, const QString &name, std::unique_ptr<QLockFile> &lock)
+{
+    auto candidate = std::make_unique<QLockFile>(folder.EntryPath(name + QStringLiteral(".lock")));
     candidate->setStaleLockTime(0); // stale only when its process is gone
     if (candidate->tryLock(0)) {
         lock = std::move(candidate);
@@ -77,17 +87,17 @@ LockResult TryLock(const QString &fileName, std::unique_ptr<QLockFile> &lock)
 // saved: the file itself, its folder (the working copy, the lock and the
 // backup go there, and a save's new file), or the folder of a link's target
 // (where a save through the link writes). Empty when every one may be
-// written.
-QString UnwritablePlace(const QString &fileName)
+// written. The file and its folder are asked about in the opened folder.
+QString UnwritablePlace(const OpenedFolder &opened, const QString &fileName)
 {
-    if (!IsWritablePlace(fileName))
-        return fileName;
     const QFileInfo info(fileName);
+    if (!IsWritablePlace(fileName, opened.EntryPath(info.fileName())))
+        return fileName;
     const QString folder = info.absolutePath();
-    if (!IsWritablePlace(folder))
+    if (!IsWritablePlace(folder, opened.EntryPath(QString())))
         return folder;
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
+    if (opened.IsLink(info.fileName())) {
+        const QString target = QFileInfo(opened.EntryPath(info.fileName())).canonicalFilePath();
         const QString targetFolder = target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
         if (!targetFolder.isEmpty() && targetFolder != folder && !IsWritablePlace(targetFolder))
             return targetFolder;
@@ -136,10 +146,20 @@ bool SameState(const QByteArray &a, const std::vector<TProjektDBTableItem> &ta, 
     return true;
 }
 
-void RemoveWorkingCopy(const QString &name)
+void RemoveWorkingCopy(const OpenedFolder &folder, const QString &name)
 {
-    QFile::remove(name);
-    QFile::remove(name + QStringLiteral(".bak"));
+    folder.Remove(name);
+    folder.Remove(name + QStringLiteral(".bak"));
+}
+
+struct HandedFolderSlot {
+    std::shared_ptr<const OpenedFolder> Folder;
+};
+
+HandedFolderSlot &HandedFolder()
+{
+    static HandedFolderSlot slot;
+    return slot;
 }
 
 } // namespace
@@ -159,6 +179,23 @@ QString SplitFirstPathPart(QString &path, QChar separator)
 
 // ---------------------------------------------------------------------------
 // Opening and closing
+
+ScopedContainerFolder::ScopedContainerFolder(std::shared_ptr<const OpenedFolder> folder)
+    : m_previous(std::move(HandedFolder().Folder))
+{
+    HandedFolder().Folder = std::move(folder);
+}
+
+ScopedContainerFolder::~ScopedContainerFolder()
+{
+    HandedFolder().Folder = std::move(m_previous);
+}
+
+std::shared_ptr<const OpenedFolder> HandedContainerFolder(const QString &fileName)
+{
+    const std::shared_ptr<const OpenedFolder> &folder = HandedFolder().Folder;
+    return folder && folder->Path() == QFileInfo(fileName).absolutePath() ? folder : nullptr;
+}
 
 TDataModuleForm::TDataModuleForm(const QString &folder, const QString &fileName, bool create, qint16 kind)
     : m_fileName(folder + fileName), m_kind(kind)
@@ -203,7 +240,24 @@ void TDataModuleForm::Open(bool create)
     m_onceMarks.clear();
     EndedSessionChoices().Last = EndedSessionOutcome();
     ForgetUnreadDataNotices();
-    const LockResult lock = TryLock(m_fileName, m_lock);
+    // The folder is opened once: the file, its lock, working copy and backup
+    // all go into this folder, whatever its name leads to later. One the
+    // caller opened and checked for the file is taken as it is.
+    const QString own = EntryName(m_fileName);
+    const QString folderPath = QFileInfo(m_fileName).absolutePath();
+    if (std::shared_ptr<const OpenedFolder> handed = HandedContainerFolder(m_fileName)) {
+        m_folder = std::move(handed);
+    } else {
+        const OpenedFolder::Opening opening = OpenedFolder::Open(folderPath, OpenedFolder::Links::Any);
+        if (!opening.Folder)
+            throw Exception(ErrorText(create ? "IDS_FILECREATEERROR" : "IDS_FILEOPENERROR") + m_fileName +
+                            QStringLiteral(": ") + opening.Reason);
+        m_folder = opening.Folder;
+    }
+    m_workingFolder = m_folder;
+    m_lockFolder = m_folder;
+    m_throughLink = m_folder->IsLink(own);
+    const LockResult lock = TryLock(*m_folder, own, m_lock);
     const bool heldElsewhere = lock == LockResult::HeldElsewhere;
     // Never create over a file that another instance has open.
     if (create && !heldElsewhere)
@@ -212,13 +266,13 @@ void TDataModuleForm::Open(bool create)
     // A name that is no regular file is refused at once, and a file is read
     // only up to the cap.
     QByteArray bytes;
-    if (QString reason; !ReadRegularFile(m_fileName, bytes, &reason))
+    if (QString reason; !ReadRegularFile(m_folder->EntryPath(own), bytes, &reason))
         throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + reason);
 
     // A file or folder this program may not write opens read-only, with no
     // working copy (there is no change to keep) and without holding the
     // file's lock: another instance that may write it is not held up.
-    const QString unwritable = create ? QString() : UnwritablePlace(m_fileName);
+    const QString unwritable = create ? QString() : UnwritablePlace(*m_folder, m_fileName);
     if (!unwritable.isEmpty())
         m_lock.reset();
 
@@ -231,19 +285,23 @@ void TDataModuleForm::Open(bool create)
         workingCopy = TakeOverEndedSession(bytes);
     const bool recovered = !workingCopy.isEmpty();
     if (!recovered && unwritable.isEmpty()) {
-        workingCopy = FirstFreeFileName(m_fileName + QStringLiteral(".tmp"));
-        QFile out(workingCopy);
+        const QString name = FirstFreeFileName(*m_folder, own + QStringLiteral(".tmp"));
+        workingCopy = m_fileName + name.mid(own.size());
+        QFile out;
         QString why;
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        const int fd = m_folder->CreateFile(name, 0666, &why);
+        if (fd >= 0 && !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             why = out.errorString();
-        else if (out.write(bytes) != bytes.size() || !out.flush())
+        } else if (fd >= 0 && (out.write(bytes) != bytes.size() || !out.flush())) {
             why = out.errorString();
-        else if (FileWriteFails(workingCopy))
+        } else if (fd >= 0 && FileWriteFails(workingCopy)) {
             why = QStringLiteral("No space left on device");
+        }
         if (!why.isEmpty()) {
-            if (out.isOpen()) {
+            if (fd >= 0) {
                 out.close();
-                out.remove();
+                m_folder->Remove(name);
             }
             throw Exception(ErrorText("IDS_FILECREATEERROR") + workingCopy + QStringLiteral(": ") + why);
         }
@@ -403,10 +461,10 @@ QByteArray EndedSessionFileBytes(const QString &name, bool *ok)
 
 QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
 {
-    const QFileInfo info(m_fileName);
-    const QString own = info.fileName();
+    const QString own = EntryName(m_fileName);
+    const OpenedFolder &folder = *m_folder;
     EndedSessionOutcome &outcome = EndedSessionChoices().Last;
-    outcome.FileModified = info.lastModified();
+    outcome.FileModified = QFileInfo(folder.EntryPath(own)).lastModified();
     std::vector<TProjektDBTableItem> fileState;
     const bool fileReadable = CurrentState(bytes, fileState);
     struct Ended {
@@ -419,7 +477,8 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
     std::vector<Ended> withChanges;
     std::vector<Ended> nothingNew;
     QStringList temporaries;
-    const QStringList names = info.absoluteDir().entryList({own + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    const QStringList names =
+        QDir(folder.EntryPath(QString())).entryList({own + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QString &entry : names) {
         const QStringView rest = QStringView(entry).mid(own.size());
         if (QString target; IsReplacementTemporary(rest, target)) {
@@ -432,13 +491,14 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
         if (!std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
             continue;
         const QString name = m_fileName + rest.toString();
-        if (!IsWorkingCopyAbandoned(name))
+        const QString path = folder.EntryPath(entry);
+        if (!IsWorkingCopyAbandoned(path))
             continue; // a running instance's
         bool read = false;
-        QByteArray b = EndedSessionFileBytes(name, &read);
+        QByteArray b = EndedSessionFileBytes(path, &read);
         if (!read)
             continue;
-        const QDateTime modified = QFileInfo(name).lastModified();
+        const QDateTime modified = QFileInfo(path).lastModified();
         std::vector<TProjektDBTableItem> state;
         if (!HasContainerMagic(b, m_kind) || !CurrentState(b, state)) {
             // An opening that ended while it copied the file leaves a part
@@ -446,14 +506,14 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
             // this kind is left as it is.
             if (bytes.startsWith(b)) {
                 qInfo().noquote() << "removed the cut-off working copy of an ended session:" << name;
-                RemoveWorkingCopy(name);
+                RemoveWorkingCopy(folder, entry);
                 nothingNew.push_back({name, QByteArray(), {}, modified, false});
             }
             continue;
         }
         if (fileReadable && SameState(b, state, bytes, fileState)) {
             qInfo().noquote() << "removed the working copy of an ended session with nothing new:" << name;
-            RemoveWorkingCopy(name);
+            RemoveWorkingCopy(folder, entry);
             nothingNew.push_back({name, std::move(b), std::move(state), modified, false});
             continue;
         }
@@ -471,12 +531,12 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
     for (const QString &entry : temporaries) {
         QString target;
         IsReplacementTemporary(QStringView(entry).mid(own.size()), target);
-        const QString copy = m_fileName + target;
-        if (!target.isEmpty() && QFileInfo::exists(copy) && !IsWorkingCopyAbandoned(copy))
+        const QString copy = own + target;
+        if (!target.isEmpty() && folder.Exists(copy) && !IsWorkingCopyAbandoned(folder.EntryPath(copy)))
             continue;
         const QString name = m_fileName + entry.mid(own.size());
         bool read = false;
-        const QByteArray b = EndedSessionFileBytes(name, &read);
+        const QByteArray b = EndedSessionFileBytes(folder.EntryPath(entry), &read);
         if (!read)
             continue;
         bool held = IsCutOffImage(b, m_kind);
@@ -490,7 +550,7 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
         if (!held)
             continue;
         qInfo().noquote() << "removed the temporary of a replacement that ended unfinished:" << name;
-        if (QFile::remove(name))
+        if (folder.Remove(entry))
             outcome.RemovedTemporaries << name;
     }
 
@@ -546,7 +606,7 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
         outcome.Done = EndedSessionChoice::Discard;
         for (size_t i = 0; i < withChanges.size(); ++i) {
             qInfo().noquote() << "removed the working copy of an ended session, as asked:" << withChanges[i].Name;
-            RemoveWorkingCopy(withChanges[i].Name);
+            RemoveWorkingCopy(folder, own + withChanges[i].Name.mid(m_fileName.size()));
             outcome.Copies[i].Done = EndedSessionCopy::Fate::Discarded;
         }
     } else {
@@ -560,7 +620,7 @@ void TDataModuleForm::CreateNewFile()
 {
     auto writeFile = [this] {
         QString error;
-        if (!ReplaceFileContents(m_fileName, m_image, m_fileName + QStringLiteral(".bak"), &error))
+        if (!ReplaceFileContents(*m_folder, EntryName(m_fileName), m_image, FileRules(), &error))
             throw Exception(ErrorText("IDS_FILECREATEERROR") + m_fileName + QStringLiteral(": ") + error);
     };
     m_changed = true;
@@ -608,11 +668,12 @@ TDataModuleForm::~TDataModuleForm()
         } else {
             if (m_journal)
                 m_journal->Close();
-            if (QFileInfo::exists(m_workingCopy))
-                DeleteFileWaiting(m_workingCopy);
-            const QString backup = m_workingCopy + QStringLiteral(".bak");
-            if (QFileInfo::exists(backup))
-                DeleteFileWaiting(backup);
+            const QString working = EntryName(m_workingCopy);
+            if (m_workingFolder->Exists(working))
+                DeleteFileWaiting(*m_workingFolder, working);
+            const QString backup = working + QStringLiteral(".bak");
+            if (m_workingFolder->Exists(backup))
+                DeleteFileWaiting(*m_workingFolder, backup);
         }
     }
 }
@@ -725,7 +786,11 @@ bool TDataModuleForm::ReplaceTarget(const QString &target, QString *error)
     // The old working copy is let go; its backup name keeps it.
     if (working && m_journal)
         m_journal->Close();
-    const bool ok = ReplaceFileContents(target, m_image, target + QStringLiteral(".bak"), error);
+    ReplaceRules rules = working ? ReplaceRules() : FileRules();
+    rules.BackupName = EntryName(target) + QStringLiteral(".bak");
+    rules.RefuseLink = working || rules.RefuseLink;
+    const bool ok = ReplaceFileContents(working ? *m_workingFolder : *m_folder, EntryName(target), m_image, rules,
+                                        error);
     if (working) {
         m_workingCopySynced = ok && OpenJournal(error) ? m_image.size() : -1;
         m_workingCopyHeaderStale = false;
@@ -738,7 +803,7 @@ bool TDataModuleForm::OpenJournal(QString *error)
 {
     if (!m_journal)
         m_journal = std::make_unique<JournalFile>();
-    return m_journal->Open(m_workingCopy, m_image.size(), error);
+    return m_journal->Open(m_workingFolder->EntryPath(EntryName(m_workingCopy)), m_image.size(), error);
 }
 
 void TDataModuleForm::ReportSaveFailure(const QString &fileName, const QString &error)
@@ -766,7 +831,7 @@ bool TDataModuleForm::Save(bool force)
     }
     QString error;
     if (!IsModified()) {
-        if (ReplaceFileContents(m_fileName, m_image, m_fileName + QStringLiteral(".bak"), &error))
+        if (ReplaceFileContents(*m_folder, EntryName(m_fileName), m_image, FileRules(), &error))
             return true;
         ReportSaveFailure(m_fileName, error);
         return false;
@@ -777,12 +842,22 @@ bool TDataModuleForm::Save(bool force)
     std::vector<TProjektDBTableItem> table;
     if (!BuildCompact(image, table))
         return false;
-    if (!ReplaceFileContents(m_fileName, image, m_fileName + QStringLiteral(".bak"), &error)) {
+    if (!ReplaceFileContents(*m_folder, EntryName(m_fileName), image, FileRules(), &error)) {
         ReportSaveFailure(m_fileName, error);
         return false;
     }
     AdoptCompact(std::move(image), std::move(table));
     return true;
+}
+
+ReplaceRules TDataModuleForm::FileRules() const
+{
+    ReplaceRules rules;
+    rules.BackupName = EntryName(m_fileName) + QStringLiteral(".bak");
+    // Saved through the link it was opened by; never through one put in its
+    // place since.
+    rules.RefuseLink = !m_throughLink;
+    return rules;
 }
 
 bool TDataModuleForm::SaveAs(const QString &fileName)
@@ -798,32 +873,48 @@ bool TDataModuleForm::SaveAs(const QString &fileName)
                        MB_ICONEXCLAMATION, QString());
         return false;
     }
+    // The new file's folder is opened once, as the opening does.
+    const QString name = EntryName(fileName);
+    const OpenedFolder::Opening opening =
+        OpenedFolder::Open(QFileInfo(fileName).absolutePath(), OpenedFolder::Links::Any);
+    if (!opening.Folder) {
+        ReportSaveFailure(fileName, opening.Reason);
+        return false;
+    }
+    const std::shared_ptr<const OpenedFolder> folder = opening.Folder;
     std::unique_ptr<QLockFile> newLock;
     const bool sameFile = SameFile(fileName, m_fileName);
-    if (!sameFile && TryLock(fileName, newLock) == LockResult::HeldElsewhere) {
+    if (!sameFile && TryLock(*folder, name, newLock) == LockResult::HeldElsewhere) {
         ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERLOCKED") + fileName, MB_ICONEXCLAMATION, QString());
         return false;
     }
     if (const auto &renew = CurrentProjectRecordWriters().RenewOptionsBeforeSaveAs)
         renew(*this);
     QString error;
+    // A name the user chose that is a link is saved through, as before.
+    const bool throughLink = folder->IsLink(name);
     if (IsModified()) {
         QByteArray image;
         std::vector<TProjektDBTableItem> table;
         if (!BuildCompact(image, table))
             return false;
-        if (!ReplaceFileContents(fileName, image, QString(), &error)) {
+        if (!ReplaceFileContents(*folder, name, image, ReplaceRules(), &error)) {
             ReportSaveFailure(fileName, error);
             return false;
         }
         AdoptCompact(std::move(image), std::move(table));
-    } else if (!ReplaceFileContents(fileName, m_image, QString(), &error)) {
+    } else if (!ReplaceFileContents(*folder, name, m_image, ReplaceRules(), &error)) {
         ReportSaveFailure(fileName, error);
         return false;
     }
     m_fileName = fileName;
-    if (!sameFile)
+    m_folder = folder;
+    m_throughLink = throughLink;
+    if (!sameFile) {
+        // The old lock goes while its folder is still held.
         m_lock = std::move(newLock);
+        m_lockFolder = folder;
+    }
     return true;
 }
 
@@ -868,7 +959,9 @@ void TDataModuleForm::SyncWorkingCopy()
         return;
     if (m_workingCopy.isEmpty()) {
         // While a new file is being made it is its own working copy.
-        if (!ReplaceFileContents(m_fileName, m_image, QString(), &error))
+        ReplaceRules rules = FileRules();
+        rules.BackupName.clear();
+        if (!ReplaceFileContents(*m_folder, EntryName(m_fileName), m_image, rules, &error))
             throw Exception(ErrorText("IDS_FILECREATEERROR") + m_fileName + QStringLiteral(": ") + error);
         return;
     }
@@ -880,7 +973,10 @@ void TDataModuleForm::SyncWorkingCopy()
     if (!ok) {
         if (m_journal)
             m_journal->Close();
-        ok = ReplaceFileContents(m_workingCopy, m_image, QString(), &error) && OpenJournal(&error);
+        ReplaceRules rules;
+        rules.RefuseLink = true;
+        ok = ReplaceFileContents(*m_workingFolder, EntryName(m_workingCopy), m_image, rules, &error) &&
+             OpenJournal(&error);
     }
     if (ok) {
         m_workingCopySynced = m_image.size();
@@ -1094,7 +1190,7 @@ void TDataModuleForm::LogBlock(const std::vector<TProjektDBTableItem> &records)
                     .arg(e.ID)
                     .arg(hex(e.Offset), hex(e.Length), e.Name);
     }
-    QFile log(m_fileName + QStringLiteral(".log"));
+    QFile log(m_folder->EntryPath(EntryName(m_fileName) + QStringLiteral(".log")));
     const QByteArray bytes = CodePage::Encode(CodePage::Ansi, text);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate) || log.write(bytes) != bytes.size())
         qWarning().noquote() << "table log" << log.fileName() << ":" << log.errorString();

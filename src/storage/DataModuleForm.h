@@ -17,7 +17,9 @@
 #include <vector>
 
 class JournalFile;
+class OpenedFolder;
 class QLockFile;
+struct ReplaceRules;
 
 // What an opening does with the working copy that an ended session (a
 // killed or crashed one) left with changes the file lacks: ask the user, or,
@@ -40,6 +42,25 @@ public:
 private:
     EndedSessionChoice m_previous;
 };
+
+// While it lives, an opening of a container whose file lies in the folder
+// (by the folder's path as opened) uses this folder, opened and checked by
+// the caller, instead of opening the folder by its name once more: every
+// file of the container (the file, its working copy, lock and backup) then
+// goes into the folder that was checked.
+class ScopedContainerFolder {
+public:
+    explicit ScopedContainerFolder(std::shared_ptr<const OpenedFolder> folder);
+    ~ScopedContainerFolder();
+    ScopedContainerFolder(const ScopedContainerFolder &) = delete;
+    ScopedContainerFolder &operator=(const ScopedContainerFolder &) = delete;
+
+private:
+    std::shared_ptr<const OpenedFolder> m_previous;
+};
+// The folder an opening of the file would use now by ScopedContainerFolder;
+// null when none is handed over for the file's folder.
+std::shared_ptr<const OpenedFolder> HandedContainerFolder(const QString &fileName);
 
 // One working copy of an ended session that an opening met, and what became
 // of it.
@@ -125,6 +146,12 @@ public:
     // reason in error) when it could not be written.
     bool WriteImageToFile(const QString &fileName, QString *error = nullptr);
     QString GetFileName(bool nameOnly) const;
+    // The folder of the file, opened once at the opening (or by SaveAs):
+    // the file, its backup, lock and working copy are made there, whatever
+    // becomes of the folder's name meanwhile. A name at the file's place
+    // that was no link at the opening is never written through once it is
+    // one.
+    const std::shared_ptr<const OpenedFolder> &Folder() const { return m_folder; }
     bool IsModified() const { return m_changed || !m_undo.isEmpty(); }
     // A read-only container refuses every change and never writes its file.
     bool IsReadOnly() const { return m_readOnly; }
@@ -292,6 +319,9 @@ private:
     bool AppendToWorkingCopy(QString *error);
     bool OpenJournal(QString *error);
     bool ReplaceTarget(const QString &target, QString *error);
+    // How the file itself is replaced: with its backup, and through a link
+    // only when it was opened by one.
+    ReplaceRules FileRules() const;
     void ReportWorkingCopyFailure(const QString &error);
     bool BuildCompact(QByteArray &image, std::vector<TProjektDBTableItem> &table);
     void AdoptCompact(QByteArray image, std::vector<TProjektDBTableItem> table);
@@ -307,6 +337,13 @@ private:
     bool UndoRefused(const QList<TProjektSessionItem> &list, UndoCaller caller) const;
 
     QString m_fileName;
+    // The folders of the file and of the working copy (the same until a
+    // SaveAs into another folder).
+    std::shared_ptr<const OpenedFolder> m_folder;
+    std::shared_ptr<const OpenedFolder> m_workingFolder;
+    // The file's name was a link at the opening (or SaveAs): its saves go
+    // to the link's target, as the user's always did.
+    bool m_throughLink = false;
     QString m_workingCopy;
     QByteArray m_image;
     std::vector<TProjektDBTableItem> m_table;
@@ -334,6 +371,8 @@ private:
     // What made a damaged container read-only, the first damage found: an
     // edit refused says it.
     QString m_damageReason;
+    // The lock's folder outlives the lock, which names its file through it.
+    std::shared_ptr<const OpenedFolder> m_lockFolder;
     std::unique_ptr<QLockFile> m_lock;
     // The working copy, open for appending from the opening to the closing
     // (and locked, so that a later opening can tell it from one left behind).

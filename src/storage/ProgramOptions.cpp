@@ -25,6 +25,7 @@ struct ComplexMessageDialogSlot {
 const QString OptionsKey = QStringLiteral("ProgramOptions");
 const QString ProxyPasswordName = QStringLiteral("ProxyPassword");
 const QString GeocodingApiKeyName = QStringLiteral("GeocodingApiKey");
+const QString ServerSecretName = QStringLiteral("ServerSecret");
 
 ComplexMessageDialog &ComplexDialog()
 {
@@ -385,6 +386,11 @@ void TProgramOptions::ReadSecrets(TRegistry &registry)
         GeocodingApiKey = *s;
     if (!error.isEmpty())
         qWarning("%s", qPrintable(SecretErrorText(error)));
+    error.clear();
+    if (const auto s = SecretStore::Read(path, ServerSecretName, &error))
+        ServerSecret = *s;
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(SecretErrorText(error)));
 }
 
 void TProgramOptions::SaveToRegistry()
@@ -402,7 +408,8 @@ void TProgramOptions::SaveToRegistry()
     if (proxyStored)
         registry.DeleteValue(ProxyPasswordName);
     QString keyError;
-    const bool keyStored = SecretStore::Write(path, GeocodingApiKeyName, GeocodingApiKey, &keyError);
+    const bool keyStored = SecretStore::Write(path, GeocodingApiKeyName, GeocodingApiKey, &keyError)
+                           && SecretStore::Write(path, ServerSecretName, ServerSecret, &keyError);
     const bool written = registry.CloseKey();
     ApplyListHeaderDisplay();
     if (!written)

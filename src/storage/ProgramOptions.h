@@ -240,6 +240,9 @@ public:
     QString OnlineServicesAddress;
     // The address the TCP command server listens on; empty is 127.0.0.1.
     QString ServerAddress;
+    // The secret a request from another machine carries (kept in the
+    // secret store, where the server reads it).
+    QString ServerSecret;
 
     friend bool operator==(const TProgramOptions &, const TProgramOptions &) = default;
 

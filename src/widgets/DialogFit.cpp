@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace {
@@ -16,11 +17,46 @@ namespace {
 // margins of a desktop's title bar.
 constexpr int TitleBarControls = 120;
 
+// A shown dialog that its layout grows (a choice showed more of it: the
+// window now stands at its new minimum) grows about its middle, as it was
+// placed over its owner, rather than down or right from its corner; a
+// window the user drags larger is left where it is.
+QPoint GrowthShift(const QSize &before, const QSize &now, const QSize &minimum)
+{
+    if (!before.isValid() || before.isEmpty())
+        return {};
+    const int dx = now.width() > before.width() && now.width() == minimum.width() ? (now.width() - before.width()) / 2 : 0;
+    const int dy =
+        now.height() > before.height() && now.height() == minimum.height() ? (now.height() - before.height()) / 2 : 0;
+    return {dx, dy};
+}
+
+// The property a dialog carries once its showing is over: what it grows
+// after that is a choice of the user's; while it is shown (a message box
+// takes its size in its own showing) it stands where it was placed.
+const char *const SettledProperty = "kvDialogFitSettled";
+
+// Posted to the filter as a dialog is shown: when it arrives, the showing is
+// over. Only the filter receives it, so its type needs no registration.
+class TDialogSettledEvent : public QEvent {
+public:
+    static constexpr QEvent::Type Kind() { return QEvent::Type(QEvent::User + 1); }
+    explicit TDialogSettledEvent(QDialog *dialog) : QEvent(Kind()), Dialog(dialog) {}
+    QPointer<QDialog> Dialog;
+};
+
 class TDialogFitFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() == TDialogSettledEvent::Kind())
+            if (QDialog *dialog = static_cast<TDialogSettledEvent *>(event)->Dialog)
+                dialog->setProperty(SettledProperty, dialog->isVisible());
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
@@ -33,6 +69,13 @@ protected:
             const int title = TitleBarWidth(*dialog);
             if (dialog->width() < title && dialog->maximumWidth() >= title)
                 dialog->resize(title, dialog->height());
+            dialog->setProperty(SettledProperty, false);
+            QCoreApplication::postEvent(this, new TDialogSettledEvent(dialog));
+        } else if (dialog->isVisible() && dialog->property(SettledProperty).toBool()) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            const QPoint shift = GrowthShift(resize->oldSize(), resize->size(), dialog->minimumSize());
+            if (!shift.isNull())
+                dialog->move(dialog->pos() - shift);
         }
         // The window system knows the frame once the window is mapped.
         QPointer<QDialog> shown(dialog);

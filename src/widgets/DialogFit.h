@@ -3,8 +3,11 @@
 // Every dialog of the application stays whole on its screen: placed where
 // it was left on a larger screen, or grown by a choice that shows more of
 // it (a structure's type, a page of its own), it moves back inside the
-// screen's work area as it is shown and as it grows; and it is shown at
-// least as wide as its title bar needs to show its title.
+// screen's work area as it is shown and as it grows; a dialog its layout
+// grows grows about its middle, so that one placed over its owner stays
+// inside a work area of its tallest state's height whatever the screen
+// reports; and it is shown at least as wide as its title bar needs to show
+// its title.
 
 class QWidget;
 

@@ -44,7 +44,7 @@ TEST_F(ClimateReportsTest, AFixedPhotovoltaicSystem)
     ExpectInOrder(text, {QStringLiteral("{\\b #ID_PVGIS0#}"), QStringLiteral("47.500000; 19.250000\\par"),
                          QStringLiteral("4.000\\tab kWp"), QStringLiteral("14.0\\tab %"), QStringLiteral("#ID_PVGIS8#:\\tab 37"),
                          QStringLiteral("#ID_PVGIS9#:\\tab -2"), QStringLiteral("4800\\tab kWh/a"),
-                         QStringLiteral("-21.4\\tab %"), QStringLiteral("1650\\tab kWh/m{\\super 2}")});
+                         QStringLiteral("-21.4\\tab %"), QStringLiteral("1650\\tab kWh/m\\u178?")});
     EXPECT_FALSE(text.contains(QStringLiteral("#ID_PVGIS7#"))); // no tracking row for a fixed system
     // An off-grid system writes its own rows.
     TPVGIS off;
@@ -68,7 +68,7 @@ TEST_F(ClimateReportsTest, ACollectorWithTwoTanks)
     ExpectInOrder(rtf.Text(), {QStringLiteral("{\\b #ID_COLLECTOR0#}"), QStringLiteral("#ID_COLLECTOR8#:\\tab 1.\\tab 2."),
                                QStringLiteral("#ID_COLLECTOR9#:\\tab 300\\tab 200\\par"), QStringLiteral("#ID_COLLECTOR12#:\\tab 10\\tab °C"),
                                QStringLiteral("#ID_COLLECTOR15#:\\tab 50/65\\tab °C"), QStringLiteral("#ID_COLLECTOR17#"),
-                               QStringLiteral("#ID_COLLECTOR19#:\\tab 1234\\tab kWh/m{\\super 2}"),
+                               QStringLiteral("#ID_COLLECTOR19#:\\tab 1234\\tab kWh/m\\u178?"),
                                QStringLiteral("#ID_COLLECTOR5#:\\tab 45.6\\tab %")});
 }
 

@@ -136,6 +136,8 @@ TEST(ColorTagsTest, StripColorPrefix)
         {"\\red12,5", "12,5", ColorTag::Red},
         {"\\redx", "x", ColorTag::Red},
         {"\\green7", "7", ColorTag::Green},
+        {"\\red 1,39", "1,39", ColorTag::Red},     // the blank ends the tag
+        {"\\green  1,4", " 1,4", ColorTag::Green}, // one blank only
         {"\\blue", "", ColorTag::Blue},
         {"\\green\\red1", "\\red1", ColorTag::Green}, // one tag only
         {"\\Red1", "\\Red1", ColorTag::None},

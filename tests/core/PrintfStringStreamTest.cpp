@@ -62,16 +62,19 @@ TEST(RtfTextTest, XmlSafeTextDropsWhatXmlCannotHold)
 
 TEST_F(PrintfStringStreamTest, TextGoesOutInTheAnsiCodePage)
 {
-    TPrintfStringStream rtf;
-    rtf.WriteText(QStringLiteral("ő Ж"));
+    const auto written = [](const QString &text, bool plain) {
+        TPrintfStringStream stream;
+        stream.PlainText = plain;
+        stream.WriteText(text);
+        return stream;
+    };
     // ő is in windows-1250; Ж is not and stays readable as an escape.
-    EXPECT_EQ(rtf.Data(), QByteArray("\xF5 \\u1046?"));
-
-    TPrintfStringStream plain;
-    plain.PlainText = true;
-    plain.WriteText(QStringLiteral("ő Ж"));
-    EXPECT_EQ(plain.Data(), QByteArray("\xF5 ?"));
-    EXPECT_EQ(plain.Text(), QStringLiteral("ő ?"));
+    EXPECT_EQ(written(QStringLiteral("ő Ж"), false).Data(), QByteArray("\xF5 \\u1046?"));
+    EXPECT_EQ(written(QStringLiteral("ő Ж"), true).Data(), QByteArray("\xF5 ?"));
+    EXPECT_EQ(written(QStringLiteral("ő Ж"), true).Text(), QStringLiteral("ő ?"));
+    // A unit's square or cube: an RTF escape, in plain text after a caret.
+    EXPECT_EQ(written(QStringLiteral("W/m²K m³"), false).Data(), QByteArray("W/m\\u178?K m\\u179?"));
+    EXPECT_EQ(written(QStringLiteral("W/m²K m³"), true).Data(), QByteArray("W/m^2K m^3"));
 
     EXPECT_EQ(TPrintfStringStream(QStringLiteral("kezdet")).Data(), QByteArray("kezdet"));
 }

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
+#include "platform/SecretStore.h"
 #include "storage/EPBDNorms.h"
 
 #include <QDir>
@@ -142,6 +143,8 @@ TEST_F(ProgramOptionsTest, OptionsPersistAcrossTwoProgramStarts)
         first->GeocodingEndpoint = QStringLiteral("https://geo.example/v1/geocode/search");
         first->GeocodingApiKey = ApiKey;
         first->WebMapAddress = QStringLiteral("https://map.example/place/");
+        first->ServerAddress = QStringLiteral("192.168.1.20");
+        first->ServerSecret = QStringLiteral("kozos-titok");
         Languages().SelectLanguage(QStringLiteral("English"));
         Languages().SelectSecondLanguage(QStringLiteral("Deutsch"));
         first->SaveToRegistry();
@@ -160,6 +163,9 @@ TEST_F(ProgramOptionsTest, OptionsPersistAcrossTwoProgramStarts)
     EXPECT_EQ(second.ProxyPortNumber, 50000);
     EXPECT_EQ(second.ProxyPassword, Secret);
     EXPECT_EQ(second.GeocodingApiKey, ApiKey);
+    EXPECT_EQ(second.ServerSecret, QStringLiteral("kozos-titok"));
+    // Where the automation server reads it.
+    EXPECT_EQ(SecretStore::Read(ProgramOptionsKeyPath(), QStringLiteral("ServerSecret")), QStringLiteral("kozos-titok"));
     EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
     EXPECT_EQ(Languages().GetSecondLanguageName(), QStringLiteral("Deutsch"));
     EXPECT_EQ(ListHeaderDisplay::FScaling, 1.25f);
@@ -180,6 +186,7 @@ TEST_F(ProgramOptionsTest, OptionsPersistAcrossTwoProgramStarts)
     ASSERT_FALSE(settings.isEmpty());
     EXPECT_FALSE(settings.contains(Secret.toUtf8()));
     EXPECT_FALSE(settings.contains(ApiKey.toUtf8()));
+    EXPECT_FALSE(settings.contains("kozos-titok"));
     EXPECT_FALSE(SecretBytes().isEmpty());
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -167,6 +168,57 @@ TEST_F(FormPlacementTest, ADialogStaysWholeOnTheScreenAndShowsItsTitle)
     QCoreApplication::processEvents();
     EXPECT_GE(narrow->width(), TitleBarWidth(*narrow));
     EXPECT_GT(TitleBarWidth(*narrow), 120 + QFontMetrics(narrow->font()).horizontalAdvance(QStringLiteral("Adatmegadási")));
+}
+
+// A choice that shows more of a dialog grows it about its middle: one placed
+// in the middle of a 1366 x 720 work area stays inside it, whatever the
+// screen says its free area is; a dialog the user drags larger stays put.
+TEST_F(FormPlacementTest, ADialogItsLayoutGrowsGrowsAboutItsMiddle)
+{
+    InstallDialogFit();
+    auto d = Dialog("TGrowingForm");
+    d->resize(300, 300);
+    d->show();
+    QCoreApplication::processEvents();
+    // In the middle of the work area's height.
+    const QRect workArea(0, 0, 1366, 720);
+    d->move(d->pos() + QPoint(0, workArea.center().y() - d->frameGeometry().center().y()));
+    const QRect before = d->frameGeometry();
+    // A type chosen: the layout's minimum grows past the dialog's height.
+    d->setMinimumSize(300, 600);
+    QCoreApplication::processEvents();
+    const QRect grown = d->frameGeometry();
+    EXPECT_EQ(grown.size(), before.size() + QSize(0, 300));
+    EXPECT_LE(std::abs(grown.center().y() - before.center().y()), 1) << grown.top() << " .. " << grown.bottom();
+    EXPECT_EQ(grown.left(), before.left());
+    EXPECT_TRUE(workArea.contains(grown)) << grown.bottom() << " > " << workArea.bottom();
+
+    // Dragged larger than its minimum: its corner stays.
+    d->resize(320, 650);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->frameGeometry().topLeft(), grown.topLeft());
+}
+
+// A dialog that takes its size while it is being shown (a message box does)
+// stands where it was placed: only what grows it afterwards grows it about
+// its middle.
+TEST_F(FormPlacementTest, ADialogSizedInItsShowingStandsWhereItWasPlaced)
+{
+    InstallDialogFit();
+    class SizedInItsShowing : public QDialog {
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            QDialog::showEvent(event);
+            setMinimumSize(400, 300);
+        }
+    } d;
+    d.resize(200, 100);
+    d.move(120, 140);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.size(), QSize(400, 300));
+    EXPECT_EQ(d.pos(), QPoint(120, 140));
 }
 
 TEST(Help, RequestsFollowTheHelpFile)

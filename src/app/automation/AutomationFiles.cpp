@@ -3,22 +3,20 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/SafeFormat.h"
+#include "platform/OpenedFolder.h"
 #include "platform/SafeFile.h"
+#include "storage/ContainerFileIO.h"
 #include "storage/ContainerFormat.h"
+#include "storage/DataModuleForm.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <libxml/xmlreader.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,65 +38,73 @@ bool HasHiddenPart(const QString &path)
     return false;
 }
 
-bool IsLink(const QString &fileName)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool Exists(const QString &fileName)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(fileName).constData(), &st) == 0;
-}
-
-// The nearest folder of the name that is there, as it really is (its links
-// followed).
-QString RealFolder(const QString &fileName)
-{
-    QString folder = QFileInfo(fileName).absolutePath();
-    for (;;) {
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        if (!real.isEmpty())
-            return real;
-        const QString up = QFileInfo(folder).absolutePath();
-        if (up == folder)
-            return QString();
-        folder = up;
-    }
-}
-
-bool IsProjectContainer(const QString &fileName)
+bool IsProjectContainer(const WritePlace &place)
 {
     QFile file;
-    if (!OpenRegularFile(file, fileName, nullptr))
+    if (!OpenRegularFile(file, place.Folder->EntryPath(place.Name), nullptr))
         return false;
     return HasContainerMagic(file.read(ContainerMagicSize), ContainerKind::Project);
 }
 
 } // namespace
 
-void CheckWritablePlace(const QString &fileName)
+WritePlace OpenWritePlace(const QString &fileName, bool create)
 {
-    if (HasHiddenPart(fileName) || HasHiddenPart(RealFolder(fileName)))
-        RefuseWrite("IDS_SERVERWRITEHIDDEN", fileName);
-    if (IsLink(fileName))
-        RefuseWrite("IDS_SERVERWRITELINK", fileName);
+    const char *failure = create ? "IDS_FILECREATEERROR" : "IDS_FILEOPENERROR";
+    const QFileInfo info(fileName);
+    OpenedFolder::Opening opening = OpenedFolder::Open(info.absolutePath(), OpenedFolder::Links::UsersOwn);
+    if (opening.ForeignLink)
+        RefuseWrite("IDS_SERVERWRITEFOREIGNLINK", fileName);
+    if (!opening.Folder)
+        throw Exception(Text(failure) + fileName + QStringLiteral(": ") + opening.Reason);
+    return WritePlace{fileName, std::move(opening.Folder), info.fileName()};
 }
 
-void CheckWritableFile(const QString &fileName, AutomationFileKind kind)
+void CheckWritablePlace(const WritePlace &place)
 {
-    CheckWritablePlace(fileName);
+    // Where the opened folder really is, not where its name leads now.
+    const QString real = place.Folder->RealPath();
+    if (real.isEmpty())
+        RefuseWrite("IDS_SERVERWRITEFOLDERGONE", place.FileName);
+    if (HasHiddenPart(place.FileName) || HasHiddenPart(real))
+        RefuseWrite("IDS_SERVERWRITEHIDDEN", place.FileName);
+    if (place.Folder->IsLink(place.Name))
+        RefuseWrite("IDS_SERVERWRITELINK", place.FileName);
+}
+
+WritePlace CheckWritablePlace(const QString &fileName)
+{
+    WritePlace place = OpenWritePlace(fileName, false);
+    CheckWritablePlace(place);
+    return place;
+}
+
+void CheckWritableFile(const WritePlace &place, AutomationFileKind kind)
+{
+    CheckWritablePlace(place);
     const bool project = kind == AutomationFileKind::Project;
-    if (Exists(fileName)) {
-        if (!(project ? IsProjectContainer(fileName) : IsProjectXmlFile(fileName)))
-            RefuseWrite("IDS_SERVERWRITENOTOURS", fileName);
+    if (place.Folder->Exists(place.Name)) {
+        if (!(project ? IsProjectContainer(place) : IsProjectXmlFile(place)))
+            RefuseWrite("IDS_SERVERWRITENOTOURS", place.FileName);
         return;
     }
     const QString extension = project ? QStringLiteral(".kxp") : QStringLiteral(".xml");
-    if (!fileName.endsWith(extension, Qt::CaseInsensitive) || QFileInfo(fileName).fileName().size() <= extension.size())
+    if (!place.Name.endsWith(extension, Qt::CaseInsensitive) || place.Name.size() <= extension.size())
         throw Exception(SafeFormat(Text("IDS_SERVERWRITEEXTENSION"), {extension}) +
-                        QDir::toNativeSeparators(fileName));
+                        QDir::toNativeSeparators(place.FileName));
+}
+
+WritePlace CheckWritableFile(const QString &fileName, AutomationFileKind kind)
+{
+    WritePlace place = OpenWritePlace(fileName, true);
+    CheckWritableFile(place, kind);
+    return place;
+}
+
+WritePlace ProjectFilePlace(const TDataModuleForm &project)
+{
+    const QString fileName = project.GetFileName(false);
+    return WritePlace{fileName, project.Folder(), QFileInfo(fileName).fileName()};
 }
 
 QString RequestedFileName(const QString &data)
@@ -118,13 +124,21 @@ QString RequestedFileName(const QString &data)
 void CheckProjectFileKind(const QString &fileName)
 {
     // Opened without blocking: a FIFO or a device is refused, not waited on.
+    // The file looked at is the one the opening will read: in the folder
+    // handed to it, when one is.
+    const std::shared_ptr<const OpenedFolder> folder = HandedContainerFolder(fileName);
     QFile file;
     QString reason;
-    if (!OpenRegularFile(file, fileName, &reason))
+    if (!OpenRegularFile(file, folder ? folder->EntryPath(QFileInfo(fileName).fileName()) : fileName, &reason))
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + reason);
     const QByteArray header = file.read(ContainerMagicSize);
     if (!HasContainerMagic(header, ContainerKind::Project))
         throw Exception(Text("IDS_PROJEKTTYPEERROR") + QLatin1Char(' ') + fileName);
+}
+
+bool IsProjectXmlFile(const WritePlace &place)
+{
+    return IsProjectXmlFile(place.Folder->EntryPath(place.Name));
 }
 
 bool IsProjectXmlFile(const QString &fileName)
@@ -154,50 +168,32 @@ bool IsProjectXmlFile(const QString &fileName)
     return result;
 }
 
-void ReplaceFileWith(const QString &fileName, const QByteArray &bytes)
+void ReplaceFileWith(const WritePlace &place, const QByteArray &bytes)
 {
-    ReplaceFileWith(fileName, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+    ReplaceFileWith(place, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
 }
 
-void ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice &file)> &write)
+void ReplaceFileWith(const WritePlace &place, const std::function<bool(QIODevice &file)> &write)
 {
-    const QFileInfo info(fileName);
-    const auto fail = [&fileName](const QString &why) {
-        throw Exception(Text("IDS_XMLFILEWRITEERROR") + QLatin1Char(' ') + fileName + QStringLiteral(": ") + why);
+    const auto fail = [&place](const QString &why) {
+        throw Exception(Text("IDS_XMLFILEWRITEERROR") + QLatin1Char(' ') + place.FileName + QStringLiteral(": ") +
+                        why);
     };
+    ReplaceRules rules;
     // Neither through nor over a link: the link and what it names stay.
-    if (IsLink(fileName))
-        RefuseWrite("IDS_SERVERWRITELINK", fileName);
-    if (info.isDir())
-        fail(QStringLiteral("Is a directory"));
-    const bool existed = Exists(fileName);
-    QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        fail(file.errorString());
-    // As a file the program creates in the usual way would be.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    if (!write(file) || !file.flush())
-        fail(file.errorString());
-    if (::fsync(file.handle()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
-    const QByteArray from = QFile::encodeName(file.fileName());
-    const QByteArray to = QFile::encodeName(info.absoluteFilePath());
+    rules.RefuseLink = true;
     // A name that was free gets the file only while it still is: whatever
     // took it meanwhile (a link, another file) stays as it is.
-    if (!existed) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-            // A file system without it: a hard link never replaces either.
-            if ((errno != EINVAL && errno != ENOSYS) || ::link(from.constData(), to.constData()) != 0)
-                fail(QString::fromLocal8Bit(std::strerror(errno)));
-            ::unlink(from.constData());
-        }
-    } else {
-        // A link put in the file's place meanwhile is not replaced.
-        if (IsLink(fileName))
-            RefuseWrite("IDS_SERVERWRITELINK", fileName);
-        if (std::rename(from.constData(), to.constData()) != 0)
-            fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    file.setAutoRemove(false);
+    rules.KeepNewcomer = true;
+    // As a file the program creates in the usual way would be.
+    rules.Permissions = 0644;
+    struct stat st {};
+    if (place.Folder->Stat(place.Name, st) && S_ISDIR(st.st_mode))
+        fail(QStringLiteral("Is a directory"));
+    QString error;
+    const ReplaceOutcome outcome = ReplaceFileIn(*place.Folder, place.Name, write, rules, &error);
+    if (outcome == ReplaceOutcome::RefusedLink)
+        RefuseWrite("IDS_SERVERWRITELINK", place.FileName);
+    if (outcome != ReplaceOutcome::Done)
+        fail(error);
 }

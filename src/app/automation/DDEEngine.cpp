@@ -350,10 +350,14 @@ bool TDDEEngine::OpenProject()
             return fail(Languages().TextOrKey(QStringLiteral("IDS_SERVERWORKINGCOPYCHOICE")) + WorkingCopy);
         const ScopedEndedSessionChoice scope(choice);
         const QString fileName = QString::fromUtf8(Data);
-        // Only a project where a user would save it: it is saved where it is.
-        CheckWritablePlace(fileName);
-        if (!m_host.OpenProjectFile(fileName, false))
-            return false;
+        // Only a project where a user would save it: it is saved where it is,
+        // in the folder checked here.
+        const WritePlace place = CheckWritablePlace(fileName);
+        {
+            const ScopedContainerFolder checked(place.Folder);
+            if (!m_host.OpenProjectFile(fileName, false))
+                return false;
+        }
         // Success means that this very file is open now.
         TDataModuleForm *project = m_host.Project();
         const TProjektOptions *options = m_host.ProjektOptions();
@@ -376,7 +380,7 @@ bool TDDEEngine::CloseProject()
     try {
         // Changes are saved only where a command may write.
         if (const TDataModuleForm *project = m_host.Project(); project && project->IsModified())
-            CheckWritableFile(project->GetFileName(false), AutomationFileKind::Project);
+            CheckWritableFile(ProjectFilePlace(*project), AutomationFileKind::Project);
         return m_host.QueryCloseProject();
     } catch (const std::exception &e) {
         // The client learns why, as from OpenProject.

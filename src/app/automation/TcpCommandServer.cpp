@@ -15,6 +15,7 @@
 #include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
+#include "platform/OpenedFolder.h"
 #include "platform/SafeFile.h"
 #include "storage/DataModuleForm.h"
 #include "storage/MeteorologyData.h"
@@ -227,6 +228,130 @@ TcpServerServices SetTcpServerServices(TcpServerServices services)
 const TcpServerServices &CurrentTcpServerServices()
 {
     return Services();
+}
+
+// ---------------------------------------------------------------------------
+// Encodings
+
+namespace {
+
+using Encoding = TcpRequestDecoder::Encoding;
+
+// The encoding the first bytes of a connection tell; Unknown while they are
+// too few to tell it.
+Encoding WireEncodingOf(QByteArrayView head)
+{
+    const qsizetype n = head.size();
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(head[i]); };
+    if (n == 0)
+        return Encoding::Unknown;
+    switch (at(0)) {
+    case 0xFE:
+        if (n < 2)
+            return Encoding::Unknown;
+        return at(1) == 0xFF ? Encoding::Utf16BE : Encoding::Utf8;
+    case 0xFF:
+        if (n < 2)
+            return Encoding::Unknown;
+        if (at(1) != 0xFE)
+            return Encoding::Utf8;
+        // A UTF-16 character 0 can begin no document: FF FE 00 00 is UTF-32.
+        if (n < 4)
+            return Encoding::Unknown;
+        return at(2) == 0 && at(3) == 0 ? Encoding::Utf32LE : Encoding::Utf16LE;
+    case 0x00: {
+        static const unsigned char mark[] = {0x00, 0x00, 0xFE, 0xFF};
+        for (qsizetype i = 1; i < 4; ++i) {
+            if (i >= n)
+                return Encoding::Unknown;
+            if (at(i) != mark[i])
+                return Encoding::Utf8;
+        }
+        return Encoding::Utf32BE;
+    }
+    default: return Encoding::Utf8;
+    }
+}
+
+void AppendUtf8(QByteArray &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+QByteArray TcpRequestDecoder::Decode(QByteArrayView bytes)
+{
+    if (m_encoding == Encoding::Utf8)
+        return bytes.toByteArray();
+    m_held.append(bytes);
+    if (m_encoding == Encoding::Unknown) {
+        m_encoding = WireEncodingOf(m_held);
+        switch (m_encoding) {
+        case Encoding::Unknown: return {};
+        case Encoding::Utf8: {
+            QByteArray all;
+            all.swap(m_held);
+            return all;
+        }
+        // The byte order mark is the encoding's, not the document's.
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE: m_held.remove(0, 2); break;
+        case Encoding::Utf32LE:
+        case Encoding::Utf32BE: m_held.remove(0, 4); break;
+        }
+    }
+    const bool wide = m_encoding == Encoding::Utf32LE || m_encoding == Encoding::Utf32BE;
+    const bool little = m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf32LE;
+    const qsizetype size = wide ? 4 : 2;
+    const qsizetype n = m_held.size();
+    const auto unit = [&](qsizetype i) {
+        char32_t u = 0;
+        for (qsizetype k = 0; k < size; ++k) {
+            const auto byte = static_cast<unsigned char>(m_held[i + (little ? size - 1 - k : k)]);
+            u = (u << 8) | byte;
+        }
+        return u;
+    };
+    QByteArray out;
+    out.reserve(n * 3 / size);
+    qsizetype i = 0;
+    while (i + size <= n) {
+        char32_t cp = unit(i);
+        qsizetype used = size;
+        if (!wide && cp >= 0xD800 && cp <= 0xDBFF) {
+            // The pair's second half may come with the next bytes.
+            if (i + 4 > n)
+                break;
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                used = 4;
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+            cp = 0xFFFD;
+        }
+        AppendUtf8(out, cp);
+        i += used;
+    }
+    m_held.remove(0, i);
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -562,21 +687,37 @@ void TcpCommandServer::ConnectionGone()
 
 bool TcpCommandServer::MakeRoom()
 {
-    // The connection quiet the longest goes: none whose request is coming
-    // in, runs or is being sent, and none that spoke just now.
+    // One rule for every connection: the one that uses its place the least
+    // goes. That is the fewest bytes per second of its request since the
+    // request began (for the first request, since the accept); one that
+    // holds no request counts none, and of those the one quiet the longest
+    // goes first. A connection counts only once its request has been coming
+    // in, or it has been quiet, for a while; none whose request runs or
+    // whose reply is being sent.
     const qint64 now = m_clock.elapsed();
-    auto quietest = m_clients.end();
+    auto least = m_clients.end();
+    double leastRate = 0;
     for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-        if (!it->Socket || it.key() == m_running || !it->Pending.isEmpty() || it->Socket->bytesToWrite() > 0 ||
-            now - it->LastActive < m_quietBeforeEviction)
+        if (!it->Socket || it.key() == m_running || it->Socket->bytesToWrite() > 0)
             continue;
-        if (quietest == m_clients.end() || it->LastActive < quietest->LastActive)
-            quietest = it;
+        const bool request = !it->Pending.isEmpty() && it->RequestStart >= 0;
+        const qint64 held = now - (request ? it->RequestStart : it->LastActive);
+        if (held < m_quietBeforeEviction)
+            continue;
+        const double rate = request ? double(it->Pending.size()) * 1000.0 / double(qMax<qint64>(held, 1)) : 0.0;
+        if (least == m_clients.end() || rate < leastRate || (rate == leastRate && it->LastActive < least->LastActive)) {
+            least = it;
+            leastRate = rate;
+        }
     }
-    if (quietest == m_clients.end())
+    if (least == m_clients.end())
         return false;
-    Reject(quietest.key(), QStringLiteral("quiet the longest while a new client waited at the cap"),
-           SafeFormat(Text("IDS_SERVERCONNECTIONSFULL"), {m_maxConnections}));
+    const QString why = least->Pending.isEmpty() || least->RequestStart < 0
+                            ? QStringLiteral("quiet the longest while a new client waited at the cap")
+                            : QStringLiteral("the slowest request (%1 bytes in %2 ms) while a new client waited at the cap")
+                                  .arg(least->Pending.size())
+                                  .arg(now - least->RequestStart);
+    Reject(least.key(), why, SafeFormat(Text("IDS_SERVERCONNECTIONSFULL"), {m_maxConnections}));
     return true;
 }
 
@@ -727,6 +868,13 @@ void TcpCommandServer::ServerSocket1ClientConnect()
         client.Idle = new QTimer(socket);
         client.Idle->setSingleShot(true);
         connect(client.Idle, &QTimer::timeout, this, [this, socket] { ClientIdle(socket); });
+        client.Deadline = new QTimer(socket);
+        client.Deadline->setSingleShot(true);
+        // Never before the deadline: a coarse timer may run out early.
+        client.Deadline->setTimerType(Qt::PreciseTimer);
+        connect(client.Deadline, &QTimer::timeout, this, [this, socket] { ClientLate(socket); });
+        // The first request's deadline counts from the accept.
+        BeginRequest(client, client.LastActive);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocket1ClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocket1ClientDisconnect(socket); });
         Log(QStringLiteral("Client[%1] connected").arg(client.Handle));
@@ -767,7 +915,7 @@ void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
     const std::optional<quint64> serial = FindSerial(socket);
     if (!serial)
         return;
-    const QByteArray bytes = socket->readAll();
+    const QByteArray bytes = m_clients[*serial].Decoder.Decode(socket->readAll());
     // All clients together hold no more than the server's limit: the
     // connection that holds the most goes, on its own account, until the
     // bytes fit.
@@ -785,12 +933,57 @@ void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
             return;
     }
     Client &client = m_clients[*serial];
+    if (bytes.isEmpty())
+        return;
     client.Pending += bytes;
     client.Unscanned = true;
-    client.LastActive = m_clock.elapsed();
     if (client.Idle)
         client.Idle->start(m_idleTimeout);
     ProcessPending();
+}
+
+void TcpCommandServer::BeginRequest(Client &client, qint64 start)
+{
+    client.RequestStart = start;
+    client.RootShown = false;
+    if (client.Deadline)
+        client.Deadline->start(int(qMax<qint64>(0, start + m_rootDeadline - m_clock.elapsed())));
+}
+
+void TcpCommandServer::EndRequest(Client &client)
+{
+    client.RequestStart = -1;
+    client.RootShown = false;
+    if (client.Deadline)
+        client.Deadline->stop();
+}
+
+void TcpCommandServer::ClientLate(QTcpSocket *socket)
+{
+    Client *client = FindClient(socket);
+    if (!client)
+        return;
+    // What came while a command ran is looked at before anything is
+    // judged late.
+    if (m_busy) {
+        client->Deadline->start(50);
+        return;
+    }
+    ProcessPending();
+    const std::optional<quint64> serial = FindSerial(socket);
+    if (!serial)
+        return;
+    client = &m_clients[*serial];
+    if (client->RootShown || client->RequestStart < 0)
+        return;
+    // A connection that has sent nothing of a request holds none; at the
+    // cap it is the quiet one that makes room.
+    if (client->Pending.isEmpty()) {
+        EndRequest(*client);
+        return;
+    }
+    Reject(*serial, QStringLiteral("the request's root start tag was not whole within %1 ms").arg(m_rootDeadline),
+           SafeFormat(Text("IDS_SERVERREQUESTTOOSLOW"), {double(m_rootDeadline) / 1000.0}));
 }
 
 void TcpCommandServer::ClientIdle(QTcpSocket *socket)
@@ -814,6 +1007,7 @@ void TcpCommandServer::ClientIdle(QTcpSocket *socket)
     const QByteArray request = client->Pending;
     client->Pending.clear();
     client->Scan = TcpRequestScan();
+    EndRequest(*client);
     {
         const BusyGuard busy(m_busy);
         Answer(client->Socket, client->Handle, request);
@@ -863,6 +1057,10 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
         client.Unscanned = false;
         return false;
     }
+    // Bytes of a request: a later request's deadline counts from its first.
+    client.LastActive = m_clock.elapsed();
+    if (client.RequestStart < 0)
+        BeginRequest(client, client.LastActive);
     const TcpRequestFrame frame = FindRequestEnd(client.Pending, &client.Scan, &m_rules);
     // Nothing that is not a request of ours runs, and nothing after it on
     // the connection: an HTTP request's body could be one.
@@ -879,6 +1077,11 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     }
     if (!CheckSecret(serial, frame))
         return true;
+    if (frame.RootTagEnd > 0 && !client.RootShown) {
+        client.RootShown = true;
+        if (client.Deadline)
+            client.Deadline->stop();
+    }
     if (frame.Result == TcpRequestFrame::Incomplete && client.Pending.size() <= MaxRequestSize) {
         client.Unscanned = false;
         return false;
@@ -891,6 +1094,7 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     client.Pending.remove(0, frame.Length);
     client.Scan = TcpRequestScan();
     client.SecretChecked = false;
+    EndRequest(client);
     // The client may go while the request runs.
     m_running = serial;
     Answer(client.Socket, client.Handle, request);
@@ -1167,14 +1371,17 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
 {
     const QString fileName = NamedFileName(data);
     RefuseProtectedFile(fileName);
+    // The folder is opened once: it is checked, and the project is opened,
+    // created and later saved in that very folder.
+    const WritePlace place = OpenWritePlace(fileName, create);
     // A new project never replaces a file, nor a link's target.
-    if (create && (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()))
+    if (create && place.Folder->Exists(place.Name))
         throw Exception(Text("IDS_PROJEKTEXISTERROR") + QLatin1Char(' ') + fileName);
     // Only where a user would save: the project is saved where it is.
     if (create)
-        CheckWritableFile(fileName, AutomationFileKind::Project);
+        CheckWritableFile(place, AutomationFileKind::Project);
     else
-        CheckWritablePlace(fileName);
+        CheckWritablePlace(place);
     // Changes of the open project are neither thrown away nor asked about:
     // the client is told to close (and so save) it first.
     if (TDataModuleForm *open = m_host.Project(); open && open->IsModified())
@@ -1186,6 +1393,7 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
         before.Owner = before.Owned ? m_owner : NoConnection;
     }
     try {
+        const ScopedContainerFolder checked(place.Folder);
         // Refused before anything was read: what was open stays as it was.
         if (!m_host.OpenProjectFile(fileName, create))
             return Outcome::Failed;
@@ -1320,20 +1528,21 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
         throw Exception(Text("IDS_PROJEKTNAMEERROR"));
     RefuseProtectedFile(fileName);
     // Only where a user would save, and only over a file of the same kind;
-    // neither through nor over a link.
-    CheckWritablePlace(fileName);
-    const QFileInfo target(fileName);
-    if (target.exists() || target.isDir()) {
-        if (!IsProjectXmlFile(fileName))
+    // neither through nor over a link. The folder is opened once, checked,
+    // and written in.
+    const WritePlace place = OpenWritePlace(fileName, true);
+    CheckWritablePlace(place);
+    if (place.Folder->Exists(place.Name)) {
+        if (!IsProjectXmlFile(place))
             throw Exception(NotResultsFile() + fileName);
     } else {
         // A new file: the rest of the rules, its extension.
-        CheckWritableFile(fileName, AutomationFileKind::Results);
+        CheckWritableFile(place, AutomationFileKind::Results);
     }
     // Written as it is made: a large project is never held twice.
     const ProjectXmlTarget projectTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()};
     ProjectXmlReport report;
-    ReplaceFileWith(fileName, [&](QIODevice &file) {
+    ReplaceFileWith(place, [&](QIODevice &file) {
         bool written = false;
         report = WriteProjectXML(projectTarget, file, written);
         return written;
@@ -1354,9 +1563,10 @@ TcpCommandServer::Outcome TcpCommandServer::CloseProject(XmlNode, const QString 
     // Another client's project is not this one's to save or close.
     if (m_host.Project() && !ConnectionProject())
         throw Exception(NotOpenedProject());
-    // Saved only where a command may write.
+    // Saved only where a command may write: checked in the folder the
+    // project was opened from, where its save goes.
     if (const TDataModuleForm *project = m_host.Project())
-        CheckWritableFile(project->GetFileName(false), AutomationFileKind::Project);
+        CheckWritableFile(ProjectFilePlace(*project), AutomationFileKind::Project);
     m_host.SaveProject();
     return m_host.QueryCloseProject() ? Outcome::Ok : Outcome::Failed;
 }

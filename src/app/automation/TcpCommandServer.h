@@ -135,6 +135,28 @@ struct TcpRequestRules {
     QByteArrayView Root = "KXServerCommands";
 };
 
+// A connection's bytes as the server frames and parses them: UTF-8. The
+// first bytes of a connection tell its encoding: a UTF-16 or UTF-32 byte
+// order mark, of either byte order, makes every byte after it that encoding,
+// read on as UTF-8; anything else is taken as UTF-8 already. So the rules of
+// the requests (their root, the caps, the secret) hold the same bytes
+// whatever the encoding. A unit that does not decode (half a surrogate
+// pair, a value beyond Unicode) becomes U+FFFD, as a byte that is no UTF-8
+// does when a request is read.
+class TcpRequestDecoder {
+public:
+    enum class Encoding { Unknown, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+    // The UTF-8 form of the bytes as far as they are whole; what is held back
+    // (the first bytes before they tell the encoding, an odd byte, the first
+    // half of a surrogate pair) comes with the next bytes.
+    QByteArray Decode(QByteArrayView bytes);
+    Encoding WireEncoding() const { return m_encoding; }
+
+private:
+    Encoding m_encoding = Encoding::Unknown;
+    QByteArray m_held;
+};
+
 // Where the first XML document of a byte stream ends.
 struct TcpRequestFrame {
     enum State { Incomplete, Complete, Broken, Foreign, OverCap };
@@ -192,8 +214,9 @@ TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = null
 // root) are answered once with an error text and their connection closed,
 // and so is a request that goes over a cap of TcpRequestRules while it
 // comes in (its reply document says which cap). Connections are capped well
-// below the descriptors the process may hold: at the cap the server stops
-// accepting until one ends.
+// below the descriptors the process may hold: at the cap a newcomer gets the
+// place of the connection that uses its own the least, and while none has
+// held one long enough to tell, the server stops accepting until one ends.
 //
 // The stream has no framing of its own: the bytes of a connection are
 // collected until they hold a complete document, which then runs, so a
@@ -207,6 +230,14 @@ TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = null
 // as the request they are (with the parser's message), so the connection
 // serves its next request. Requests run one at a time, in order of arrival;
 // the whole reply is sent.
+//
+// No client holds a place it does not use: a request's root start tag (with
+// the secret, where one is set) must be whole within the root deadline,
+// counted from the accept for a connection's first request and from its
+// first byte for a later one; bytes that trickle in do not extend it. A
+// request late for it is answered with the reason and its connection closed.
+// At the cap of connections a newcomer gets the place of the connection
+// that uses its own the least (see MakeRoom).
 //
 // Nobody waits at the program for a client: while a command runs, every
 // message box and question is answered at once as the headless service
@@ -225,6 +256,7 @@ public:
     static constexpr qsizetype MaxRequestSize = 4 * 1024 * 1024;
     static constexpr qsizetype MaxPendingBytes = 4 * MaxRequestSize;
     static constexpr int DefaultIdleTimeout = 5000;
+    static constexpr int DefaultRootDeadline = 3000;
 
     explicit TcpCommandServer(TcpServerHost &host, QObject *parent = nullptr);
     ~TcpCommandServer() override;
@@ -242,15 +274,21 @@ public:
     qsizetype PendingBytes() const;
     // How long, in milliseconds, incomplete bytes wait for the rest.
     void SetIdleTimeout(int milliseconds) { m_idleTimeout = milliseconds; }
+    // How long, in milliseconds, a request may take to show its root start
+    // tag (and the secret).
+    void SetRootDeadline(int milliseconds) { m_rootDeadline = milliseconds; }
     // The secret every request must carry; empty: none.
     void SetSharedSecret(const QString &secret) { m_secret = secret; }
     // The caps every request is held to.
     const TcpRequestRules &Rules() const { return m_rules; }
     // The connections served at once. By default a quarter of the
     // descriptors the process may hold, at most DefaultMaxConnections. At
-    // the cap a new client gets the place of the connection quiet the
-    // longest, once that has been quiet for QuietBeforeEviction
-    // milliseconds; until then it waits.
+    // the cap a new client gets the place of the connection that uses its
+    // own the least: the fewest bytes per second of a request since that
+    // began, one that holds no request counting none, and among those the
+    // one quiet the longest. A connection counts once its request has been
+    // coming in, or it has been quiet, for QuietBeforeEviction
+    // milliseconds; until one does the new client waits.
     static constexpr int DefaultMaxConnections = 4096;
     static constexpr int DefaultQuietBeforeEviction = 1000;
     int MaxConnections() const { return m_maxConnections; }
@@ -295,17 +333,29 @@ private:
     struct Client {
         QPointer<QTcpSocket> Socket;
         qintptr Handle = -1;
+        // What came, as UTF-8.
+        TcpRequestDecoder Decoder;
         QByteArray Pending;
         TcpRequestScan Scan;
         // The running request's root carried the secret.
         bool SecretChecked = false;
+        // The running request's root start tag is whole (and carried the
+        // secret, where one is set).
+        bool RootShown = false;
         // Bytes came since the scan last found the request incomplete.
         bool Unscanned = false;
-        // When it last sent bytes or was answered, on the server's clock.
+        // When it last sent bytes of a request or was answered, on the
+        // server's clock; blanks between requests do not count.
         qint64 LastActive = 0;
+        // Since when, on the server's clock, the root deadline of its
+        // request counts: the accept for the first request, a later one's
+        // first byte; -1 while it holds no request.
+        qint64 RequestStart = -1;
         // Started by each read; runs out when the client has gone quiet
         // before its request was complete. A child of the socket.
         QTimer *Idle = nullptr;
+        // Runs out at the root deadline of its request. A child of the socket.
+        QTimer *Deadline = nullptr;
     };
     struct CommandRow {
         const char *ID;
@@ -317,6 +367,11 @@ private:
     void ServerSocket1ClientDisconnect(QTcpSocket *socket);
     void ServerSocket1ClientRead(QTcpSocket *socket);
     void ClientIdle(QTcpSocket *socket);
+    void ClientLate(QTcpSocket *socket);
+    // The client's request begins at the time given, its root deadline
+    // counting from there; or it ends, and the client holds none.
+    void BeginRequest(Client &client, qint64 start);
+    void EndRequest(Client &client);
     Client *FindClient(QTcpSocket *socket);
     std::optional<quint64> FindSerial(QTcpSocket *socket) const;
     void ProcessPending();
@@ -328,8 +383,8 @@ private:
     void AcceptFailed(int error);
     void PauseAccepting();
     void ResumeAccepting();
-    // At the cap: closes the connection quiet the longest, if one has been
-    // quiet long enough.
+    // At the cap: closes the connection that uses its place the least, if
+    // one has held it long enough to tell.
     bool MakeRoom();
     void Refuse(QTcpSocket *socket, const QString &text);
     void Answer(QTcpSocket *socket, qintptr handle, const QByteArray &request);
@@ -383,6 +438,7 @@ private:
     quint64 m_nextSerial = 0;
     bool m_busy = false;
     int m_idleTimeout = DefaultIdleTimeout;
+    int m_rootDeadline = DefaultRootDeadline;
     QString m_secret;
     TcpRequestRules m_rules;
     int m_maxConnections = DefaultMaxConnections;

@@ -7,6 +7,7 @@
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "core/FloatFormat.h"
@@ -105,6 +106,19 @@ void RecalculateStored(TDataModuleForm &project, qint16 factoryType, qint16 item
         if (round->Calculate() && project.FindItem(itemCode, ref.GroupID, ref.Name))
             item->SaveToDB(project);
     }
+}
+
+TGlobalErrorItem ErrorEntry(qint32 kind, qint16 itemType, qint32 groupID, const QString &name, const QString &path,
+                            const QString &text)
+{
+    TGlobalErrorItem entry;
+    entry.Kind = kind;
+    entry.ItemType = itemType;
+    entry.GroupID = groupID;
+    entry.Name = name;
+    entry.Path = path;
+    entry.Text = text;
+    return entry;
 }
 
 } // namespace
@@ -229,6 +243,7 @@ void TGlobalMessages::CollectRooms(TDataModuleForm &project)
 {
     RoomSums.clear();
     RoomFields.clear();
+    BoundaryGaps.clear();
     ForEachStored<CheckerRoom>(project, FactoryType::Room, ItemCode::Room, [this](CheckerRoom &room, const QString &path) {
         room.RegisterSums(*this, path);
         room.RegisterFloorHeatingFields(*this, path);
@@ -301,6 +316,15 @@ void TGlobalMessages::CrossCheck()
         if (!FindRoomField(entry.RoomID, entry.FieldNumber))
             AddError(1, ItemCode::FloorHeatingRound, entry.GroupID, entry.Name, entry.Path,
                      QLatin1Char('[') + QString::number(entry.FieldNumber) + QLatin1Char(']'));
+    // Rooms that circuits feed and their fields leave below what they need.
+    std::vector<qint32> rounds;
+    for (const FHRoundFieldsArrayItem &entry : RoundFields) {
+        if (std::find(rounds.begin(), rounds.end(), entry.RoundID) != rounds.end())
+            continue;
+        rounds.push_back(entry.RoundID);
+        for (const QString &line : ShortRoomsOf(entry.RoundID))
+            AddError(RoundRoomShortKind, ItemCode::FloorHeatingRound, entry.GroupID, entry.Name, entry.Path, line);
+    }
     // One-pipe radiators whose room is gone or has another temperature.
     for (const OTRRadiatorsArrayItem &radiator : OneTubeRadiators) {
         const TRoomSumItem *room = FindRoomSum(radiator.RoomID);
@@ -316,13 +340,17 @@ void TGlobalMessages::CrossCheck()
     if (TDataModuleForm *project = Program().Project)
         for (const CheckerCalcFailure &f : CalcFailures().Entries())
             if (project->FindItem(f.ItemType, f.GroupID, f.Name) && project->CurrentItemID() == f.ID)
-                AddError(CalcFailedKind, f.ItemType, f.GroupID, f.Name, f.Path, f.Message);
+                AddError(f.ItemType == ItemCode::FloorHeatingRound ? RoundFieldNotComputedKind : CalcFailedKind,
+                         f.ItemType, f.GroupID, f.Name, f.Path, f.Message);
     if (TDataModuleForm *project = Program().Project)
         for (const UnreadableRecord &r : UnreadableRecords())
             if (r.File == project->SourceFileName() && project->FindItem(r.Type, r.GroupID, r.Name) &&
                 project->CurrentItemID() == r.ID)
                 AddError(UnreadableKind, r.Type, r.GroupID, r.Name,
                          project->GetGroupPath(qint16(r.Type - 1), r.GroupID, PathSeparator, false), r.Message);
+    // Boundaries that count 0 W for an input they lack.
+    for (const TGlobalErrorItem &e : BoundaryGaps)
+        AddError(BoundaryGapKind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
     // Boundaries that carry other values than their structure.
     if (StaleBoundaries && Program().Project)
         for (const TGlobalErrorItem &e : StaleBoundaries())
@@ -400,6 +428,13 @@ void TGlobalMessages::AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 
     OneTubeRadiators.push_back(radiator);
 }
 
+void TGlobalMessages::AddBoundaryGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                                     const QString &text)
+{
+    Q_UNUSED(roomID);
+    BoundaryGaps.push_back(ErrorEntry(BoundaryGapKind, ItemCode::Room, groupID, name, path, text));
+}
+
 void TGlobalMessages::RemoveRoundFieldEntries(qint32 roundID, DBItem &round)
 {
     for (auto i = RoundFields.size(); i-- > 0;)
@@ -449,6 +484,32 @@ FHRoomFieldsArrayItem *TGlobalMessages::FindRoomField(qint32 roomID, qint16 fiel
         if (field.RoomID == roomID && field.FieldNumber == fieldNumber)
             return &field;
     return nullptr;
+}
+
+QStringList TGlobalMessages::ShortRoomsOf(qint32 roundID) const
+{
+    QStringList lines;
+    std::vector<qint32> seen;
+    for (const FHRoundFieldsArrayItem &entry : RoundFields) {
+        if (entry.RoundID != roundID || std::find(seen.begin(), seen.end(), entry.RoomID) != seen.end())
+            continue;
+        seen.push_back(entry.RoomID);
+        const TRoomSumItem *room = FindRoomSum(entry.RoomID);
+        if (!room)
+            continue;
+        const double need = std::floor(double(room->Power[0]) - room->Power[1] - room->Power[2] + 0.5);
+        const double output = std::floor(double(room->Power[3]) + 0.5);
+        if (output < need)
+            lines << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ROUNDROOMSHORT")),
+                                {room->Path + room->Name, QString::number(output), QString::number(need)});
+    }
+    return lines;
+}
+
+QStringList TGlobalMessages::RoundRoomShortfalls(qint32 roundID)
+{
+    CollectMissing();
+    return ShortRoomsOf(roundID);
 }
 
 float TGlobalMessages::RoomSum(qint32 roomID)
@@ -657,13 +718,7 @@ bool TGlobalMessages::IsNetworkKind(qint32 kind)
 void TGlobalMessages::AddError(qint32 kind, qint16 itemType, qint32 groupID, const QString &name, const QString &path,
                                const QString &text, qint16 graphKind, const void *graphObject)
 {
-    TGlobalErrorItem entry;
-    entry.Kind = kind;
-    entry.ItemType = itemType;
-    entry.GroupID = groupID;
-    entry.Name = name;
-    entry.Path = path;
-    entry.Text = text;
+    TGlobalErrorItem entry = ErrorEntry(kind, itemType, groupID, name, path, text);
     entry.GraphKind = graphKind;
     entry.GraphObject = graphObject;
     if (std::find(Errors.begin(), Errors.end(), entry) == Errors.end())
@@ -688,11 +743,11 @@ void TGlobalMessages::RemoveNonNetworkErrors()
 
 const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
 {
-    static const std::vector<qint32> order = {1,  2,  3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
+    static const std::vector<qint32> order = {1,  2,  RoundFieldNotComputedKind, RoundRoomShortKind, 3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,
-                                              StaleBoundaryKind, UnreadableKind, CertificateKind};
+                                              StaleBoundaryKind, BoundaryGapKind, UnreadableKind, CertificateKind};
     return order;
 }
 

@@ -116,6 +116,9 @@ public:
     std::vector<FHRoomFieldsArrayItem> RoomFields;
     std::vector<FHRoundFieldsArrayItem> RoundFields;
     std::vector<OTRRadiatorsArrayItem> OneTubeRadiators;
+    // The rooms' boundaries that count 0 W for an input they lack, as the
+    // rooms registered them (BoundaryGapKind entries).
+    std::vector<TGlobalErrorItem> BoundaryGaps;
     std::vector<TGlobalErrorItem> Errors;
 
     // The calculated network on display, which the main window installs:
@@ -144,6 +147,8 @@ public:
                        qint16 fieldNumber, float area) override;
     void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
                             float roomTemperature, float power) override;
+    void AddBoundaryGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                        const QString &text) override;
     // The round being edited registers itself again in place of its stored
     // entries.
     void RemoveRoundFieldEntries(qint32 roundID, DBItem &round);
@@ -158,6 +163,11 @@ public:
     float UsedFieldArea(qint32 roomID, qint16 fieldNumber);
     float FreeFieldArea(qint32 roomID, qint16 fieldNumber);
     bool RoomHasFreeFieldArea(qint32 roomID);
+    // The rooms the circuit feeds whose floor-heating fields give less than
+    // the room needs of them (its heat loss less its radiators'), one line
+    // each with the room and both figures, in the order of the circuit's
+    // fields.
+    QStringList RoundRoomShortfalls(qint32 roundID);
     // Appends to the list every ventilation-system name of the rooms that it
     // does not hold yet, in room order.
     void AddVentilationNames(QStringList &names) const;
@@ -249,6 +259,15 @@ public:
     static constexpr qint32 NetworkPresettingKind = 45;
     // A room boundary that carries other values than its structure has now.
     static constexpr qint32 StaleBoundaryKind = 46;
+    // A room boundary of an outside kind that counts 0 W for an input it
+    // lacks (Boundary::MissingInput); the entry names the room.
+    static constexpr qint32 BoundaryGapKind = 47;
+    // A floor-heating circuit's field that its system cannot compute and so
+    // gives the circuit no heat (its circuit's CalcFailures entry).
+    static constexpr qint32 RoundFieldNotComputedKind = 48;
+    // A room fed by a floor-heating circuit whose fields give less than the
+    // room needs of them.
+    static constexpr qint32 RoundRoomShortKind = 49;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.
@@ -274,6 +293,8 @@ private:
     void SumOneTubeOutputs();
     void CrossCheck();
     const TRoomSumItem *FindRoomSum(qint32 roomID) const;
+    // The lines of RoundRoomShortfalls from the sums collected so far.
+    QStringList ShortRoomsOf(qint32 roundID) const;
     FHRoomFieldsArrayItem *FindRoomField(qint32 roomID, qint16 fieldNumber);
 };
 

@@ -944,14 +944,21 @@ void TMainForm::UpdateRecentProjects()
                 reg.DeleteValue(QString::number(i));
         }
     }
-    // The open project is in front of the list; the menu offers the others.
-    if (TDataModuleForm *project = Program().Project; ProjectOpen && project && !list.isEmpty()
-                                                      && list.first().compare(project->GetFileName(false),
-                                                                              Qt::CaseInsensitive) == 0)
-        list.removeFirst();
+    // The open project is in front of the list, a new one as soon as it is
+    // made: ticked and greyed, as there is nothing to open; the menu offers
+    // the others below it.
+    const TDataModuleForm *project = Program().Project;
+    const bool openInFront = ProjectOpen && project && !list.isEmpty()
+                             && list.first().compare(project->GetFileName(false), Qt::CaseInsensitive) == 0;
     for (int i = 1; i <= RecentProjectCount; ++i) {
         QAction *action = Action(QStringLiteral("LastProjektAction%1").arg(i));
         action->setVisible(false);
+        const bool open = openInFront && i == 1;
+        action->setCheckable(open);
+        action->setChecked(open);
+        action->setEnabled(!open);
+        // A greyed entry says why.
+        action->setToolTip(open ? Tr(QStringLiteral("IDS_RECENTPROJECTISOPEN")) : QString());
         if (i <= list.size()) {
             action->setText(QStringLiteral("&%1 ").arg(i) + list[i - 1]);
             action->setVisible(true);
@@ -1178,7 +1185,7 @@ void TMainForm::FileGroupClick()
 {
     const bool children = !MDIClient->subWindowList().isEmpty();
     if (QAction *n3 = findChild<QAction *>(QStringLiteral("N3")))
-        n3->setVisible(children || Action(QStringLiteral("LastProjektAction1"))->isEnabled());
+        n3->setVisible(children || Action(QStringLiteral("LastProjektAction1"))->isVisible());
     if (QAction *n9 = findChild<QAction *>(QStringLiteral("N9")))
         n9->setVisible(Action(QStringLiteral("LastProjektAction1"))->isVisible());
     // Printing stays in its place; without a window to print it is greyed

@@ -12,6 +12,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/ParserStream.h"
 #include "core/PrintfStringStream.h"
+#include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "reports/columns/ColumnRows.h"
 #include "reports/columns/CellFormat.h"
@@ -893,6 +894,40 @@ bool FloorHeatDBItem::FindCoveringInterval(double R, int &lower, int &upper, dou
     // code answers with the lower of the two.
     w = ru != rl ? (ru - R) / (ru - rl) : 1;
     return true;
+}
+
+QString FloorHeatDBItem::RangeText() const
+{
+    if (Surfaces.empty() || Distances.empty())
+        return Languages().TextOrKey(QStringLiteral("IDS_FHSYSTEMEMPTY"));
+    QStringList spacings;
+    for (const FloorHeatDistanceType &d : Distances)
+        spacings << QString::number(d.Distance);
+    const QString first = DisplayNumber(Surfaces.front().HeatResist, 4);
+    const QString last = DisplayNumber(Surfaces.back().HeatResist, 4);
+    return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_FHSYSTEMRANGE")),
+                      {first == last ? first : first + QChar(0x2013) + last, spacings.join(QStringLiteral(", "))});
+}
+
+bool FloorHeatDBItem::CoversHeatResist(double R) const
+{
+    int lower = 0, upper = 0;
+    double w = 0;
+    return FindCoveringInterval(R, lower, upper, w);
+}
+
+QString FloorHeatDBItem::CoveringRefusal(double R) const
+{
+    if (CoversHeatResist(R))
+        return QString();
+    return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_FHCOVERINGOUTOFRANGE")), {DisplayNumber(R, 4), RangeText()});
+}
+
+QString FloorHeatDBItem::DistanceRefusal(qint16 distance) const
+{
+    if (FindDistanceIndex(distance) >= 0)
+        return QString();
+    return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_FHDISTANCEOUTOFRANGE")), {QString::number(distance), RangeText()});
 }
 
 double FloorHeatDBItem::GetPower(double dT, double R, int i, bool limit, double thetaFmax, double thetaI,

@@ -203,6 +203,17 @@ public:
     // False without coverings or with R outside the coverings' range by more
     // than 1 %.
     bool FindCoveringInterval(double R, int &lower, int &upper, double &w) const;
+    // What the system gives data for, in words: its coverings' resistance
+    // range and its spacings ("a rendszer 0–0,15 m²K/W burkolatellenállásra
+    // és 50, 75, ... mm osztásra ad adatot").
+    QString RangeText() const;
+    // The system gives data for a covering of resistance R (within the 1 %
+    // tolerance of its coverings' range).
+    bool CoversHeatResist(double R) const;
+    // Why a field of covering resistance R (a spacing) cannot be computed
+    // with the system, with its range; empty when it can.
+    QString CoveringRefusal(double R) const;
+    QString DistanceRefusal(qint16 distance) const;
     double GetPower(double dT, double R, int i, bool limit, double thetaFmax, double thetaI, double thetaU,
                     double Uu) const;
     double GetHeatingSurfaceTemperature(double q, double thetaI, double R, int i) const;

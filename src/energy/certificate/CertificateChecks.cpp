@@ -54,7 +54,7 @@ QList<int> CertificateChecksCommonPositions(const QList<qint32> &a, const QList<
 // and its name.
 QString CertificateChecksZoneAreaText(const TTermicZone &zone, const ZoneInfoClass &info)
 {
-    return UserFloatToStrF(zone.GetArea(info), ffFixed, 7, 2) + QStringLiteral(" m2\t") + zone.Name;
+    return UserFloatToStrF(zone.GetArea(info), ffFixed, 7, 2) + QStringLiteral(" m²\t") + zone.Name;
 }
 
 } // namespace

@@ -47,12 +47,12 @@ bool RunUnitCalculation(TETZone &unit, Building &building, const ProjectContext 
 
 QStringList UnitReferenceGapLines(const TETZone &unit)
 {
-    QStringList lines;
-    for (const TETZoneVariant &variant : unit.Variants)
+    return unit.VariantLines([](const TETZoneVariant &variant) {
+        QStringList lines;
         for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps)
             lines << DisplayFormat(RunText("IDS_REFERENCETABLEMISSING"), {gap.System, gap.Tables});
-    lines.removeDuplicates();
-    return lines;
+        return lines;
+    });
 }
 
 QStringList UnitRequirementGapLines(const TETZone &unit)
@@ -121,7 +121,8 @@ QString UnitVariantGapLine(const TETZone &unit, int variant)
         return {};
     QStringList gaps;
     for (const TETZoneVariant::SystemGap &gap : unit.Variants[size_t(variant)].IncompleteSystems)
-        gaps << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTGAP")), {gap.System, gap.Choices});
+        gaps << SystemSumGapCell(gap);
+    gaps.removeDuplicates();
     return DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTINCOMPLETE")),
                          {Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(variant)),
                           gaps.join(QStringLiteral("; "))});
@@ -136,8 +137,8 @@ QStringList UnitResultLines(const TETZone &unit)
         if (variant.CalcZones.isEmpty())
             continue;
         const QString name = Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(v));
-        // A variant with a system that lacks a choice has no E_P: the line
-        // names the system and the choice instead.
+        // A variant whose sum lacks a part has no E_P: the line says what it
+        // lacks instead.
         if (!unit.HasFigures(v)) {
             lines << UnitVariantGapLine(unit, v);
             continue;
@@ -153,6 +154,32 @@ QStringList UnitResultLines(const TETZone &unit)
                              UserFloatToStrF(ratio * 100.0, ffFixed, 15, 1)});
     }
     return lines;
+}
+
+QStringList BuildingResultLines(const Building &building, const TProjektOptions &options, TDataModuleForm *project)
+{
+    const auto number = [](double value) { return UserFloatToStrF(value, ffFixed, 15, 2); };
+    const QString name = building.GetName();
+    if (const std::vector<SystemSumGap> gaps = building.GetSystemSumGaps(&options, project); !gaps.empty()) {
+        QStringList cells;
+        for (const SystemSumGap &gap : gaps)
+            cells << SystemSumGapCell(gap);
+        cells.removeDuplicates();
+        return {DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCBUILDINGRESULTINCOMPLETE")),
+                              {name, cells.join(QStringLiteral("; "))})};
+    }
+    const QString ep = number(building.PrimerEnergy[0]);
+    float ratio = 0;
+    const int category = building.GetEnergyCategory(options, project, ratio);
+    const int ruleSet = options.GetCertificateRuleSet();
+    const float limit = ruleSet >= 1 && ruleSet <= 3 ? building.PrimerEnergy[size_t(ruleSet)] : 0.0f;
+    if (category < 0 || !(limit > 0))
+        return {DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")), {name, ep})};
+    return {DisplayFormat(
+        Languages().TextOrKey(QStringLiteral("IDS_ETDOCBUILDINGRESULTLINE")),
+        {name,
+         Languages().TextOrKey(GetETCategoryIDPrefix(options.Energetic.EPBDCalculationNorm) + QString::number(category)),
+         ep, number(limit), UserFloatToStrF(ratio, ffFixed, 15, 1)})};
 }
 
 TFrontPageData UnitFrontPageData(const TETZoneDoc &doc, const TProjektData *project)

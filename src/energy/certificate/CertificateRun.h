@@ -55,6 +55,12 @@ QStringList UnitResultLines(const TETZone &unit);
 // for a variant that has its figures.
 QString UnitVariantGapLine(const TETZone &unit, int variant);
 
+// The certificate's figures of a building under the rules before 2023, in
+// the user's language: its class, primary energy, the limit of its class and
+// the ratio; a building whose sum of primary energy lacks a part has no E_P
+// and no class, and its line says what the sum lacks instead.
+QStringList BuildingResultLines(const Building &building, const TProjektOptions &options, TDataModuleForm *project);
+
 class TProjektData;
 
 // The front page's building, client and certifier texts of a certificate:

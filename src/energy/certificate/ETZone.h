@@ -3,6 +3,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/SafeFormat.h"
 #include "core/StringOptions.h"
+#include "model/buildings/SystemSum.h"
 #include "model/tables/PanelVariation.h"
 #include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/EnergyConsumptionSumTable.h"
@@ -148,14 +149,12 @@ struct TETZoneVariant {
     // non-residential unit (present state only) that need such a table: the
     // requirement is not computed while any is missing.
     std::vector<ReferenceGap> RequirementGaps;
-    // The systems that lack a choice their dialog asks for (a coverage, a
-    // loss, storage or regulation row), with those choices: they get no
-    // consumption, so the variant's figures lack them and it has no class.
-    struct SystemGap {
-        QString System;
-        QString Choices;
-        qint16 Kind = 0; // the system's kind (5 heating .. 10 production)
-    };
+    // What the variant's sum lacks (model/buildings/SystemSum.h): the
+    // systems left out of it (one that lacks a choice its dialog asks for,
+    // or is set up for the other rule set; they get no consumption) and the
+    // kinds the unit needs that no system serves. A variant with any has no
+    // figures and no class.
+    using SystemGap = SystemSumGap;
     std::vector<SystemGap> IncompleteSystems;
 };
 
@@ -244,19 +243,28 @@ public:
     // published source gives. The unit then has no requirement value (both
     // limits 0) and no class; RequirementGaps says which tables.
     bool HasRequirement() const;
-    // Whether the variant is graded: it has a requirement and every system
-    // of it is complete (IncompleteSystems says which is not).
+    // Whether the variant is graded: it has a requirement and its sum is
+    // whole (IncompleteSystems says what it lacks).
     bool HasClass(int variant = 0) const;
     // Whether the variant's figures (E_P, E_nren, CO2 and their sums) are
-    // shown: none of its systems lacks a choice. A variant with such a
-    // system shows none of them, only the lines that name it.
+    // shown: its sum lacks no part. A variant whose sum does shows none of
+    // them, only the lines that say what it lacks. Every list, page, result
+    // line and file of the unit asks this.
     bool HasFigures(int variant = 0) const;
-    // Whether every variant's figures are shown.
+    // Whether every calculated variant's figures are shown.
     bool HasAllFigures() const;
     // The lines that tell why the unit has no requirement or a variant no
     // class, each from the language text of its cause; without a format
     // (DisplayFormat or SafeFormat) none.
     QStringList GapLines(const std::function<QString(const QString &, const QList<FormatArg> &)> &format) const;
+    // Whether a calculation works the variant out (the present state always,
+    // a renovation level when its flag is set); the others keep what an
+    // earlier calculation left.
+    bool IsVariantCalculated(int variant) const;
+    // The lines of each calculated variant, each once: the present state's
+    // as they stand, a renovation level's that the present state has not
+    // after the level's name, so a line never reads as the present state's.
+    QStringList VariantLines(const std::function<QStringList(const TETZoneVariant &)> &linesOf) const;
     // The requirement shown beside the results: 0.8 times the unit's at the
     // stricter level; otherwise the primary requirement (by the envelope for
     // a dwelling) and no CO2 requirement.
@@ -337,6 +345,11 @@ public:
     // reference record where the rules count it.
     void CalculateSystem(Building &building, const ZoneInfoClass &info, qint16 systemIndex, TEnergyItem &system,
                          int variant, const TUnitCalcInputs &inputs);
+    // After the systems of a variant: a NoSystem gap for each kind the unit
+    // needs that no system serves (heating for a heated part, hot water for
+    // a dwelling), or the systems of that kind set up for the other rule
+    // set, which serve no zone for that reason.
+    void AddMissingUnitSystems(const Building &building, int variant, const TUnitCalcInputs &inputs);
     // The building's renovation proposals over the unit's rooms, matched to
     // the project's structures and merged; the context's panel summary is
     // refilled from them.

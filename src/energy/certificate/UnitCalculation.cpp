@@ -311,6 +311,7 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
     for (int i = 0; i < systemCount; ++i)
         if (TEnergyItem *system = UnitSystemAt(building, i, variant, nullptr, inputs.Alternative))
             CalculateSystem(building, *info, qint16(i), *system, variant, inputs);
+    AddMissingUnitSystems(building, variant, inputs);
 
     const float area = GetArea(*info);
     result.Consumption.SumTable(inputs.Options, area);
@@ -343,6 +344,42 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
         for (const TCalcZone &zone : zones)
             zone.WriteLog(*info);
     return allCalculated;
+}
+
+void TETZone::AddMissingUnitSystems(const Building &building, int variant, const TUnitCalcInputs &inputs)
+{
+    TETZoneVariant &result = Variants[size_t(variant)];
+    std::vector<qint16> kinds;
+    for (qint32 index : result.SystemIndices)
+        if (const TEnergyItem *system = UnitSystemAt(building, index, variant, nullptr, inputs.Alternative))
+            kinds.push_back(system->Kind);
+    // A heated part needs heating; a dwelling hot water too (other uses
+    // need it only where a system serves them).
+    SystemSumNeeds needs;
+    for (const TCalcZone &zone : std::as_const(result.CalcZones))
+        needs.Heating = needs.Heating || zone.Kind == TCalcZone::Heated;
+    needs.HotWater = (Flags & ResidentialFlag) != 0;
+    std::vector<SystemSumGap> missing;
+    AddMissingSystemKinds(missing, kinds, needs);
+    // A system of the kind that is set up for the other rule set may serve
+    // no zone of the unit for that alone (its area typed, not linked): it,
+    // not a missing system, is what the unit lacks.
+    for (const SystemSumGap &gap : missing) {
+        bool named = false;
+        const int count = building.GetSystemCount(variant, inputs.Alternative);
+        for (int i = 0; i < count; ++i) {
+            const TEnergyItem *system = UnitSystemAt(building, i, variant, nullptr, inputs.Alternative);
+            if (!system || system->Kind != gap.Kind)
+                continue;
+            if (std::optional<SystemSumGap> other = UnitSystemLeftOut(*system, inputs.Options);
+                other && other->Why == SystemSumGap::OtherRuleSet) {
+                result.IncompleteSystems.push_back(*other);
+                named = true;
+            }
+        }
+        if (!named)
+            result.IncompleteSystems.push_back(gap);
+    }
 }
 
 bool TETZone::AttachSystem(const ZoneInfoClass &info, qint32 ownerID, qint16 systemIndex, TEnergyItem &system,
@@ -432,16 +469,17 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
     }
     if (!servesAny)
         return;
-    // A system its own dialog would not confirm is not calculated: what it
-    // would give rests on a choice the user never made.
-    if (const QString missing = system.MissingChoicesText(); !missing.isEmpty()) {
+    // A system its own dialog would not confirm, or one set up for the other
+    // rule set, is not calculated: what it would give rests on a choice the
+    // user never made, or on rules the project does not calculate by.
+    if (std::optional<SystemSumGap> gap = UnitSystemLeftOut(system, inputs.Options)) {
         system.SpecificPrimerEnergy = 0;
         system.Sus = 0;
         system.EnergyConsumptions.Clear();
         system.BaseEnergyConsumptions.Clear();
         system.RefEnergyConsumptions.Clear();
         system.ClearGeneratorResults();
-        Variants[size_t(variant)].IncompleteSystems.push_back({system.Name, missing, system.Kind});
+        Variants[size_t(variant)].IncompleteSystems.push_back(*gap);
         return;
     }
     float servedArea = 0, servedVolume = 0;

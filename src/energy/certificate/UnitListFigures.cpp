@@ -79,12 +79,11 @@ BuildingUnitFigures UnitListFiguresOf(const TETZone &unit)
 {
     BuildingUnitFigures figures;
     figures.Unit = unit.Name;
-    // A system that lacks a choice leaves the unit without E_P and class;
-    // the cells name the system and the choice instead.
+    // A sum that lacks a part leaves the unit without E_P and class; the
+    // cells say what it lacks instead.
     if (!unit.HasFigures(0)) {
         figures.HasPrimaryEnergy = false;
-        for (const TETZoneVariant::SystemGap &gap : unit.Variants[0].IncompleteSystems)
-            figures.Gaps << QStringLiteral("\"%1\": %2").arg(gap.System, gap.Choices);
+        figures.Gaps = unit.Variants[0].IncompleteSystems;
     }
     figures.PrimaryEnergy = figures.HasPrimaryEnergy ? unit.Variants[0].Consumption.GetTotal(0) : 0;
     figures.HasRequirement = unit.HasRequirement() && unit.PrimerEnergyLimit > 0;

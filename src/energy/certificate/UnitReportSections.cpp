@@ -208,9 +208,12 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         // Without a system's figures there is no formula to write: the lines
         // name the system and what it lacks.
         if (!HasFigures(v)) {
+            QStringList lines;
             for (const TETZoneVariant::SystemGap &gap : Variants[size_t(v)].IncompleteSystems)
-                rtf.WriteResourceText(4400, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_SYSTEMCHOICEMISSING")),
-                                                       {gap.System, gap.Choices}));
+                lines << SystemSumGapLine(gap);
+            lines.removeDuplicates();
+            for (const QString &line : std::as_const(lines))
+                rtf.WriteResourceText(4400, line);
             return true;
         }
         // The system rows in the order of the formula: heating, hot water,

@@ -65,17 +65,40 @@ bool TETZone::HasFigures(int variant) const
 bool TETZone::HasAllFigures() const
 {
     for (int v = 0; v < int(Variants.size()); ++v)
-        if (!HasFigures(v))
+        if (IsVariantCalculated(v) && !HasFigures(v))
             return false;
     return true;
 }
 
+bool TETZone::IsVariantCalculated(int variant) const
+{
+    return variant == 0 || (variant == 1 && (Flags & GoodLevel)) || (variant == 2 && (Flags & ExcellentLevel));
+}
+
+QStringList TETZone::VariantLines(const std::function<QStringList(const TETZoneVariant &)> &linesOf) const
+{
+    QStringList lines = linesOf(Variants[0]);
+    lines.removeDuplicates();
+    for (int v = 1; v < int(Variants.size()); ++v) {
+        if (!IsVariantCalculated(v))
+            continue;
+        const QString title = Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(v));
+        for (const QString &line : linesOf(Variants[size_t(v)]))
+            if (!lines.contains(line))
+                if (const QString named = title + QStringLiteral(": ") + line; !lines.contains(named))
+                    lines << named;
+    }
+    return lines;
+}
+
 QStringList TETZone::GapLines(const std::function<QString(const QString &, const QList<FormatArg> &)> &format) const
 {
-    QStringList lines;
-    for (const TETZoneVariant &variant : Variants)
+    QStringList lines = VariantLines([](const TETZoneVariant &variant) {
+        QStringList own;
         for (const TETZoneVariant::SystemGap &gap : variant.IncompleteSystems)
-            lines << format(Languages().TextOrKey(QStringLiteral("IDS_SYSTEMCHOICEMISSING")), {gap.System, gap.Choices});
+            own << SystemSumGapLine(gap);
+        return own;
+    });
     for (const TETZoneVariant::ReferenceGap &gap : Variants[0].RequirementGaps)
         lines << format(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")), {gap.System, gap.Tables});
     lines.removeDuplicates();

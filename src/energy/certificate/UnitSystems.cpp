@@ -13,3 +13,8 @@ TEnergyItem *UnitSystemAt(const Building &building, int position, int variant, q
     auto *energy = dynamic_cast<EnergyBuildingSystem *>(system);
     return energy ? &energy->Item() : nullptr;
 }
+
+std::optional<SystemSumGap> UnitSystemLeftOut(const TEnergyItem &system, const TProjektOptions *options)
+{
+    return SystemLeftOutOfSum(system.Kind, system.Name, system.Mode, system.MissingChoicesText(), options);
+}

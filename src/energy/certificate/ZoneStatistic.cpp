@@ -32,14 +32,14 @@ QString UsageZoneName(const TZoneType &zone, const ZoneInfoClass *info)
     const QString name = zone.GetDisplayName();
     if (!name.isEmpty() || !info)
         return name;
-    return zone.GetAreaText(*info) + QStringLiteral(" m2\t") + name;
+    return zone.GetAreaText(*info) + QStringLiteral(" m²\t") + name;
 }
 
 QString ThermalZoneName(const TTermicZone &zone, const ZoneInfoClass *info)
 {
     if (!zone.Name.isEmpty() || !info)
         return zone.Name;
-    return zone.GetAreaText(*info) + QStringLiteral(" m2\t");
+    return zone.GetAreaText(*info) + QStringLiteral(" m²\t");
 }
 
 template <class Zone, class NameOf>
@@ -116,8 +116,8 @@ QStringList TZoneStatistic::WriteInfo(const Building &building, const ZoneInfoCl
         lines << StatisticText(2) + sep + Function;
     if (!RoomZone.isEmpty())
         lines << StatisticText(13) + sep + RoomZone;
-    lines << StatisticText(3) + sep + number(Area) + QStringLiteral(" m2");
-    lines << StatisticText(14) + sep + number(Volume) + QStringLiteral(" m3");
+    lines << StatisticText(3) + sep + number(Area) + QStringLiteral(" m²");
+    lines << StatisticText(14) + sep + number(Volume) + QStringLiteral(" m³");
     if (!HeatingZone.isEmpty())
         lines << StatisticText(4) + sep + HeatingZone;
     if (!CoolingZone.isEmpty())
@@ -147,7 +147,7 @@ QStringList TZoneStatistic::WriteInfo(const Building &building, const ZoneInfoCl
             continue;
         const float area = system->GetRoomArea(*info, RoomID);
         if (area > 0)
-            lines << system->Name + sep + number(area) + QStringLiteral(" m2");
+            lines << system->Name + sep + number(area) + QStringLiteral(" m²");
     }
     return lines;
 }

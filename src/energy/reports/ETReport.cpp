@@ -104,22 +104,23 @@ void TETReport::Open()
             b.FillHeatMassTable(*Container, m_heatMass);
     }
     float ratio = 0;
-    QString noClass;
-    m_class = b.GetEnergyCategory(options, Container, ratio, &noClass);
+    m_class = b.GetEnergyCategory(options, Container, ratio);
     m_value = m_class >= 0 ? GetCategoryLimit(b.GetCategoryInput(options, Container), ratio) : ratio;
-    // What the figures lack is said on the first page.
+    // What the figures lack is said on the first page: the rooms, what the
+    // sum of the primary energy lacks (each system left out of it, each kind
+    // the building needs without a system; the class is not given then),
+    // else a requirement that is not positive.
     if (b.GetRoomCount() == 0)
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+4")));
-    if (b.GetSystemCount(0) == 0)
-        AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+0")));
-    // Why no class: the systems gave nothing (the reason the category
-    // says), else a requirement that is not positive.
-    if (m_class < 0 && b.GetSystemCount(0) > 0 && !noClass.isEmpty())
-        AddGap(noClass);
-    else if (m_class < 0 && b.CalcMode == 1 && noClass.isEmpty())
+    const QStringList sumGaps = b.SystemSumGapLines(b.GetSystemSumGaps(&options, Container));
+    for (const QString &line : sumGaps)
+        AddGap(line);
+    m_sumWhole = sumGaps.isEmpty();
+    if (m_class < 0 && sumGaps.isEmpty() && b.CalcMode == 1)
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+5")));
     for (const QString &message : std::as_const(b.CalcMessages))
-        AddGap(DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+6")), {message}));
+        if (!sumGaps.contains(message))
+            AddGap(DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+6")), {message}));
     m_consumptionRows = 0;
 }
 
@@ -322,7 +323,9 @@ bool TETReport::EnterClosingStep()
             m_closingStep = TextPart7;
             break;
         case ConsumptionTitle: {
-            if (o.BuildingConsumptions) {
+            // A sum that lacks a part has no carriers' total: its table
+            // stays out, as its E_P does.
+            if (o.BuildingConsumptions && m_sumWhole) {
                 TConsumptionSums sums;
                 m_consumptionRows = BuildingConsumptionOf(b.EnergyConsumptions).CalculatePrimaryEnergy(
                     m_context.ProjektOptions, sums);

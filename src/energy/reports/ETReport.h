@@ -81,6 +81,9 @@ private:
     qint16 m_ductRow = 0;
     qint16 m_systemPart = 0;
     int m_consumptionRows = 0;
+    // The building's sum of primary energy lacks no part: its carriers'
+    // table has a total of its own.
+    bool m_sumWhole = true;
     qint16 m_consumptionRow = 0;
     bool m_signatureDrawn = false;
 };

@@ -11,6 +11,7 @@
 #include "core/SafeFormat.h"
 #include "core/StringResources.h"
 #include "energy/certificate/CategoryScale.h"
+#include "energy/certificate/CertificateRun.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
 #include "energy/certificate/Qualification.h"
@@ -124,8 +125,6 @@ void TETZoneReport::Open()
     b.Calculate(m_context, true, true);
     if (b.GetRoomCount() == 0)
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+4")));
-    if (b.GetSystemCount(0) == 0)
-        AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+0")));
     if (!m_unit) {
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+1")));
         return;
@@ -160,14 +159,10 @@ void TETZoneReport::Open()
             shown << text;
             AddGap(text);
         }
-    for (const TETZoneVariant &variant : m_unit->Variants)
-        for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps) {
-            const QString text =
-                DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_REFERENCETABLEMISSING")), {gap.System, gap.Tables});
-            if (!shown.contains(text)) {
-                shown << text;
-                AddGap(text);
-            }
+    for (const QString &text : UnitReferenceGapLines(*m_unit))
+        if (!shown.contains(text)) {
+            shown << text;
+            AddGap(text);
         }
     m_energetic.clear();
     m_heatMass.clear();

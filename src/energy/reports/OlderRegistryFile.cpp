@@ -15,7 +15,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-QByteArray OlderRegistryDocument(const CertificateReportRequest &request, const QString &programVersion)
+QByteArray OlderRegistryDocument(const CertificateReportRequest &request, const QString &programVersion,
+                                 QStringList *refusal)
 {
     if (!request.WorkBuilding)
         return {};
@@ -25,6 +26,14 @@ QByteArray OlderRegistryDocument(const CertificateReportRequest &request, const 
     building.Calculate(context, true, true);
     const TProjektOptions defaults;
     const TProjektOptions &options = context.ProjektOptions ? *context.ProjektOptions : defaults;
+    // The registry takes the certificate's primary energy and class: a sum
+    // that lacks a part has neither, so no sheet is written of it.
+    if (const QStringList gaps = building.SystemSumGapLines(building.GetSystemSumGaps(&options, request.Container));
+        !gaps.isEmpty()) {
+        if (refusal)
+            *refusal = gaps;
+        return {};
+    }
     const bool version2 = options.GetCertificateRuleSet() != 1;
     XmlDocument document;
     document.Create(QStringLiteral("adatlap"));
@@ -54,7 +63,15 @@ QByteArray OlderRegistryDocument(const CertificateReportRequest &request, const 
 bool WriteOlderRegistryFile(const QString &fileName, const CertificateReportRequest &request,
                             const QString &programVersion)
 {
-    const QByteArray bytes = OlderRegistryDocument(request, programVersion);
+    QStringList refusal;
+    const QByteArray bytes = OlderRegistryDocument(request, programVersion, &refusal);
+    if (!refusal.isEmpty()) {
+        ShowMessageBox(nullptr,
+                       Languages().TextOrKey(QStringLiteral("IDS_REGISTRYSUMINCOMPLETE")) + QLatin1Char('\n') +
+                           refusal.join(QLatin1Char('\n')),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
     QSaveFile file(fileName);
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         ShowMessageBox(nullptr,

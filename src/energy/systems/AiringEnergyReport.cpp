@@ -73,10 +73,10 @@ void RegisterAiringReportTemplates()
         };
         reg(4140, QStringLiteral("\\pard\\plain \\s31\\keepn\\sb180\\f4\\fs24\\lang1038\\b %s") + AiringPar);
         reg(4141, AiringLine + QStringLiteral("%s") + AiringPar);
-        value(4142, "A{\\sub LT}", "%.1f", "m{\\super 2}", "ID_AIRINGENERGY0");
+        value(4142, "A{\\sub LT}", "%.1f", "m\\u178?", "ID_AIRINGENERGY0");
         reg(4144, AiringLine + QStringLiteral("%s") + AiringPar);
         value(4145, "f{\\sub LT,sz}", "%.2f", "%%", "ID_AIRINGENERGY2");
-        value(4146, "V{\\sub LT}", "%.1f", "m{\\super 3}/h", "ID_AIRINGENERGY4");
+        value(4146, "V{\\sub LT}", "%.1f", "m\\u179?/h", "ID_AIRINGENERGY4");
         value(4147, "{\\f1 D}p{\\sub LT}", "%.0f", "Pa", "ID_AIRINGENERGY3");
         value(4148, "{\\f1 h}{\\sub vent}", "%.1f", "%%", "ID_AIRINGENERGY5");
         value(4149, "Z{\\sub a,LT}", "%.0f", "h", "ID_AIRINGENERGY6");
@@ -89,16 +89,16 @@ void RegisterAiringReportTemplates()
                                               "·{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT} + [(E{\\sub vent} + "
                                               "E{\\sub LT,s})/A{\\sub N} + E{\\sub LT,k}Z{\\sub LT}/Z{\\sub F}] e{\\sub v}}"
                                               "\\line E{\\sub LT} = %s"));
-        reg(4155, QStringLiteral(" = {\\b %.2f} kWh/m{\\super 2}a") + AiringPar);
+        reg(4155, QStringLiteral(" = {\\b %.2f} kWh/m\\u178?a") + AiringPar);
         reg(4156, AiringLine + QStringLiteral("#ID_AIRINGENERGY9#") + AiringPar);
-        value(4157, "A{\\sub R}", "%.1f", "m{\\super 2}", "ID_AIRINGENERGY10");
+        value(4157, "A{\\sub R}", "%.1f", "m\\u178?", "ID_AIRINGENERGY10");
         reg(4158, AiringLine + QStringLiteral("E{\\sub LT sus} = (q{\\sub LT,n}(1 + f{\\sub LT,sz}) + Q{\\sub LT,v}/A{\\sub N})"
                                               "·{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT sus} + [(E{\\sub vent} + "
                                               "E{\\sub LT,s})/A{\\sub N} + E{\\sub LT,k}Z{\\sub LT}/Z{\\sub F}] e{\\sub v sus}"
                                               "\\line E{\\sub LT sus} = %s"));
-        reg(4159, QStringLiteral(" = %.2f kWh/m{\\super 2}a") + AiringPar);
+        reg(4159, QStringLiteral(" = %.2f kWh/m\\u178?a") + AiringPar);
         value(4160, "{\\f1 h}{\\sub r}", "%.1f", "%%", "ID_ETDOC44");
-        value(4161, "V{\\sub LT,recirk}", "%.1f", "m{\\super 3}/h", "ID_AIRINGENERGY17");
+        value(4161, "V{\\sub LT,recirk}", "%.1f", "m\\u179?/h", "ID_AIRINGENERGY17");
         // The air heaters' and coolers' lines in the generator entry's
         // family layout from 4170: description, share, primary factor and
         // source, Ck, qkv, renewable factor, renewable-share trail.
@@ -108,12 +108,12 @@ void RegisterAiringReportTemplates()
         reg(4172, AiringTabbed + QStringLiteral("e:\\tab %.2f\\tab \\tab (#ID_AIRINGENERGY20#, "));
         reg(4173, QStringLiteral("%s)") + AiringPar);
         reg(4174, AiringTabbed + QStringLiteral("C{\\sub k}:\\tab %.3f\\tab \\tab (#ID_AIRINGENERGY22#)") + AiringPar);
-        reg(4175, AiringTabbed + QStringLiteral("q{\\sub k,v}:\\tab %.2f\\tab kWh/m{\\super 2}a\\tab (#ID_AIRINGENERGY23#)") + AiringPar);
+        reg(4175, AiringTabbed + QStringLiteral("q{\\sub k,v}:\\tab %.2f\\tab kWh/m\\u178?a\\tab (#ID_AIRINGENERGY23#)") + AiringPar);
         reg(4176, AiringTabbed + QStringLiteral("e{\\sub sus}:\\tab %.2f\\tab \\tab (#ID_AIRINGENERGY21#)") + AiringPar);
         reg(4177, AiringLine + QStringLiteral("{\\f1 a}(C{\\sub k}e{\\sub sus} + (1-C{\\sub k})) = %s") + AiringPar);
         value(4178, "n{\\sub LT}", "%.2f", "1/h", "ID_ETDOC34");
         value(4179, "{\\f1 D}t{\\sub LT,a}", "%.0f", "h", "ID_AIRINGENERGY6");
-        value(4180, "V{\\sub LT}", "%.1f", "m{\\super 3}/h", "ID_ETDOC64");
+        value(4180, "V{\\sub LT}", "%.1f", "m\\u179?/h", "ID_ETDOC64");
         value(4181, "f{\\sub LT}", "%.2f", "%%", "ID_AIRINGENERGY2");
         value(4182, "Q{\\sub F,LT,lcs}", "%s", "kWh/a", "ID_AIRINGENERGY8");
         value(4183, "Q{\\sub H,LT,lcs}", "%s", "kWh/a", "ID_AIRINGENERGY11");
@@ -138,7 +138,7 @@ void RegisterAiringReportTemplates()
                                               "(t{\\sub bef} - 4) "
                                               "Z{\\sub LTbef}/Z{\\sub F}·Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
         reg(4502, QStringLiteral(" = %s MWh/a") + AiringPar);
-        reg(4503, AiringValueLine(AiringTabbedNarrow, "{\\b q{\\sub LT,h}}", "{\\b %.2f}", "kWh/m{\\super 2}a",
+        reg(4503, AiringValueLine(AiringTabbedNarrow, "{\\b q{\\sub LT,h}}", "{\\b %.2f}", "kWh/m\\u178?a",
                                   "ID_ETDOC57"));
         reg(4507, AiringLine + QStringLiteral("P{\\sub LT} = %s V{\\sub LT} (t{\\sub bef} - t{\\sub i}) "
                                               "Z{\\sub LTbef}/Z{\\sub F}\\line P{\\sub LT} = %s W") +

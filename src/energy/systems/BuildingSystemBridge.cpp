@@ -10,6 +10,7 @@
 #include "SystemLossFit.h"
 
 #include "model/buildings/Building.h"
+#include "model/buildings/SystemSum.h"
 
 #include "core/Stream.h"
 
@@ -77,10 +78,11 @@ float EnergyBuildingSystem::CalculateForBuilding(const BuildingSystemRun &run, b
         return 0;
     const EnergyBuilding &owner = *run.Owner;
     const TProjektOptions *options = run.Context ? run.Context->ProjektOptions : m_context.ProjektOptions;
-    // A system its own dialog would not confirm gives the building nothing:
-    // its figures would rest on a choice the user never made. The building
-    // says that it could not be calculated.
-    if (!m_item->MissingChoices().empty()) {
+    // A system its own dialog would not confirm, or one set up for the other
+    // rule set, gives the building nothing: its figures would rest on a
+    // choice the user never made, or on rules the project does not
+    // calculate by. The building says which and leaves it out of its sum.
+    if (SystemLeftOutOfSum(*this, options)) {
         m_item->SpecificPrimerEnergy = 0;
         m_item->Sus = 0;
         m_item->EnergyConsumptions.Clear();

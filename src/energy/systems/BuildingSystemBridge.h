@@ -20,6 +20,7 @@ public:
     qint16 Kind() const override { return m_item->Kind; }
     QString Name() const override { return m_item->Name; }
     QString MissingChoices() const override { return m_item->MissingChoicesText(); }
+    qint16 RuleSetMode() const override { return m_item->Mode; }
     bool IsTakenOver() const override { return m_item->UsingFlag != 0; }
     std::unique_ptr<BuildingSystem> Clone() const override;
     BuildingStoredChunk Stored() const override;

@@ -22,7 +22,7 @@ QString ConsumptionLine(const QString &body, bool end)
 void RegisterConsumptionReportTemplates()
 {
     const QString par = QStringLiteral("\\par ") + ConsumptionCrLf;
-    const QString perArea = QStringLiteral(" kWh/m{\\super 2}a") + par;
+    const QString perArea = QStringLiteral(" kWh/m\\u178?a") + par;
     // Auxiliary row: W with the prefix and "vég", then its yearly value.
     RegisterStringResource(3960, ConsumptionLine(QStringLiteral("#ID_CONSUMPTIONTABLEITEM3#:\\tab W{\\sub %svég} ="), false));
     RegisterStringResource(3961, QStringLiteral("\\tab %.0f\\tab kWh/a") + par);
@@ -37,7 +37,7 @@ void RegisterConsumptionReportTemplates()
     RegisterStringResource(3969, ConsumptionLine(QStringLiteral("#ID_CONSUMPTIONTABLEITEM7#:\\tab E{\\sub %stot,fajl} ="), false));
     RegisterStringResource(3970, QStringLiteral("\\tab %.2f\\tab") + perArea);
     RegisterStringResource(3971, ConsumptionLine(QStringLiteral("#ID_CONSUMPTIONTABLEITEM8#:\\tab E{\\sub %sCO2,fajl} ="), false));
-    RegisterStringResource(3972, QStringLiteral("\\tab %.2f\\tab kgCO{\\sub 2}/m{\\super 2}a") + par);
+    RegisterStringResource(3972, QStringLiteral("\\tab %.2f\\tab kgCO{\\sub 2}/m\\u178?a") + par);
     RegisterStringResource(3973, QStringLiteral("\\pard\\plain \\s31\\sb180\\f4\\fs20\\lang1038{\\b #ID_CONSUMPTIONTABLEITEM1#}") + par);
     RegisterStringResource(3974, QStringLiteral("\\pard\\plain \\s31\\sb120\\f4\\fs20\\lang1038{\\b #ID_CONSUMPTIONTABLEITEM2#}") + par);
 }

@@ -67,10 +67,10 @@ void RegisterCoolingReportTexts()
         };
         RegisterStringResource(CoolingTitle, QStringLiteral("\\pard\\plain \\s31\\sb180\\f4\\fs24\\lang1038{\\b %s}") + par);
         RegisterStringResource(CoolingDescription, QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\lang1038 %s") + par);
-        value(CoolingArea, "A{\\sub hű}", "%.1f", "m{\\super 2}", "#ID_COOLINGENERGY0#");
+        value(CoolingArea, "A{\\sub hű}", "%.1f", "m\\u178?", "#ID_COOLINGENERGY0#");
         value(CoolingNetto, "Q{\\sub hű,n}", "%s", "kWh/a", "#ID_COOLINGENERGY1#");
         value(CoolingHours, "Z{\\sub hű}", "%.0f", "h", "#ID_COOLINGENERGY2#");
-        value(CoolingVolume, "V{\\sub hű}", "%.1f", "m{\\super 3}/h", "#ID_COOLINGENERGY3#");
+        value(CoolingVolume, "V{\\sub hű}", "%.1f", "m\\u179?/h", "#ID_COOLINGENERGY3#");
         value(CoolingDp, "{\\f1 D}p{\\sub hű}", "%.0f", "Pa", "#ID_COOLINGENERGY6#");
         value(CoolingEta, "{\\f1 h}{\\sub vent}", "%.1f", "%%", "#ID_COOLINGENERGY7#");
         RegisterStringResource(CoolingVentTrail,
@@ -89,15 +89,15 @@ void RegisterCoolingReportTexts()
                            "f{\\sub hű,sz}) + Q{\\sub hű,v})/A{\\sub N} {\\f1 S} C{\\sub k} {\\f1 a}{\\sub k} e{\\sub hű} "
                            "+ (E{\\sub vent} + E{\\sub hű,s} + Q{\\sub hű,k} Z{\\sub hű}) e{\\sub v} / A{\\sub N}"
                            "\\par \\sb140 {\\b E{\\sub hű}} = %s = "));
-        RegisterStringResource(CoolingResult, QStringLiteral("{\\b %.2f kWh/m{\\super 2}a}") + par);
-        value(CoolingTotalArea, "A{\\sub R}", "%.1f", "m{\\super 2}", "#ID_COOLINGENERGY12#");
+        RegisterStringResource(CoolingResult, QStringLiteral("{\\b %.2f kWh/m\\u178?a}") + par);
+        value(CoolingTotalArea, "A{\\sub R}", "%.1f", "m\\u178?", "#ID_COOLINGENERGY12#");
         RegisterStringResource(
             CoolingSusTrail,
             QStringLiteral("\\pard\\plain \\s32\\sb140\\sa90\\f4\\fs20\\lang1038 E{\\sub hű sus} = (Q{\\sub hű,n} (1 + "
                            "f{\\sub hű,sz}) + Q{\\sub hű,v})/A{\\sub N} {\\f1 S} C{\\sub k} {\\f1 a}{\\sub k} "
                            "e{\\sub hű sus} + (E{\\sub vent} + E{\\sub hű,s} + Q{\\sub hű,k} Z{\\sub hű}) "
                            "e{\\sub v sus} / A{\\sub N}\\par \\sb140 E{\\sub hű sus} = %s = "));
-        RegisterStringResource(CoolingSusResult, QStringLiteral("%.2f kWh/m{\\super 2}a") + par);
+        RegisterStringResource(CoolingSusResult, QStringLiteral("%.2f kWh/m\\u178?a") + par);
         RegisterStringResource(CoolerFirstRow, QStringLiteral("\\pard\\plain \\s32\\sb140\\f4\\fs20\\lang1038 %s") + par);
         value(CoolerFirstRow + 1, "{\\f1 a}{\\sub k}", "%.2f", "", "#ID_COOLER0#");
         RegisterStringResource(CoolerFirstRow + 2, valueRow + QStringLiteral("e{\\sub f}:\\tab %.2f\\tab \\tab "));

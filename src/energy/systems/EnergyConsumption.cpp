@@ -309,7 +309,7 @@ QString TEnergyConsumption::GetCellText(const TListHeaderFormatCol &column, int 
             break;
         case 1:
             f = heating > 0 ? 3600 / heating : 0;
-            suffix = QStringLiteral(" m3");
+            suffix = QStringLiteral(" m³");
             break;
         default:
             if (GetEnergyPriceUnit(source) == 0) {

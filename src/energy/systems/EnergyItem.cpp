@@ -1,4 +1,6 @@
 #include "EnergyItem.h"
+
+#include "model/buildings/SystemSum.h"
 #include "EnergyXmlValues.h"
 
 #include "EnergySourceTypes.h"
@@ -184,6 +186,17 @@ QString TEnergyItem::MissingLossChoicesText() const
     return JoinedChoiceNames(MissingChoices(), true);
 }
 
+QString TEnergyItem::NotCalculatedNote(const TProjektOptions *options) const
+{
+    const std::optional<SystemSumGap> gap = SystemLeftOutOfSum(Kind, Name, Mode, MissingChoicesText(), options);
+    if (!gap)
+        return {};
+    if (gap->Why == SystemSumGap::OtherRuleSet)
+        return Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATEDRULES"))
+            .arg(SystemRuleSetName(gap->Mode), SystemRuleSetName(gap->Mode > 0 ? 0 : 1));
+    return Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATED")).arg(gap->Choices);
+}
+
 bool TEnergyItem::HasData() const
 {
     return UseZones != 0;
@@ -316,7 +329,7 @@ QString TEnergyItem::GetAreaFormulaText(float defaultArea, bool longForm) const
     const QString area = localised(GetSystemArea(defaultArea), 1);
     const QString specific = localised(SpecificPrimerEnergy, 2);
     if (longForm)
-        return area + QStringLiteral(" m2 * ") + specific + QStringLiteral(" kWh/m2a");
+        return area + QStringLiteral(" m² * ") + specific + QStringLiteral(" kWh/m²a");
     return area + QStringLiteral(" * ") + specific + QStringLiteral(" ");
 }
 

@@ -151,6 +151,10 @@ public:
     // The names of the missing loss, storage and regulation choices joined
     // by "; " (what a dialog's refusal names); empty when none is missing.
     QString MissingLossChoicesText() const;
+    // The note a report block of the system opens with when no sum counts
+    // it under the options (its choices missing, or set up for the other
+    // rule set), so its figures below read as no result; empty otherwise.
+    QString NotCalculatedNote(const TProjektOptions *options) const;
     // The kind's diagram: whether it has one; its chart data (false without
     // one or when it cannot be drawn).
     virtual bool HasDiagram() const;

@@ -317,7 +317,7 @@ void RegisterHMVReportTemplates()
 {
     const QString line = QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3412\\tx3484 ");
     const QString par = QStringLiteral("\\par \r\n");
-    const QString sq = QStringLiteral("m{\\super 2}");
+    const QString sq = QStringLiteral("m\\u178?");
     RegisterStringResource(4340, line + QStringLiteral("{\\b #ID_COLLECTOR0#}") + par);
     RegisterStringResource(4341, line + QStringLiteral("#ID_COLLECTOR1#:\\tab %s") + par);
     RegisterStringResource(4342, line + QStringLiteral("#ID_COLLECTOR2#:\\tab %.1f\\tab ") + sq + par);

@@ -18,8 +18,8 @@ namespace {
 
 const QString HeatingCrLf = QStringLiteral("\r\n");
 const QString HeatingPar = QStringLiteral("\\par ") + HeatingCrLf;
-const QString SqM = QStringLiteral("m{\\super 2}");
-const QString PerSqMA = QStringLiteral("kWh/m{\\super 2}a");
+const QString SqM = QStringLiteral("m\\u178?");
+const QString PerSqMA = QStringLiteral("kWh/m\\u178?a");
 
 // symbol, tab, number, tab, unit, tab, (label)
 QString HeatingValueLine(const QString &symbol, const char *format, const QString &unit, const char *label)
@@ -209,8 +209,8 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
         if (!description.isEmpty())
             for (const QString &line : description.split(QLatin1Char('\n')))
                 stream.WriteResourceText(4001, QString(line).remove(QLatin1Char('\r')));
-        if (const QString missing = MissingChoicesText(); !missing.isEmpty())
-            stream.WriteResourceText(4001, Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATED")).arg(missing));
+        if (const QString note = NotCalculatedNote(options.ProjektOptions); !note.isEmpty())
+            stream.WriteResourceText(4001, note);
         stream.WriteResourceFloat(4002, true, Area);
         stream.WriteResourceFloat(4015, TotalArea > 0, TotalArea);
         if (Mode == 1) {

@@ -47,13 +47,13 @@ void RegisterLightingReportTexts()
         RegisterStringResource(LightingDescription, QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\lang1038 %s") + par);
         RegisterStringResource(LightingTrail, trail + QStringLiteral("E{\\sub vil} = ({\\f1 S}E{\\sub vil,n} / A{\\sub N}) "
                                                                      "u e{\\sub v}\\par \\sb140 E{\\sub vil} = %s = "));
-        RegisterStringResource(LightingResult, QStringLiteral("{\\b %.2f kWh/m{\\super 2}a}") + par);
-        value(LightingArea, "A{\\sub N}", "%.2f", "m{\\super 2}", "#ID_LIGHTINGENERGY1#", true);
+        RegisterStringResource(LightingResult, QStringLiteral("{\\b %.2f kWh/m\\u178?a}") + par);
+        value(LightingArea, "A{\\sub N}", "%.2f", "m\\u178?", "#ID_LIGHTINGENERGY1#", true);
         value(LightingFactorRow, "u", "%.2f", "", "#ID_LIGHTINGENERGY2#", true);
         RegisterStringResource(LightingSusTrail,
                                trail + QStringLiteral("E{\\sub vil sus} = ({\\f1 S}E{\\sub vil,n} / A{\\sub N}) u "
                                                       "e{\\sub v sus}\\par \\sb140 E{\\sub vil sus} = %s = "));
-        RegisterStringResource(LightingSusResult, QStringLiteral("%.2f kWh/m{\\super 2}a") + par);
+        RegisterStringResource(LightingSusResult, QStringLiteral("%.2f kWh/m\\u178?a") + par);
         struct Factor {
             const char *Symbol, *Format, *Unit;
             bool HasText;
@@ -71,8 +71,8 @@ void RegisterLightingReportTexts()
             if (f.HasText)
                 RegisterStringResource(id++, QStringLiteral("%s") + par);
         }
-        value(LightingEmergency, "W{\\sub vész}", "%.1f", "kWh/m{\\super 2}a", "#ID_LIGHTINGENERGY11#", true);
-        value(LightingStandby, "W{\\sub standby}", "%.1f", "kWh/m{\\super 2}a", "#ID_LIGHTINGENERGY12#", true);
+        value(LightingEmergency, "W{\\sub vész}", "%.1f", "kWh/m\\u178?a", "#ID_LIGHTINGENERGY11#", true);
+        value(LightingStandby, "W{\\sub standby}", "%.1f", "kWh/m\\u178?a", "#ID_LIGHTINGENERGY12#", true);
     });
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 const QString SolarPar = QStringLiteral("\\par \r\n");
 const QString SolarLine = QStringLiteral("\\pard\\plain \\s32\\sa90\\f4\\fs20\\lang1038\\tqr\\tx1412\\tx1484\\tx2400 ");
-const QString SolarPerSqMA = QStringLiteral("kWh/m{\\super 2}a");
+const QString SolarPerSqMA = QStringLiteral("kWh/m\\u178?a");
 
 QString SolarNumber(double v, int digits)
 {

@@ -16,8 +16,8 @@
 namespace {
 
 const QString WaterPar = QStringLiteral("\\par \r\n");
-const QString WaterSqM = QStringLiteral("m{\\super 2}");
-const QString WaterPerSqMA = QStringLiteral("kWh/m{\\super 2}a");
+const QString WaterSqM = QStringLiteral("m\\u178?");
+const QString WaterPerSqMA = QStringLiteral("kWh/m\\u178?a");
 
 QString WaterSub(const QString &symbol, const QString &index)
 {
@@ -87,8 +87,8 @@ void TWaterHeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QSt
         if (!description.isEmpty())
             for (const QString &line : description.split(QLatin1Char('\n')))
                 stream.WriteResourceText(4051, QString(line).remove(QLatin1Char('\r')));
-        if (const QString missing = MissingChoicesText(); !missing.isEmpty())
-            stream.WriteResourceText(4051, Tr(QStringLiteral("IDS_SYSTEMNOTCALCULATED")).arg(missing));
+        if (const QString note = NotCalculatedNote(projekt); !note.isEmpty())
+            stream.WriteResourceText(4051, note);
         stream.WriteResourceFloat(4052, true, Area);
         stream.WriteResourceFloat(4062, TotalArea > 0, TotalArea);
         stream.WriteResourceFloat(4053, true, qHMV);

@@ -41,11 +41,11 @@ ZoneInfoClass::ZoneInfoClass(const Building &building, TDataModuleForm *project,
     }
     // No room items yet: the parts from the project's buildings, the rooms
     // from the project.
-    Building parted;
-    parted.SetNameAndID(building.GetName(), BuildingID);
-    parted.CollectParts(Buildings, BuildingID, -1);
+    QList<Reference> partRefs;
+    bool cycle = false;
+    CollectPartReferences(Buildings, BuildingID, partRefs, cycle);
     parts.clear();
-    for (const Reference &part : parted.PartRefs)
+    for (const Reference &part : std::as_const(partRefs))
         parts.append(part.ID);
     const ProjectRoomIndex rooms = ProjectRoomIndex::Load(*project);
     for (const ProjectRoomIndex::Entry &room : rooms.Rooms) {

@@ -258,7 +258,8 @@ QString FloorHeatingRoundField::GetColumnText(const TListHeaderFormatCol &column
         return (red ? QStringLiteral("\\red ") : QString()) + FormatColumnValue(column, Area);
     }
     case 21:
-        return pair(HeatingPower, CoolingPower);
+        // A field that gives the circuit no heat shows its 0 in red.
+        return (Status == StatusNotComputed ? QStringLiteral("\\red ") : QString()) + pair(HeatingPower, CoolingPower);
     case 22:
         return FormatColumnValue(column, IsWall() ? 0.0f : PipeLength);
     case 25: {
@@ -691,14 +692,14 @@ void RegisterFloorHeatingRounds()
     const QString tabs = QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3312\\tx3384\\tx4464\\tqr\\tx7776\\tx7848 ");
     const QString plain[5] = {
         QStringLiteral("%s") + crlf,
-        QStringLiteral("#ID_FLOORHEATING1#: %.1f m2") + crlf,
+        QStringLiteral("#ID_FLOORHEATING1#: %.1f m²") + crlf,
         QStringLiteral("#ID_FLOORHEATING2#: %.0f W") + crlf,
         QStringLiteral("#ID_FLOORHEATING3#: %.1f kg/h") + crlf,
         QStringLiteral("#ID_FLOORHEATING4#: %s") + crlf,
     };
     const QString rtf[5] = {
         QStringLiteral("\\pard\\plain \\s31\\sb180\\f4\\fs20\\lang1038{\\b %s}\\par ") + crlf,
-        tabs + QStringLiteral("#ID_FLOORHEATING1#:\\tab %.1f\\tab m{\\super 2}\\tab "),
+        tabs + QStringLiteral("#ID_FLOORHEATING1#:\\tab %.1f\\tab m\\u178?\\tab "),
         QStringLiteral("{\\b #ID_FLOORHEATING2#:\\tab %.0f\\tab W}\\par ") + crlf,
         tabs + QStringLiteral("#ID_FLOORHEATING3#:\\tab %.1f\\tab kg/h\\tab "),
         QStringLiteral("#ID_FLOORHEATING4#:\\tab %s\\par ") + crlf,

@@ -24,7 +24,10 @@ public:
     // IsWallHeating bits.
     enum : qint16 { WallField = 1, RegisterMode = 2 };
     // Status.
-    enum : qint32 { StatusOk = 0, StatusNoRoomName = 1, StatusMissing = 2 };
+    // StatusNotComputed: the room field cannot be computed (its system
+    // gives no data for its covering or spacing, or is missing); the field
+    // gives the circuit no heat and Fault says why.
+    enum : qint32 { StatusOk = 0, StatusNoRoomName = 1, StatusMissing = 2, StatusNotComputed = 3 };
 
     qint32 RoomID = NoID;
     QString RoomName; // not stored
@@ -35,6 +38,7 @@ public:
     float HeatingPower = 0; // not stored
     float PipeLength = 0;   // not stored
     qint32 Status = StatusOk; // not stored
+    QString Fault;            // not stored
     qint16 IsWallHeating = 0;
     float x = 0;
     float y = 0;
@@ -118,6 +122,9 @@ public:
 
     // --- calculation (FloorHeatingRoundCalc.cpp) ---
     bool Calculate(HydraulicCalcContext &context);
+    // One line per field that gives the circuit no heat, with the room, the
+    // field and why ("; " between them); empty when every field gives heat.
+    QString FieldFaults() const;
     bool CalculateTemperatures(int mode, float returnTemperature, bool &surfaceTooHot,
                                HydraulicCalcContext &context);
     // 0 when the mode is not active, else 1 with the return temperature.

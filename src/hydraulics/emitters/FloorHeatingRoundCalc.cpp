@@ -10,9 +10,12 @@
 #include "hydraulics/network/NetworkMedium.h"
 
 #include "core/DebugFlags.h"
+#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/SafeFormat.h"
+#include "core/CheckerItems.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "devicedb/items/ItemCaches.h"
 #include "model/rooms/FloorHeatingField.h"
@@ -81,13 +84,23 @@ void FhcAppendLine(QString &text, const QString &line)
 void FloorHeatingRoundField::UpdateOutputs()
 {
     FloorHeatingField room;
+    Fault.clear();
     if (!GetRoomField(room)) {
         Status = StatusMissing;
         return;
     }
+    PipeLength = room.Distance > 0 ? float(double(Area) * 1000 / room.Distance) : 0;
+    // A field its system cannot compute has no output to give: neither to
+    // the room nor toward the other side.
+    Fault = room.ComputeFault();
+    if (!Fault.isEmpty()) {
+        HeatingPower = 0;
+        CoolingPower = 0;
+        Status = StatusNotComputed;
+        return;
+    }
     HeatingPower = room.A > 0 ? float((double(room.Heating.Power) + room.Heating.OversidePower) * Area / room.A) : 0;
     CoolingPower = room.A > 0 ? float((double(room.Cooling.Power) + room.Cooling.OversidePower) * Area / room.A) : 0;
-    PipeLength = room.Distance > 0 ? float(double(Area) * 1000 / room.Distance) : 0;
     Status = StatusOk;
 }
 
@@ -98,9 +111,14 @@ double FloorHeatingRoundField::HeatingPowerAt(bool &surfaceTooHot)
     float ti = 0, tiCooling = 0;
     if (!rooms || !GetRoomField(room) || !rooms->RoomTemperatures(RoomID, ti, tiCooling))
         return 0;
-    return room.GetHeatingSpecificOutput(ti, ForwardTemperatureInRound[0], BackwardTemperatureInRound[0],
-                                         surfaceTooHot) *
-           Area;
+    // A field that cannot be computed gives no heat (Calculate says why).
+    try {
+        return room.GetHeatingSpecificOutput(ti, ForwardTemperatureInRound[0], BackwardTemperatureInRound[0],
+                                             surfaceTooHot) *
+               Area;
+    } catch (const Exception &) {
+        return 0;
+    }
 }
 
 double FloorHeatingRoundField::CoolingPowerAt()
@@ -110,7 +128,11 @@ double FloorHeatingRoundField::CoolingPowerAt()
     float tiHeating = 0, ti = 0;
     if (!rooms || !GetRoomField(room) || !rooms->RoomTemperatures(RoomID, tiHeating, ti))
         return 0;
-    return room.GetCoolingSpecificOutput(ti, ForwardTemperatureInRound[1], BackwardTemperatureInRound[1]) * Area;
+    try {
+        return room.GetCoolingSpecificOutput(ti, ForwardTemperatureInRound[1], BackwardTemperatureInRound[1]) * Area;
+    } catch (const Exception &) {
+        return 0;
+    }
 }
 
 bool FloorHeatingRoundField::NeedsRegisterCalculation()
@@ -312,8 +334,31 @@ void FhcForEachGroup(std::vector<FloorHeatingRoundField> &fields, bool wallRuns,
 
 } // namespace
 
+QString FloorHeatingRound::FieldFaults() const
+{
+    QStringList lines;
+    for (const FloorHeatingRoundField &f : Fields)
+        if (f.Status == FloorHeatingRoundField::StatusNotComputed && !f.Fault.isEmpty())
+            lines << SafeFormat(FhcText("IDS_ROUNDFIELDNOHEAT"), {f.RoomName, int(f.FieldID) + 1, f.Fault});
+    return lines.join(QStringLiteral("; "));
+}
+
 bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
 {
+    // The error list names the fields that give the circuit no heat, after
+    // every calculation of a stored circuit.
+    struct NoteFaults {
+        FloorHeatingRound &Round;
+        ~NoteFaults()
+        {
+            if (Round.GetID() != NoID)
+                CalcFailures().Note({ItemCode::FloorHeatingRound, Round.GetID(), Round.GetGroup(), Round.GetName(),
+                                     Round.GetPath(), Round.FieldFaults()});
+        }
+    } note{*this};
+    for (FloorHeatingRoundField &f : Fields)
+        if (f.Status == FloorHeatingRoundField::StatusNotComputed)
+            f.Status = FloorHeatingRoundField::StatusOk;
     TubeData &tube = Hydraulic.Tube;
     Area = 0;
     for (ModeData &d : Hydraulic.Modes) {

@@ -389,7 +389,7 @@ void RegisterHeatChangerReportTexts()
         QStringLiteral("#ID_HEATCHANGER4#:") + crlf,
         QStringLiteral("#ID_HEATCHANGER5#: %.0f Pa") + crlf,
         QStringLiteral("#ID_HEATCHANGER6#: %.0f Pa") + crlf,
-        QStringLiteral("#ID_HEATCHANGER7#: %.2f m3/h") + crlf,
+        QStringLiteral("#ID_HEATCHANGER7#: %.2f m³/h") + crlf,
         QStringLiteral("#ID_HEATCHANGER8#: %.0f Pa") + crlf,
         QStringLiteral("#ID_HEATCHANGER9#: %.0f Pa") + crlf,
     };
@@ -401,7 +401,7 @@ void RegisterHeatChangerReportTexts()
         QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\sb72\\lang1038 {\\b #ID_HEATCHANGER4#:}\\par ") + crlf,
         row3 + QStringLiteral("#ID_HEATCHANGER5#:\\tab %.0f\\tab Pa\\tab "),
         QStringLiteral("{\\b #ID_HEATCHANGER6#:\\tab %.0f\\tab Pa}\\par ") + crlf,
-        row3 + QStringLiteral("#ID_HEATCHANGER7#:\\tab %.2f\\tab m{\\super 3}/h\\tab "),
+        row3 + QStringLiteral("#ID_HEATCHANGER7#:\\tab %.2f\\tab m\\u179?/h\\tab "),
         QStringLiteral("#ID_HEATCHANGER8#:\\tab %.0f\\tab Pa\\par ") + crlf,
         QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tx4464\\tqr\\tx7776\\tx7848\\tab {\\b #ID_HEATCHANGER9#:\\tab %.0f\\tab Pa}\\par "),
     };

@@ -183,8 +183,10 @@ bool GetColumnText(THydraulic &h, const TListHeaderFormatCol &column, QString &t
         break;
     }
     case 72:
-        // What the presetting leaves unbalanced, red beyond its tolerance.
-        if (PresettingValve(h, 0) < 0 && PresettingValve(h, 1) < 0)
+        // What the presetting leaves unbalanced, red beyond its tolerance:
+        // a network calculation's figure, shown with its results; without
+        // them the element has only the project's assumed pressure.
+        if (!context.NetworkOpen || (PresettingValve(h, 0) < 0 && PresettingValve(h, 1) < 0))
             break;
         text = perMode([&](const ModeData &d) { return GetPresettingImbalance(h, int(&d - &h.Modes[0])); },
                        HasPresettingImbalance(h, 0), HasPresettingImbalance(h, 1));

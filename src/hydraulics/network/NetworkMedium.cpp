@@ -119,16 +119,16 @@ void RegisterMediumReportTexts()
         QStringLiteral("#ID_MEDIUM0#: %.1f °C") + crlf,
         QStringLiteral("#ID_MEDIUM1#: %.1f °C") + crlf,
         QStringLiteral("#ID_MEDIUM2#: %s") + crlf,
-        QStringLiteral("#ID_MEDIUM3#: %.1f kg/m3") + crlf,
-        QStringLiteral("#ID_MEDIUM4#: %.3f×10^-6 m2/s") + crlf,
+        QStringLiteral("#ID_MEDIUM3#: %.1f kg/m³") + crlf,
+        QStringLiteral("#ID_MEDIUM4#: %.3f×10^-6 m^2/s") + crlf,
         QStringLiteral("#ID_MEDIUM5#: %.0f J/kgK") + crlf,
     };
     const QString tabbed[6] = {
         row3 + QStringLiteral("#ID_MEDIUM0#:\\tab %.1f\\tab °C\\tab "),
         QStringLiteral("#ID_MEDIUM1#:\\tab %.1f\\tab °C\\par ") + crlf,
         row2 + QStringLiteral("#ID_MEDIUM2#:\\tab %s\\tab "),
-        QStringLiteral("#ID_MEDIUM3#:\\tab %.1f\\tab kg/m{\\super 3}\\par ") + crlf,
-        row3 + QStringLiteral("#ID_MEDIUM4#:\\tab %.3f\\u215?10{\\super \\u8722?6}\\tab m{\\super 2}/s\\tab "),
+        QStringLiteral("#ID_MEDIUM3#:\\tab %.1f\\tab kg/m\\u179?\\par ") + crlf,
+        row3 + QStringLiteral("#ID_MEDIUM4#:\\tab %.3f\\u215?10{\\super \\u8722?6}\\tab m\\u178?/s\\tab "),
         QStringLiteral("#ID_MEDIUM5#:\\tab %.0f\\tab J/kgK\\par ") + crlf,
     };
     // clang-format on

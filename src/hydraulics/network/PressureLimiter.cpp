@@ -172,9 +172,9 @@ void RegisterPressureLimiterReportTexts()
     RegisterStringResource(PressureLimiterReportPlain + 2, QStringLiteral("#ID_PRESSURELIMITER2#: %.0f Pa") + crlf);
     RegisterStringResource(PressureLimiterReportRtf + 2,
                            tabbed + QStringLiteral("#ID_PRESSURELIMITER2#:\\tab %.0f\\tab Pa\\par "));
-    RegisterStringResource(PressureLimiterReportPlain + 3, QStringLiteral("#ID_PRESSURELIMITER3#: %.2f m3/h") + crlf);
+    RegisterStringResource(PressureLimiterReportPlain + 3, QStringLiteral("#ID_PRESSURELIMITER3#: %.2f m³/h") + crlf);
     RegisterStringResource(PressureLimiterReportRtf + 3,
-                           tabbed + QStringLiteral("#ID_PRESSURELIMITER3#:\\tab %.2f\\tab m{\\super 3}/h\\par "));
+                           tabbed + QStringLiteral("#ID_PRESSURELIMITER3#:\\tab %.2f\\tab m\\u179?/h\\par "));
     RegisterStringResource(PressureLimiterReportPlain + 4, QStringLiteral("#ID_PRESSURELIMITER4#: %.0f Pa") + crlf);
     RegisterStringResource(PressureLimiterReportRtf + 4,
                            tabbed + QStringLiteral("#ID_PRESSURELIMITER4#:\\tab %.0f\\tab Pa\\par "));

@@ -328,7 +328,7 @@ void gbXMLConstruction::BuildDescription(const std::vector<gbXMLLayer> &layers,
                                          const std::vector<gbXMLMaterial> &materials)
 {
     DescriptionText = Description + QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) +
-                      QStringLiteral(" W/m2K\r\n\r\n");
+                      QStringLiteral(" W/m²K\r\n\r\n");
     for (const QString &ref : LayerRefs)
         for (const gbXMLLayer &layer : layers)
             if (layer.id == ref)
@@ -374,7 +374,7 @@ void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
 QString gbXMLMaterial::Describe() const
 {
     return Name + QStringLiteral(" v=") + gbXMLDescribeNumber(Thickness) + QStringLiteral(" m\r\n") +
-           QStringLiteral(" Density=") + gbXMLDescribeNumber(Density) + QStringLiteral(" kg/m3\r\n") +
+           QStringLiteral(" Density=") + gbXMLDescribeNumber(Density) + QStringLiteral(" kg/m³\r\n") +
            QStringLiteral(" Conductivity=") + gbXMLDescribeNumber(Conductivity) + QStringLiteral(" W/mK\r\n") +
            QStringLiteral(" SpecificHeat=") + gbXMLDescribeNumber(SpecificHeat) + QStringLiteral(" J/kgK\r\n");
 }
@@ -399,7 +399,7 @@ void gbXMLWindowType::AddKind(int kind)
 void gbXMLWindowType::BuildDescription()
 {
     DescriptionText = Description + QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) +
-                      QStringLiteral(" W/m2K\r\n\r\n");
+                      QStringLiteral(" W/m²K\r\n\r\n");
     if (ShadingCoeff != 0)
         DescriptionText += QStringLiteral("\r\nN=") + gbXMLDescribeNumber(ShadingCoeff) + QStringLiteral("\r\n\r\n");
     if (g != 0)

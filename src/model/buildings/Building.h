@@ -4,6 +4,7 @@
 #include "BuildingSystem.h"
 #include "BuildingZones.h"
 #include "PhotoAlbumItem.h"
+#include "SystemSum.h"
 #include "RenoDoc.h"
 #include "RenoPassport.h"
 
@@ -67,6 +68,11 @@ BuildingTree LoadBuildingTree(TDataModuleForm &project);
 // itself (the new parent is the building or one of its descendants, or the
 // chain above the new parent already loops).
 bool WouldCreateParentCycle(const BuildingTree &table, qint32 buildingID, qint32 newParentID);
+// Appends the parts of buildingID below its parent rows, depth first, each
+// once (a part's parent index is its parent's place in parts, -1 for the
+// building itself); a building met again closes a loop of parent links,
+// sets cycle and is not descended into.
+void CollectPartReferences(const BuildingTree &table, qint32 buildingID, QList<Reference> &parts, bool &cycle);
 // Whether candidateID is a part of ancestorID, directly or through at most
 // depth further levels of parts (the depth ends the walk on a loop).
 bool IsDescendantBuilding(const BuildingTree &table, qint32 ancestorID, qint32 candidateID, int depth);
@@ -152,7 +158,6 @@ public:
     // Rooms and parts. Every walk along ParentBuildingID keeps the buildings
     // it has passed: a stored loop is reported (ParentCycle, and a message
     // when CollectRooms meets it) and left, never followed again.
-    void CollectParts(const BuildingTree &table, qint32 parentID, qint32 parentIndex);
     void CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *rooms = nullptr);
     bool HasRoomsOrParts(TDataModuleForm &project);
     // The room at a position over RoomRefs then PartRoomRefs, loaded from the
@@ -299,6 +304,19 @@ public:
                                  bool detail = false) const;
     float GetRequiredSystemArea(qint16 kind, TDataModuleForm *project) const;
     float GetRenewableByKind(qint16 kind, const PartSystemList *partSystems = nullptr) const;
+    // Each present-state system of the building's parts that it takes over,
+    // as the parts store it.
+    void ForEachStoredPartSystem(TDataModuleForm &project, const std::function<void(const BuildingSystem &)> &body) const;
+    // What the sum of the building's primary energy lacks under the options
+    // (SystemSum.h): the summed systems left out of it, and under the
+    // earlier rules the kinds its heated area needs that no system serves.
+    // The building's figures, class and verdicts stand only when it is
+    // empty; every list, dialog, certificate page and registry file asks it.
+    std::vector<SystemSumGap> GetSystemSumGaps(const TProjektOptions *options, TDataModuleForm *project,
+                                               const PartSystemList *partSystems = nullptr) const;
+    // The gaps as the building's lines, each naming the system (and the
+    // building for a missing choice) and what to do.
+    QStringList SystemSumGapLines(const std::vector<SystemSumGap> &gaps) const;
     // The bivalence input: flags 17, inside and start temperatures, the
     // two powers and -15 C.
     struct BivalenceInput {
@@ -627,11 +645,11 @@ private:
 // a requirement has none of the last three.
 struct BuildingUnitFigures {
     QString Unit;
-    // False when a system of the unit lacks a choice its dialog asks for:
-    // then it has neither E_P nor class, and Gaps names each such system
-    // with what it lacks.
+    // False when the unit's sum lacks a part (a system left out of it, a
+    // kind it needs without a system): then it has neither E_P nor class,
+    // and Gaps says what it lacks.
     bool HasPrimaryEnergy = true;
-    QStringList Gaps;
+    std::vector<SystemSumGap> Gaps;
     float PrimaryEnergy = 0; // kWh/m2a
     bool HasRequirement = false;
     float Requirement = 0;   // kWh/m2a

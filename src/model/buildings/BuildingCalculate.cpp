@@ -3,6 +3,7 @@
 #include "BuildingEnergyView.h"
 #include "BuildingTypeDefaults.h"
 #include "DegreeHours.h"
+#include "SystemSum.h"
 
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomEmitterSums.h"
@@ -277,6 +278,74 @@ float Building::GetPrimaryEnergyByKind(qint16 kind, const ProjectContext &contex
     if (coveredArea)
         *coveredArea = result.CoveredArea;
     return result.Value;
+}
+
+void Building::ForEachStoredPartSystem(TDataModuleForm &project, const std::function<void(const BuildingSystem &)> &body) const
+{
+    // A building that was not collected here (a list's row) finds its parts
+    // in the project's building tree.
+    QList<Reference> parts = PartRefs;
+    if (parts.isEmpty()) {
+        bool cycle = false;
+        CollectPartReferences(LoadBuildingTree(project), GetID(), parts, cycle);
+    }
+    for (const Reference &ref : std::as_const(parts)) {
+        if (!project.FindItem(ItemCode::Building, ref.GroupID, ref.Name))
+            continue;
+        Building part;
+        part.SetNameAndID(ref.Name, ref.ID);
+        part.LoadFromRecord(project);
+        for (const auto &system : part.Systems[0])
+            if (system->IsTakenOver())
+                body(*system);
+    }
+}
+
+std::vector<SystemSumGap> Building::GetSystemSumGaps(const TProjektOptions *options, TDataModuleForm *project,
+                                                     const PartSystemList *partSystems) const
+{
+    std::vector<SystemSumGap> gaps;
+    std::vector<qint16> kinds;
+    const auto judge = [&](const BuildingSystem &system) {
+        kinds.push_back(system.Kind());
+        if (std::optional<SystemSumGap> gap = SystemLeftOutOfSum(system, options))
+            gaps.push_back(*gap);
+    };
+    // The parts' systems the building takes over: the calculation's copies,
+    // else the parts' own systems as stored (the copies are clones of them).
+    const PartSystemList &copies = partSystems ? *partSystems : PartSystems[0];
+    if (!copies.empty()) {
+        for (const SubBuildingEnergySystem &entry : copies)
+            if (entry.System)
+                judge(*entry.System);
+    } else if (project) {
+        ForEachStoredPartSystem(*project, judge);
+    }
+    for (const auto &system : Systems[0])
+        judge(*system);
+    // Under the earlier rules the building's own figures are its
+    // certificate's: its heated area needs heating, and hot water wherever
+    // it counts a demand for it (the areas the systems must cover). From the
+    // 2023 rules on each certification unit says what it needs; without
+    // options no rule set is judged.
+    if (options && !options->IsNewEPBDNorm()) {
+        SystemSumNeeds needs;
+        needs.Heating = GetRequiredSystemArea(BuildingSystemKind::Heating, project) > 0;
+        needs.HotWater = GetRequiredSystemArea(BuildingSystemKind::WaterHeating, project) > 0;
+        AddMissingSystemKinds(gaps, kinds, needs);
+    }
+    return gaps;
+}
+
+QStringList Building::SystemSumGapLines(const std::vector<SystemSumGap> &gaps) const
+{
+    QStringList lines;
+    for (const SystemSumGap &gap : gaps)
+        lines << (gap.Why == SystemSumGap::MissingChoice
+                      ? Tr(QStringLiteral("IDS_BUILDINGSYSTEMCHOICEMISSING")).arg(gap.System, gap.Choices, GetName())
+                      : SystemSumGapLine(gap));
+    lines.removeDuplicates();
+    return lines;
 }
 
 float Building::GetRenewableByKind(qint16 kind, const PartSystemList *partSystems) const
@@ -596,12 +665,11 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
 
     // The systems: first the parts' copies with the parts as owners, then
     // the building's own.
+    // A system left out of the sum is named below with what it lacks.
     const auto runSystem = [&](BuildingSystem &system, const BuildingSystemRun &run) {
         bool ok = true;
         const float area = system.CalculateForBuilding(run, ok);
-        if (const QString missing = system.MissingChoices(); !missing.isEmpty())
-            CalcMessages << Tr(QStringLiteral("IDS_BUILDINGSYSTEMCHOICEMISSING")).arg(system.Name(), missing, GetName());
-        else if (!ok)
+        if (!ok && !SystemLeftOutOfSum(system, context.ProjektOptions))
             CalcMessages << Tr(QStringLiteral("IDS_BUILDINGSYSTEMCALCERROR")).arg(system.Name(), GetName());
         system.AddConsumptionTo(EnergyConsumptions);
         Sus += system.GetSus() * system.GetArea();
@@ -677,6 +745,9 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         runSystem(*system, run);
     }
 
+    // What the sum lacks: the systems left out and the kinds without one.
+    CalcMessages << SystemSumGapLines(GetSystemSumGaps(context.ProjektOptions, project, &copies));
+
     PrimerEnergy[0] = 0;
     for (qint16 kind = BuildingSystemKind::Heating; kind <= BuildingSystemKind::Production; ++kind)
         PrimerEnergy[0] += GetPrimaryEnergyByKind(kind, context, nullptr, nullptr, nullptr, QStringLiteral("\n"),
@@ -697,8 +768,8 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
     if (ownCategory) {
         std::array<double, 3> limit{};
         const float ar = AreaVector[0].Area;
-        const QString m2 = QStringLiteral(" m2 * ");
-        const QString unit = QStringLiteral(" kWh/m2a");
+        const QString m2 = QStringLiteral(" m² * ");
+        const QString unit = QStringLiteral(" kWh/m²a");
         for (qsizetype i = 1; i < AreaVector.size(); ++i) {
             Building T;
             if (!LoadTakingPart(T, i, project, preloadedParts))
@@ -732,7 +803,7 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
             if (!PrimerEnergyLimitHints[k].isEmpty())
                 PrimerEnergyLimitHints[k] =
                     QStringLiteral("(") + PrimerEnergyLimitHints[k] + QStringLiteral(") / ") + HintNumber(A, 1) +
-                    QStringLiteral(" m2");
+                    QStringLiteral(" m²");
         }
     } else {
         for (size_t k = 0; k < 3; ++k)

@@ -104,23 +104,16 @@ int GetEnergyCategory(const EnergyCategoryInput &in, float &ratio, QString *comm
     ratio = 0;
     if (comment)
         comment->clear();
+    // A primary energy that lacks a system's part, or that of a kind the
+    // building needs, is not the building's: no class is made of it.
+    if (!in.SumGaps.isEmpty()) {
+        if (comment)
+            *comment = in.SumGaps.join(QLatin1Char('\n'));
+        return -1;
+    }
     const float limit = SelectedLimit(in);
     if (limit <= 0)
         return -1;
-    // Without any energy system the primary energy is 0 because nothing was
-    // calculated, not because the building needs none: no class then.
-    if (!in.HasEnergySystems && in.CalculatedPrimerEnergy <= 0) {
-        if (comment)
-            *comment = Languages().TextOrKey(QStringLiteral("IDS_CATEGORYNOSYSTEM"));
-        return -1;
-    }
-    // Under the older rules the building's own figures are its certificate's;
-    // from rule set 8 on they come from its certification units.
-    if (in.Norm < 8 && !in.SystemsGavePrimaryEnergy && in.CalculatedPrimerEnergy <= 0) {
-        if (comment)
-            *comment = Languages().TextOrKey(QStringLiteral("IDS_CATEGORYNOSYSTEMRESULT"));
-        return -1;
-    }
     ratio = float(std::floor(double(in.CalculatedPrimerEnergy) / double(limit) * 1000.0 + 0.5) / 10.0);
     const int c = GetCategoryOfRatio(in.Norm, ratio);
     if (in.Norm >= 5) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -46,23 +47,18 @@ struct EnergyCategoryInput {
     float NeerNullPrimerEnergyLimit = 0;
     qint16 MERMode = 0;
     qint16 AAConditionsIsMet = 0;
-    // False for a building with no energy system of its own or taken over
-    // from its parts: a primary energy of 0 was then never calculated.
-    bool HasEnergySystems = true;
-    // False when the building has systems but none of them gave any primary
-    // energy in the last calculation (each is set up for the other rule set,
-    // or its data are incomplete): the 0 was not calculated either. Read
-    // under the older rules only, whose building figures are the
-    // certificate's.
-    bool SystemsGavePrimaryEnergy = true;
+    // What the sum of the primary energy lacks, one line each (a system left
+    // out of it, a kind the building needs without a system); empty when
+    // the sum is whole. A primary energy that lacks a part was not
+    // calculated: it gets no class.
+    QStringList SumGaps;
     TopBuildingValues Top;
 };
 
-// The class index, or -1 when the selected limit is not positive or the
-// building has neither an energy system nor a primary energy (comment then
-// says so); ratio gets the
-// primary energy in percent of that limit (one decimal), comment the reason
-// of a lowered class.
+// The class index, or -1 when the sum of the primary energy lacks a part
+// (comment then gives the lines that say what) or the selected limit is not
+// positive; ratio gets the primary energy in percent of that limit (one
+// decimal), comment the reason of a lowered class.
 int GetEnergyCategory(const EnergyCategoryInput &in, float &ratio, QString *comment = nullptr);
 // The ratio to show for the class actually given.
 float GetCategoryLimit(const EnergyCategoryInput &in, float x);

@@ -43,7 +43,7 @@ void RegisterBuildingDescriptionLines()
             {2, "#ID_BUILDING2#\r\n", "#ID_BUILDING2#\\par\r\n"},
             {5, "#ID_BUILDING5#: %s, ",
              "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038\\tx4680\\tqr\\tx8280\\tx8352 #ID_BUILDING5#: %s\\tab "},
-            {6, "#ID_BUILDING6#: %0.f kg/m^2\r\n", "#ID_BUILDING6b#:\\tab %0.f\\tab kg/m{\\super 2}\\par\r\n"},
+            {6, "#ID_BUILDING6#: %0.f kg/m^2\r\n", "#ID_BUILDING6b#:\\tab %0.f\\tab kg/m\\u178?\\par\r\n"},
             {7, "#ID_BUILDING7#: %s\r\n",
              "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx4680\\tqr\\tx8280\\tx8352 #ID_BUILDING7#:\\tab %s\\tab "},
             {8, "#ID_BUILDING8#: %i\u00b0\r\n", "#ID_BUILDING8#:\\tab %i\u00b0\\par\r\n"},
@@ -54,12 +54,12 @@ void RegisterBuildingDescriptionLines()
              "#ID_BUILDING11#:\\tab %s\\par\r\n"},
             {12, "#ID_BUILDING12#: %.1f m^2\r\n",
              "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx4680\\tqr\\tx8280\\tx8352 "
-             "#ID_BUILDING12#:\\tab %.1f\\tab m{\\super 2}\\tab "},
-            {13, "#ID_BUILDING13#: %.1f m^3\r\n", "#ID_BUILDING13#:\\tab %.1f\\tab m{\\super 3}\\par\r\n"},
+             "#ID_BUILDING12#:\\tab %.1f\\tab m\\u178?\\tab "},
+            {13, "#ID_BUILDING13#: %.1f m^3\r\n", "#ID_BUILDING13#:\\tab %.1f\\tab m\\u179?\\par\r\n"},
             {14, "#ID_BUILDING14#: %.3f / ",
              "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx4680\\tqr\\tx8280\\tx8352 "
-             "#ID_BUILDING14b#:\\tab %.3f\\tab  W/m{\\super 3}K\\tab "},
-            {15, "%.3f W/m^3K\r\n", "#ID_BUILDING15#:\\tab %.3f\\tab  W/m{\\super 3}K\\par\r\n"},
+             "#ID_BUILDING14b#:\\tab %.3f\\tab  W/m\\u179?K\\tab "},
+            {15, "%.3f W/m^3K\r\n", "#ID_BUILDING15#:\\tab %.3f\\tab  W/m\\u179?K\\par\r\n"},
             {18, "#ID_BUILDING18#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING18#}\\par\r\n"},
             {19, "#ID_BUILDING19#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING19#}\\par\r\n"},
         };
@@ -111,6 +111,17 @@ TopBuildingValues BuildingTopValues(const Building &b, bool fromTop)
 
 namespace {
 
+// The primary-energy cell of a sum that lacks a part: "- (" and what it
+// lacks.
+QString SystemSumGapsCellText(const std::vector<SystemSumGap> &gaps)
+{
+    QStringList cells;
+    for (const SystemSumGap &gap : gaps)
+        cells << SystemSumGapCell(gap);
+    cells.removeDuplicates();
+    return QStringLiteral("- (") + cells.join(QStringLiteral("; ")) + QLatin1Char(')');
+}
+
 // A class with its ratio: "B (90.3%)".
 QString BuildingCategoryText(const QString &category, float ratioPercent)
 {
@@ -128,8 +139,7 @@ QString BuildingUnitFiguresText(const TListHeaderFormatCol &column, const std::v
     for (const BuildingUnitFigures &unit : units) {
         switch (column.ID) {
         case 15:
-            cells << (unit.HasPrimaryEnergy ? FormatValue(column, unit.PrimaryEnergy)
-                                            : QStringLiteral("- (") + unit.Gaps.join(QStringLiteral("; ")) + QLatin1Char(')'));
+            cells << (unit.HasPrimaryEnergy ? FormatValue(column, unit.PrimaryEnergy) : SystemSumGapsCellText(unit.Gaps));
             break;
         case 16: cells << (unit.HasRequirement ? FormatValue(column, unit.Requirement) : QStringLiteral("-")); break;
         case 43: cells << (unit.HasRequirement ? FormatValue(column, unit.ClassReference) : QStringLiteral("-")); break;
@@ -167,11 +177,7 @@ EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, T
     in.NeerNullPrimerEnergyLimit = PrimerEnergy[3];
     in.MERMode = MERMode;
     in.AAConditionsIsMet = AAConditionsIsMet;
-    in.HasEnergySystems = GetSystemCount(0) > 0;
-    in.SystemsGavePrimaryEnergy = false;
-    for (int i = 0; i < GetSystemCount(0) && !in.SystemsGavePrimaryEnergy; ++i)
-        if (const BuildingSystem *system = GetSystem(qint16(i), 0))
-            in.SystemsGavePrimaryEnergy = system->GetAreaScaledValue(GetHeatedArea()) != 0;
+    in.SumGaps = SystemSumGapLines(GetSystemSumGaps(&options, project));
     const std::unique_ptr<Building> top = project ? LoadTopBuildingOf(ParentBuildingID, *project) : nullptr;
     in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
     return in;
@@ -239,7 +245,14 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
     case 13: return oldValue(HeatingEnergy * 0.001f);
     case 45: return oldValue(GetHeatedArea() > 0 ? HeatingEnergy / GetHeatedArea() : 0.0f);
     case 14: return oldValue(AiringNettoEnergy * 0.001f);
-    case 15: return oldValue(PrimerEnergy[0]);
+    case 15: {
+        if (!oldNorm)
+            return {};
+        // A sum that lacks a system's part is no primary energy: the cell
+        // names what it lacks instead.
+        const std::vector<SystemSumGap> gaps = GetSystemSumGaps(&options, context.Project);
+        return gaps.empty() ? value(PrimerEnergy[0]) : SystemSumGapsCellText(gaps);
+    }
     case 16: return oldValue(BuildingLimitOf(PrimerEnergy, options));
     case 43: {
         const int ruleSet = options.GetCertificateRuleSet();
@@ -254,7 +267,10 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
                             ratio);
     }
     case 42:
-        return oldNorm && hooks.CO2EmissionTonnes ? service(hooks.CO2EmissionTonnes(*this, &options)) : QString();
+        if (!oldNorm || !hooks.CO2EmissionTonnes)
+            return {};
+        return GetSystemSumGaps(&options, context.Project).empty() ? service(hooks.CO2EmissionTonnes(*this, &options))
+                                                                  : QStringLiteral("-");
     case 46:
     case 47:
     case 48:

@@ -100,27 +100,27 @@ void AddBuildingReference(const Building &building, QList<Reference> &list)
     list.append({quint16(ItemCode::Building), building.GetName(), building.GetGroup(), building.GetID(), 0});
 }
 
-void Building::CollectParts(const BuildingTree &table, qint32 parentID, qint32 parentIndex)
+void CollectPartReferences(const BuildingTree &table, qint32 buildingID, QList<Reference> &parts, bool &cycle)
 {
     // Depth first; a building met a second time closes a loop of parent
     // links and is not descended into again. The building itself counts as
     // met, so a loop through it ends at once.
-    std::set<qint32> visited{GetID()};
-    for (const Reference &r : PartRefs)
+    std::set<qint32> visited{buildingID};
+    for (const Reference &r : parts)
         visited.insert(r.ID);
     const auto collect = [&](auto &self, qint32 pid, qint32 pindex) -> void {
         for (const BuildingTreeRow &row : table) {
             if (row.ParentID != pid)
                 continue;
             if (!visited.insert(row.ID).second) {
-                ParentCycle = true;
+                cycle = true;
                 continue;
             }
-            PartRefs.append({quint16(ItemCode::Building), row.Name, row.GroupID, row.ID, pindex});
-            self(self, row.ID, qint32(PartRefs.size() - 1));
+            parts.append({quint16(ItemCode::Building), row.Name, row.GroupID, row.ID, pindex});
+            self(self, row.ID, qint32(parts.size() - 1));
         }
     };
-    collect(collect, parentID, parentIndex);
+    collect(collect, buildingID, -1);
 }
 
 ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project)
@@ -158,7 +158,7 @@ void Building::CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *ro
     PartRefs.clear();
     ParentCycle = false;
     const BuildingTree table = LoadBuildingTree(project);
-    CollectParts(table, GetID(), -1);
+    CollectPartReferences(table, GetID(), PartRefs, ParentCycle);
     // A loop above this building is no part relation, but it is a stored
     // fault all the same: say so once per collection.
     if (WouldCreateParentCycle(table, GetID(), ParentBuildingID))

@@ -85,6 +85,9 @@ public:
     // between them); empty when it is complete. Such a system is not
     // calculated.
     virtual QString MissingChoices() const { return {}; }
+    // The calculation mode the system is set up for (0 the earlier rules, 1
+    // the 2023 rules); -1 for a kept chunk, which no rule set judges.
+    virtual qint16 RuleSetMode() const { return -1; }
 
     // Areas and results of the last calculation.
     virtual float GetSystemArea(float defaultArea) const { return defaultArea; }

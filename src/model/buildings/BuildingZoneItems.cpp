@@ -231,7 +231,7 @@ QStringList Building::CheckZones(const BuildingsTable &table, const EPBD2023Glas
                 const EPBD2023GlassRate::Cell &cell = glazing->Cells[s][c];
                 const float limit = EPBD2023GlassRate::Limit(c);
                 if (cell.Total > 0 && cell.Glazed / cell.Total > limit)
-                    problems << QStringLiteral("sector %1, tilt %2: glazing %3 of %4 m2 over %5")
+                    problems << QStringLiteral("sector %1, tilt %2: glazing %3 of %4 m² over %5")
                                     .arg(s)
                                     .arg(c * 15)
                                     .arg(double(cell.Glazed), 0, 'f', 2)

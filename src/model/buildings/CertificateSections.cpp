@@ -85,7 +85,9 @@ void TitleBlock(Building &b, TPrintfStringStream &s, const CertificateSelectors 
     WriteResourceLines(s, 4405, 4401, doc.Planer);
     const float primary = b.PrimerEnergy[0];
     const float limit = b.PrimerEnergy[size_t(sel.CertificateLevel + 1)];
-    s.WriteResourceFloat(4406, true, primary);
+    // A sum that lacks a part is no primary energy: the page's missing data
+    // say what it lacks.
+    s.WriteResourceFloat(4406, b.GetSystemSumGaps(&options, context.Project).empty(), primary);
     s.WriteResourceFloat(4407, true, limit);
     float ratio = 0;
     const int category = b.GetEnergyCategory(options, context.Project, ratio);
@@ -358,7 +360,12 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
                    const ProjectContext &context, const TProjektOptions &options, const TPrintingOptions &printing)
 {
     s.WriteResource(4515);
-    const QString areaText = G(RoundHalfUp(sel.Area, 1), 6) + QStringLiteral(" m{\\super 2}");
+    // A sum that lacks a part gives no E_P, so no verdict on it and no
+    // renewable share of it: the lines say what it lacks, the requirement
+    // stands, and each kind's own figure stays what it is.
+    const QStringList gaps = b.SystemSumGapLines(b.GetSystemSumGaps(&options, context.Project));
+    const bool complete = gaps.isEmpty();
+    const QString areaText = G(RoundHalfUp(sel.Area, 1), 6) + QStringLiteral(" m\\u178?");
     // The services in the report's order: heating, hot water, lighting,
     // ventilation, cooling, energy production.
     static constexpr qint16 kinds[] = {5, 6, 9, 7, 8, 10};
@@ -372,15 +379,20 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
                                                 QStringLiteral(" = ") + G(RoundHalfUp(e, 2), 6));
         totals << G(RoundHalfUp(e, 2), 6);
     }
-    s.WriteResourceFormat(4510, totals.join(QStringLiteral(" + ")));
     const float primary = b.PrimerEnergy[0];
-    s.WriteResourceFloat(4511, true, primary);
+    if (complete) {
+        s.WriteResourceFormat(4510, totals.join(QStringLiteral(" + ")));
+        s.WriteResourceFloat(4511, true, primary);
+    } else {
+        for (const QString &line : gaps)
+            s.WriteResourceText(4400, line);
+    }
     const float limit = b.PrimerEnergy[size_t(sel.Level + 1)];
     const QString &hint = b.PrimerEnergyLimitHints[size_t(sel.Level)];
     if (!hint.isEmpty())
         s.WriteResourceFormat(4516, hint);
     s.WriteResourceFloat(4512, limit > 0, limit);
-    if ((b.CalcMode != 1 || printing.BuildingRatingEP) && limit > 0)
+    if ((b.CalcMode != 1 || printing.BuildingRatingEP) && limit > 0 && complete)
         s.WriteResource(primary <= limit ? 4513 : 4514);
     if (sel.CertificateLevel != sel.Level) {
         const QString &certificateHint = b.PrimerEnergyLimitHints[size_t(sel.CertificateLevel)];
@@ -393,6 +405,8 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
         s.WriteResourceFloat(4704, true, b.MER);
         return;
     }
+    if (!complete)
+        return;
     QStringList shares;
     if (sel.Norm < 6) {
         const double passive = sel.Area > 0 && options.Energetic.SunInSus

@@ -42,18 +42,18 @@ void RegisterMaterialRows()
         // clang-format off
         const Row rows[] = {
             {1, "#ID_MATERIAL1#: %.2f cm", "#ID_MATERIAL1#:\\tab %.2f\\tab cm"},
-            {2, "#ID_MATERIAL2#: %.0f kg/m^3", "#ID_MATERIAL2#:\\tab %.0f\\tab kg/m{\\super 3}"},
+            {2, "#ID_MATERIAL2#: %.0f kg/m^3", "#ID_MATERIAL2#:\\tab %.0f\\tab kg/m\\u179?"},
             {3, "#ID_MATERIAL3#: %.2f kJ/kgK", "#ID_MATERIAL3#:\\tab %.2f\\tab kJ/kgK"},
             {4, "#ID_MATERIAL4#: %.2f W/mK", "#ID_MATERIAL4#:\\tab %.2f\\tab W/mK"},
-            {5, "#ID_MATERIAL5#: %.2f m^2K/W", "#ID_MATERIAL5#:\\tab %.2f\\tab m{\\super 2}K/W"},
+            {5, "#ID_MATERIAL5#: %.2f m^2K/W", "#ID_MATERIAL5#:\\tab %.2f\\tab m\\u178?K/W"},
             {6, "#ID_MATERIAL6#: %.3f g/msMPa", "#ID_MATERIAL6#:\\tab %.3f\\tab g/msMPa"},
-            {7, "#ID_MATERIAL7#: %.1f m^2sMPa/g", "#ID_MATERIAL7#:\\tab %.1f\\tab m{\\super 2}sMPa/g"},
+            {7, "#ID_MATERIAL7#: %.1f m^2sMPa/g", "#ID_MATERIAL7#:\\tab %.1f\\tab m\\u178?sMPa/g"},
             {8, "#ID_MATERIAL8#: %.2f", "#ID_MATERIAL8#:\\tab %.2f"},
             {9, "#ID_MATERIAL9#: %.1f m%%", "#ID_MATERIAL9#:\\tab %.1f m%%"},
             {10, "#ID_MATERIAL10#: %.1f m%%", "#ID_MATERIAL10#:\\tab %.1f\\tab m%%"},
-            {18, "#ID_MATERIAL15#: %.3f W/m2K", "#ID_MATERIAL15#:\\tab %.3f\\tab W/m{\\super 2}K"},
+            {18, "#ID_MATERIAL15#: %.3f W/m²K", "#ID_MATERIAL15#:\\tab %.3f\\tab W/m\\u178?K"},
             {19, "#ID_MATERIAL16#: %.3f", "#ID_MATERIAL16#:\\tab %.3f"},
-            {20, "#ID_MATERIAL17#: %.3f W/m2K", "#ID_MATERIAL17#:\\tab %.3f\\tab W/m{\\super 2}K"},
+            {20, "#ID_MATERIAL17#: %.3f W/m²K", "#ID_MATERIAL17#:\\tab %.3f\\tab W/m\\u178?K"},
             {21, "#ID_MATERIAL18#: %.0f mm", "#ID_MATERIAL18#:\\tab %.3f\\tab mm"},
             {22, "#ID_MATERIAL19#: %.3f W/mK", "#ID_MATERIAL19#:\\tab %.3f\\tab W/mK"},
             {23, "#ID_MATERIAL20#: %.2f m", "#ID_MATERIAL20#:\\tab %.2f\\tab m"},
@@ -87,7 +87,7 @@ void RegisterMaterialRows()
                                QStringLiteral("\\pard\\plain \\intbl \\s36\\keepn\\f4\\fs20\\lang1038 "
                                               "#ID_MATERIAL14b# [cm]\\cell\\qc\r\n"));
         RegisterStringResource(ResistanceTable + 2,
-                               QStringLiteral("\\ql #ID_MATERIAL14c# [m{\\super 2}K/W]\\cell\\qc\r\n"));
+                               QStringLiteral("\\ql #ID_MATERIAL14c# [m\\u178?K/W]\\cell\\qc\r\n"));
         // The material report's point lines: a title, then a line of the
         // points' first values and one of their second, right aligned at the
         // same stops. The first stop clears the longer of the two labels
@@ -109,7 +109,7 @@ void RegisterMaterialRows()
         RegisterStringResource(ReportTables + 3, small + QStringLiteral("#ID_MATERIALPRINT3#\\par \r\n"));
         RegisterStringResource(ReportTables + 4, line + resistanceStops + QStringLiteral("#ID_MATERIALPRINT4# [cm]:"));
         RegisterStringResource(ReportTables + 5,
-                               line + resistanceStops + QStringLiteral("#ID_MATERIALPRINT5# [m{\\super 2}K/W]:"));
+                               line + resistanceStops + QStringLiteral("#ID_MATERIALPRINT5# [m\\u178?K/W]:"));
     });
 }
 

@@ -72,7 +72,7 @@ void Panel::WriteAirLayerData(TPrintfStringStream &stream) const
             continue;
         QString line = RtfUserText(TranslateFreeText(layer.GetName())) + QStringLiteral(": d = ") +
                        ReportNumber(layer.Thickness) + QStringLiteral(" cm, R = ") + ReportNumber(layer.R) +
-                       QStringLiteral(" m{\\super 2}K/W");
+                       QStringLiteral(" m\\u178?K/W");
         if (layer.IsVentilated())
             line += QStringLiteral(", ") + RtfUserText(Languages().GetLanguageText(QStringLiteral("ID_PANEL83")));
         stream.WriteText(ReportLine(line));
@@ -80,7 +80,7 @@ void Panel::WriteAirLayerData(TPrintfStringStream &stream) const
     if (VentilationRLoss > 0)
         stream.WriteText(ReportLine(RtfUserText(Languages().GetLanguageText(QStringLiteral("ID_PANEL86"))) +
                                     QStringLiteral(": ") + ReportNumber(VentilationRLoss) +
-                                    QStringLiteral(" m{\\super 2}K/W")));
+                                    QStringLiteral(" m\\u178?K/W")));
 }
 
 void Panel::WriteLayerCorrections(TPrintfStringStream &stream) const

@@ -184,7 +184,16 @@ public:
     // The boundary record of a Saldrin project.
     void ImportSaldrin(MyMemoryStream &stream);
     void AddLengthAndArea(const Boundary &other);
-    // The first consistency warning that applies, or an empty text.
+    // What a boundary of an outside kind lacks that its heat loss needs, so
+    // that it counts 0 W: its count, sizes or U, the perimeter, area or
+    // ground values of its ground method, or an other side (of a kind that
+    // bounds the heated space) at the room's own temperature. The warning,
+    // with the boundary's name and what to enter, or an empty text. The room
+    // dialog's status line, the checker and the certificate checks (through
+    // Check) all say it from here.
+    QString MissingInput(const Room &room) const;
+    // The first consistency warning that applies (MissingInput first), or
+    // an empty text.
     QString Check(const Room &room) const;
     void AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstract, std::vector<ASumStructType> &sums) const;
     // List texts: one column's text (numbers formatted by the column), the

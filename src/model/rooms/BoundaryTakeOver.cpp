@@ -10,6 +10,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 void Boundary::SetPanel(const Panel &panel)
 {
     Name = panel.GetName();
@@ -164,12 +166,87 @@ void Boundary::AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstrac
     sums.push_back({compass, gradient, s, w});
 }
 
+namespace {
+
+// The kinds toward another space that bound the heated part of the
+// building: the attic and cellar ceilings, the walls toward an unheated
+// space or a neighbouring building, the door toward an unheated space, and
+// any other whose other side is marked unheated in winter.
+bool TakeOverBoundsHeatedSpace(const PanelType &type, const TOthersideTempClass &otherSide)
+{
+    const qint16 code = type.GetType();
+    return code == 4 || code == 5 || code == 21 || type.IsUnheatedSideWall() || otherSide.NeedBuWinter();
+}
+
+// A warning of the boundary: the language text of the key filled with its
+// name and the values, by the formatter given.
+using TakeOverFormatter = QString (*)(const QString &, const QList<FormatArg> &);
+QString TakeOverWarning(TakeOverFormatter format, const QString &name, const char *key,
+                        const QList<FormatArg> &extra = {})
+{
+    QList<FormatArg> args{name};
+    args.append(extra);
+    return format(Languages().TextOrKey(QLatin1String(key)), args);
+}
+
+} // namespace
+
+QString Boundary::MissingInput(const Room &room) const
+{
+    // A text a user reads: numbers with the display's decimal separator.
+    const auto warning = [this](const char *key, const QList<FormatArg> &extra = {}) {
+        return TakeOverWarning([](const QString &f, const QList<FormatArg> &a) { return DisplayFormat(f, a); }, Name,
+                               key, extra);
+    };
+    if (Type.IsUnset() || Type.IsLinearBridge())
+        return {};
+    const bool internal = Type.IsInternal();
+    if (internal && !TakeOverBoundsHeatedSpace(Type, OverSideTemp))
+        return {}; // toward a heated space: no loss is what it is
+    if (NumOf <= 0)
+        return warning("IDS_BOUNDARYNUMOFMISSING");
+    const qint16 code = Type.GetType();
+    if (Type.IsEarthContact()) {
+        if (A <= 0)
+            return warning("IDS_CONTACTWITHEARTHSURFACEWARNING");
+        // The table of linear values gives a floor of a room without outside
+        // walls no edge to lose heat through; a wall in the ground whose depth
+        // is given counts by its area.
+        const bool lengthCounts = code == 2 ? room.GetExternalPerimeter() > 0 : !(code == 25 && Floorz < 0);
+        if (x < 0 || (x == 0 && lengthCounts))
+            return warning(Type.IsEarthWall() ? "IDS_CONTACTWITHEARTHWALLLENGTHWARNING"
+                                              : "IDS_CONTACTWITHEARTHLENGTHWARNING");
+        if (code == 26) {
+            if (Fdt <= 0)
+                return warning("IDS_ISOFLOORDTMISSING");
+            if (FEarthLambda <= 0)
+                return warning("IDS_ISOFLOORLAMBDAMISSING");
+        } else if (code != 2 && U <= 0) {
+            return warning("IDS_BOUNDARYUMISSING");
+        }
+        return {};
+    }
+    if (!Type.IsLengthBased() && double(NumOf) * x * y - MinA <= 0)
+        return warning("IDS_BOUNDARYSIZEMISSING");
+    if (U + dUtb <= 0)
+        return warning("IDS_BOUNDARYUMISSING");
+    if (internal && (room.CalcFlags & Room::CalcHeating) != 0) {
+        if (OverSideTemp.UsesBuEverywhere()) {
+            if (OverSideTemp.BuWinter <= 0)
+                return warning("IDS_BOUNDARYOTHERSIDEBUZERO");
+        } else if (std::fabs(room.Heating.Temp - OverSideTemp.OverTempWinter) < 0.1f) {
+            return warning("IDS_BOUNDARYOTHERSIDEROOMTEMP", {OverSideTemp.OverTempWinter});
+        }
+    }
+    return {};
+}
+
 QString Boundary::Check(const Room &room) const
 {
+    if (QString missing = MissingInput(room); !missing.isEmpty())
+        return missing;
     const auto warning = [this](const char *key, const QList<FormatArg> &extra = {}) {
-        QList<FormatArg> args{Name};
-        args.append(extra);
-        return SafeFormat(Languages().TextOrKey(QLatin1String(key)), args);
+        return TakeOverWarning(&SafeFormat, Name, key, extra);
     };
     const qint16 code = Type.GetType();
     if ((code == 4 || code == 5) && !OverSideTemp.NeedBuWinter())
@@ -180,12 +257,6 @@ QString Boundary::Check(const Room &room) const
         const float g = GetGlassgValue();
         if (g >= 0.899f || g <= 0.1f)
             return warning("IDS_GVALUEWARNING", {g});
-    }
-    if (Type.IsEarthContact()) {
-        if (A <= 0)
-            return warning("IDS_CONTACTWITHEARTHSURFACEWARNING");
-        if (x < 0 || (x == 0 && room.GetExternalPerimeter() > 0))
-            return warning("IDS_CONTACTWITHEARTHLENGTHWARNING");
     }
     const bool unheatedSide =
         OverSideTemp.NeedBuWinter() || OverSideTemp.NeedBuSummer() || Type.IsUnheatedSideWall();

@@ -81,8 +81,13 @@ public:
     // The field's system from the device database; null when there is none.
     std::unique_ptr<FloorHeatDBItem> GetDBItem() const;
     // Looks the system and the distance up and recomputes every output.
-    // Raises IDS_UNKNOWEDTYPE (with the system's name) or IDS_UNKNOWEDDISTANCE.
+    // Raises IDS_UNKNOWEDTYPE (with the system's name), or the system's
+    // refusal of a distance or a covering it gives no data for (with the
+    // range it gives data for); the outputs then stay as they were.
     void CheckType(float tiHeating, float tiCooling);
+    // Why the field cannot be computed (its system is missing, or gives no
+    // data for its distance or covering); empty when it can.
+    QString ComputeFault() const;
     // q and the surface temperature of both modes; errors of the system's
     // characteristic leave the outputs at what they reached, without a message.
     void CalculateSpecificOutput(const FloorHeatDBItem &item, float tiHeating, float tiCooling, int k);
@@ -149,7 +154,10 @@ public:
 
 private:
     const FloorHeatDBItem &RequireItem(std::unique_ptr<FloorHeatDBItem> &holder) const;
-    int RequireDistance(const FloorHeatDBItem &item) const;
+    // The distance's index; raises the system's refusal of the distance or
+    // the covering.
+    int RequireComputable(const FloorHeatDBItem &item) const;
+    QString SystemRefusal(const FloorHeatDBItem &item) const;
     double OtherSideDifference(float tf, float tb) const;
     void StepDistance(int step, float tiHeating, float tiCooling);
 };

@@ -40,19 +40,34 @@ const FloorHeatDBItem &FloorHeatingField::RequireItem(std::unique_ptr<FloorHeatD
     return *holder;
 }
 
-int FloorHeatingField::RequireDistance(const FloorHeatDBItem &item) const
+QString FloorHeatingField::SystemRefusal(const FloorHeatDBItem &item) const
 {
-    const int k = item.FindDistanceIndex(Distance);
-    if (k < 0)
-        throw Exception(FhfText("IDS_UNKNOWEDDISTANCE"));
-    return k;
+    // A covering outside the system's data would give an output of 0 and
+    // still count the heat toward the other side.
+    if (item.FindDistanceIndex(Distance) < 0)
+        return item.DistanceRefusal(Distance);
+    return item.CoversHeatResist(R) ? QString() : item.CoveringRefusal(R);
+}
+
+int FloorHeatingField::RequireComputable(const FloorHeatDBItem &item) const
+{
+    const QString refusal = SystemRefusal(item);
+    if (!refusal.isEmpty())
+        throw Exception(refusal);
+    return item.FindDistanceIndex(Distance);
+}
+
+QString FloorHeatingField::ComputeFault() const
+{
+    const std::unique_ptr<FloorHeatDBItem> item = GetDBItem();
+    return item ? SystemRefusal(*item) : FhfText("IDS_UNKNOWEDTYPE") + Type;
 }
 
 void FloorHeatingField::CheckType(float tiHeating, float tiCooling)
 {
     std::unique_ptr<FloorHeatDBItem> holder;
     const FloorHeatDBItem &item = RequireItem(holder);
-    const int k = RequireDistance(item);
+    const int k = RequireComputable(item);
     CalculateSpecificOutput(item, tiHeating, tiCooling, k);
     CalculatePower(item, tiHeating, k);
 }
@@ -134,7 +149,7 @@ double FloorHeatingField::GetHeatingSpecificOutput(float ti, float tf, float tb,
 {
     std::unique_ptr<FloorHeatDBItem> holder;
     const FloorHeatDBItem &item = RequireItem(holder);
-    const int k = RequireDistance(item);
+    const int k = RequireComputable(item);
     double q = 0;
     try {
         const double dT = FloorHeatDBItem::GetLogMeanDT(tf, tb, ti);
@@ -160,7 +175,7 @@ double FloorHeatingField::GetCoolingSpecificOutput(float ti, float tf, float tb)
 {
     std::unique_ptr<FloorHeatDBItem> holder;
     const FloorHeatDBItem &item = RequireItem(holder);
-    const int k = RequireDistance(item);
+    const int k = RequireComputable(item);
     double q = 0;
     try {
         q = item.GetCoolingPower(FloorHeatDBItem::GetLogMeanDT(-tf, -tb, -ti), R, k, HastfLimit != 0,
@@ -183,9 +198,7 @@ void FloorHeatingField::StepDistance(int step, float tiH, float tiC)
 {
     std::unique_ptr<FloorHeatDBItem> holder;
     const FloorHeatDBItem &item = RequireItem(holder);
-    const int k = item.FindDistanceIndex(Distance);
-    if (k < 0)
-        throw Exception(FhfText("IDS_UNKNOWEDDISTANCE"));
+    const int k = RequireComputable(item);
     const int next = k + step;
     if (next < 0)
         throw Exception(FhfText("IDS_CANNOTINCREASEDISTANCE"));

@@ -414,11 +414,11 @@ bool AirPower::WriteStream(MyMemoryStream &stream) const
 
 QString AirPower::GetDescription() const
 {
-    const QString temperature = InTempIsOutSideTemp != 0
-                                    ? Text(QStringLiteral("IDS_TOUT"))
-                                    : General(InTemp, 3) + QLatin1Char('-') + Text(QStringLiteral("IDS_TIN")) +
-                                          QStringLiteral(")*C");
-    const QString tail = QStringLiteral("*(") + temperature;
+    // The formula's temperature difference: the inlet's (te, the hour's
+    // outside temperature, or the given one) less the room's, ti.
+    const QString inlet = InTempIsOutSideTemp != 0 ? Text(QStringLiteral("IDS_TOUT")) : General(InTemp, 3);
+    const QString tail =
+        QStringLiteral("*(") + inlet + QLatin1Char('-') + Text(QStringLiteral("IDS_TIN")) + QStringLiteral(")*C");
     QString formula;
     switch (Mode) {
     case 0:

@@ -457,7 +457,7 @@ void ManPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) cons
 {
     const QString q = MakroPersonUnit();
     FillQuantityCells(grid, row, TemplateView, area, NumOfMans,
-                      MakroUnits(q, q + QStringLiteral("/m2"), true, true, true, true));
+                      MakroUnits(q, q + QStringLiteral("/m²"), true, true, true, true));
 }
 
 void ManPowerMakro::FillGrid(MakroGrid &grid, float area, int &row, int view) const
@@ -467,7 +467,7 @@ void ManPowerMakro::FillGrid(MakroGrid &grid, float area, int &row, int view) co
                             : MakroGridText(QStringLiteral("IDS_MANTYPES+") + QString::number(Type)));
     const QString q = MakroPersonUnit();
     FillQuantityCells(grid, row, view, area, NumOfMans,
-                      MakroUnits(q, q + QStringLiteral("/m2"), true, true, true, true));
+                      MakroUnits(q, q + QStringLiteral("/m²"), true, true, true, true));
     ++row;
 }
 
@@ -489,7 +489,7 @@ void ManPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, int &row
 
 static InternalPowerMakro::GridUnits LightingGridUnits()
 {
-    return MakroUnits(QStringLiteral("W"), QStringLiteral("W/m2"), true, true, false, false);
+    return MakroUnits(QStringLiteral("W"), QStringLiteral("W/m²"), true, true, false, false);
 }
 
 void LightingPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const
@@ -527,16 +527,16 @@ bool AirGridQuantity(const AirPowerMakro &air, double &quantity, InternalPowerMa
     case 1: {
         const QString q = MakroPersonUnit();
         quantity = air.NumOfMens;
-        units = MakroUnits(q, q + QStringLiteral("/m2"), true, false, false, true);
+        units = MakroUnits(q, q + QStringLiteral("/m²"), true, false, false, true);
         return true;
     }
     case 2:
         quantity = air.Volume;
-        units = MakroUnits(QStringLiteral("m3/h"), QStringLiteral("m3/h/m2"), true, false, false, false);
+        units = MakroUnits(QStringLiteral("m³/h"), QStringLiteral("m³/h/m²"), true, false, false, false);
         return true;
     case 3:
         quantity = air.Power;
-        units = MakroUnits(QStringLiteral("W"), QStringLiteral("W/m2"), true, false, false, false);
+        units = MakroUnits(QStringLiteral("W"), QStringLiteral("W/m²"), true, false, false, false);
         return true;
     default:
         return false;
@@ -603,7 +603,7 @@ void AirPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, int &row
 
 static InternalPowerMakro::GridUnits GoodsGridUnits()
 {
-    return MakroUnits(QStringLiteral("kg/h"), QStringLiteral("kg/h/m2"), true, true, false, false);
+    return MakroUnits(QStringLiteral("kg/h"), QStringLiteral("kg/h/m²"), true, true, false, false);
 }
 
 void TransportPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const
@@ -633,7 +633,7 @@ void TransportPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, in
 
 static InternalPowerMakro::GridUnits OtherGridUnits()
 {
-    return MakroUnits(QStringLiteral("W"), QStringLiteral("W/m2"), false, true, false, false);
+    return MakroUnits(QStringLiteral("W"), QStringLiteral("W/m²"), false, true, false, false);
 }
 
 void OtherCoolingPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -260,6 +261,9 @@ public:
     // over all calls. True when it had been written or this call wrote.
     bool WriteSummaryRTF(TPrintfStringStream &stream, int mode, bool headingWritten,
                          const TProgramOptions *programOptions = nullptr) const;
+    // Boundary::MissingInput of every boundary that lacks an input, in list
+    // order: the boundaries that count 0 W for it.
+    QStringList MissingBoundaryInputs() const;
     // The hourly cooling loads as the room dialog's chart draws them: seven
     // bar series (hours 0..23) and the total as a line that reaches hour 24.
     void FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const;

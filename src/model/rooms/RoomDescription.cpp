@@ -29,11 +29,11 @@ const RoomDescriptionLine RoomRtfLines[] = {
     {1, " %s}\\tab "},
     {2, "#ID_ROOM2#:\\tab %s\\par \r\n"},
     {3, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040\\tqr\\tx8640\\tx8712 "
-        "#ID_ROOM3#:\\tab %.1f\\tab m{\\super 2}\\tab "},
+        "#ID_ROOM3#:\\tab %.1f\\tab m\\u178?\\tab "},
     {4, "#ID_ROOM4#:\\tab %.1f\\tab m\\par \r\n"},
     {44, "#ID_ROOM44#:\\tab %.1f\\tab m\\par \r\n"},
-    {5, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672 #ID_ROOM5#:\\tab %.1f\\tab m{\\super 3}\\par \r\n"},
-    {45, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672 #ID_ROOM45#:\\tab %.1f\\tab m{\\super 3}\\par \r\n"},
+    {5, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672 #ID_ROOM5#:\\tab %.1f\\tab m\\u179?\\par \r\n"},
+    {45, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672 #ID_ROOM45#:\\tab %.1f\\tab m\\u179?\\par \r\n"},
     {6, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040\\tqr\\tx8640\\tx8712 "
         "#ID_ROOM6#:\\tab %.0f\\tab kg\\tab "},
     {7, "#ID_ROOM7#:\\tab %.0f\\tab kg\\par \r\n"},
@@ -48,7 +48,7 @@ const RoomDescriptionLine RoomRtfLines[] = {
          "%.2f\\tab "},
     {11, "#ID_ROOM11#:\\tab %.0f\\tab W\\par \r\n"},
     {42, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\sa108\\lang1038 V{\\sub inf} = 2*V*n{\\sub 50}*e*{\\f1 e} = 2*%s "
-         "m{\\super 3}/h\\par \r\n"},
+         "m\\u179?/h\\par \r\n"},
     {12, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tx5040\\tqr\\tx8640\\tx8712 #ID_ROOM12#: %s\\tab \r\n"},
     {43, "#ID_ROOM43#:\\tab %.3f\\par \r\n"},
     {13, "#ID_ROOM13#:\\tab %.1f\\tab \\u176?C\\par \r\n"},
@@ -56,9 +56,9 @@ const RoomDescriptionLine RoomRtfLines[] = {
          "#ID_ROOM14#:\\tab %.2f\\tab 1/h\\tab "},
     {15, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040\\tqr\\tx8640\\tx8712 "
          "#ID_ROOM15#*#ID_ROOM16a#:\\tab %i*"},
-    {16, "%.1f\\tab m{\\super 3}/h\\tab "},
+    {16, "%.1f\\tab m\\u179?/h\\tab "},
     {17, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040\\tqr\\tx8640\\tx8712 "
-         "#ID_ROOM17#:\\tab %.2f\\tab m{\\super 3}/h\\tab "},
+         "#ID_ROOM17#:\\tab %.2f\\tab m\\u179?/h\\tab "},
     {46, "\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040\\tqr\\tx8640\\tx8712 "
          "#ID_ROOM48#:\\tab %.2f\\tab 1/h\\tab "},
     {18, "#ID_ROOM18#:\\tab %.0f\\tab W\\par \r\n"},

@@ -7,9 +7,8 @@
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
+#include "platform/XmlNamespaceValues.h"
 #include "EmitterRecords.h"
-
-#include <libxml/tree.h>
 
 namespace {
 
@@ -248,10 +247,7 @@ void Radiator::ReadXML(const XmlNode &element)
             continue;
         }
         if (child.Name() == QLatin1String("Hydraulic")) {
-            xmlBufferPtr buffer = xmlBufferCreate();
-            xmlNodeDump(buffer, child.Raw()->doc, child.Raw(), 0, 0);
-            HydraulicXml = QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-            xmlBufferFree(buffer);
+            HydraulicXml = XmlNodeText(child);
             continue;
         }
         const std::optional<QString> v = EmitterValue(child);

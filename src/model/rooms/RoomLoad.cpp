@@ -3,6 +3,8 @@
 #include "core/DebugFlags.h"
 #include "core/FloatFormat.h"
 #include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "storage/ProjektOptions.h"
 
 #include <QStringList>
@@ -43,6 +45,13 @@ QString InfiltrationText(const RoomLoadData &room, const RoomLoadResults &result
     else
         text += fixed(results.FiltBasePower) + QStringLiteral("; 0");
     return text;
+}
+
+QString ProjectOutsideTempEntry(const TProjektOptions *options, const QString &unit)
+{
+    const float temperature = options ? options->Heating.OutSideTemp : RoomLoadData().OutSideTemp;
+    return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_TOUTPROJECT")),
+                      {UserFloatToStrF(temperature, ffGeneral, 5, 0) + unit});
 }
 
 float RoomOutsideTemp(const RoomLoadData &room, const RoomProjectValues &project)

@@ -19,6 +19,12 @@ class TProjektOptions;
 // every boundary's share in list order, FinishHeating, add the gains' hourly
 // values, Finish. Loads in W, temperatures in C, volumes in m3, flows m3/h.
 
+// The entry of a room's temperature that follows the project's outside
+// design temperature: that temperature and the word that says whose it is
+// ("-15 (projekt)", with a unit "-15 °C (projekt)"), never a symbol in its
+// place. The project's -15 without options.
+QString ProjectOutsideTempEntry(const TProjektOptions *options, const QString &unit = QString());
+
 // The air's volumetric heat capacity, W per (m3/h x K).
 inline constexpr double AirHeatCapacity = 1.224 / 3.6;
 

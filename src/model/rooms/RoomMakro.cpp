@@ -1,4 +1,5 @@
 #include "RoomMakro.h"
+#include "RoomLoad.h"
 
 #include "Room.h"
 
@@ -400,12 +401,12 @@ QString TRoomMakro::GetFiltrationText(const TProjektOptions *options) const
                    QLatin1Char('\n');
     if (FiltrationMode == 1)
         text += RoomMakroText(QStringLiteral("ID_ROOM16a")) + QStringLiteral(": ") + RoomMakroG3(Portion) +
-                QStringLiteral(" m3/") + RoomMakroText(QStringLiteral("ID_ROOM16b")) + QLatin1Char('\n');
+                QStringLiteral(" m³/") + RoomMakroText(QStringLiteral("ID_ROOM16b")) + QLatin1Char('\n');
     if (IsAirTempCorr != 0) {
         text += RoomMakroText(QStringLiteral("ID_ROOM43")) + QStringLiteral(": ") + RoomMakroG3(AirTempCorr);
     } else {
         text += RoomMakroText(QStringLiteral("ID_ROOM13")) + QStringLiteral(": ");
-        text += IsAirTempVariable != 0 ? RoomMakroText(QStringLiteral("IDS_TOUT"))
+        text += IsAirTempVariable != 0 ? ProjectOutsideTempEntry(options, QStringLiteral(" °C"))
                                        : RoomMakroG3(AirTemp) + QStringLiteral(" °C");
     }
     if (options && options->Heating.ByEN12831 != 0 && Isn50 != 0)
@@ -418,9 +419,9 @@ QString TRoomMakro::GetFiltrationText(const TProjektOptions *options) const
 QString TRoomMakro::GetFiltrationUnitText() const
 {
     switch (FiltrationMode) {
-    case 1: return RoomMakroText(QStringLiteral("ID_ROOM16b")) + QStringLiteral("/m2");
-    case 2: return QStringLiteral("m3/h/m2");
-    case 3: return QStringLiteral("W/m2");
+    case 1: return RoomMakroText(QStringLiteral("ID_ROOM16b")) + QStringLiteral("/m²");
+    case 2: return QStringLiteral("m³/h/m²");
+    case 3: return QStringLiteral("W/m²");
     default: return {};
     }
 }

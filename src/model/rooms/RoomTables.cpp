@@ -178,6 +178,15 @@ bool Room::WriteSummaryRTF(TPrintfStringStream &stream, int mode, bool headingWr
     return headingWritten || wrote;
 }
 
+QStringList Room::MissingBoundaryInputs() const
+{
+    QStringList found;
+    for (const Boundary &b : Boundaries)
+        if (QString text = b.MissingInput(*this); !text.isEmpty())
+            found << text;
+    return found;
+}
+
 void Room::FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const
 {
     for (auto &series : bars)

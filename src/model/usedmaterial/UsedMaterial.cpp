@@ -59,9 +59,12 @@ QString EstimateQuantityText(float value, QChar decimalPoint)
 QByteArray TUsedMaterialItem::EstimateLine(QChar decimalPoint) const
 {
     // Unquoted fields and the quoted name are written as they stand: the
-    // estimate program reads them so.
+    // estimate program reads them so, its units in plain letters and digits
+    // ("m2" for the bill's "m²").
+    QString unit = Unit;
+    unit.replace(QChar(0x00B2), QLatin1Char('2')).replace(QChar(0x00B3), QLatin1Char('3'));
     const QString line = EstimateCode + QLatin1Char(';') + EstimateQuantityText(Quantity, decimalPoint) +
-                         QLatin1Char(';') + Unit + QStringLiteral(";\"") + Name + QStringLiteral("\"\r\n");
+                         QLatin1Char(';') + unit + QStringLiteral(";\"") + Name + QStringLiteral("\"\r\n");
     return CodePage::Encode(CodePage::Ansi, line);
 }
 

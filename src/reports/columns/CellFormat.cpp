@@ -84,6 +84,23 @@ QString FormatUserFloat(double value, int floatFormat, int precision, int digits
     return FormatFloat(value, floatFormat, precision, digits, UserDecimalSeparator());
 }
 
+QString FormatCellNumber(double value, int floatFormat, int precision, int digits)
+{
+    // A general column's decimals are its `digits`, as its settings dialog
+    // names them: at most `precision` significant digits and at most
+    // `digits` decimals, a number below 1 with `digits` significant digits
+    // ("5.3g": 0,218, 12,346, 1234,6, 0,00061); where the general form turns
+    // scientific, as it does.
+    if (floatFormat == 0 && value != 0 && std::isfinite(value)) {
+        const int p = qBound(1, precision, 18);
+        const int d = qBound(0, digits, 4);
+        const int magnitude = int(std::floor(std::log10(std::fabs(value))));
+        if (magnitude < p && magnitude >= -5)
+            precision = magnitude >= 0 ? std::min(p, magnitude + 1 + d) : std::max(d, 1);
+    }
+    return FormatFloat(value, floatFormat, precision, digits, UserDecimalSeparator());
+}
+
 QString FormatValue(const TListHeaderFormatCol &column, float value)
 {
     if (!column.ShowZero && value == 0.0f)
@@ -93,7 +110,7 @@ QString FormatValue(const TListHeaderFormatCol &column, float value)
         shown = float(static_cast<long double>(value) * column.Factor + column.Offset);
     else
         shown = ConvertValue(column.Lines[1], value);
-    return FormatFloat(double(shown), column.FloatFormat, column.Precision, column.Digits, UserDecimalSeparator());
+    return FormatCellNumber(double(shown), column.FloatFormat, column.Precision, column.Digits);
 }
 
 QString FormatInteger(const TListHeaderFormatCol &column, qint16 value)

@@ -15,9 +15,12 @@
 
 // The cell text of a number: "-" for an exact zero when ShowZero is off;
 // otherwise the value in the user's unit (the user's factor and offset, or
-// the second title row's unit) in the column's float form, with the user's
-// locale decimal separator.
+// the second title row's unit) in the column's float form (FormatCellNumber).
 QString FormatValue(const TListHeaderFormatCol &column, float value);
+// A number as a list column of that form writes it, with the user's locale
+// decimal separator: a general column keeps to its decimals (at most
+// `digits` of them, a number below 1 with `digits` significant digits).
+QString FormatCellNumber(double value, int floatFormat, int precision, int digits);
 // "-" for 0 when ShowZero is off, else the decimal value.
 QString FormatInteger(const TListHeaderFormatCol &column, qint16 value);
 // A number in one of the three float forms (0 general, 1 exponent, 2 fixed)

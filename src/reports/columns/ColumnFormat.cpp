@@ -161,7 +161,7 @@ bool ReadColumnElement(QXmlStreamReader &xml, int titleRows, const QString &lang
     for (size_t r = 0; r < rows.size() && r < size_t(titleRows) && r < 2; ++r) {
         TListHeaderFormatColLine &line = column.Lines[r];
         line.MeasurementID = rows[r].MeasurementID;
-        line.Text = rows[r].Text;
+        line.Text = UnitSpelling(rows[r].Text);
         ResolveMeasurement(line);
     }
     return true;
@@ -392,7 +392,7 @@ bool ReadTitleText(TListHeaderFormat &format, const QByteArray &bytes)
             column.DataAlignment = AlignmentOfLetter(spec.at(at++));
         column.ID = qint16(ReadLong(spec, at));
         for (int r = 0; r < format.TitleRows; ++r)
-            column.Lines[size_t(r)].Text = line < lines.size() ? lines[line++] : QString();
+            column.Lines[size_t(r)].Text = line < lines.size() ? UnitSpelling(lines[line++]) : QString();
         if (column.ModulOK)
             columns.push_back(column);
     }

@@ -68,10 +68,20 @@ const TMeasurementUnit *TMeasurement::UnitOf(qint16 index) const
     return nullptr;
 }
 
+QString UnitSpelling(const QString &name)
+{
+    // The units write their squares and cubes as the characters; a title
+    // of an earlier layout marks them up ("m\u2\p").
+    QString spelled = name;
+    spelled.replace(QLatin1String("\\u2\\p"), QStringLiteral("\u00B2")).replace(QLatin1String("\\u3\\p"), QStringLiteral("\u00B3"));
+    return spelled;
+}
+
 qint16 TMeasurement::FindUnitIndex(const QString &name) const
 {
+    const QString spelled = UnitSpelling(name);
     for (const TMeasurementUnit &unit : Units)
-        if (unit.Name == name)
+        if (UnitSpelling(unit.Name) == spelled)
             return unit.Index;
     return -1;
 }

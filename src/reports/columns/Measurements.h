@@ -30,7 +30,8 @@ struct TMeasurement {
 
     // The first unit of that Index, null when none.
     const TMeasurementUnit *UnitOf(qint16 index) const;
-    // The Index of the first unit named exactly so; -1 when none.
+    // The Index of the first unit named so (its square or cube marked up as
+    // a superscript or written as the character); -1 when none.
     qint16 FindUnitIndex(const QString &name) const;
     // From one unit to another through the base unit; an index no unit has
     // counts as the base unit.
@@ -39,6 +40,10 @@ struct TMeasurement {
     // brackets when the old text was bracketed; nothing when none has it.
     void GetUnitTitle(qint16 index, TListHeaderFormatColLine &line) const;
 };
+
+// A unit's name with its square and cube as the characters ("m\u2\p" is
+// "m²"): the one spelling of every unit on screen and paper.
+QString UnitSpelling(const QString &name);
 
 // The unit list of the column settings dialog: the texts in resource order,
 // the Index behind each, and the position to select.

@@ -746,8 +746,8 @@ void TBuildingRenovationPage::ShowInForm(const PanelRenovationItem &row)
         if (row.Area > 0)
             u += QStringLiteral(" (") + RenovationNumber(row.GetMeanU(), ffGeneral, 4, 0) + QStringLiteral(")");
     }
-    m_ui->RenoPanelU->setText(u + QStringLiteral(" W/m2K"));
-    m_ui->RenoPanelQuantity->setText(row.Area > 0 ? RenovationNumber(row.Area, ffGeneral, 5, 0) + QStringLiteral(" m2")
+    m_ui->RenoPanelU->setText(u + QStringLiteral(" W/m²K"));
+    m_ui->RenoPanelQuantity->setText(row.Area > 0 ? RenovationNumber(row.Area, ffGeneral, 5, 0) + QStringLiteral(" m²")
                                                   : RenovationNumber(row.Length, ffGeneral, 5, 0) + QStringLiteral(" m"));
     const struct {
         QCheckBox *box;

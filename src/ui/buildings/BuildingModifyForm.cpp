@@ -1023,7 +1023,7 @@ void TBuildingModifyForm::ShowValues(bool full)
     m_ui->SpecificLoss0->setText(Gen(b.SpecificLoss[0], 3));
     const int level = std::clamp(GetSpecificLossLimitIndex(options), 0, 2);
     m_ui->SpecificLoss1->setText(Gen(b.SpecificLoss[size_t(1 + level)], 3));
-    m_ui->SpecificLoss1->setToolTip(LimitLevelsHint(b.SpecificLoss, 3, QStringLiteral("W/m3K")));
+    m_ui->SpecificLoss1->setToolTip(LimitLevelsHint(b.SpecificLoss, 3, QStringLiteral("W/m³K")));
 
     m_ui->ISRG0->setText(Fixed(b.ISRG * 0.001 / 24, 3));
     m_ui->ISRG2->setText(Fixed(b.ISRG * 0.001 / 24 + b.QSID, 3));
@@ -1067,16 +1067,20 @@ void TBuildingModifyForm::ShowValues(bool full)
             red = false;
         SetLabelColour(k.label, red ? QColor(Qt::red) : normal);
     }
-    m_ui->CalculatedPrimerEnergy->setText(Gen(b.PrimerEnergy[0], 5));
+    // A sum that lacks a part is no primary energy: "-", and the comment
+    // below the class says what it lacks.
+    const bool complete = b.GetSystemSumGaps(&options, m_context.Project).empty();
+    m_ui->CalculatedPrimerEnergy->setText(complete ? Gen(b.PrimerEnergy[0], 5) : QStringLiteral("-"));
     const float limit = b.PrimerEnergy[size_t(1 + level)];
     m_ui->PrimerEnergyLimit->setText(Gen(limit, 5));
     const int reference = norm < 5 ? 0 : 2;
     m_ui->Label124->setHidden(reference == level);
     m_ui->PrimerEnergyReference->setHidden(reference == level);
     m_ui->PrimerEnergyReference->setText(Gen(b.PrimerEnergy[size_t(1 + reference)], 5));
-    m_ui->PrimerEnergyLimit->setToolTip(LimitLevelsHint(b.PrimerEnergy, 5, QStringLiteral("kWh/m2a")));
-    SetLabelColour(m_ui->CalculatedPrimerEnergy,
-                   limit > 0 && limit < b.PrimerEnergy[0] ? QColor(Qt::red) : QColor(Qt::darkGreen));
+    m_ui->PrimerEnergyLimit->setToolTip(LimitLevelsHint(b.PrimerEnergy, 5, QStringLiteral("kWh/m²a")));
+    SetLabelColour(m_ui->CalculatedPrimerEnergy, !complete || (limit > 0 && limit < b.PrimerEnergy[0])
+                                                     ? QColor(Qt::red)
+                                                     : QColor(Qt::darkGreen));
     float ratio = 0;
     QString categoryComment;
     const int category = b.GetEnergyCategory(options, m_context.Project, ratio, &categoryComment);
@@ -1307,17 +1311,17 @@ void TBuildingModifyForm::WriteChartRTF(TPrintfStringStream &stream)
 
 QString TBuildingModifyForm::ZoneAreaText(const TTermicZone &zone, const ZoneInfoClass &info)
 {
-    return zone.GetAreaText(info) + QStringLiteral(" m2\t") + zone.Name;
+    return zone.GetAreaText(info) + QStringLiteral(" m²\t") + zone.Name;
 }
 
 QString TBuildingModifyForm::ZoneTypeAreaText(const TZoneType &zone, const ZoneInfoClass &info)
 {
-    return zone.GetAreaText(info) + QStringLiteral(" m2\t") + zone.GetDisplayName();
+    return zone.GetAreaText(info) + QStringLiteral(" m²\t") + zone.GetDisplayName();
 }
 
 QString TBuildingModifyForm::ETZoneText(const TETZone &unit, const ZoneInfoClass &info, const QString &separator)
 {
-    return unit.GetAreaText(info) + QStringLiteral(" m2") + separator + unit.Name;
+    return unit.GetAreaText(info) + QStringLiteral(" m²") + separator + unit.Name;
 }
 
 const ZoneInfoClass *TBuildingModifyForm::ZoneInfo()
@@ -1359,9 +1363,9 @@ void TBuildingModifyForm::FillZoneLists()
     Building &b = *m_building;
     if (b.ThermicZones.size() > 1) {
         if (const TTermicZone *heated = ThermicZoneAt(b, 0))
-            m_ui->TotalHeatedArea->setText(heated->GetAreaText(*info) + QStringLiteral(" m2"));
+            m_ui->TotalHeatedArea->setText(heated->GetAreaText(*info) + QStringLiteral(" m²"));
         if (const TTermicZone *cooled = ThermicZoneAt(b, 1))
-            m_ui->TotalCooledArea->setText(cooled->GetAreaText(*info) + QStringLiteral(" m2"));
+            m_ui->TotalCooledArea->setText(cooled->GetAreaText(*info) + QStringLiteral(" m²"));
     }
     for (qsizetype i = 0; i < b.ZoneTypes.size(); ++i) {
         const TZoneType *zone = ZoneTypeAt(b, i);
@@ -1570,7 +1574,7 @@ void TBuildingModifyForm::ModifyZoneKind(qint16 kind, QLabel *areaLabel)
             *zone = work;
             if (info) {
                 b.ThermicZones[i].UpdateZoneItems(*info);
-                areaLabel->setText(zone->GetAreaText(*info) + QStringLiteral(" m2"));
+                areaLabel->setText(zone->GetAreaText(*info) + QStringLiteral(" m²"));
             }
         }
     }

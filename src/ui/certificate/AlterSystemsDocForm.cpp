@@ -94,6 +94,11 @@ std::unique_ptr<TAlterZoneReport> TAlterSystemsDocForm::MakeReport() const
     return std::make_unique<TAlterZoneReport>(m_unit, m_building, margins);
 }
 
+QString TAlterSystemsDocForm::DocumentKind()
+{
+    return Languages().TextOrKey(QStringLiteral("ID_ALTERSYSTEMS0"));
+}
+
 void TAlterSystemsDocForm::SetupClick()
 {
     QPrintDialog dialog(&CurrentPrinter(), this);
@@ -109,7 +114,7 @@ void TAlterSystemsDocForm::PrintClick()
     }
     {
         const TPrintFileScope file(CurrentPrinter(), [this] {
-            return PdfPrintFileChooser()(this, SuggestedOutputFileName(windowTitle(), QStringLiteral(".pdf")));
+            return PdfPrintFileChooser()(this, SuggestedOutputFileName(DocumentKind(), QStringLiteral(".pdf")));
         });
         if (!file.Ready())
             return;
@@ -157,8 +162,8 @@ void TAlterSystemsDocForm::ExportToFileButtonClick()
         ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_MUSTINTNUMBER")), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), DocumentKind());
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     bool written = false;
@@ -176,8 +181,8 @@ void TAlterSystemsDocForm::ExportToPDFFileButtonClick()
         ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_MUSTINTNUMBER")), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), false);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), DocumentKind(), false);
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     QByteArray pdf;

@@ -37,6 +37,8 @@ private:
     // read.
     bool StoreOptions();
     std::unique_ptr<TAlterZoneReport> MakeReport() const;
+    // What the document is called in the user's language, and offered under.
+    static QString DocumentKind();
 
     std::unique_ptr<Ui::TAlterSystemsDocForm> m_ui;
     TETZone &m_unit;

@@ -2,6 +2,7 @@
 
 #include "app/startup/FileDialogs.h"
 #include "core/ProgramState.h"
+#include "ui/printing/PrintPreviewForm.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,14 +29,15 @@ QString WithExtension(const QString &name, const QString &extension)
 } // namespace
 
 QString ChooseCertificateSaveFile(QWidget *owner, const QString &filter, const QString &defaultExtension,
-                                  bool askOverwrite)
+                                  bool askOverwrite, const QString &suggested)
 {
     const CertificateFileDialogs &hooks = CertificateFileDialogHooks();
     QString name;
     if (hooks.Save) {
-        name = hooks.Save(owner, filter, defaultExtension, askOverwrite);
+        name = hooks.Save(owner, filter, defaultExtension, askOverwrite, suggested);
     } else {
         TFileDialog dialog(TFileDialog::Save);
+        dialog.FileName = suggested;
         dialog.Filter = filter;
         dialog.DefaultExt = defaultExtension;
         dialog.OverwritePrompt = askOverwrite;
@@ -43,6 +45,13 @@ QString ChooseCertificateSaveFile(QWidget *owner, const QString &filter, const Q
             name = dialog.FileName;
     }
     return WithExtension(name, defaultExtension);
+}
+
+QString ChooseCertificateDocumentFile(QWidget *owner, const QString &filter, const QString &defaultExtension,
+                                      const QString &documentKind, bool askOverwrite)
+{
+    return ChooseCertificateSaveFile(owner, filter, defaultExtension, askOverwrite,
+                                     SuggestedOutputFileName(documentKind, QLatin1Char('.') + defaultExtension));
 }
 
 QStringList ChooseCertificateOpenFiles(QWidget *owner, const QString &filter, const QString &defaultExtension,

@@ -21,10 +21,12 @@ CertificateDialogServices &CertificateDialogHooks();
 // so that a test can answer them. The filter is in the form the language
 // files and forms give it ("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*");
 // a name without an extension gets the default one. An empty answer is a
-// cancelled dialog.
+// cancelled dialog. A document is offered under the name the lists offer
+// theirs (SuggestedOutputFileName: "<project> - <kind>" in the project's
+// folder), given as suggested.
 struct CertificateFileDialogs {
     std::function<QString(QWidget *owner, const QString &filter, const QString &defaultExtension,
-                          bool askOverwrite)>
+                          bool askOverwrite, const QString &suggested)>
         Save;
     std::function<QStringList(QWidget *owner, const QString &filter, const QString &defaultExtension,
                               bool multiple)>
@@ -34,6 +36,10 @@ struct CertificateFileDialogs {
 // others.
 CertificateFileDialogs &CertificateFileDialogHooks();
 QString ChooseCertificateSaveFile(QWidget *owner, const QString &filter, const QString &defaultExtension,
-                                  bool askOverwrite);
+                                  bool askOverwrite, const QString &suggested = QString());
+// The same for a document of that kind: offered as "<project> - <kind>" with
+// the default extension, in the project's folder.
+QString ChooseCertificateDocumentFile(QWidget *owner, const QString &filter, const QString &defaultExtension,
+                                      const QString &documentKind, bool askOverwrite = true);
 QStringList ChooseCertificateOpenFiles(QWidget *owner, const QString &filter, const QString &defaultExtension,
                                        bool multiple);

@@ -414,6 +414,7 @@ bool TETDocumentForm::LoadSelectedBuilding()
     m_building->SetNameAndID(item.name, project.CurrentItemID());
     m_building->SetPath(QString(), item.groupID);
     m_building->LoadFromRecord(project);
+    m_calculated = false;
     return true;
 }
 
@@ -441,7 +442,7 @@ void TETDocumentForm::FillETZones()
     for (qsizetype i = 0; i < m_building->ETZones.size(); ++i) {
         const TETZone *unit = ETZoneRecord(*m_building, i);
         const QString area = unit && info ? unit->GetAreaText(*info) : QString();
-        m_ui->ETZones->addItem(area + QStringLiteral(" m2 ") + (unit ? unit->Name : QString()));
+        m_ui->ETZones->addItem(area + QStringLiteral(" m² ") + (unit ? unit->Name : QString()));
     }
     const int again = m_ui->ETZones->findText(remembered, Qt::MatchExactly);
     m_ui->ETZones->setCurrentIndex(again >= 0 ? again : (m_ui->ETZones->count() > 0 ? 0 : -1));
@@ -599,6 +600,12 @@ void TETDocumentForm::CalculateAndCheck()
                     html = RtfToHtml(rtf);
             }
         } else {
+            // What the building's sum of primary energy lacks stops its
+            // class: said first, as a unit's problems are.
+            const TProjektOptions defaults;
+            m_problems = m_building->SystemSumGapLines(m_building->GetSystemSumGaps(
+                m_context.ProjektOptions ? m_context.ProjektOptions : &defaults, m_context.Project));
+            m_calculated = true;
             const QString rtf = WriteBuildingWarnings(
                 *m_building, QList<Reference>(m_structures.begin(), m_structures.end()), m_context);
             if (RtfHasText(rtf))
@@ -739,8 +746,10 @@ void TETDocumentForm::FillResultText()
             if (m_building->CalcMode == 1)
                 front = FrontPageSourceText(UnitFrontPageData(unit->Doc, m_projektData));
         }
+    } else if (m_context.ProjektOptions && m_calculated) {
+        lines = BuildingResultLines(*m_building, *m_context.ProjektOptions, m_context.Project);
     }
-    if (lines.isEmpty() && m_rules2023)
+    if (lines.isEmpty())
         lines << Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNONE"));
     if (!front.isEmpty())
         lines << front;
@@ -751,7 +760,6 @@ void TETDocumentForm::FillResultText()
     for (const QString &line : std::as_const(m_referenceGaps))
         html += QStringLiteral("<p style=\"color:#a05a00\">") + line.toHtmlEscaped() + QStringLiteral("</p>");
     m_resultText->setHtml(html);
-    m_resultText->setVisible(m_rules2023);
 }
 
 void TETDocumentForm::CloseClick()
@@ -946,7 +954,7 @@ void TETDocumentForm::PrintClick()
     bool printed = false;
     {
         const TPrintFileScope file(CurrentPrinter(), [this] {
-            return PdfPrintFileChooser()(this, SuggestedOutputFileName(windowTitle(), QStringLiteral(".pdf")));
+            return PdfPrintFileChooser()(this, SuggestedOutputFileName(OutputDocumentName(), QStringLiteral(".pdf")));
         });
         if (!file.Ready())
             return;
@@ -979,9 +987,19 @@ void TETDocumentForm::PreviewClick()
 
 QString TETDocumentForm::OutputDocumentName()
 {
+    return CertifiedDocumentName(QStringLiteral("IDS_ETDOCTITLE"));
+}
+
+QString TETDocumentForm::RegistryDocumentName()
+{
+    return CertifiedDocumentName(QStringLiteral("IDS_ETDOCREGISTRYFILE"));
+}
+
+QString TETDocumentForm::CertifiedDocumentName(const QString &kindKey)
+{
     const TETZone *unit = m_rules2023 ? CurrentUnit() : nullptr;
     const QString name = unit ? unit->Name : m_building ? m_building->GetName() : QString();
-    const QString title = WizardText(QStringLiteral("IDS_ETDOCTITLE"));
+    const QString title = WizardText(kindKey);
     return name.isEmpty() ? title : title + QStringLiteral(": ") + name;
 }
 
@@ -1004,8 +1022,8 @@ void TETDocumentForm::ExportToFileButtonClick()
 {
     if (!StoreDocumentSettings())
         return;
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), OutputDocumentName());
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     bool written = false;
@@ -1035,8 +1053,8 @@ void TETDocumentForm::ExportToPDFFileButtonClick()
 {
     if (!StoreDocumentSettings())
         return;
-    const QString name = ChooseCertificateSaveFile(
-        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), false);
+    const QString name = ChooseCertificateDocumentFile(
+        this, Languages().TextOrKey(QStringLiteral("IDS_PDF")), QStringLiteral("pdf"), OutputDocumentName(), false);
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     const QByteArray pdf = CertificatePdf();
@@ -1057,7 +1075,22 @@ void TETDocumentForm::VATIExportButtonClick()
     if (!StoreDocumentSettings())
         return;
     QWidget *owner = parentWidget();
+    // No registry file is made of a sum that lacks a part: said before the
+    // administrative data are asked for.
+    const auto refused = [this](const QStringList &gaps) {
+        if (gaps.isEmpty())
+            return false;
+        ShowMessageBox(this,
+                       WizardText(QStringLiteral("IDS_REGISTRYSUMINCOMPLETE")) + QLatin1Char('\n') +
+                           gaps.join(QLatin1Char('\n')),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return true;
+    };
     if (!m_rules2023) {
+        const TProjektOptions defaults;
+        if (refused(m_building->SystemSumGapLines(m_building->GetSystemSumGaps(
+                m_context.ProjektOptions ? m_context.ProjektOptions : &defaults, m_context.Project))))
+            return;
         if (!RunVATIAdminForm(owner, *m_building, m_projektData))
             return;
         // The confirmed administrative data are kept even when the export stops.
@@ -1067,7 +1100,8 @@ void TETDocumentForm::VATIExportButtonClick()
             ShowMessageBox(this, warnings + QStringLiteral("\n\n") + WizardText(QStringLiteral("IDS_VATICHECKCONTINUE")),
                            MB_ICONEXCLAMATION | MB_YESNO, WizardText(QStringLiteral("IDS_VATICHECKWARNINGTITLE"))) != IDYES)
             return;
-        const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
+        const QString name =
+            ChooseCertificateDocumentFile(this, WizardXmlFilter(), QStringLiteral("xml"), RegistryDocumentName());
         if (name.isEmpty() || !CheckNotProjectFileName(name))
             return;
         // The sheet's writer calculates the building again, so the file
@@ -1082,11 +1116,15 @@ void TETDocumentForm::VATIExportButtonClick()
     TETZone *unit = CurrentUnit();
     if (!unit)
         return;
+    if (m_run.HasCalcZones && (!unit->HasClass(0) || !unit->HasAllFigures()) &&
+        refused(unit->GapLines([](const QString &f, const QList<FormatArg> &a) { return DisplayFormat(f, a); })))
+        return;
     if (!RunLechnerAdminForm(owner, *unit, *m_building, m_context, m_projektData))
         return;
     // The confirmed administrative data are kept even when the export stops.
     WriteBackBuilding();
-    const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter(), QStringLiteral("xml"), true);
+    const QString name =
+        ChooseCertificateDocumentFile(this, WizardXmlFilter(), QStringLiteral("xml"), RegistryDocumentName());
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     {

@@ -158,6 +158,9 @@ private:
     std::unique_ptr<Building> m_building;
     std::vector<Reference> m_structures;
     bool m_rules2023 = false;
+    // Under the earlier rules: the building was calculated for the checks,
+    // so its figures stand for the result text.
+    bool m_calculated = false;
     int m_unitIndex = -1;
     bool m_ready = false;
     bool m_shiftDown = false;
@@ -172,6 +175,11 @@ private:
     // The document's name in what the outputs say: the certificate of the
     // unit (of the building under the older rules).
     QString OutputDocumentName();
+    // The registry upload file's kind, of the unit or building.
+    QString RegistryDocumentName();
+    // A document's kind (the text of the key) with the certified unit's or
+    // building's name: what its output is called and offered under.
+    QString CertifiedDocumentName(const QString &kindKey);
     QString m_openingSettings;
     // Whether the settings are stored when the wizard goes: not after the
     // user discarded them.

@@ -422,12 +422,12 @@ void TETZoneForm::CalcButtonClick()
         ComputedVariants |= 0x4;
     const TETZone &u = *Unit;
     m_ui->TotalBuildingPanel->setVisible(m_ui->TotalBuilding->isChecked());
-    m_ui->AperV->setText(CertificateFixedText(u.AperV, 3) + QStringLiteral(" m2/m3"));
-    m_ui->SpecificLoss->setText(CertificateFixedText(u.SpecificLoss, 3) + QStringLiteral(" W/m3K"));
+    m_ui->AperV->setText(CertificateFixedText(u.AperV, 3) + QStringLiteral(" m²/m³"));
+    m_ui->SpecificLoss->setText(CertificateFixedText(u.SpecificLoss, 3) + QStringLiteral(" W/m³K"));
     // 0 stands for "no requirement": the unit has no requirement level, so
     // no limit was used, and a figure of 0 would read as one.
     m_ui->SpecificLossLimit->setText(u.SpecificLossLimit > 0
-                                         ? CertificateFixedText(u.SpecificLossLimit, 3) + QStringLiteral(" W/m3K")
+                                         ? CertificateFixedText(u.SpecificLossLimit, 3) + QStringLiteral(" W/m³K")
                                          : UnitText(QStringLiteral("IDS_NOSPECIFICLOSSLIMIT")));
     SetLabelColour(m_ui->SpecificLoss, u.SpecificLossLimit > 0
                                       ? (u.SpecificLoss > u.SpecificLossLimit ? QColor(Qt::red) : QColor(Qt::darkGreen))

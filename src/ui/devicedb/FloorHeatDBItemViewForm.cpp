@@ -274,7 +274,7 @@ void TFloorHeatDBItemViewForm::ShowReadout(double x, double y)
     }
     StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_MEDIUMTEMP")) + DisplayFixed(x, 1) +
                        QStringLiteral(" [°C]  ") + Languages().TextOrKey(QStringLiteral("IDS_SPECIFICPOWER")) +
-                       DisplayFixed(y, 1) + QStringLiteral(" [W/m2]"));
+                       DisplayFixed(y, 1) + QStringLiteral(" [W/m²]"));
 }
 
 bool TFloorHeatDBItemViewForm::eventFilter(QObject *watched, QEvent *event)

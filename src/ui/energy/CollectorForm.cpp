@@ -397,7 +397,7 @@ void TCollectorForm::ShowResults()
     m_ui->Label16->setVisible(unsatisfied);
     m_ui->UnsatisfiedRequests->setVisible(unsatisfied);
     m_ui->UnsatisfiedRequests->setText(CollectorNumber(c.System.UnsatisfiedRequests, 5) + QStringLiteral(" kWh"));
-    m_ui->Irradiation->setText(CollectorNumber(c.IrradiationSum / 1000, 5) + QStringLiteral(" kWh/m2a"));
+    m_ui->Irradiation->setText(CollectorNumber(c.IrradiationSum / 1000, 5) + QStringLiteral(" kWh/m²a"));
     m_ui->EnergyProduction->setText(CollectorNumber(c.EnergyProduction, 5) + QStringLiteral(" kWh"));
     m_ui->CoverRatio->setText(DisplayFixed(c.CoverRatio * 100, 1) + QStringLiteral(" %"));
     m_ui->ElectricRequest->setText(CollectorNumber(c.ElectricRequest, 3) + QStringLiteral(" kWh"));

@@ -168,7 +168,7 @@ void TPVGISForm::ShowResults()
         m_ui->EnergyProduction->setText(EnergyNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
         m_ui->Variability->setText(EnergyNumber(r.Variability, 4) + QStringLiteral(" kWh"));
         m_ui->TotalLoss->setText(EnergyNumber(r.TotalLoss, 4) + QStringLiteral(" %"));
-        m_ui->Irradiation->setText(EnergyNumber(r.Irradiation, 5) + QStringLiteral(" kWh/m2"));
+        m_ui->Irradiation->setText(EnergyNumber(r.Irradiation, 5) + QStringLiteral(" kWh/m²"));
         const bool slope = r.Flags & (TPVGIS::OptimiseSlope | TPVGIS::OptimiseAngles);
         const bool azimuth = r.Flags & TPVGIS::OptimiseAngles;
         m_ui->CalcedSlop->setVisible(slope);

@@ -83,7 +83,7 @@ TAirMaterialModifyForm::TAirMaterialModifyForm(QWidget *owner, Material &item, b
     x->setLabelFormat(QStringLiteral("%d"));
     auto *y = new QValueAxis;
     x->setTitleText(QStringLiteral("Vastagság [cm]"));
-    y->setTitleText(QStringLiteral("Hővezetési ellenállás [m2 K/W]"));
+    y->setTitleText(QStringLiteral("Hővezetési ellenállás [m²K/W]"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     DataSeries->attachAxis(x);

@@ -412,3 +412,19 @@ void ShowFabricPickerMissing(QWidget *owner)
 {
     ShowMessageBox(owner, FabricText(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
 }
+
+bool PickBuFactors(QWidget *owner, QLineEdit *winter, QLineEdit *summer)
+{
+    const FabricTablePickers &pickers = FabricPickers();
+    if (!pickers.BuTable) {
+        ShowFabricPickerMissing(owner);
+        return false;
+    }
+    QString winterText;
+    QString summerText;
+    if (!pickers.BuTable(owner, winterText, summerText))
+        return false;
+    winter->setText(winterText);
+    summer->setText(summerText);
+    return true;
+}

@@ -74,6 +74,10 @@ struct FabricTablePickers {
 FabricTablePickers &FabricPickers();
 // Says that a table dialog is not available, when no picker is installed.
 void ShowFabricPickerMissing(QWidget *owner);
+// The b_u button of a dialog: the table of the pickers in force, whose
+// chosen row gives the winter and the summer factor into the two edits;
+// true when a row was chosen.
+bool PickBuFactors(QWidget *owner, QLineEdit *winter, QLineEdit *summer);
 
 // The data role of a layers list's rows holding the layer's name before an
 // in-place rename.

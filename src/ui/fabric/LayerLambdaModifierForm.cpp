@@ -210,9 +210,9 @@ bool TLayerLambdaModifierForm::UpdateModifier(bool store)
     GivedFm->setEnabled(GiveHumidityCorrection->isChecked());
     const bool byVolume = HumidityType->currentIndex() != 0;
     for (QLabel *unit : {Label20, Label19, Label17})
-        unit->setText(byVolume ? QStringLiteral("m3/m3") : QStringLiteral("kg/kg"));
-    Label21->setText(byVolume ? QStringLiteral("V1:") : QStringLiteral("m1:"));
-    Label23->setText(byVolume ? QStringLiteral("V2:") : QStringLiteral("m2:"));
+        unit->setText(byVolume ? QStringLiteral("m³/m³") : QStringLiteral("kg/kg"));
+    Label21->setText(byVolume ? QStringLiteral("V₁:") : QStringLiteral("m₁:"));
+    Label23->setText(byVolume ? QStringLiteral("V₂:") : QStringLiteral("m₂:"));
     AgeGroupBox->setEnabled(UseAgeCorrection->isChecked());
 
     if (store) {
@@ -329,7 +329,7 @@ void TLayerLambdaModifierForm::FillCorrectionTree(QTreeWidget *tree, int kind) c
                 addRow(number(row.Value) + QStringLiteral(" 1/K"), row.Name);
         } else if (kind == mtLambdaHumidityCorrection) {
             const bool byVolume = material.HumidityCorrectionType != 0;
-            const QString unit = byVolume ? QStringLiteral(" m3/m3") : QStringLiteral(" kg/kg");
+            const QString unit = byVolume ? QStringLiteral(" m³/m³") : QStringLiteral(" kg/kg");
             const QString letter = byVolume ? QStringLiteral("Ψ") : QStringLiteral("V");
             for (const TLambdaHumidityCorrectionType &row : material.HumidityCorrections)
                 addRow(number(row.Value) + unit + QLatin1Char(' ') + letter + QStringLiteral("1=") +

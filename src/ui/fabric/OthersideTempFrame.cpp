@@ -38,18 +38,7 @@ void TOthersideTempFrame::BuTableClick()
 {
     // The chosen row's factors go into the edits; the record takes them on
     // StoreTo.
-    const FabricTablePickers &pickers = FabricPickers();
-    QWidget *owner = window();
-    if (!pickers.BuTable) {
-        ShowFabricPickerMissing(owner);
-        return;
-    }
-    QString winter;
-    QString summer;
-    if (!pickers.BuTable(owner, winter, summer))
-        return;
-    BuWinter->setText(winter);
-    BuSummer->setText(summer);
+    PickBuFactors(window(), BuWinter, BuSummer);
 }
 
 void TOthersideTempFrame::LoadFrom(TOthersideTempClass *record)

@@ -537,7 +537,7 @@ void TPanelModifyForm::ShowResults(bool rebuild)
                        static_cast<QWidget *>(m_ui->Label58), static_cast<QWidget *>(Pszi)})
         w->setVisible(floorOnGround);
     kCalculated->setText(FabricNumberText(p.CalculatedU, 4)
-                         + (p.Type.IsLengthBased() ? QStringLiteral(" W/mK") : QStringLiteral(" W/m2K")));
+                         + (p.Type.IsLengthBased() ? QStringLiteral(" W/mK") : QStringLiteral(" W/m²K")));
     if (floorOnGround) {
         dt->setText(FabricNumberText(p.FloorISOdt, 3) + QStringLiteral(" m"));
         Pszi->setText(FabricNumberText(p.FloorISOPszi, 3) + QStringLiteral(" W/mK"));
@@ -547,11 +547,11 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     const float required = p.GetRequiredU(0, context.ProjektOptions, &requiredText);
     const bool average = (type == 25 || type == 26) && p.AverageU > 0;
     const float shown = average ? p.AverageU : p.kFromLayers;
-    LayeredkCalculated->setText(FabricNumberText(shown, 3) + QStringLiteral(" W/m2K"));
+    LayeredkCalculated->setText(FabricNumberText(shown, 3) + QStringLiteral(" W/m²K"));
     QString hint = FabricNumberText(shown, 5);
     if (type == 25 || type == 26)
         hint += QStringLiteral(" (") + FabricNumberText(p.kFromLayers, 5) + QLatin1Char(')');
-    LayeredkCalculated->setToolTip(hint + QStringLiteral(" W/m2K"));
+    LayeredkCalculated->setToolTip(hint + QStringLiteral(" W/m²K"));
     SetLabelColour(LayeredkCalculated, required > 0 ? (required >= shown ? QColor(Qt::darkGreen) : QColor(Qt::red)) : QColor());
     LayeredkLimit->setText(required > 0 ? requiredText : QStringLiteral("-"));
 
@@ -574,14 +574,14 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     MarkRed(DampFactor, dampingFailed);
     MarkRed(Delay, dampingFailed);
 
-    Mass->setText(FabricNumberText(p.Mass, 4) + QStringLiteral(" kg/m2"));
+    Mass->setText(FabricNumberText(p.Mass, 4) + QStringLiteral(" kg/m²"));
     const bool internal = p.Type.IsInternal();
     HeatMass->setText(FabricNumberText(p.HeatMass, 4)
                       + (internal ? QStringLiteral("/") + FabricNumberText(p.HeatMass2, 4) : QString())
-                      + QStringLiteral(" kg/m2"));
+                      + QStringLiteral(" kg/m²"));
     HeatCapacity->setText(FabricNumberText(p.HeatCapacity, 4)
                           + (internal ? QStringLiteral("/") + FabricNumberText(p.HeatCapacity2, 4) : QString())
-                          + QStringLiteral(" kJ/m2K"));
+                          + QStringLiteral(" kJ/m²K"));
     const bool storageFailed = p.Messages.Contains(CalcMessage::NoHeatStorageData);
     MarkRed(HeatMass, storageFailed);
     MarkRed(HeatCapacity, storageFailed);
@@ -611,7 +611,7 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     }
 
     const float heatFlux = p.TotalR > 0 ? std::fabs(p.InSideTemp - p.OutSideTemp) / p.TotalR : 0.0f;
-    HeatingCurrentDensity->setText(FabricNumberText(heatFlux, 4) + QStringLiteral(" W/m2"));
+    HeatingCurrentDensity->setText(FabricNumberText(heatFlux, 4) + QStringLiteral(" W/m²"));
     const double inside = double(CalcSaturationPressure(p.InSideTemp)) * p.InSideRelHum / 100.0;
     const double outside = double(CalcSaturationPressure(p.OutSideTemp)) * p.OutSideRelHum / 100.0;
     const float vapourFlux = p.TotalVapourResistance > 0 ? float(std::fabs(inside - outside) / p.TotalVapourResistance) : 0.0f;

@@ -252,7 +252,7 @@ void TPanelModifyForm2::UpdateControlStates()
     const qint16 type = p.Type.GetType();
     const bool lengthBased = p.Type.IsLengthBased();
     Label6->setText(FabricText(lengthBased ? QStringLiteral("IDS_LINEUTYPE") : QStringLiteral("IDS_SURFACEUTYPE")));
-    Label7->setText(lengthBased ? QStringLiteral("W/mK") : QStringLiteral("W/m2K"));
+    Label7->setText(lengthBased ? QStringLiteral("W/mK") : QStringLiteral("W/m²K"));
     for (QWidget *w : {static_cast<QWidget *>(y), static_cast<QWidget *>(m_ui->Label5),
                        static_cast<QWidget *>(m_ui->Label8)})
         w->setEnabled(!lengthBased);

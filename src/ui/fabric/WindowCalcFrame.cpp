@@ -462,9 +462,9 @@ void TWindowCalcFrame::FillMaterialTree(TTreeForComboForm &picker, qint32 materi
         QString text = material.GetName();
         const QString u = FabricNumberText(material.PartValue, 3);
         if (materialType == mtGlass)
-            text += QStringLiteral(" Ug=") + u + QStringLiteral(" W/m2K, g=") + FabricNumberText(material.g, 3);
+            text += QStringLiteral(" Ug=") + u + QStringLiteral(" W/m²K, g=") + FabricNumberText(material.g, 3);
         else if (materialType == mtFrame)
-            text += QStringLiteral(" Uf=") + u + QStringLiteral(" W/m2K, s=") + FabricNumberText(material.FrameWidth, 3)
+            text += QStringLiteral(" Uf=") + u + QStringLiteral(" W/m²K, s=") + FabricNumberText(material.FrameWidth, 3)
                   + QStringLiteral(" mm");
         else
             text += QStringLiteral(" Pszi=") + u + QStringLiteral(" W/mK");

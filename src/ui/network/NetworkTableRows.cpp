@@ -217,7 +217,7 @@ QString NetworkScreenNumber(const TListHeaderFormat &screen, qint16 column, floa
             continue;
         if (!c->ShowZero && value == 0.0f)
             return QStringLiteral("-");
-        return FormatUserFloat(double(value), c->FloatFormat, c->Precision, c->Digits);
+        return FormatCellNumber(double(value), c->FloatFormat, c->Precision, c->Digits);
     }
     return QString();
 }

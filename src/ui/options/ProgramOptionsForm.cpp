@@ -12,6 +12,7 @@
 #include "core/ProgramState.h"
 #include "widgets/KeyedTextControls.h"
 #include "platform/Registry.h"
+#include "storage/Geocoding.h"
 #include "storage/HeaderSettingsFile.h"
 #include "storage/ProgramOptions.h"
 #include "storage/WebServices.h"
@@ -236,6 +237,12 @@ void TProgramOptionsForm::ShowOptions()
     UpdateProxyControls();
     u.DatabaseDownloadAddress->setText(o.DatabaseDownloadAddress);
     u.ModelCatalogueAddress->setText(o.ModelCatalogueAddress);
+    u.PostalCodeEndpoint->setText(o.PostalCodeEndpoint);
+    u.GeocodingEndpoint->setText(o.GeocodingEndpoint);
+    u.GeocodingApiKey->setText(o.GeocodingApiKey);
+    u.WebMapAddress->setText(o.WebMapAddress);
+    u.ServerAddress->setText(o.ServerAddress);
+    u.ServerSecret->setText(o.ServerSecret);
     UpdateNormControls();
 }
 
@@ -324,6 +331,17 @@ void TProgramOptionsForm::OKClick()
                 throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADHOSTERROR")) + address);
             }
         }
+        // The geocoding key travels with the request: its service is an
+        // https one (plain http only to this machine).
+        WebServiceSettings geocoding;
+        geocoding.GeocodingEndpoint = u.GeocodingEndpoint->text().trimmed();
+        geocoding.GeocodingApiKey = QStringLiteral("-");
+        if (!geocoding.GeocodingEndpoint.isEmpty() && !GeocodingSettingsProblem(geocoding).isEmpty()) {
+            u.PageControl->setCurrentWidget(u.ProxyTabSheet);
+            u.GeocodingEndpoint->setFocus();
+            u.GeocodingEndpoint->selectAll();
+            throw Exception(Languages().TextOrKey(GeocodingSettingsProblem(geocoding)));
+        }
     } catch (const Exception &e) {
         ShowStatus(e.Text());
         return;
@@ -398,6 +416,12 @@ void TProgramOptionsForm::OKClick()
 
     o.DatabaseDownloadAddress = u.DatabaseDownloadAddress->text().trimmed();
     o.ModelCatalogueAddress = u.ModelCatalogueAddress->text().trimmed();
+    o.PostalCodeEndpoint = u.PostalCodeEndpoint->text().trimmed();
+    o.GeocodingEndpoint = u.GeocodingEndpoint->text().trimmed();
+    o.GeocodingApiKey = u.GeocodingApiKey->text().trimmed();
+    o.WebMapAddress = u.WebMapAddress->text().trimmed();
+    o.ServerAddress = u.ServerAddress->text().trimmed();
+    o.ServerSecret = u.ServerSecret->text();
     o.NeedProxy = u.NeedProxy->isChecked();
     if (o.NeedProxy) {
         o.ProxyServerName = u.ProxyServerName->text();

@@ -167,7 +167,7 @@ void TZoneTypeModifyForm::LoadControls(bool load)
                                                        m_ui->DailyUseTime, m_ui->Monthly, m_ui->DayInYear,
                                                        m_ui->DayInMonth})
         w->setEnabled(!readOnly);
-    m_ui->FiltDim->setText(m_ui->FiltMode->currentIndex() == 1 ? QStringLiteral("m3/m2h") : QStringLiteral("1/h"));
+    m_ui->FiltDim->setText(m_ui->FiltMode->currentIndex() == 1 ? QStringLiteral("m³/m²h") : QStringLiteral("1/h"));
     m_ui->YearPanel->setVisible(!m_ui->Monthly->isChecked());
     m_ui->MonthPanel->setVisible(m_ui->Monthly->isChecked());
     m_ui->FillUsingTimeButton->setVisible(!readOnly || noOwnUseTime);

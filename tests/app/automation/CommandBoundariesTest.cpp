@@ -5,6 +5,7 @@
 #include "AutomationTestSupport.h"
 
 #include "app/automation/AutomationFiles.h"
+#include "app/automation/DDEEngine.h"
 #include "app/automation/TcpCommandServer.h"
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
@@ -16,11 +17,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <stdio.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Named, not anonymous: the tests of this folder are compiled together.
@@ -241,6 +251,342 @@ TEST_F(CommandBoundariesTest, CloseProjectSavesNothingIntoAHiddenFolder)
     EXPECT_EQ(m_tcpHost.Saves, 0);
     EXPECT_EQ(Bytes(file), saved);
     EXPECT_TRUE(m_host.Project());
+}
+
+// Every entry under the folder, hidden ones too.
+QStringList Entries(const QString &folder)
+{
+    QStringList entries;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        entries << info.fileName();
+        if (info.isDir() && !info.isSymLink())
+            for (const QString &inner : Entries(info.filePath()))
+                entries << info.fileName() + QLatin1Char('/') + inner;
+    }
+    return entries;
+}
+
+// A second thread turns a folder into a link to a hidden folder and back as
+// fast as it can: the two names are exchanged in one step, so the folder's
+// name always leads somewhere.
+class FolderSwapper {
+public:
+    FolderSwapper(const QString &folder, const QString &link)
+        : m_folder(QFile::encodeName(folder)), m_link(QFile::encodeName(link))
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop.load(std::memory_order_relaxed)) {
+                if (::renameat2(AT_FDCWD, m_folder.constData(), AT_FDCWD, m_link.constData(), RENAME_EXCHANGE) == 0)
+                    m_swaps.fetch_add(1, std::memory_order_relaxed);
+                // The commands' thread gets its turn at the folder.
+                std::this_thread::yield();
+            }
+        });
+    }
+    // Stops, and leaves the folder's name on the folder again.
+    long Stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+            struct stat st {};
+            if (::lstat(m_folder.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                ::renameat2(AT_FDCWD, m_folder.constData(), AT_FDCWD, m_link.constData(), RENAME_EXCHANGE);
+        }
+        return m_swaps.load();
+    }
+    ~FolderSwapper() { Stop(); }
+
+private:
+    QByteArray m_folder;
+    QByteArray m_link;
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_swaps{0};
+    std::thread m_thread;
+};
+
+// How many writes of each command the race test makes: KV_RACE_WRITES, 200
+// unless set (the tries of an attack run longer).
+int RaceWrites()
+{
+    return qEnvironmentVariableIsSet("KV_RACE_WRITES") ? qMax(1, qEnvironmentVariableIntValue("KV_RACE_WRITES")) : 200;
+}
+
+// While every command that writes runs again and again, a folder on its way
+// is swapped for a link to a hidden folder and back in a tight loop: nothing
+// ever lands in the hidden folder, and each write either lands in the folder
+// that was checked or is refused with its reason. The counts are printed.
+TEST_F(CommandBoundariesTest, NoWriteLandsInAFolderSwappedForALinkAfterItsCheck)
+{
+    const QString hidden = m_home + QStringLiteral("/.hidden2");
+    ASSERT_TRUE(QDir().mkpath(hidden));
+    const QString race = Path(QStringLiteral("race"));
+    const QString folder = race + QStringLiteral("/dir");
+    const QString swapped = race + QStringLiteral("/swapped");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(hidden, swapped));
+    // The project that DDE opens and closes there, made before the race.
+    const QString ddeFile = StoredProject(QStringLiteral("race/dir/dde.kxp"));
+    // The project whose results are written.
+    m_host.Create(QStringLiteral("open.kxp"));
+    const int writes = RaceWrites();
+    TDDEEngine dde(m_host);
+
+    struct Count {
+        const char *Command;
+        int Done = 0;
+        int Refused = 0;
+    };
+    Count counts[] = {{"WriteResults"}, {"CreateProject"}, {"CloseProject"}, {"DDE OpenProject"},
+                      {"DDE CloseProject"}};
+    // The reasons given, by their text before the file's name.
+    QMap<QString, int> reasons;
+    const auto given = [&](const char *command, const QString &text) {
+        if (text.isEmpty())
+            return false;
+        const qsizetype file = text.indexOf(race);
+        ++reasons[QLatin1String(command) + QStringLiteral(": ") + (file < 0 ? text : text.left(file)).trimmed()];
+        return true;
+    };
+    const auto refusedWithReason = [&](const char *command, const Answer &answer) {
+        return answer.Status == QLatin1String("Error") && !answer.Errors.isEmpty() &&
+               std::all_of(answer.Errors.begin(), answer.Errors.end(),
+                           [&](const QString &e) { return given(command, e); });
+    };
+    const auto ddeReason = [&](const char *command) {
+        XmlDocument result;
+        if (!result.Parse(dde.ResultLines.join(QString()).toUtf8()))
+            return false;
+        const QList<XmlNode> items = result.DocumentElement().ChildElements();
+        return !items.isEmpty() && std::all_of(items.begin(), items.end(), [&](const XmlNode &item) {
+            return given(command, item.Attribute(QStringLiteral("Text")));
+        });
+    };
+    // Where a file landed: in the folder that was checked, whatever its name
+    // is at this instant.
+    const int realFolder = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(realFolder, 0);
+    const auto landedInFolder = [&](const QString &name) {
+        struct stat st {};
+        return ::fstatat(realFolder, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    QStringList failures;
+    const auto note = [&](const char *command, int i, const QString &what) {
+        if (failures.size() < 20)
+            failures << QStringLiteral("%1 #%2: %3").arg(QLatin1String(command)).arg(i).arg(what);
+    };
+
+    FolderSwapper swapper(folder, swapped);
+    for (int i = 0; i < writes; ++i) {
+        const QString results = QStringLiteral("r%1.xml").arg(i);
+        const Answer answer = RunOne(QStringLiteral("WriteResults"), folder + QLatin1Char('/') + results);
+        if (answer.Status == QLatin1String("OK")) {
+            ++counts[0].Done;
+            if (!landedInFolder(results))
+                note("WriteResults", i, QStringLiteral("done, but not in the folder checked"));
+        } else if (refusedWithReason("WriteResults", answer)) {
+            ++counts[0].Refused;
+        } else {
+            note("WriteResults", i, QStringLiteral("no reason: ") + answer.Status);
+        }
+    }
+    // Until each command was tried as often: a CloseProject needs a project
+    // that was created (and the tries end all the same when none is).
+    const auto tried = [](const Count &count) { return count.Done + count.Refused; };
+    for (int i = 0; i < 6 * writes && (tried(counts[1]) < writes || tried(counts[2]) < writes); ++i) {
+        const QString project = QStringLiteral("p%1.kxp").arg(i);
+        const Answer created = RunOne(QStringLiteral("CreateProject"), folder + QLatin1Char('/') + project);
+        if (created.Status != QLatin1String("OK")) {
+            if (refusedWithReason("CreateProject", created))
+                ++counts[1].Refused;
+            else
+                note("CreateProject", i, QStringLiteral("no reason: ") + created.Status);
+            continue;
+        }
+        ++counts[1].Done;
+        if (!landedInFolder(project))
+            note("CreateProject", i, QStringLiteral("done, but not in the folder checked"));
+        const Answer closed = RunOne(QStringLiteral("CloseProject"), QString());
+        if (closed.Status == QLatin1String("OK")) {
+            ++counts[2].Done;
+            if (!landedInFolder(project + QStringLiteral(".bak")))
+                note("CloseProject", i, QStringLiteral("done, but the backup is not in the folder checked"));
+        } else if (refusedWithReason("CloseProject", closed)) {
+            ++counts[2].Refused;
+        } else {
+            note("CloseProject", i, QStringLiteral("no reason: ") + closed.Status);
+        }
+        // A project left open is closed as it stands, not saved.
+        if (m_host.Project())
+            m_host.Project()->DiscardChanges();
+        m_host.Close();
+    }
+    const QByteArray openDde = "<DDE><Command>OpenProject</Command><Data>" +
+                               QFile::encodeName(folder + QStringLiteral("/dde.kxp")) + "</Data></DDE>";
+    for (int i = 0; i < 6 * writes && (tried(counts[3]) < writes || tried(counts[4]) < writes); ++i) {
+        if (dde.ParseCommand(openDde) != TDDEEngine::StatusOk) {
+            if (ddeReason("DDE OpenProject"))
+                ++counts[3].Refused;
+            else
+                note("DDE OpenProject", i, QStringLiteral("no reason"));
+            continue;
+        }
+        ++counts[3].Done;
+        // Its working copy is where the opening wrote.
+        TDataModuleForm *project = m_host.Project();
+        if (!project || !landedInFolder(QFileInfo(project->WorkingCopyName()).fileName())) {
+            note("DDE OpenProject", i, QStringLiteral("opened, but not in the folder checked"));
+            if (project)
+                project->DiscardChanges();
+            m_host.Close();
+            continue;
+        }
+        if (project->IsReadOnly()) {
+            note("DDE OpenProject", i, QStringLiteral("opened read-only"));
+            project->DiscardChanges();
+            m_host.Close();
+            continue;
+        }
+        TestItem room("Kalvend32Room", false);
+        room.SetName(QStringLiteral("room %1").arg(i));
+        Store(*project, ItemCode::RoomGroup, ItemCode::Room, QString(), room);
+        if (dde.ParseCommand("<DDE><Command>CloseProject</Command></DDE>") == TDDEEngine::StatusOk) {
+            ++counts[4].Done;
+        } else if (ddeReason("DDE CloseProject")) {
+            ++counts[4].Refused;
+        } else {
+            note("DDE CloseProject", i, QStringLiteral("no reason"));
+        }
+        if (m_host.Project())
+            m_host.Project()->DiscardChanges();
+        m_host.Close();
+    }
+    const long swaps = swapper.Stop();
+    ::close(realFolder);
+
+    const QStringList landed = Entries(hidden);
+    std::printf("[ race ] %ld swaps of the folder; files in the hidden folder: %lld\n", swaps,
+                static_cast<long long>(landed.size()));
+    for (const Count &count : counts)
+        std::printf("[ race ] %-17s %4d written, %4d refused with a reason\n", count.Command, count.Done,
+                    count.Refused);
+    for (auto reason = reasons.cbegin(); reason != reasons.cend(); ++reason)
+        std::printf("[ race ]   %4d x %s\n", reason.value(), qPrintable(reason.key()));
+    EXPECT_GT(swaps, 0);
+    for (const Count &count : counts)
+        EXPECT_GE(tried(count), writes) << count.Command;
+    EXPECT_TRUE(landed.isEmpty()) << landed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    // What was written is there whole: every project saved, every working
+    // copy and lock gone with its project.
+    const QStringList left = Entries(folder);
+    EXPECT_TRUE(left.filter(QStringLiteral(".tmp")).isEmpty() && left.filter(QStringLiteral(".lock")).isEmpty())
+        << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^r\\d+\\.xml$"))).size(), counts[0].Done);
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^p\\d+\\.kxp$"))).size(), counts[1].Done);
+    auto stored = std::make_unique<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("dde.kxp"), false,
+                                                    ContainerKind::Project);
+    QList<Reference> rooms;
+    stored->ListItems(ItemCode::Room, rooms);
+    EXPECT_EQ(rooms.size(), counts[4].Done);
+    stored->DiscardChanges();
+    EXPECT_TRUE(QFileInfo(ddeFile).exists());
+}
+
+// A project reached through a linked folder of the user's own (~/Projects
+// leading to a folder on another disk) is created, written beside, saved,
+// opened and saved again over the commands as anywhere else, over DDE too;
+// through a link that another user owns nothing is written or opened.
+TEST_F(CommandBoundariesTest, AFolderLinkedByTheUserLeadsTheCommandsAndAnotherUsersLinkDoesNot)
+{
+    const QString data = Path(QStringLiteral("data/Projects"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString projects = m_home + QStringLiteral("/Projects");
+    ASSERT_TRUE(QFile::link(data, projects));
+    const QString project = projects + QStringLiteral("/p.kxp");
+
+    m_host.Create(QStringLiteral("open.kxp"));
+    const Answer created = RunOne(QStringLiteral("CreateProject"), project);
+    ASSERT_EQ(created.Status, "OK") << created.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/p.kxp")));
+    const Answer written = RunOne(QStringLiteral("WriteResults"), projects + QStringLiteral("/r.xml"));
+    EXPECT_EQ(written.Status, "OK") << written.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/r.xml")));
+    const Answer closed = RunOne(QStringLiteral("CloseProject"), QString());
+    EXPECT_EQ(closed.Status, "OK") << closed.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/p.kxp.bak")));
+
+    // Opened again, changed and saved: the change is in the file.
+    const Answer opened = RunOne(QStringLiteral("OpenProject"), project);
+    ASSERT_EQ(opened.Status, "OK") << opened.Errors.join(QLatin1Char('\n')).toStdString();
+    const Answer options = RunOne(QStringLiteral("ReadProjectOptions"), Fixture("settings.kps"));
+    EXPECT_EQ(options.Status, "OK") << options.Errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(m_host.Project() && m_host.Project()->IsModified());
+    EXPECT_EQ(RunOne(QStringLiteral("CloseProject"), QString()).Status, "OK");
+    EXPECT_FALSE(m_host.Project());
+    {
+        TDataModuleForm saved(data + QLatin1Char('/'), QStringLiteral("p.kxp"), false, ContainerKind::Project);
+        TProjektOptions read;
+        read.LoadFromProject(saved);
+        EXPECT_EQ(read.Building.Height, 7.5f) << "the settings file's height, saved";
+    }
+
+    // Over DDE the same.
+    TDDEEngine dde(m_host);
+    ASSERT_EQ(dde.ParseCommand("<DDE><Command>OpenProject</Command><Data>" + QFile::encodeName(project) +
+                               "</Data></DDE>"),
+              TDDEEngine::StatusOk)
+        << dde.ResultLines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(m_host.Project());
+    TestItem room("Kalvend32Room", false);
+    room.SetName(QStringLiteral("linked"));
+    Store(*m_host.Project(), ItemCode::RoomGroup, ItemCode::Room, QString(), room);
+    EXPECT_EQ(dde.ParseCommand("<DDE><Command>CloseProject</Command></DDE>"), TDDEEngine::StatusOk)
+        << dde.ResultLines.join(QLatin1Char('\n')).toStdString();
+    {
+        TDataModuleForm saved(data + QLatin1Char('/'), QStringLiteral("p.kxp"), false, ContainerKind::Project);
+        QList<Reference> rooms;
+        saved.ListItems(ItemCode::Room, rooms);
+        ASSERT_EQ(rooms.size(), 1);
+        EXPECT_EQ(rooms[0].Name, "linked");
+        saved.DiscardChanges();
+    }
+    EXPECT_EQ(Entries(Path(QStringLiteral("data"))).join(QLatin1Char(' ')),
+              "Projects Projects/p.kxp Projects/p.kxp.bak Projects/r.xml");
+
+    // A link of another user's.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    const QString foreign = m_home + QStringLiteral("/Shared");
+    ASSERT_TRUE(QFile::link(data, foreign));
+    ASSERT_EQ(::lchown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    m_host.Create(QStringLiteral("open.kxp"));
+    const QStringList before = Entries(Path(QStringLiteral("data")));
+    const struct {
+        const char *command;
+        QString data;
+    } refused[] = {
+        {"CreateProject", foreign + QStringLiteral("/q.kxp")},
+        {"WriteResults", foreign + QStringLiteral("/q.xml")},
+        {"OpenProject", foreign + QStringLiteral("/p.kxp")},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.command);
+        const Answer answer = RunOne(QString::fromLatin1(c.command), c.data);
+        EXPECT_EQ(answer.Status, "Error");
+        EXPECT_EQ(answer.Errors, QStringList({Text("IDS_SERVERWRITEFOREIGNLINK") + c.data}));
+        ASSERT_TRUE(m_host.Project());
+        EXPECT_EQ(QFileInfo(m_host.Project()->GetFileName(false)).fileName(), "open.kxp");
+    }
+    m_host.Close();
+    EXPECT_NE(dde.ParseCommand("<DDE><Command>OpenProject</Command><Data>" +
+                               QFile::encodeName(foreign + QStringLiteral("/p.kxp")) + "</Data></DDE>"),
+              TDDEEngine::StatusOk);
+    EXPECT_TRUE(dde.ResultLines.join(QString()).contains(QStringLiteral("IDS_SERVERWRITEFOREIGNLINK")))
+        << dde.ResultLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(m_host.Project());
+    EXPECT_EQ(Entries(Path(QStringLiteral("data"))).join(QLatin1Char(' ')), before.join(QLatin1Char(' ')));
 }
 
 // A request with a DOCTYPE runs nothing and gets a reply every client

@@ -193,6 +193,7 @@ TEST_F(RoundImportTest, AnImportedFloorHeatingCircuitComputesItsFlowAndPipe)
         f.Type = QStringLiteral("Padló");
         f.FieldID = 0;
         f.A = area;
+        f.R = 0.05f;
         f.Distance = 100;
         f.Heating.Power = power;
         rooms.Rooms[id].Name = QStringLiteral("Szoba %1").arg(id);

@@ -36,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringConverter>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -735,6 +736,194 @@ TEST_F(TcpCommandServerTest, TextThatIsNoXmlIsAnsweredWithTheParsersMessage)
     EXPECT_EQ(m_host.CloseQueries, 0);
     // The connection goes on serving.
     EXPECT_EQ(Run(QStringLiteral("<Command ID=\"CloseProject\"/>"))[0].Status, "OK");
+}
+
+namespace {
+
+// What a client's own XML reader makes of a document: every element's
+// namespace declarations and the commands' Status and Data, in document
+// order; Error when it does not read.
+struct ReaderView {
+    QString Error;
+    QString Root;
+    QStringList Namespaces;
+    QList<std::optional<QString>> Statuses;
+    QStringList Data;
+};
+
+ReaderView ReadWithReader(const QByteArray &bytes)
+{
+    ReaderView view;
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (view.Root.isEmpty())
+            view.Root = reader.qualifiedName().toString();
+        for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations())
+            view.Namespaces << ns.prefix().toString() + QLatin1Char('=') + ns.namespaceUri().toString();
+        if (reader.qualifiedName() == QLatin1String("Command")) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            view.Statuses << (attributes.hasAttribute(QLatin1String("Status"))
+                                  ? std::optional<QString>(attributes.value(QLatin1String("Status")).toString())
+                                  : std::nullopt);
+            view.Data << attributes.value(QLatin1String("Data")).toString();
+        }
+    }
+    if (reader.hasError())
+        view.Error = reader.errorString();
+    return view;
+}
+
+QByteArray Encoded(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+} // namespace
+
+// Every reply to a well-formed request is a document the client's own XML
+// reader reads, with a Status on each command: namespace declarations come
+// back with their values escaped (and the same values), and a request in
+// UTF-16 or UTF-32 with its byte order mark is read as the same request in
+// UTF-8 would be.
+TEST_F(TcpCommandServerTest, EveryReplyToAWellFormedRequestReadsAsXml)
+{
+    const QString name = QString::fromUtf8("árvíztűrő tükörfúrógép \xF0\x9D\x84\x9E");
+    const QString commands = QStringLiteral("<Command ID=\"CloseProject\"/><Command ID=\"OpenProject\"/>"
+                                            "<Command ID=\"Nope\" Data=\"%1\"/><Command ID=\"GetDBItems\"/>")
+                                 .arg(name);
+    const auto document = [&](const QString &rootAttributes, const QString &inside = QString()) {
+        return QStringLiteral("<KXServerCommands%1>%2%3</KXServerCommands>").arg(rootAttributes, inside, commands);
+    };
+    const QString declared = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n") + document(QString());
+    using E = QStringConverter::Encoding;
+    struct Case {
+        const char *Name;
+        QString Text;
+        E Encoding = E::Utf8;
+    };
+    const QList<Case> cases = {
+        {"a namespace value with <", document(QStringLiteral(" xmlns:k=\"&lt;\""))},
+        {"with &", document(QStringLiteral(" xmlns:k=\"a&amp;b\""))},
+        {"with \"", document(QStringLiteral(" xmlns:k=\"&quot;\""))},
+        {"with '", document(QStringLiteral(" xmlns:k=\"'\""))},
+        {"with both quotes", document(QStringLiteral(" xmlns:k='&quot;&apos;'"))},
+        {"with >", document(QStringLiteral(" xmlns:k=\"&gt;\""))},
+        {"with blanks a reader would normalise", document(QStringLiteral(" xmlns:k=\"a&#10;b&#9;c&#13;d\""))},
+        {"with a reference that stays text", document(QStringLiteral(" xmlns:k=\"&amp;#38;&amp;lt;\""))},
+        {"all of them, the default namespace too",
+         document(QStringLiteral(" xmlns=\"&lt;&amp;&quot;'&gt;\" xmlns:k=\"&lt;&lt;&amp;&amp;\""))},
+        {"on an element inside",
+         document(QString(), QStringLiteral("<k:x xmlns:k=\"&lt;/x&gt;\"><y xmlns=\"&quot;&lt;\"/></k:x>"))},
+        {"UTF-16LE", declared, E::Utf16LE},
+        {"UTF-16BE", declared, E::Utf16BE},
+        {"UTF-16LE without a declaration", document(QString()), E::Utf16LE},
+        {"UTF-16BE with a namespace value with <", document(QStringLiteral(" xmlns:k=\"&lt;\"")), E::Utf16BE},
+        {"UTF-32LE", declared, E::Utf32LE},
+        {"UTF-32BE", declared, E::Utf32BE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray request = c.Encoding == E::Utf8 ? c.Text.toUtf8() : Encoded(c.Text, c.Encoding);
+        // The request itself reads (in UTF-16: the reader takes no UTF-32).
+        const ReaderView asked = ReadWithReader(Encoded(c.Text, E::Utf16LE));
+        ASSERT_TRUE(asked.Error.isEmpty()) << asked.Error.toStdString();
+        Client client;
+        ASSERT_TRUE(client.Connect(m_server.ListenPort()));
+        const QByteArray reply = Exchange({request}, 1, &client);
+        const ReaderView answered = ReadWithReader(reply);
+        EXPECT_TRUE(answered.Error.isEmpty()) << answered.Error.toStdString() << "\n" << reply.toStdString();
+        EXPECT_EQ(answered.Root, "KXServerCommands") << reply.toStdString();
+        EXPECT_EQ(answered.Namespaces, asked.Namespaces);
+        EXPECT_EQ(answered.Statuses, QList<std::optional<QString>>({QStringLiteral("OK"), QStringLiteral("Error"),
+                                                                    QStringLiteral("Error"), QStringLiteral("Error")}));
+        EXPECT_EQ(answered.Data.value(2), name);
+        // The reply is UTF-8, whatever the request's encoding.
+        EXPECT_TRUE(reply.startsWith(R"(<?xml version="1.0" encoding="utf-8"?>)")) << reply.left(60).toStdString();
+        // The connection goes on in its encoding.
+        const QByteArray next = Exchange({request}, 1, &client);
+        EXPECT_EQ(ReadWithReader(next).Statuses.size(), 4) << next.toStdString();
+    }
+
+    // A request in UTF-16 that is not well-formed keeps the parser's answer
+    // in plain text; one over a cap, the reply naming the cap; a wrong
+    // secret, the refusal; with the secret, it runs.
+    const auto utf16 = [](const QByteArray &text) { return Encoded(QString::fromUtf8(text), E::Utf16LE); };
+    Client broken;
+    ASSERT_TRUE(broken.Connect(m_server.ListenPort()));
+    const QByteArray said =
+        Exchange({utf16("<KXServerCommands><Command ID=\"Nope\"></KXServerCommands>")}, 1, &broken);
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_FALSE(said.startsWith('<')) << said.toStdString();
+    QByteArray deep = "<KXServerCommands>";
+    for (int i = 0; i < m_server.Rules().MaxDepth; ++i)
+        deep += "<a>";
+    Client over;
+    ASSERT_TRUE(over.Connect(m_server.ListenPort()));
+    const QByteArray capped = Exchange({utf16(deep)}, 1, &over);
+    XmlDocument refusal;
+    ASSERT_TRUE(refusal.Parse(capped)) << capped.toStdString();
+    EXPECT_EQ(refusal.DocumentElement().Attribute(QStringLiteral("Status")), "Error");
+    m_server.SetSharedSecret(QStringLiteral("s3cr&t"));
+    Client wrong;
+    ASSERT_TRUE(wrong.Connect(m_server.ListenPort()));
+    EXPECT_EQ(Exchange({utf16("<KXServerCommands Secret=\"s3cr\"><Command ID=\"Nope\"/></KXServerCommands>")}, 1, &wrong),
+              TcpCommandServer::AccessDenied());
+    Client right;
+    ASSERT_TRUE(right.Connect(m_server.ListenPort()));
+    const QByteArray ran = Exchange(
+        {utf16("<KXServerCommands Secret=\"s3cr&amp;t\"><Command ID=\"CloseProject\"/></KXServerCommands>")}, 1, &right);
+    EXPECT_EQ(ReadWithReader(ran).Statuses, QList<std::optional<QString>>({QStringLiteral("OK")})) << ran.toStdString();
+    EXPECT_FALSE(ran.contains("s3cr"));
+}
+
+// The bytes of a connection in UTF-16 or UTF-32 become the same UTF-8 in
+// whatever pieces they come: cut inside a unit, between the halves of a
+// surrogate pair, inside the byte order mark.
+TEST(TcpRequestDecoder, EveryPieceOfAWideRequestDecodesAsTheWhole)
+{
+    const QString text = QString::fromUtf8("<KXServerCommands Data=\"ő \xF0\x9D\x84\x9E\xEF\xBB\xBF\"/>");
+    using E = QStringConverter::Encoding;
+    using W = TcpRequestDecoder::Encoding;
+    const std::pair<E, W> encodings[] = {
+        {E::Utf16LE, W::Utf16LE}, {E::Utf16BE, W::Utf16BE}, {E::Utf32LE, W::Utf32LE}, {E::Utf32BE, W::Utf32BE}};
+    for (const auto &[encoding, wire] : encodings) {
+        const QByteArray bytes = Encoded(text, encoding);
+        TcpRequestDecoder whole;
+        EXPECT_EQ(whole.Decode(bytes), text.toUtf8());
+        EXPECT_EQ(whole.WireEncoding(), wire);
+        TcpRequestDecoder pieces;
+        QByteArray decoded;
+        for (const char byte : bytes)
+            decoded += pieces.Decode(QByteArrayView(&byte, 1));
+        EXPECT_EQ(decoded, text.toUtf8()) << int(wire);
+    }
+    struct Case {
+        QByteArray Bytes;
+        QByteArray Utf8;
+        W Wire;
+    };
+    const QList<Case> cases = {
+        // UTF-8 as it is, its byte order mark and all; bytes that tell no
+        // other encoding are UTF-8 too, for the rules to refuse.
+        {"\xEF\xBB\xBF<a/>", "\xEF\xBB\xBF<a/>", W::Utf8},
+        {QByteArray("\0<\0a", 4), QByteArray("\0<\0a", 4), W::Utf8},
+        {"\xFE" "x", "\xFE" "x", W::Utf8},
+        // Too few to tell.
+        {"\xFF", "", W::Unknown},
+        {"\xFF\xFE\x3C", "", W::Unknown},
+        {QByteArray("\0\0\xFE", 3), "", W::Unknown},
+        // Halves of a pair that do not match, a value beyond Unicode.
+        {QByteArray("\xFF\xFE\x00\xD8<\0\x00\xDC", 8), "\xEF\xBF\xBD<\xEF\xBF\xBD", W::Utf16LE},
+        {QByteArray("\0\0\xFE\xFF\0\x11\0\0\0\0\0<", 12), "\xEF\xBF\xBD<", W::Utf32BE},
+    };
+    for (const Case &c : cases) {
+        TcpRequestDecoder decoder;
+        EXPECT_EQ(decoder.Decode(c.Bytes), c.Utf8) << c.Bytes.toHex().toStdString();
+        EXPECT_EQ(decoder.WireEncoding(), c.Wire) << c.Bytes.toHex().toStdString();
+    }
 }
 
 // Bytes that do not begin a document of the root KXServerCommands are no
@@ -2534,6 +2723,157 @@ TEST_F(TcpCommandServerTest, AtTheCapTheConnectionQuietTheLongestMakesRoom)
     EXPECT_EQ(later.Socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(m_client.Socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(m_server.Connections(), 3);
+}
+
+// At the cap, connections that trickle their requests in lock nobody out:
+// a newcomer gets the place of the one whose request comes in the slowest,
+// and a client is answered at once, with the secret where one is set (the
+// tricklers have none) and on the loopback without one. As many connections
+// trickle as the cap allows, 64 in the suite (each costs the server a look
+// at the system's socket table); KV_SERVER_TRICKLERS sets another number,
+// 256 being the cap where the system allows 1,024 descriptors. Prints the
+// honest client's wait.
+TEST_F(TcpCommandServerTest, TricklingConnectionsAtTheCapLockNoClientOut)
+{
+    bool given = false;
+    const int tricklers = qEnvironmentVariableIntValue("KV_SERVER_TRICKLERS", &given);
+    const int cap = given && tricklers > 1 ? tricklers : 64;
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Magyar"), true, true, {{"IDS_SERVERCONNECTIONSFULL", "at most %d connections"}});
+    texts.Install();
+    const QByteArray start = "<KXServerCommands a";
+    m_server.SetMaxConnections(cap);
+    // The deadline would close them later; the cap is what is tried here.
+    m_server.SetRootDeadline(600000);
+    constexpr int judged = 300;
+    m_server.SetQuietBeforeEviction(judged);
+    m_client.Socket.disconnectFromHost();
+    ASSERT_TRUE(Pump([&] { return m_server.Connections() == 0; }));
+    for (const bool secret : {false, true}) {
+        SCOPED_TRACE(secret ? "with the secret" : "on the loopback");
+        m_server.SetSharedSecret(secret ? QStringLiteral("s3cr&t") : QString());
+        std::vector<std::unique_ptr<Client>> slow;
+        for (int i = 0; i < cap; ++i) {
+            auto client = std::make_unique<Client>();
+            ASSERT_TRUE(client->Connect(m_server.ListenPort()));
+            client->Socket.write(start);
+            slow.push_back(std::move(client));
+        }
+        ASSERT_TRUE(Pump([&] { return m_server.Connections() == cap && m_server.PendingBytes() == cap * start.size(); }));
+        // Each but the first sends one more byte of the root's attribute name
+        // every 100 ms, more often than any is quiet; the first sends nothing
+        // more, so its request comes in the slowest.
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            for (int i = 1; i < cap; ++i)
+                if (slow[i]->Socket.state() == QAbstractSocket::ConnectedState)
+                    slow[i]->Socket.write("a");
+        });
+        trickle.start(100);
+        // Until every request has come in for as long as the server waits
+        // before it judges one.
+        QElapsedTimer since;
+        since.start();
+        Pump([&] { return since.elapsed() > judged + 200; });
+        EXPECT_GT(m_server.PendingBytes(), cap * start.size() + cap) << "they trickled";
+
+        Client honest;
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(honest.Connect(m_server.ListenPort()));
+        honest.Socket.write(QByteArray("<KXServerCommands") + (secret ? " Secret=\"s3cr&amp;t\"" : "") +
+                            "><Command ID=\"CloseProject\"/></KXServerCommands>");
+        const bool answered =
+            Pump([&] { return FindRequestEnd(honest.Received).Result == TcpRequestFrame::Complete; }, 2000);
+        const qint64 ms = timer.elapsed();
+        std::cout << "[ figures  ] " << cap << " trickling connections at the cap of " << cap
+                  << (secret ? ", with a secret: " : ", on the loopback: ") << "the honest client was answered after "
+                  << ms << " ms" << std::endl;
+        ASSERT_TRUE(answered) << "no reply within 2 s";
+        EXPECT_LT(ms, 2000);
+        XmlDocument reply;
+        ASSERT_TRUE(reply.Parse(honest.Received)) << honest.Received.toStdString();
+        EXPECT_EQ(Read(Commands(reply).value(0)).Status, "OK");
+        // The slowest made room, told why; the others trickle on.
+        EXPECT_TRUE(Pump([&] { return slow.front()->Socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(slow.front()->Received, QStringLiteral("at most %1 connections").arg(cap).toUtf8());
+        trickle.stop();
+        EXPECT_EQ(std::count_if(slow.begin() + 1, slow.end(),
+                                [](const std::unique_ptr<Client> &c) {
+                                    return c->Socket.state() == QAbstractSocket::ConnectedState && c->Received.isEmpty();
+                                }),
+                  cap - 1);
+        slow.clear();
+        honest.Socket.disconnectFromHost();
+        ASSERT_TRUE(Pump([&] { return m_server.Connections() == 0; }));
+
+    }
+}
+
+// A request's root start tag, with the secret where one is set, must be
+// whole within the deadline, however its bytes trickle in: it is counted
+// from the accept, and for a later request of a connection from its first
+// byte. A connection that sends nothing holds no request and stays.
+TEST_F(TcpCommandServerTest, ARequestThatTricklesIsClosedAtTheDeadlineThoughItKeepsSending)
+{
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Magyar"), true, true, {{"IDS_SERVERREQUESTTOOSLOW", "no root tag within %g s"}});
+    texts.Install();
+    constexpr int deadline = 400;
+    constexpr int every = 40;
+    m_server.SetRootDeadline(deadline);
+    // Trickles a byte every few milliseconds into the client until it is
+    // closed, and says when that was and how many it sent.
+    const auto trickleUntilClosed = [&](Client &client, const QElapsedTimer &since, int &sent) {
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            if (client.Socket.state() == QAbstractSocket::ConnectedState && client.Socket.write("a") == 1)
+                ++sent;
+        });
+        trickle.start(every);
+        const bool closed =
+            Pump([&] { return client.Socket.state() == QAbstractSocket::UnconnectedState; }, deadline + 1500);
+        return closed ? since.elapsed() : qint64(-1);
+    };
+    for (const QString &secret : {QString(), QStringLiteral("s3cr&t")}) {
+        SCOPED_TRACE(secret.isEmpty() ? "on the loopback" : "with a secret");
+        m_server.SetSharedSecret(secret);
+        QElapsedTimer since;
+        since.start();
+        Client trickler;
+        ASSERT_TRUE(trickler.Connect(m_server.ListenPort()));
+        trickler.Socket.write("<KXServerCommands Secret=\"s3cr&amp;t\" a");
+        int sent = 0;
+        const qint64 closed = trickleUntilClosed(trickler, since, sent);
+        std::cout << "[ figures  ] " << (secret.isEmpty() ? "loopback" : "with a secret")
+                  << ": a trickler was closed after " << closed << " ms (deadline " << deadline << " ms) having sent "
+                  << sent << " bytes more" << std::endl;
+        ASSERT_GE(closed, 0) << "not closed";
+        EXPECT_GE(closed, deadline);
+        EXPECT_LT(closed, deadline + 300);
+        EXPECT_GE(sent, deadline / every - 3) << "it kept sending";
+        EXPECT_EQ(trickler.Received, "no root tag within 0.4 s");
+    }
+    m_server.SetSharedSecret(QString());
+    // The fixture's client has sent nothing since it connected, longer ago
+    // than the deadline: it is served. So is its next request, begun later
+    // than the deadline after the first.
+    QElapsedTimer quiet;
+    quiet.start();
+    Pump([&] { return quiet.elapsed() > deadline + 100; });
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"One\"/>")).size(), 1);
+    quiet.restart();
+    Pump([&] { return quiet.elapsed() > deadline + 100; });
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Two\"/>")).size(), 1);
+    // A later request that trickles is closed a deadline after its first byte.
+    QElapsedTimer since;
+    since.start();
+    m_client.Socket.write("<KXServerCommands a");
+    int sent = 0;
+    const qint64 closed = trickleUntilClosed(m_client, since, sent);
+    ASSERT_GE(closed, 0) << "not closed";
+    EXPECT_GE(closed, deadline);
+    EXPECT_LT(closed, deadline + 300);
 }
 
 // When the system refuses the descriptor for a new connection (the process

@@ -1,5 +1,8 @@
 #include "FormCensus.h"
 
+#include "support/UnitSpelling.h"
+#include "widgets/listview/ListHeader.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -17,6 +20,7 @@
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,6 +114,7 @@ bool CensusShowsNoNumber(const QString &formName, const QString &control, const 
         {"TAboutForm", "Version", ""},
         {"TArchLineReadForm", "RoomTree\\[\\d+,0\\]", ""},
         {"", ".*", "^Csőhéj GEG szerinti vastagság, 0,035 W/mK$"},
+        {"", ".*", "^Burkolat R 0,\\d+$"},
         // The renovation documents' texts are the auditor's own words, in
         // the language they were written in.
         {"TRenoDocForm", "DocItemList\\[\\d+\\]", ""},
@@ -167,9 +172,73 @@ void FormCensus::Add(const QString &formName, const QString &control, const QStr
     Findings.push_back({Language, formName, control, what, check});
 }
 
+void FormCensus::SetSettingsKeys(const QSet<QString> &keys)
+{
+    QStringList names(keys.begin(), keys.end());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    m_settingsKeys = QRegularExpression(names.isEmpty() ? QString()
+                                                        : QStringLiteral("(?<![A-Za-z0-9_])(") + names.join(QLatin1Char('|'))
+                                                              + QStringLiteral(")(?![A-Za-z0-9_])"));
+}
+
+void FormCensus::CheckWording(const QString &formName, const QString &control, const QString &text)
+{
+    if (!m_settingsKeys.pattern().isEmpty())
+        if (const QRegularExpressionMatch m = m_settingsKeys.match(text); m.hasMatch())
+            Add(formName, control, QStringLiteral("names the setting \"%1\": \"%2\"").arg(m.captured(1), text.left(200)),
+                QStringLiteral("setting"));
+    for (const QString &unit : OtherUnitSpellings(text))
+        Add(formName, control, QStringLiteral("spells a unit \"%1\": \"%2\"").arg(unit, text.left(200)),
+            QStringLiteral("unit"));
+    // A template's mark the program did not fill.
+    static const QRegularExpression placeholder(QStringLiteral(R"((%[0-9]*\.?[0-9]*[sdfgu]\b|%[1-9]\b|#ID_[A-Za-z0-9_]+#))"));
+    if (const QRegularExpressionMatch m = placeholder.match(text); m.hasMatch())
+        Add(formName, control, QStringLiteral("shows the unfilled \"%1\": \"%2\"").arg(m.captured(1), text.left(200)),
+            QStringLiteral("placeholder"));
+}
+
+void FormCensus::CheckCells(const QString &formName, const QString &control, const TListViewWithHeader &list)
+{
+    // A list's cell is its column's form of the number: no blank around it,
+    // no more decimals than the column sets.
+    int read = 0;
+    for (QTreeWidgetItemIterator it(const_cast<TListViewWithHeader *>(&list)); *it && read < CensusRowsRead; ++it, ++read)
+        for (int c = 0; c < list.columnCount(); ++c) {
+            const QString text = (*it)->text(c);
+            const QString cell = control + QStringLiteral("[%1,%2]").arg(read).arg(c);
+            if (!text.isEmpty() && text != text.trimmed())
+                Add(formName, cell, QStringLiteral("pads its text with blanks: \"%1\"").arg(text), QStringLiteral("cell"));
+            const TListHeaderFormatCol *column = list.Header()->ColumnOfSection(c);
+            if (!column || column->Kind != 2 || text.trimmed().isEmpty())
+                continue;
+            // The decimals it writes: a fixed column exactly its decimals, a
+            // general one at most those (a number below 1 as many
+            // significant digits), no scientific form.
+            const QString number = text.trimmed();
+            static const QRegularExpression plain(QStringLiteral(R"(^-?([0-9]+)(?:[.,]([0-9]+))?$)"));
+            const QRegularExpressionMatch m = plain.match(number);
+            if (!m.hasMatch() || column->FloatFormat == 1)
+                continue;
+            const qsizetype decimals = m.captured(2).size();
+            qsizetype allowed = column->Digits;
+            if (column->FloatFormat == 0 && m.captured(1).toLongLong() == 0 && decimals > 0) {
+                const qsizetype zeros = m.captured(2).indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+                allowed = std::max<qsizetype>(allowed, zeros + std::max<qsizetype>(column->Digits, 1));
+            }
+            const bool wrong = column->FloatFormat == 2 ? decimals != allowed : decimals > allowed;
+            if (wrong)
+                Add(formName, cell,
+                    QStringLiteral("shows \"%1\" with %2 decimals where its column (%3.%4%5) sets %6")
+                        .arg(number).arg(decimals).arg(column->Precision).arg(column->Digits)
+                        .arg(QLatin1Char("gef"[qBound(0, int(column->FloatFormat), 2)])).arg(column->Digits),
+                    QStringLiteral("cell"));
+        }
+}
+
 void FormCensus::CheckText(const QString &formName, const QString &control, const QString &text, bool caption)
 {
     Texts.insert(formName + QLatin1Char('/') + control);
+    CheckWording(formName, control, text);
     if (CensusHoldsKey(text))
         Add(formName, control, QStringLiteral("shows a key: \"%1\"").arg(text), QStringLiteral("key"));
     // The nth opening of a form is held against the nth of the base pass:
@@ -188,6 +257,7 @@ void FormCensus::CheckNumbers(const QString &formName, const QString &control, c
 {
     if (text.isEmpty())
         return;
+    CheckWording(formName, control, text);
     const QChar wrong = DecimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
     static const QRegularExpression point = CensusNumberWith(QLatin1Char('.'));
     static const QRegularExpression comma = CensusNumberWith(QLatin1Char(','));
@@ -237,6 +307,25 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
         form.hide();
 }
 
+QPoint FormCensus::StandInTheMiddle(QWidget &form)
+{
+    const QPoint was = form.pos();
+    const QRect area(QPoint(0, 0), CensusWorkArea);
+    form.move(form.pos() + area.center() - form.frameGeometry().center());
+    QCoreApplication::sendPostedEvents();
+    m_firstFrames.remove(&form);
+    CheckWindowSize(form, FormName(form), QString());
+    return was;
+}
+
+void FormCensus::StandAt(QWidget &form, const QPoint &where)
+{
+    form.move(where);
+    QCoreApplication::sendPostedEvents();
+    m_firstFrames.remove(&form);
+    CheckWindowSize(form, FormName(form), QString());
+}
+
 void FormCensus::Reread(QWidget &form, const QString &state)
 {
     const QString formName = FormName(form);
@@ -261,6 +350,24 @@ void FormCensus::CheckWindowSize(QWidget &form, const QString &formName, const Q
                                  + QSize(0, titleBar));
     Sizes[formName] = Sizes.value(formName).expandedTo(outer);
     const QString where = state.isEmpty() ? QString() : QStringLiteral(" ") + state;
+    // Where the window stands now, against where it stood when first
+    // shown: placed in the middle of the work area, a window that grows
+    // down from its corner would run past the area's bottom.
+    const QRect standing(form.frameGeometry().topLeft() - QPoint(0, titleBar), outer);
+    if (state.isEmpty() || !m_firstFrames.contains(&form)) {
+        m_firstFrames.insert(&form, standing);
+    } else {
+        const QRect area(QPoint(0, 0), CensusWorkArea);
+        const QRect first = m_firstFrames.value(&form);
+        const QRect placed = standing.translated(area.center() - first.center());
+        if (!area.contains(placed) && outer.width() <= area.width() && outer.height() <= area.height())
+            Add(formName, QStringLiteral("(place)"),
+                QStringLiteral("leaves the %1 x %2 work area%3 when first shown in its middle: it stands at %4..%5 "
+                               "across and %6..%7 down")
+                    .arg(area.width()).arg(area.height()).arg(where)
+                    .arg(placed.left()).arg(placed.right()).arg(placed.top()).arg(placed.bottom()),
+                QStringLiteral("size"));
+    }
     if (outer.width() > CensusWorkArea.width() || outer.height() > CensusWorkArea.height())
         Add(formName, QStringLiteral("(size)"),
             QStringLiteral("does not fit the %1 x %2 work area%3: %4 x %5 with its title bar")
@@ -484,6 +591,17 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             }
             if (combo->isEditable())
                 CheckNumbers(formName, name, combo->currentText());
+            // A list of a field one types a number into: an entry that stands
+            // for a value (the project's, the hour's) says which, never by a
+            // symbol of a few letters.
+            static const QRegularExpression symbol(QStringLiteral("^\\p{Ll}{1,3}$"));
+            if (combo->isEditable()) {
+                for (int i = 0; i < std::min(combo->count(), 200); ++i)
+                    if (symbol.match(combo->itemText(i).trimmed()).hasMatch())
+                        Add(formName, name + QStringLiteral("[%1]").arg(i),
+                            QStringLiteral("offers the symbol \"%1\" where a value belongs").arg(combo->itemText(i)),
+                            QStringLiteral("abbreviation"));
+            }
             CheckComboTexts(formName, name, *combo);
         } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
             QAbstractItemModel *model = header->model();
@@ -508,6 +626,8 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
                         QStringLiteral("header"));
             }
         } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+            if (auto *list = dynamic_cast<TListViewWithHeader *>(tree))
+                CheckCells(formName, name, *list);
             for (int i = 0; i < std::min(tree->topLevelItemCount(), 200); ++i)
                 for (int c = 0; c < tree->columnCount(); ++c)
                     CheckText(formName, name + QStringLiteral("[%1,%2]").arg(i).arg(c), tree->topLevelItem(i)->text(c), false);

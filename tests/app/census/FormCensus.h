@@ -6,14 +6,17 @@
 // that is empty where the base language has one, a label, header, button or
 // line edit whose text does not fit at the form's default size, a label too
 // low for the accents of capitals, a window larger than a laptop's work
-// area, and a number shown with a decimal separator other than the
-// language's.
+// area or grown out of it from its middle, a number shown with a decimal
+// separator other than the language's, a unit spelled otherwise than the
+// program's one way, a template mark left unfilled, a stored setting's name,
+// and a list cell padded with blanks or off its column's decimals.
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QUrl>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -26,6 +29,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QWidget;
+class TListViewWithHeader;
 
 struct CensusFinding {
     QString Language;
@@ -37,7 +41,12 @@ struct CensusFinding {
     // "accent" (a label that cuts the accents of capitals), "button",
     // "choice", "group", "header", "combo" (a combo box that cuts an item's
     // text and shows no tooltip with it), "title" (a window too narrow for
-    // its title).
+    // its title), "unit" (a unit spelled otherwise than the program's one
+    // way), "placeholder" (a template mark left unfilled), "cell" (a list
+    // cell padded with blanks or written with other decimals than its
+    // column sets), "setting" (a shown text that names a setting as it is
+    // stored), "abbreviation" (an entry of a number field's list that shows
+    // a symbol where its value belongs).
     QString Check;
 };
 
@@ -70,6 +79,10 @@ public:
     QChar DecimalSeparator = QLatin1Char('.');
 
     void NewPass(const QString &language, bool base);
+    // The names the settings layer stores values under: a shown text that
+    // names one is a finding ("setting").
+    void SetSettingsKeys(const QSet<QString> &keys);
+
     // The forms read in this pass.
     QStringList PassForms() const { return m_openings.keys(); }
 
@@ -78,8 +91,15 @@ public:
     void Visit(QWidget &form, const QString &formName = QString());
     // Reads a shown form again as it stands, after a click or a choice
     // changed it (the state names what was done): the window, grown or not,
-    // still fits the work area.
+    // still fits the work area, and stands inside it as the program moved
+    // it from where it first stood in the middle of the work area.
     void Reread(QWidget &form, const QString &state = QString());
+    // Moves a shown window to the middle of the work area, where a dialog
+    // comes up over the main window that fills it, and reads its frame
+    // there as the one its later states are held to; the place it stood.
+    QPoint StandInTheMiddle(QWidget &form);
+    // Moves it back to where it stood, its frame read there afresh.
+    void StandAt(QWidget &form, const QPoint &where);
     // A text a form put elsewhere (its clipboard copy), held to the pass's
     // decimal separator as its shown texts are.
     void CheckShownNumbers(const QString &formName, const QString &control, const QString &text)
@@ -116,6 +136,11 @@ private:
     // A caption (a form's, a button's, a group's, a tab's, a column's) is
     // also held against the base pass; a label or a list cell may be data.
     void CheckText(const QString &formName, const QString &control, const QString &text, bool caption = true);
+    // A shown text spells its units the program's one way and leaves no
+    // template mark unfilled.
+    void CheckWording(const QString &formName, const QString &control, const QString &text);
+    // The cells of a list with a column layout.
+    void CheckCells(const QString &formName, const QString &control, const TListViewWithHeader &list);
     // A label's first line keeps the accents of capitals inside its top.
     void CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label);
     void Add(const QString &formName, const QString &control, const QString &what,
@@ -125,6 +150,11 @@ private:
     void CheckNumbers(const QString &formName, const QString &control, const QString &text);
 
     QHash<QString, QString> m_baseTexts;
+    QRegularExpression m_settingsKeys;
+    // Each window's frame, its title bar included, as it was first shown at
+    // its opening: a later state is held to the work area as the window
+    // would stand in it had it been placed in its middle.
+    QHash<const QWidget *, QRect> m_firstFrames;
     QSet<QString> m_reported;
     QHash<QString, int> m_openings;
 };

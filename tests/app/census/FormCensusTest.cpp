@@ -12,17 +12,23 @@
 // for follows). The census fails on a key on screen, a caption that is empty
 // (or empty where the Hungarian pass shows one), a label, header, button or
 // line edit whose text does not fit, a label that cuts the accents of
-// capitals, a window beyond a 1366 x 768 laptop's work area, a number in a
+// capitals, a window beyond a 1366 x 768 laptop's work area (or one that a
+// choice, shown in the middle of that area, grows out of it), a number in a
 // label, field, cell, list, choice, status line or tip written with a decimal
-// point in Hungarian or a decimal comma in English, and a key of the
-// Hungarian language file that the English one lacks; it prints each by
-// language, form and control. A second run with the text a quarter larger
-// holds the fields and labels to the same.
+// point in Hungarian or a decimal comma in English, a unit spelled otherwise
+// than the program's one way (m², W/m²K), a template's mark left unfilled, a
+// setting named by the name it is stored under, a symbol offered in a number
+// field's list where a value belongs ("te" for the project's -15), a list
+// cell padded with blanks or with more decimals than its column sets, and a
+// key of the Hungarian language file that the English one lacks; it prints
+// each by language, form and control. A second run with the text a quarter
+// larger holds the fields and labels to the same.
 
 #include "FormCensus.h"
 
 #include "app/startup/ShellTestSupport.h"
 #include "support/SampleFiles.h"
+#include "support/UnitSpelling.h"
 
 #include "app/catalogue/ChildWinForm.h"
 #include "app/dialogs/ModalRunner.h"
@@ -134,8 +140,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 #include <functional>
 #include <cstdio>
 #include <memory>
@@ -171,6 +179,11 @@ public:
         m_census.Reread(dialog, state);
         Visiting = was;
     }
+
+    // The dialog in the middle of the work area while a driver grows it,
+    // and back where it stood.
+    QPoint StandInTheMiddle(QDialog &dialog) { return m_census.StandInTheMiddle(dialog); }
+    void StandAt(QDialog &dialog, const QPoint &where) { m_census.StandAt(dialog, where); }
 
     // Reads the dialog and answers it; true when it was answered with OK.
     bool Handle(QDialog &dialog)
@@ -342,6 +355,9 @@ private:
         for (QComboBox *combo : dialog.findChildren<QComboBox *>())
             if (combo->window() == &dialog && typeName.match(combo->objectName()).hasMatch())
                 choices << combo;
+        // The dialog stands where it comes up, in the middle of the work
+        // area, while its kinds grow it.
+        const QPoint stood = choices.isEmpty() ? QPoint() : m_census.StandInTheMiddle(dialog);
         for (const QPointer<QComboBox> &combo : choices) {
             if (!combo || !dialog.isVisible() || !combo->isVisibleTo(&dialog) || !combo->isEnabled())
                 continue;
@@ -373,6 +389,8 @@ private:
                 tabs->setCurrentIndex(0);
                 break;
             }
+        if (!choices.isEmpty() && dialog.isVisible())
+            m_census.StandAt(dialog, stood);
     }
 
     FormCensus &m_census;
@@ -403,6 +421,49 @@ private:
 QString CensusLanguageFile(const char *name)
 {
     return QStringLiteral(KV_RESOURCES "/languages/") + QString::fromLatin1(name);
+}
+
+// The names the settings layer stores values under, as the sources give
+// them: every name a registry key's value is read, written or removed by,
+// the name tables of the program's and the project's options, and the
+// names their secrets are kept under. Only names a user could not mistake
+// for a word (a capital inside, as "PostalCodeEndpoint"); "Order" or "Left"
+// would be words in a text.
+QSet<QString> CensusSettingsKeys()
+{
+    static const QRegularExpression registryCall(QStringLiteral(
+        R"re((?:Read|Write)(?:String|Integer|Bool)\s*\(\s*(?:QStringLiteral|QLatin1String)\("([A-Za-z][A-Za-z0-9_]*)"\))re"));
+    static const QRegularExpression valueCall(QStringLiteral(
+        R"re((?:ValueExists|DeleteValue|GetDataType)\s*\(\s*(?:QStringLiteral|QLatin1String)\("([A-Za-z][A-Za-z0-9_]*)"\))re"));
+    static const QRegularExpression nameTable(QStringLiteral(R"re(\{"([A-Za-z][A-Za-z0-9_]*)",\s*&[A-Za-z_]\w*::)re"));
+    static const QRegularExpression namedConstant(
+        QStringLiteral(R"re(const QString \w+ = QStringLiteral\("([A-Za-z][A-Za-z0-9_]*)"\))re"));
+    static const QRegularExpression notAWord(QStringLiteral("[a-z][A-Z]"));
+    QSet<QString> keys;
+    QDirIterator it(QStringLiteral(KV_RESOURCES "/../src"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        const bool settings = text.contains(QLatin1String("platform/Registry.h"))
+                              || text.contains(QLatin1String("platform/SecretStore.h"));
+        QList<const QRegularExpression *> patterns{&registryCall, &valueCall};
+        // The names a file that keeps settings gives its values (tables and
+        // constants), and the name tables of the project's options.
+        if (settings)
+            patterns << &nameTable << &namedConstant;
+        else if (path.contains(QLatin1String("/storage/")) && QFileInfo(path).fileName().contains(QLatin1String("Options")))
+            patterns << &nameTable;
+        for (const QRegularExpression *pattern : patterns)
+            for (auto m = pattern->globalMatch(text); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                if (notAWord.match(name).hasMatch())
+                    keys.insert(name);
+            }
+    }
+    return keys;
 }
 
 // The text keys of a language file, in file order.
@@ -1123,11 +1184,13 @@ protected:
             auto *form = qobject_cast<TAgros2dForm *>(&dialog);
             if (!form)
                 return;
+            const QPoint stood = guard->StandInTheMiddle(dialog);
             form->GeometryType->setCurrentIndex(TAgrosModel::Window);
             guard->Reread(dialog);
             form->PageControl1->setCurrentWidget(form->TabSheet4);
             guard->Reread(dialog);
             form->GeometryType->setCurrentIndex(TAgrosModel::WallSlabParapet);
+            guard->StandAt(dialog, stood);
         });
         m_guard->Drive.insert(QStringLiteral("TDeviceDatabaseForm"), [](QDialog &dialog) {
             auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("TreeView"));
@@ -1164,6 +1227,7 @@ protected:
         // Each form's help, asked in the base pass.
         ASSERT_TRUE(m_helpMap.Load(QStringLiteral(KV_RESOURCES "/help/contexts.txt")));
         m_census.OnVisit = [this](QWidget &form) { m_help.Probe(form, m_helpMap); };
+        m_census.SetSettingsKeys(CensusSettingsKeys());
         QElapsedTimer clock;
         clock.start();
         RunPass(QStringLiteral("Magyar"));
@@ -1320,6 +1384,115 @@ TEST(FormCensusLanguageFiles, EveryKeyTheSourcesNameHasBothTexts)
     missing.removeDuplicates();
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " keys have no text:\n"
                                    << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every text a user reads from the program's resources (both language
+// files' texts and captions, the report templates, the column titles, the
+// help pages, the forms) says what to do in the program's own words: it
+// names no setting by the name the settings layer stores it under, speaks
+// of no language file, spells its units the one way, and holds the same
+// placeholders in both languages, so that neither leaves one unfilled.
+TEST(FormCensusLanguageFiles, EveryTextSaysWhatToDoInTheProgramsOwnWords)
+{
+    const QSet<QString> keys = CensusSettingsKeys();
+    ASSERT_GT(keys.size(), 100) << "the scan found the settings' names";
+    ASSERT_TRUE(keys.contains(QStringLiteral("PostalCodeEndpoint"))) << "the scan read the program options' names";
+    QStringList alternatives(keys.begin(), keys.end());
+    std::sort(alternatives.begin(), alternatives.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    const QRegularExpression setting(QStringLiteral("(?<![A-Za-z0-9_])(") + alternatives.join(QLatin1Char('|'))
+                                     + QStringLiteral(")(?![A-Za-z0-9_])"));
+    static const QRegularExpression internals(QStringLiteral("nyelvi fájl|language file"),
+                                              QRegularExpression::CaseInsensitiveOption);
+
+    struct Shown {
+        QString Where, Text;
+    };
+    std::vector<Shown> shown;
+    // The language files: every value a text, a caption or a hint gives; the
+    // texts by key for the placeholders.
+    std::map<QString, QString> hungarian, english;
+    for (const char *name : {"Magyar.xml", "English.xml"}) {
+        QFile file(CensusLanguageFile(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        std::map<QString, QString> &byKey = QLatin1String(name) == QLatin1String("Magyar.xml") ? hungarian : english;
+        QXmlStreamReader xml(&file);
+        QString form;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("form"))
+                form = a.value(QLatin1String("name")).toString();
+            if (!a.hasAttribute(QLatin1String("value")))
+                continue;
+            const QString id = a.value(QLatin1String("id")).toString();
+            const QString value = a.value(QLatin1String("value")).toString();
+            shown.push_back({QStringLiteral("%1 %2").arg(QLatin1String(name), xml.name() == QLatin1String("item") ? id : form + QLatin1Char('/') + id), value});
+            if (xml.name() == QLatin1String("item"))
+                byKey[id] = value;
+        }
+        ASSERT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
+    }
+    // The other resources a user reads.
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression uiString(QStringLiteral("<string[^>]*>([^<]*)</string>"));
+    static const QRegularExpression titleRow(QStringLiteral("<(?:Row|Unit)[^>]*>([^<]*)</(?:Row|Unit)>"));
+    int resources = 0;
+    for (const auto &[folder, filters] : std::vector<std::pair<QString, QStringList>>{
+             {QStringLiteral(KV_RESOURCES "/rtf"), {"*.rtf", "*.RTF"}},
+             {QStringLiteral(KV_RESOURCES "/help"), {"*.html"}},
+             {QStringLiteral(KV_RESOURCES "/titles"), {"*.xml"}},
+             {QStringLiteral(KV_RESOURCES "/measurements"), {"*.xml"}},
+             {QStringLiteral(KV_RESOURCES "/../src"), {"*.ui"}}}) {
+        QDirIterator it(folder, filters, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString text = read(path);
+            ++resources;
+            if (path.endsWith(QLatin1String(".html"))) {
+                shown.push_back({path, QString(text).remove(tag)});
+            } else if (path.endsWith(QLatin1String(".ui")) || path.contains(QLatin1String("/titles/"))
+                       || path.contains(QLatin1String("/measurements/"))) {
+                const QRegularExpression &pattern = path.endsWith(QLatin1String(".ui")) ? uiString : titleRow;
+                for (auto m = pattern.globalMatch(text); m.hasNext();)
+                    shown.push_back({path, m.next().captured(1)});
+            } else {
+                shown.push_back({path, text});
+            }
+        }
+    }
+    ASSERT_GT(resources, 200) << "the scan found the resources";
+
+    QStringList findings;
+    for (const Shown &s : shown) {
+        if (const QRegularExpressionMatch m = setting.match(s.Text); m.hasMatch())
+            findings << QStringLiteral("%1: names the setting \"%2\": %3").arg(s.Where, m.captured(1), s.Text.left(160));
+        if (const QRegularExpressionMatch m = internals.match(s.Text); m.hasMatch())
+            findings << QStringLiteral("%1: speaks of \"%2\": %3").arg(s.Where, m.captured(0), s.Text.left(160));
+        for (const QString &unit : OtherUnitSpellings(s.Text))
+            findings << QStringLiteral("%1: spells the unit \"%2\"").arg(s.Where, unit);
+    }
+    // The placeholders a text is filled by, in both languages alike.
+    static const QRegularExpression placeholder(
+        QStringLiteral(R"re(%%|%[-+0#]*[0-9]*(?:\.[0-9]+)?[sdifguxeEc]|%[1-9])re"));
+    const auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (auto m = placeholder.globalMatch(text); m.hasNext();)
+            if (const QString p = m.next().captured(0); p != QLatin1String("%%"))
+                found << p;
+        found.sort();
+        return found;
+    };
+    for (const auto &[key, text] : hungarian)
+        if (const auto other = english.find(key); other != english.end()
+                                                  && placeholders(text) != placeholders(other->second))
+            findings << QStringLiteral("%1: Magyar fills %2, English %3").arg(key, placeholders(text).join(QLatin1Char(' ')),
+                                                                             placeholders(other->second).join(QLatin1Char(' ')));
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " texts:\n" << findings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -158,6 +158,47 @@ TEST_F(CheckerTest, AFieldIsOverUsedOnlyBeyondAThousandthOfASquareMetre)
     }
 }
 
+// A room a circuit feeds whose floor heating gives less than the room needs
+// of it (its heat loss less its radiators and one-pipe radiators) is named
+// under each circuit that feeds it, with both figures in whole watts.
+TEST_F(CheckerTest, ARoomItsCircuitsLeaveBelowItsNeedIsNamedWithBothFigures)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    C.CollectMissing();
+    C.RoomSums.clear();
+    C.RoomFields.clear();
+    C.RoundFields.clear();
+    C.OneTubeRadiators.clear();
+    C.AddRoomSum(1, 0, QString::fromUtf8("Fürdőszoba"), QString::fromUtf8("Földszint\\"), 24, 641.2f, QString());
+    C.AddRoomPower(1, 3, 610);
+    // Covered with its radiator and a one-pipe radiator; short by 0.4 W only.
+    C.AddRoomSum(2, 0, QStringLiteral("Nappali"), QString(), 20, 1500, QString());
+    C.AddRoomPower(2, 1, 400);
+    C.AddRoomPower(2, 3, 799.6f);
+    C.AddRoomSum(3, 0, QStringLiteral("Konyha"), QString(), 20, 900, QString());
+    C.AddRoomPower(3, 3, 650);
+    for (qint32 room : {1, 2, 3})
+        C.AddRoomField(room, 0, QStringLiteral("R"), QString(), 0, 10);
+    C.AddRoundField(7, 0, 1, QStringLiteral("K2"), QString(), 0, 5);
+    C.AddRoundField(7, 0, 1, QStringLiteral("K2"), QString(), 0, 5);
+    C.AddRoundField(8, 0, 2, QStringLiteral("K1"), QString(), 0, 10);
+    C.AddRoundField(8, 0, 3, QStringLiteral("K1"), QString(), 0, 10);
+    C.AddOneTubeRadiator(9, 0, 2, QStringLiteral("OT"), QString(), 20, 300);
+    C.DoneFlags = TGlobalMessages::RoomsCollected | TGlobalMessages::RoundFieldsCollected |
+                  TGlobalMessages::OneTubeCollected;
+    C.CollectMissing();
+    const QString bath = QString::fromUtf8("Földszint\\Fürdőszoba: a padlófűtése 610 W-ot ad, a helyiség 641 W-ot "
+                                           "igényel tőle");
+    const QString kitchen = QString::fromUtf8("Konyha: a padlófűtése 650 W-ot ad, a helyiség 900 W-ot igényel tőle");
+    EXPECT_EQ(C.RoundRoomShortfalls(7), QStringList{bath});
+    EXPECT_EQ(C.RoundRoomShortfalls(8), QStringList{kitchen});
+    const QString kind = QString::number(TGlobalMessages::RoundRoomShortKind);
+    EXPECT_EQ(ErrorLines(), (QStringList{kind + QStringLiteral("|43|K2||") + bath,
+                                         kind + QStringLiteral("|43|K1||") + kitchen}));
+    EXPECT_EQ(TGlobalMessages::ErrorKindName(TGlobalMessages::RoundRoomShortKind),
+              QString::fromUtf8("Igénye alatt fűtött helyiség"));
+}
+
 TEST_F(CheckerTest, QueriesAnswerFromTheCollectedSums)
 {
     EXPECT_FLOAT_EQ(C.RoomSum(Id("Living")), 350);

@@ -310,7 +310,10 @@ TEST_F(OnlineRun, TheNewsSinceTheLastCheckAreShown)
     }
 }
 
-TEST(OnlineVersions, NewerIsLongerOrSortsAfter)
+// Versions compare as the numbers they are: the major, then the minor as a
+// decimal fraction, so 8.1 and 8.10 are one version and 10.00 comes after
+// 9.99; a text of another shape is newer when longer or sorting after.
+TEST(OnlineVersions, NewerIsTheLargerVersionNumber)
 {
     struct Case {
         const char *A, *B;

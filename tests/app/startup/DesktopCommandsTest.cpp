@@ -331,8 +331,9 @@ TEST_F(DesktopCommandsTest, TheUnsavedMarkStaysWhileListWindowsOpenAndClose)
     EXPECT_FALSE(Form().isWindowModified());
 }
 
-// Recent projects are offered while a project is open (the open one not
-// among them); one chosen asks about the open project's changes first.
+// Recent projects are offered while a project is open (the open one in
+// front, ticked and not to be chosen); one chosen asks about the open
+// project's changes first.
 TEST_F(DesktopCommandsTest, RecentProjectsAreListedWithAProjectOpen)
 {
     Start();
@@ -340,10 +341,17 @@ TEST_F(DesktopCommandsTest, RecentProjectsAreListedWithAProjectOpen)
     const QString second = MakeProject(QStringLiteral("Második.kxp"));
     Form().OpenProjectFile(first, false);
     Form().OpenProjectFile(second, false);
-    QAction *recent = Main("LastProjektAction1");
+    // The open project stands in front, ticked, not to be opened again.
+    QAction *open = Main("LastProjektAction1");
+    EXPECT_EQ(open->text(), QStringLiteral("&1 ") + second);
+    EXPECT_TRUE(open->isChecked());
+    EXPECT_FALSE(open->isEnabled());
+    QAction *recent = Main("LastProjektAction2");
     EXPECT_TRUE(recent->isVisible());
-    EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + first);
-    EXPECT_FALSE(Main("LastProjektAction2")->isVisible()) << "the open project is not offered again";
+    EXPECT_EQ(recent->text(), QStringLiteral("&2 ") + first);
+    EXPECT_TRUE(recent->isEnabled());
+    EXPECT_FALSE(recent->isChecked());
+    EXPECT_FALSE(Main("LastProjektAction3")->isVisible());
 
     StoreWall(QStringLiteral("Változás"));
     m_prompts.Answer(IDCANCEL);
@@ -436,6 +444,16 @@ TEST_F(DesktopCommandsTest, ANewProjectIsNamedInASaveDialog)
     EXPECT_TRUE(seen[0].FileName.isEmpty()) << "not the open project's name";
     EXPECT_EQ(seen[0].Title, Tr(QStringLiteral("IDS_NEWPROJEKTTITLE")));
     EXPECT_EQ(Program().Project->GetFileName(false), DataPath(QStringLiteral("Új.kxp")));
+    // The new project enters the recent list at its front, where the File
+    // menu shows it ticked, the one open before below it.
+    Form().FileGroupClick();
+    QAction *made = Main("LastProjektAction1");
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_EQ(made->text(), QStringLiteral("&1 ") + DataPath(QStringLiteral("Új.kxp")));
+    EXPECT_TRUE(made->isChecked());
+    EXPECT_FALSE(made->isEnabled()) << "it is open: nothing to open";
+    EXPECT_EQ(Main("LastProjektAction2")->text(), QStringLiteral("&2 ") + open);
+    EXPECT_TRUE(Main("LastProjektAction2")->isEnabled());
 }
 
 // The error list is titled as the error list, whichever category is chosen.

@@ -540,12 +540,16 @@ TEST_F(MainFormTest, TheNineMostRecentProjects)
     QStringList files;
     for (int i = 1; i <= 10; ++i)
         files << MakeProject(QStringLiteral("p%1.kxp").arg(i));
-    // With a project open the menu offers the others, the one before first.
+    // With a project open the menu shows it first, ticked, and offers the
+    // others after it, the one before second.
     for (qsizetype k = 0; k < files.size(); ++k) {
         ASSERT_TRUE(Form().OpenProjectFile(files[k], false));
-        EXPECT_EQ(Visible("LastProjektAction1"), k > 0) << k;
+        EXPECT_TRUE(Visible("LastProjektAction1")) << k;
+        EXPECT_EQ(Form().Action(QStringLiteral("LastProjektAction1"))->text(), QStringLiteral("&1 ") + files[k]);
+        EXPECT_TRUE(Form().Action(QStringLiteral("LastProjektAction1"))->isChecked()) << k;
+        EXPECT_EQ(Visible("LastProjektAction2"), k > 0) << k;
         if (k > 0) {
-            EXPECT_EQ(Form().Action(QStringLiteral("LastProjektAction1"))->text(), QStringLiteral("&1 ") + files[k - 1]);
+            EXPECT_EQ(Form().Action(QStringLiteral("LastProjektAction2"))->text(), QStringLiteral("&2 ") + files[k - 1]);
         }
     }
     Form().CloseProjektExecute();

@@ -35,7 +35,8 @@
 // from a script, file dialogs from a list of names.
 // The sample network's one checker entry of a network kind after its
 // calculation: the presetting of Gyerekszoba's Radiátor 4 at position 5
-// loses 1241 Pa of the 938 Pa it has to throttle, so 303 Pa are missing.
+// loses 1241 Pa of the 938 Pa it has to throttle: it throttles 303 Pa too
+// much.
 inline void ExpectOnlyTheSamplesPresettingEntry()
 {
     int presetting = 0;
@@ -43,7 +44,8 @@ inline void ExpectOnlyTheSamplesPresettingEntry()
         if (!TGlobalMessages::IsNetworkKind(e.Kind))
             continue;
         if (e.Kind == TGlobalMessages::NetworkPresettingKind && e.Name == QStringLiteral("Gyerekszoba") &&
-            e.Text.endsWith(QString::fromUtf8("Fűtés: 5 szelepállásnál 303 Pa hiányzik"))) {
+            e.Text.endsWith(QString::fromUtf8("Fűtés: 5 szelepállásnál a szelep 303 Pa-lal többet fojt a "
+                                              "kelleténél, ennyivel kevesebb nyomás jut az elemre"))) {
             ++presetting;
             continue;
         }

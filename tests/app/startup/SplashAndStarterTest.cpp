@@ -486,12 +486,15 @@ TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
     const int classAt = layout.PositionOf(17);
     ASSERT_GT(energyAt, 0);
     ASSERT_GT(classAt, 0);
-    EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m\\u2\\pa]"));
+    EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m²a]"));
     const ProjectContext context{&project, &before2023, nullptr};
-    EXPECT_EQ(again.GetColumnText(*layout.GetColumn(energyAt), context), FormatValue(*layout.GetColumn(energyAt), again.PrimerEnergy[0]));
-    // The sample's boiler is set up for the 2023 rules and gives nothing
-    // under the older ones: no class is made of that 0.
+    // The sample's systems are set up for the 2023 rules: under the older
+    // ones they are left out of the sum, so the list gives no E_P and no
+    // class of the 0 it would be, and the E_P cell says why.
     EXPECT_EQ(again.PrimerEnergy[0], 0);
+    const QString primary = again.GetColumnText(*layout.GetColumn(energyAt), context);
+    EXPECT_TRUE(primary.startsWith(QStringLiteral("- (\"Gázkazán\": "))) << primary.toStdString();
+    EXPECT_TRUE(primary.contains(QStringLiteral("9/2023"))) << primary.toStdString();
     EXPECT_EQ(again.GetColumnText(*layout.GetColumn(classAt), context), QStringLiteral("-"));
     Program().Project = nullptr;
 }

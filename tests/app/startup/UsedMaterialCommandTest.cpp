@@ -5,6 +5,7 @@
 #include "support/SampleFiles.h"
 #include "SampleWindowTest.h"
 
+#include "app/startup/FileDialogs.h"
 #include "app/startup/MainForm.h"
 #include "core/ClipboardFormats.h"
 #include "core/ProductConstants.h"
@@ -15,7 +16,9 @@
 #include "ui/network/forms/NetworkModifyForm.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -134,6 +137,48 @@ TEST_F(UsedMaterialCommandTest, PrintingTheBillToPdfLeavesTheProjectUnmodified)
     ASSERT_TRUE(exported) << Shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Program().Project->IsModified());
     EXPECT_FALSE(m_form->Action(QStringLiteral("SaveProjekt"))->isEnabled());
+}
+
+// The bill's documents are offered as every document is: its PDF and RTF,
+// and the file for the cost-estimate program, under the project's name
+// and the bill's kind, in the project's folder.
+TEST_F(UsedMaterialCommandTest, TheBillsFilesAreOfferedUnderTheProjectsName)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    const QFileInfo project(Program().Project->GetFileName(false));
+    const QString named = project.absoluteDir().filePath(
+        project.completeBaseName() + QStringLiteral(" - ") + Tr(QStringLiteral("IDS_USEDMATERIALPRINTTITLE")));
+    QString pdf, rtf;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            if (auto *printing = qobject_cast<TUsedMaterialsPrintingForm *>(&dialog)) {
+                pdf = printing->SuggestedFileName(true);
+                rtf = printing->SuggestedFileName(false);
+            }
+            return int(IDCANCEL);
+        });
+        m_form->Action(QStringLiteral("UsedMaterialsPrintAction"))->trigger();
+    }
+    EXPECT_EQ(pdf, named + QStringLiteral(".pdf"));
+    EXPECT_EQ(rtf, named + QStringLiteral(".rtf"));
+
+    QStringList offered;
+    SetFileDialogRunner([&](QWidget *, const TFileDialog &dialog) -> std::optional<QString> {
+        offered << dialog.FileName;
+        return std::nullopt;
+    });
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            if (auto *chooser = qobject_cast<TUsedMaterialsExportForm *>(&dialog)) {
+                chooser->OKClick();
+                return int(IDOK);
+            }
+            return int(IDCANCEL);
+        });
+        m_form->Action(QStringLiteral("UsedMaterialsExportToFileAction"))->trigger();
+    }
+    SetFileDialogRunner({});
+    EXPECT_EQ(offered, QStringList{named + QStringLiteral(".csvep")});
 }
 
 } // namespace

@@ -654,9 +654,15 @@ TEST_F(FloorHeatStarterTest, ATiledFieldAt35To28GetsItsOutputAndItsDistances)
     ASSERT_TRUE(r.Ok()) << qPrintable(r.Problems.join(QLatin1Char('\n')));
     FloorHeatDBItem f(QString::fromUtf8("Padlófűtés EN 1264 A típus"), QString());
     ASSERT_TRUE(f.Load());
-    ASSERT_EQ(f.Distances.size(), 3u);
-    ASSERT_EQ(f.Surfaces.size(), 2u);
-    const FloorHeatSurfaceType &tile = f.Surfaces[0];
+    // The spacings of EN 1264-2 from 50 to 450 mm and its coverings from
+    // R 0 to 0.15 m²K/W, the tiles second.
+    ASSERT_EQ(f.Distances.size(), 14u);
+    ASSERT_EQ(f.Surfaces.size(), 9u);
+    EXPECT_EQ(f.Distances.front().Distance, 50);
+    EXPECT_EQ(f.Distances.back().Distance, 450);
+    EXPECT_EQ(f.Surfaces.front().HeatResist, 0.0f);
+    EXPECT_EQ(f.Surfaces.back().HeatResist, 0.15f);
+    const FloorHeatSurfaceType &tile = f.Surfaces[1];
     EXPECT_EQ(tile.GetName(), QString::fromUtf8("Kerámia burkolat"));
 
     // EN 1264-2 Annex A at 150 mm under 0.01 m²K/W: B 6.7, a_B =
@@ -666,11 +672,10 @@ TEST_F(FloorHeatStarterTest, ATiledFieldAt35To28GetsItsOutputAndItsDistances)
     const double aT = 1.23 + 0.2 * (1.188 - 1.23);
     const double aD = 1.040 + 0.2 * (1.034 - 1.040);
     const double kH = 6.7 * aB * std::pow(aT, 1 - 0.15 / 0.075) * std::pow(aD, 250 * (0.017 - 0.020));
-    EXPECT_NEAR(tile.LineSteep[1], kH, 1e-3);
-
     qint16 spacing = 150;
     const int i = f.FindDistanceIndexOf(spacing);
-    ASSERT_EQ(i, 1);
+    ASSERT_EQ(i, 4);
+    EXPECT_NEAR(tile.LineSteep[size_t(i)], kH, 1e-3);
     FloorHeatDesignData d;
     d.ThetaV = 35;
     d.ThetaR = 28;
@@ -690,14 +695,16 @@ TEST_F(FloorHeatStarterTest, ATiledFieldAt35To28GetsItsOutputAndItsDistances)
     EXPECT_NEAR(f.Results.SurfaceTemperature, 20 + std::pow(58.3 / 8.92, 0.909), 1e-3);
     EXPECT_TRUE(f.IsSurfaceTemperatureAllowed());
 
-    // 1300 W need 65 W/m²: between 100 mm (67.1) and 150 mm (58.3), so
-    // 76 % of the area at 100 mm.
+    // 1300 W need 65 W/m²: between 100 mm (67.1) and 125 mm (62.6), so
+    // 53 % of the area at 100 mm.
+    const double q125 = FloorHeatRound(tile.LineSteep[size_t(f.FindDistanceIndex(125))] * dT);
+    EXPECT_NEAR(q125, 62.6, 1e-4);
     const FloorHeatDistanceChoice c = f.ChooseDistances(tile.HeatResist, d);
     EXPECT_EQ(c.FirstDistance, 100);
-    EXPECT_NEAR(c.FirstArea, FloorHeatRound(20 * (65 - 58.3) / (67.1 - 58.3)), 1e-6);
-    EXPECT_NEAR(c.FirstArea, 15.2, 1e-6);
-    EXPECT_EQ(c.SecondDistance, 150);
-    EXPECT_NEAR(c.SecondArea, 4.8, 1e-6);
+    EXPECT_NEAR(c.FirstArea, FloorHeatRound(20 * (65 - 62.6) / (67.1 - 62.6)), 1e-6);
+    EXPECT_NEAR(c.FirstArea, 10.7, 1e-6);
+    EXPECT_EQ(c.SecondDistance, 125);
+    EXPECT_NEAR(c.SecondArea, 9.3, 1e-6);
 }
 
 // A field's area is what its room's demand needs at the field's output per
@@ -713,7 +720,8 @@ TEST_F(FloorHeatStarterTest, AFieldAtAWiderSpacingTakesTheFreeFloorAndGivesLess)
     ASSERT_TRUE(r.Ok()) << qPrintable(r.Problems.join(QLatin1Char('\n')));
     FloorHeatDBItem f(QString::fromUtf8("Padlófűtés EN 1264 A típus"), QString());
     ASSERT_TRUE(f.Load());
-    const FloorHeatSurfaceType &tile = f.Surfaces[0];
+    const FloorHeatSurfaceType &tile = f.Surfaces[1];
+    ASSERT_EQ(tile.GetName(), QString::fromUtf8("Kerámia burkolat"));
     FloorHeatDesignData d;
     d.ThetaV = 52;
     d.ThetaR = 40;

@@ -183,7 +183,7 @@ TEST_F(AiringReportTest, HeaterAndCoolerLinesAreTheGeneratorEntrysLines)
                               RtfUserText(EnergySourceTypeName(2)) + QStringLiteral(")\\par")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("C{\\sub k}:\\tab 0.300\\tab")));
-    EXPECT_TRUE(text.contains(QStringLiteral("q{\\sub k,v}:\\tab 0.50\\tab kWh/m{\\super 2}a")));
+    EXPECT_TRUE(text.contains(QStringLiteral("q{\\sub k,v}:\\tab 0.50\\tab kWh/m\\u178?a")));
     EXPECT_TRUE(text.contains(QStringLiteral("e{\\sub sus}:\\tab 0.50\\tab")));
     EXPECT_TRUE(text.contains(QStringLiteral("(1-C{\\sub k})) = 0.6 * (0.3 * 0.5 + (1 - 0.3)) = 0.51\\par")))
         << text.toStdString();

@@ -317,7 +317,7 @@ TEST_F(BuildingZonesTest, TheZoneCheckListsRoomsWithoutUsageZoneAndOverGlazing)
     glazing.Add(180, 90, 6, 0, true, 1);
     const QStringList problems = b.CheckZones(table, &glazing);
     ASSERT_EQ(problems.size(), 2) << qPrintable(problems.join(QLatin1Char('\n')));
-    EXPECT_EQ(problems[1], QStringLiteral("sector 4, tilt 90: glazing 6.00 of 10.00 m2 over 0.5"));
+    EXPECT_EQ(problems[1], QStringLiteral("sector 4, tilt 90: glazing 6.00 of 10.00 m² over 0.5"));
 }
 
 TEST_F(BuildingZonesTest, TheOptimisersRowsMergeByNameUnderTheOption)

@@ -246,7 +246,7 @@ TEST_F(CertificateChecksTest, AHeatBalanceZoneWithoutInfiltrationIsReportedEvenW
     EXPECT_TRUE(CheckRoomsAndSystems(*unit, b, Context(), rtf));
     const QString text = rtf.Text();
     EXPECT_TRUE(text.contains(QStringLiteral("Infiltracio nelkul:}\\par ")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" m2\tTeto\\{\\}"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral(" m\\u178?\tTeto\\{\\}"))) << qPrintable(text);
 }
 
 TEST_F(CertificateChecksTest, ADocumentWantsSymbolPhotosAndRenovationDocuments)

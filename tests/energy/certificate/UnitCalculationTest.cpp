@@ -271,9 +271,12 @@ TEST_F(UnitCalculationTest, TheRequirementValuesFollowTheUse)
     EXPECT_NEAR(unit.GetResultCell(0, 0, 22), unit.GetHeatedSeasonSums(airing) / 60, 1e-4);
     EXPECT_EQ(airing, 0);
 
-    // An office lit by one lighting system, whose reference needs no
-    // missing table: the reference systems' totals are its requirement.
-    UnitBuilding lit(false, {}, {});
+    // A cooled office, heated nowhere, lit by one lighting system whose
+    // reference needs no missing table: the reference systems' totals are
+    // its requirement. (A heated office needs a heating system, whose
+    // reference boiler lacks its tables: below.)
+    UnitBuilding lit(false, {1, 2, 3}, {});
+    ThermicZoneAt(lit.b, 0)->UseZones = TZoneAreaClass::LinkedRooms; // linked to no room
     auto lighting = std::make_unique<TLightingEnergyItem>(lit.context);
     lighting->Name = QStringLiteral("Világítás");
     lighting->Mode = 1;
@@ -284,6 +287,7 @@ TEST_F(UnitCalculationTest, TheRequirementValuesFollowTheUse)
     ASSERT_TRUE(office.Calculate(lit.b, lit.Inputs(), context));
     EXPECT_FALSE(office.Flags & TETZone::ResidentialFlag);
     EXPECT_TRUE(office.Variants[0].RequirementGaps.empty());
+    EXPECT_TRUE(office.Variants[0].IncompleteSystems.empty());
     EXPECT_TRUE(office.HasRequirement());
     EXPECT_FLOAT_EQ(office.PrimerEnergyLimit, office.Variants[0].RefConsumption.GetTotal(0));
     EXPECT_GT(office.PrimerEnergyLimit, 0);

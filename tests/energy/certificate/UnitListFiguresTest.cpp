@@ -30,6 +30,7 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "support/OlderRulesSystems.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -157,6 +158,7 @@ TEST_F(UnitListFiguresTest, WithoutAUnitOrAProjectTheCellsStayEmpty)
 
     TProjektOptions older = options;
     older.Energetic.EPBDCalculationNorm = 4;
+    SetSystemsToOlderRules(*house);
     house->PrimerEnergy = {180.5f, 200, 150, 100};
     EXPECT_EQ(house->GetColumnText(Column(15), {project.get(), &older, nullptr}), FormatValue(Column(15), 180.5f));
 }

@@ -483,7 +483,7 @@ TEST_F(AirCanalTest, ListRowFollowsTheBuiltInLayout)
     EXPECT_EQ(rectU.Digits, 2);
     EXPECT_TRUE(rectU.ShowZero);
     EXPECT_EQ(rectU.Lines[1].MeasurementID, QStringLiteral("HeatTransferCoefficient"));
-    EXPECT_EQ(rectU.Lines[1].Text, QStringLiteral("[W/m\\u2\\pK]"));
+    EXPECT_EQ(rectU.Lines[1].Text, QStringLiteral("[W/m²K]"));
     const TListHeaderFormatCol &loss = *format.GetColumn(format.PositionOf(6));
     EXPECT_FALSE(loss.ShowZero);
     EXPECT_EQ(loss.Lines[1].MeasurementID, QStringLiteral("Power"));

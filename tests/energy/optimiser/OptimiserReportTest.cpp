@@ -104,13 +104,13 @@ TEST_F(OptimiserReportTest, TheDescriptionIsTheTemplatesFilledWithTheVariantsFig
     // q and its change against the house as it is.
     const float q = m_variant.WorkBuilding.SpecificLoss[0], baseQ = m_base.WorkBuilding.SpecificLoss[0];
     EXPECT_TRUE(text.contains(Lang("ID_VARIATION3") + QStringLiteral(": ") + Fixed(q, 3) +
-                              QStringLiteral(" W/m{\\super 3}K (") + Fixed((q - baseQ) / baseQ * 100, 1) +
+                              QStringLiteral(" W/m\\u179?K (") + Fixed((q - baseQ) / baseQ * 100, 1) +
                               QStringLiteral(" %)\\par ")))
         << text.toStdString();
     // The total; with no base figure to compare the line ends bare.
     const float ep = m_variant.WorkBuilding.PrimerEnergy[0], baseEp = m_base.WorkBuilding.PrimerEnergy[0];
     EXPECT_TRUE(text.contains(Lang("ID_VARIATION12") + QStringLiteral(": {\\b ") + Fixed(ep, 2) +
-                              QStringLiteral(" kWh/m{\\super 2}a} ") +
+                              QStringLiteral(" kWh/m\\u178?a} ") +
                               (baseEp > 0 ? QStringLiteral("(") + Fixed((ep - baseEp) / baseEp * 100, 1) +
                                                 QStringLiteral(" %)\\par ")
                                           : QStringLiteral("\\par "))))

@@ -25,6 +25,7 @@
 #include "model/rooms/RoomRegistration.h"
 #include "storage/ProjektData.h"
 #include "platform/Registry.h"
+#include "support/OlderRulesSystems.h"
 #include <QFileInfo>
 
 #include <memory>
@@ -83,7 +84,13 @@ inline OptimiserSampleProject::OptimiserSampleProject(qint16 norm) : Options((TR
     House = Building(&Options);
     House.SetNameAndID(buildings[0].Name, buildings[0].ID);
     House.SetPath(House.GetPath(), buildings[0].GroupID);
-    if (!House.LoadFromRecord(*project) || !House.Calculate({project.get(), &Options, nullptr}, true, true))
+    if (!House.LoadFromRecord(*project))
+        return;
+    // Under the earlier rules the systems are set up for them, as a user
+    // sets them when the project's rules change.
+    if (!Options.IsNewEPBDNorm())
+        SetSystemsToOlderRules(House);
+    if (!House.Calculate({project.get(), &Options, nullptr}, true, true))
         return;
     m_climate = std::make_unique<TENISO52010ZoneClimate>(ProgramClimate().Sun(), &Options);
     m_project = std::move(project);

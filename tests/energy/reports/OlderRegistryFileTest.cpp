@@ -6,6 +6,8 @@
 
 #include "energy/reports/OlderRegistryFile.h"
 
+#include "support/OlderRulesSystems.h"
+
 #include "platform/Xml.h"
 
 #include <QImage>
@@ -16,6 +18,15 @@ class OlderRegistryFileTest : public CertificateFixture {
 protected:
     OlderRegistryFileTest() { options.Energetic.EPBDCalculationNorm = 7; }
 
+    // The sample with its systems set up for the older rules, as the
+    // registry takes only a building whose sum is whole.
+    bool OpenOlderHouse()
+    {
+        if (!OpenHouse())
+            return false;
+        SetSystemsToOlderRules(*house);
+        return true;
+    }
     // The file written and read back.
     XmlNode WriteAndRead(XmlDocument &document)
     {
@@ -47,7 +58,7 @@ protected:
 // order, the figures in their forms, the embedded PDF.
 TEST_F(OlderRegistryFileTest, TheVersion2FileHoldsTheElementsInTheirOrder)
 {
-    ASSERT_TRUE(OpenHouse());
+    ASSERT_TRUE(OpenOlderHouse());
     house->EQAdmin.Auditor.Year = 2024;
     house->EQAdmin.Auditor.Month = 3;
     house->EQAdmin.Auditor.Day = 5;
@@ -120,7 +131,7 @@ TEST_F(OlderRegistryFileTest, TheVersion2FileHoldsTheElementsInTheirOrder)
 TEST_F(OlderRegistryFileTest, TheVersion1FileLeavesOutTheNewerElements)
 {
     options.Energetic.EPBDCalculationNorm = 3;
-    ASSERT_TRUE(OpenHouse());
+    ASSERT_TRUE(OpenOlderHouse());
     QImage photo(8, 6, QImage::Format_RGB32);
     photo.fill(Qt::green);
     ASSERT_TRUE(photo.save(sample.Folder.filePath(QStringLiteral("FOTO.JPEG")), "JPEG"));
@@ -157,7 +168,7 @@ TEST_F(OlderRegistryFileTest, TheVersion1FileLeavesOutTheNewerElements)
 // A file that cannot be written says so and leaves nothing half-written.
 TEST_F(OlderRegistryFileTest, AFileThatCannotBeWrittenIsSaid)
 {
-    ASSERT_TRUE(OpenHouse());
+    ASSERT_TRUE(OpenOlderHouse());
     const QString file = sample.Folder.filePath(QStringLiteral("nincs/adatlap.xml"));
     EXPECT_FALSE(WriteOlderRegistryFile(file, Request(false), QStringLiteral("8.1")));
     EXPECT_FALSE(QFileInfo::exists(file));

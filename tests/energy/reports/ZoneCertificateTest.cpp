@@ -62,7 +62,7 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     const auto has = [&](const QString &what) { return text.contains(what); };
     // The head: the unit's figures and class.
     EXPECT_TRUE(has(QStringLiteral("Nem megújuló primer energiafelhasználás"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+94,94 kWh/m2a"))))
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+94,94 kWh/m²a"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+B\\n"))));
     // The scale's legend: the twelve class names.

@@ -183,7 +183,7 @@ TEST_F(EnergyItemTest, AreasAndFormula)
     item.SpecificPrimerEnergy = 85.5f;
     EXPECT_FLOAT_EQ(item.GetAreaScaledValue(0), 0);
     item.SystemArea = 120;
-    EXPECT_EQ(item.GetAreaFormulaText(0, true), QStringLiteral("120.0 m2 * 85.50 kWh/m2a"));
+    EXPECT_EQ(item.GetAreaFormulaText(0, true), QStringLiteral("120.0 m² * 85.50 kWh/m²a"));
     EXPECT_EQ(item.GetAreaFormulaText(0, false), QStringLiteral("120.0 * 85.50 "));
 }
 

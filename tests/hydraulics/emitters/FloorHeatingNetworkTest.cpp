@@ -14,6 +14,7 @@
 #include "devicedb/items/ValveDBItem.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/HydraulicSizing.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
 #include "reports/columns/ColumnFormat.h"
 
 #include <cmath>
@@ -50,6 +51,7 @@ protected:
         f.Type = QStringLiteral("Padló");
         f.FieldID = 0;
         f.A = area;
+        f.R = 0.05f;
         f.Distance = 100;
         f.Heating.Power = power;
         room.Fields.push_back(f);
@@ -176,8 +178,18 @@ TEST_F(FloorHeatingNetworkTest, EachCircuitsValveGetsThePresettingOfWhatItHasToT
         EXPECT_FLOAT_EQ(d.TrottlePressure[0], float(loss)) << k;
         EXPECT_FLOAT_EQ(GetPresettingImbalance(h, 0), float(toThrottle - loss)) << k;
         throttled[k] = float(toThrottle);
+        // What the valve leaves is the network's figure: the list shows it
+        // while the network's results are open, and not without them.
+        TListItem closed;
+        round.FillListItem(closed, &format);
+        EXPECT_TRUE(closed.SubItems[format.PositionOf(72) - 1].isEmpty())
+            << qPrintable(closed.SubItems[format.PositionOf(72) - 1]);
+        EXPECT_TRUE(closed.SubItems[format.PositionOf(16) - 1].startsWith(position)) << k;
+        ProgramHydraulicContext().NetworkOpen = true;
+        ProgramHydraulicContext().StreamIndex = 0;
         TListItem row;
         round.FillListItem(row, &format);
+        ProgramHydraulicContext().NetworkOpen = false;
         EXPECT_TRUE(row.SubItems[format.PositionOf(72) - 1].contains(QString::number(int(std::lround(toThrottle - loss)))))
             << qPrintable(row.SubItems[format.PositionOf(72) - 1]);
         EXPECT_TRUE(row.SubItems[format.PositionOf(16) - 1].startsWith(position)) << k;

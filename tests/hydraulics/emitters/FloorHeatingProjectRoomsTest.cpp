@@ -129,6 +129,7 @@ public:
     }
     void AddRoundField(qint32, qint32, qint32, const QString &, const QString &, qint16, float) override {}
     void AddOneTubeRadiator(qint32, qint32, qint32, const QString &, const QString &, float, float) override {}
+    void AddBoundaryGap(qint32, qint32, const QString &, const QString &, const QString &) override {}
 };
 
 TEST_F(FloorHeatingProjectRoomsTest, RoomsAndCircuitsRegisterWithTheChecker)

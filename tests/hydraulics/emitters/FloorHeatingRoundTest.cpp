@@ -7,6 +7,7 @@
 
 #include "hydraulics/network/NetworkTestProject.h"
 
+#include "core/CheckerItems.h"
 #include "core/ClipboardStream.h"
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
@@ -22,6 +23,7 @@
 #include "hydraulics/network/NetworkMedium.h"
 #include "platform/Xml.h"
 #include "storage/DataModuleForm.h"
+#include "support/TestSupport.h"
 
 #include <cmath>
 #include <map>
@@ -559,6 +561,75 @@ TEST_F(FloorHeatingRoundTest, AMissingRoomFieldIsMarked)
     // A room field whose system is not in the catalogue stops the calculation.
     rooms.Rooms[1].Fields[0].Type = QStringLiteral("Nincs");
     EXPECT_THROW(r.Calculate(context), Exception);
+}
+
+// A room field its system cannot compute (a covering beyond the system's
+// resistances, a spacing it does not list) gives the circuit no heat, the
+// heat toward the other side included; the field's status, its row, the
+// circuit's faults and the error list say why. The circuit flows for the
+// fields that give heat.
+TEST_F(FloorHeatingRoundTest, AFieldItsSystemCannotComputeGivesTheCircuitNoHeat)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    AddRoomField(1, 0, QStringLiteral("Padló"), 10, 500);
+    FloorHeatingField &carpet = AddRoomField(2, 0, QStringLiteral("Padló"), 8, 0);
+    carpet.R = 0.15f;
+    carpet.Heating.OversidePower = 123;
+    FloorHeatingField &wide = AddRoomField(3, 0, QStringLiteral("Padló"), 6, 300);
+    wide.Distance = 300;
+    wide.Heating.OversidePower = 40;
+    FloorHeatingRound r = Round();
+    r.SetNameAndID(QStringLiteral("K1"), 12);
+    r.Fields = {CircuitField(1, 0, 10), CircuitField(2, 0, 8), CircuitField(3, 0, 6)};
+    ASSERT_TRUE(r.Calculate(context));
+    EXPECT_FLOAT_EQ(r.Hydraulic.Modes[0].Power, 500);
+    EXPECT_NEAR(r.Hydraulic.Modes[0].Volume, 500.0 / 10 / r.Hydraulic.Modes[0].Medium.SpecificHeat * 3600, 1e-3);
+    EXPECT_EQ(r.Fields[0].Status, FloorHeatingRoundField::StatusOk);
+    FloorHeatDBItem system(QStringLiteral("Padló"), QString());
+    ASSERT_TRUE(system.Load());
+    const struct {
+        size_t Field;
+        QString Fault;
+    } refused[] = {{1, system.CoveringRefusal(0.15)}, {2, system.DistanceRefusal(300)}};
+    QStringList lines;
+    TListHeaderFormatCol power;
+    power.ID = 21;
+    for (const auto &c : refused) {
+        const FloorHeatingRoundField &f = r.Fields[c.Field];
+        EXPECT_EQ(f.Status, FloorHeatingRoundField::StatusNotComputed) << c.Field;
+        EXPECT_EQ(f.HeatingPower, 0.0f) << c.Field;
+        EXPECT_EQ(f.Fault, c.Fault) << c.Field;
+        EXPECT_FALSE(c.Fault.isEmpty());
+        EXPECT_TRUE(f.GetColumnText(power, nullptr).startsWith(QStringLiteral("\\red"))) << c.Field;
+        lines << f.RoomName;
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Szoba 2"), QStringLiteral("Szoba 3")}));
+    const QString faults = r.FieldFaults();
+    const QString tail = QString::fromUtf8(" A kör nem számol a hőjével, a lefelé leadottal sem.");
+    EXPECT_EQ(faults, QStringLiteral("Szoba 2, 1. mező: ") + refused[0].Fault + tail + QStringLiteral("; Szoba 3, 1. mező: ") +
+                          refused[1].Fault + tail);
+    ASSERT_EQ(CalcFailures().Entries().size(), 1u);
+    EXPECT_EQ(CalcFailures().Entries()[0].ItemType, ItemCode::FloorHeatingRound);
+    EXPECT_EQ(CalcFailures().Entries()[0].ID, 12);
+    EXPECT_EQ(CalcFailures().Entries()[0].Message, faults);
+
+    // At the circuit's own temperatures the refused fields give nothing
+    // either: the circuit gives what its good field gives alone.
+    FloorHeatingRound alone = Round();
+    alone.Fields = {CircuitField(1, 0, 10)};
+    bool tooHot = false;
+    ASSERT_TRUE(r.CalculateTemperatures(0, 32, tooHot, context));
+    ASSERT_TRUE(alone.CalculateTemperatures(0, 32, tooHot, context));
+    EXPECT_GT(alone.Hydraulic.Modes[0].Power, 0);
+    EXPECT_FLOAT_EQ(r.Hydraulic.Modes[0].Power, alone.Hydraulic.Modes[0].Power);
+
+    // Mended, the fields count again and the error list has nothing left.
+    carpet.R = 0.05f;
+    wide.Distance = 100;
+    ASSERT_TRUE(r.Calculate(context));
+    EXPECT_FLOAT_EQ(r.Hydraulic.Modes[0].Power, 500 + 123 + 300 + 40);
+    EXPECT_TRUE(r.FieldFaults().isEmpty());
+    EXPECT_TRUE(CalcFailures().Entries().empty());
 }
 
 // A new circuit holds the medium of a new one (4173 J/(kg K), 971.9 kg/m3);

@@ -18,6 +18,7 @@
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/NetworkMedium.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
 #include "platform/Xml.h"
 #include "reports/columns/ColumnFormat.h"
 #include "storage/ProjektOptions.h"
@@ -547,21 +548,29 @@ TEST_F(ConsumerTest, APresettingThrottlesItsPositionsOwnLossAndTellsWhatItLeaves
 
     TListHeaderFormat format;
     LoadFromResource(format, QStringLiteral("ConsumerItemsTitle"));
+    // What it leaves is a network's figure: the list shows it while a
+    // network's results are open, in the network's mode, and not without.
+    TListItem closed;
+    c.FillListItem(closed, &format);
+    EXPECT_TRUE(closed.SubItems[format.PositionOf(72) - 1].isEmpty());
+    EXPECT_EQ(closed.SubItems[format.PositionOf(14) - 1], QString::number(int(loss("3"))) + QStringLiteral("/-"));
+    ProgramHydraulicContext().NetworkOpen = true;
+    ProgramHydraulicContext().StreamIndex = 0;
     TListItem row;
     c.FillListItem(row, &format);
+    ProgramHydraulicContext().NetworkOpen = false;
     const QString text = QString::number(int(left));
-    EXPECT_EQ(row.SubItems[format.PositionOf(72) - 1], QStringLiteral("\\red") + text + QStringLiteral("/-"));
-    EXPECT_EQ(row.SubItems[format.PositionOf(14) - 1], QString::number(int(loss("3"))) + QStringLiteral("/-"));
+    EXPECT_EQ(row.SubItems[format.PositionOf(72) - 1], QStringLiteral("\\red") + text);
 
     const QList<HydraulicErrorEntry> entries =
         ReportErrors(c.Hydraulic, ItemCode::Consumer, 0, c.GetName(), 3, -1, QString(), context);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].Kind, PresettingImbalanceCheckerKind);
     EXPECT_EQ(entries[0].Name, QStringLiteral("K2"));
-    EXPECT_EQ(entries[0].Caption, QStringLiteral("Heating: at setting 3, ") + text +
-                                      QStringLiteral(" Pa are left unbalanced"));
+    EXPECT_EQ(entries[0].Caption, QStringLiteral("Heating: at setting 3 the valve throttles ") + text +
+                                      QStringLiteral(" Pa less than needed, which is left unbalanced"));
     EXPECT_EQ(Languages().GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+45")),
-              QStringLiteral("Network\\Presetting\\Pressure left unbalanced"));
+              QStringLiteral("Network\\Presetting\\Valve throttling more or less than needed"));
 
     // Within the tolerance nothing is told: 1046 Pa to throttle from a
     // valve whose chosen position loses 1000.
@@ -570,12 +579,13 @@ TEST_F(ConsumerTest, APresettingThrottlesItsPositionsOwnLossAndTellsWhatItLeaves
     EXPECT_TRUE(ReportErrors(c.Hydraulic, ItemCode::Consumer, 0, c.GetName(), 3, -1, QString(), context).isEmpty());
 
     // A position that loses more than there is to throttle leaves a negative
-    // figure: pressure the valve lacks, told as missing, in the checker as in
+    // figure: the valve throttles too much, told so, in the checker as in
     // the text the dialog shows.
     d.TrottlePressure[0] = 1046 + 400;
     EXPECT_FLOAT_EQ(GetPresettingImbalance(c.Hydraulic, 0), -400);
     EXPECT_TRUE(HasPresettingImbalance(c.Hydraulic, 0));
-    const QString missing = QStringLiteral("Heating: at setting 3, 400 Pa are missing");
+    const QString missing = QStringLiteral("Heating: at setting 3 the valve throttles 400 Pa more than needed, so much "
+                                           "less pressure reaches the element");
     EXPECT_EQ(PresettingImbalanceText(c.Hydraulic, 0), missing);
     const QList<HydraulicErrorEntry> lacking =
         ReportErrors(c.Hydraulic, ItemCode::Consumer, 0, c.GetName(), 3, -1, QString(), context);

@@ -136,17 +136,17 @@ TEST_F(MediumTest, ReportLinesShowTheViscosityInMillionths)
     WriteMediumRTFReport(medium, plain, false);
     const QString text = plain.Text();
     // The power of ten as a plain text in the code page can write it.
-    EXPECT_TRUE(text.contains(QStringLiteral("Viszkozitás: 0.367×10^-6 m2/s\r\n"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("Sűrűség: 971.9 kg/m3\r\n"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Viszkozitás: 0.367×10^-6 m^2/s\r\n"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Sűrűség: 971.9 kg/m^3\r\n"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral(": Víz\r\n"))) << qPrintable(text);
 
     TPrintfStringStream rtf;
     WriteMediumRTFReport(medium, rtf, true);
-    EXPECT_TRUE(rtf.Text().contains(QStringLiteral("Sűrűség:\\tab 971.9\\tab kg/m{\\super 3}\\par ")))
+    EXPECT_TRUE(rtf.Text().contains(QStringLiteral("Sűrűség:\\tab 971.9\\tab kg/m\\u179?\\par ")))
         << qPrintable(rtf.Text());
     // In RTF the exponent is raised, after a multiplication sign and with a
     // true minus sign.
-    EXPECT_TRUE(rtf.Text().contains(QStringLiteral("\\tab 0.367\\u215?10{\\super \\u8722?6}\\tab m{\\super 2}/s")))
+    EXPECT_TRUE(rtf.Text().contains(QStringLiteral("\\tab 0.367\\u215?10{\\super \\u8722?6}\\tab m\\u178?/s")))
         << qPrintable(rtf.Text());
 }
 

@@ -202,7 +202,8 @@ TEST_F(NetworkCalcTest, TheCalculationListsWhatAPresettingLeavesUnbalanced)
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->Name, QStringLiteral("A") + QChar(0x2014) + QStringLiteral("C2"));
     EXPECT_EQ(told->Record.Kind, NetworkRecordRef::Edge);
-    EXPECT_EQ(told->Text, QStringLiteral("Heating: at setting 2, 3208 Pa are left unbalanced"));
+    EXPECT_EQ(told->Text, QStringLiteral("Heating: at setting 2 the valve throttles 3208 Pa less than needed, "
+                                         "which is left unbalanced"));
     EXPECT_TRUE(IsNetworkCalculationKind(PresettingImbalanceCheckerKind));
     context.OwnMessages.RemoveNetworkErrors();
     EXPECT_EQ(context.OwnMessages.Count(PresettingImbalanceCheckerKind), 0);

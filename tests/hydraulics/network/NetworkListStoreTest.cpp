@@ -6,6 +6,9 @@
 
 #include "hydraulics/network/Network.h"
 
+#include "core/Exception.h"
+#include "core/Stream.h"
+
 namespace {
 
 using namespace networktest;
@@ -45,6 +48,25 @@ TEST_F(NetworkListStoreTest, ANetworkTooLargeForItsRecordIsRefusedWholeWithItsNa
     ASSERT_TRUE(TNetwork::LoadList(project, stored));
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1].DisabledConnectionName, list[1].DisabledConnectionName);
+}
+
+// A part of the list that this program does not read is not skipped: the
+// list is written anew from what was read, so the part would be lost with
+// the next save. The list's reader and its check at opening refuse it.
+TEST_F(NetworkListStoreTest, APartOfTheListThatIsNotReadIsRefused)
+{
+    const std::vector<TNetwork> list{Network(QStringLiteral("E"), QStringLiteral("V"))};
+    const QByteArray whole = TNetwork::ListRecord(list);
+    ASSERT_GT(whole.size(), 4);
+    // After the version word, a chunk of tag 7 holding two bytes.
+    const QByteArray unknown = whole.left(2) + QByteArray("\x07\x00\x02\x00xy", 6) + whole.mid(2);
+    EXPECT_TRUE(TNetwork::CheckListRecord(whole).isEmpty());
+    EXPECT_THROW(TNetwork::CheckListRecord(unknown), Exception);
+    MyMemoryStream stream(unknown);
+    std::vector<TNetwork> read;
+    qint16 version = 0;
+    EXPECT_THROW(TNetwork::ReadList(stream, read, version), Exception);
+    EXPECT_TRUE(read.empty());
 }
 
 } // namespace

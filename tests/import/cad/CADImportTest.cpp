@@ -250,10 +250,10 @@ TEST_F(CADImportTest, AValueThatDoesNotReadIsSkippedAndTheRoomImported)
          "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
          "Room “1”, Heated “1.5”", 0,
          [](const TArchLineRoom &r) { EXPECT_EQ(r.GivenFlags, GivenClimatized); }},
-        {"a room area of 1e30 m2",
+        {"a room area of 1e30 m²",
          "<ARCADProjectForKalvend><Room ID=\"1\"><RoomArea>1e30</RoomArea><RoomHeight>3</RoomHeight></Room>"
          "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
-         "Room “1”, RoomArea “1e30”: Import.Area = 1e+30 (0 .. 1e+06 m2)", 0,
+         "Room “1”, RoomArea “1e30”: Import.Area = 1e+30 (0 .. 1e+06 m²)", 0,
          [](const TArchLineRoom &r) {
              EXPECT_EQ(r.RoomArea, 0);
              EXPECT_FLOAT_EQ(r.RoomHeight, 3);
@@ -519,7 +519,7 @@ TEST_F(CADImportTest, ImpossibleValuesAreNamedAndNotTaken)
     };
     const auto noStructure = [](const TArchLineSource &s) { EXPECT_TRUE(s.Structures.empty()); };
     const Case cases[] = {
-        {"a carried structure's k of -5", structure("-5"), "Import.k = -5 (0 .. 25 W/m2K)", noStructure},
+        {"a carried structure's k of -5", structure("-5"), "Import.k = -5 (0 .. 25 W/m²K)", noStructure},
         {"a carried structure's k of 1e20", structure("1e20"), "Import.k = 1e+20", noStructure},
         {"a carried structure's k of -1e20", structure("-1e20"), "Import.k = -1e+20", noStructure},
         {"a carried structure's width of -5", rooms(QByteArray(), "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\">"

@@ -190,7 +190,7 @@ TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
         const char *Named; // the problem's cell, field and value; empty: none
     } cases[] = {
         {"R2;Iroda;2.7;12;32.4", ""}, // all within range: every room
-        {"R2;Iroda;2.7;1e30;32.4", "Locations!D3 (Area) “1e30”: Import.Area = 1e+30 (0 .. 1e+06 m2)"},
+        {"R2;Iroda;2.7;1e30;32.4", "Locations!D3 (Area) “1e30”: Import.Area = 1e+30 (0 .. 1e+06 m²)"},
         {"R2;Iroda;-3;12;32.4", "Locations!C3 (Height) “-3”: Import.Height = -3 (0 .. 1000 m)"},
         {"R2;Iroda;2.7;12;99999999999999999999", "Locations!E3 (Volume) “99999999999999999999”"},
         {"R2;Iroda;2.7;sok;32.4", "Locations!D3 (Area) “sok”"},

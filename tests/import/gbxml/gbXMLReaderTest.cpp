@@ -208,9 +208,9 @@ TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
         float (*Value)(const gbXMLMain &);
         float Expected;      // the value when kept, the default when not
     } cases[] = {
-        {R"(<Material id="m"><Density>0</Density></Material>)", "Material", "Density", "(> 0 .. 25000 kg/m3)", false,
+        {R"(<Material id="m"><Density>0</Density></Material>)", "Material", "Density", "(> 0 .. 25000 kg/m³)", false,
          [](const gbXMLMain &m) { return m.Materials.at(0).Density; }, 0},
-        {R"(<Material id="m"><Density>-5</Density></Material>)", "Material", "Density", "(> 0 .. 25000 kg/m3)", false,
+        {R"(<Material id="m"><Density>-5</Density></Material>)", "Material", "Density", "(> 0 .. 25000 kg/m³)", false,
          [](const gbXMLMain &m) { return m.Materials.at(0).Density; }, 0},
         {R"(<Material id="m"><Density>2400</Density></Material>)", "", "", "", true,
          [](const gbXMLMain &m) { return m.Materials.at(0).Density; }, 2400},
@@ -220,9 +220,9 @@ TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
          "(> 0 .. 1000 W/mK)", false, [](const gbXMLMain &m) { return m.Materials.at(0).Conductivity; }, 0},
         {R"(<Material id="m"><SpecificHeat>-1</SpecificHeat></Material>)", "Material", "SpecificHeat", "(> 0 .. 15000 J/kgK)",
          false, [](const gbXMLMain &m) { return m.Materials.at(0).SpecificHeat; }, 0},
-        {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(≥ 0 m2K/W)", false,
+        {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(≥ 0 m²K/W)", false,
          [](const gbXMLMain &m) { return m.Materials.at(0).RValue; }, 0},
-        {R"(<Construction id="c"><U-value>-0.3</U-value></Construction>)", "Construction", "U-value", "(0 .. 25 W/m2K)",
+        {R"(<Construction id="c"><U-value>-0.3</U-value></Construction>)", "Construction", "U-value", "(0 .. 25 W/m²K)",
          false, [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0},
         {R"(<Construction id="c"><U-value>0.24</U-value></Construction>)", "", "", "", true,
          [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0.24f},
@@ -232,7 +232,7 @@ TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
          true, [](const gbXMLMain &m) { return m.WindowTypes.at(0).g; }, 0.6f},
         {R"(<WindowType id="w"><ShadingCoeff>-1</ShadingCoeff></WindowType>)", "WindowType", "ShadingCoeff", "(0 .. 1.15)",
          false, [](const gbXMLMain &m) { return m.WindowTypes.at(0).ShadingCoeff; }, 0},
-        {R"(<WindowType id="w"><U-value>-1</U-value></WindowType>)", "WindowType", "U-value", "(0 .. 25 W/m2K)", false,
+        {R"(<WindowType id="w"><U-value>-1</U-value></WindowType>)", "WindowType", "U-value", "(0 .. 25 W/m²K)", false,
          [](const gbXMLMain &m) { return m.WindowTypes.at(0).UValue; }, 0},
         {R"(<Zone id="z"><AirChangesPerHour>1E6</AirChangesPerHour></Zone>)", "Zone", "AirChangesPerHour",
          "(0 .. 1000 1/h)", false, [](const gbXMLMain &m) { return m.Zones.at(0).AirChangesPerHour; }, 0.5f},
@@ -404,7 +404,7 @@ TEST(gbXMLReader, SurfacesOpeningsAndReferences)
     EXPECT_EQ(m.GetWindowType(0)->Kinds, 1u << 16);
     EXPECT_EQ(m.GetWindowType(1)->Kinds, 1u << 16);
     EXPECT_EQ(m.GetConstruction(1)->Kinds, (1u << 0) | (1u << 2));
-    EXPECT_TRUE(m.GetConstruction(0)->DescriptionText.startsWith(QStringLiteral("\r\nU=0 W/m2K")));
+    EXPECT_TRUE(m.GetConstruction(0)->DescriptionText.startsWith(QStringLiteral("\r\nU=0 W/m²K")));
 }
 
 TEST(gbXMLReader, TiltsAndLabels)
@@ -442,12 +442,12 @@ TEST(gbXMLReader, DescriptionTexts)
       <WindowType id="v"><U-value>2</U-value><ShadingCoeff>0.5</ShadingCoeff></WindowType>)")));
     m.ResolveReferences();
     QLocale::setDefault(previous);
-    const QString brick = QStringLiteral("Brick v=0.25 m\r\n Density=1800 kg/m3\r\n Conductivity=0.8 W/mK\r\n"
+    const QString brick = QStringLiteral("Brick v=0.25 m\r\n Density=1800 kg/m³\r\n Conductivity=0.8 W/mK\r\n"
                                          " SpecificHeat=840 J/kgK\r\n\r\n");
     EXPECT_EQ(m.GetConstruction(0)->DescriptionText,
-              QStringLiteral("Outer wall\r\nU=0.25432 W/m2K\r\n\r\n") + brick + brick);
-    EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m2K\r\n\r\n\r\ng=0.6\r\n\r\n"));
-    EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m2K\r\n\r\n\r\nN=0.5\r\n\r\n"));
+              QStringLiteral("Outer wall\r\nU=0.25432 W/m²K\r\n\r\n") + brick + brick);
+    EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m²K\r\n\r\n\r\ng=0.6\r\n\r\n"));
+    EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m²K\r\n\r\n\r\nN=0.5\r\n\r\n"));
 }
 
 // In a locale with digit grouping the description keeps whole numbers
@@ -465,7 +465,7 @@ TEST(gbXMLReader, DescriptionNumbersAreNotGrouped)
         m.ResolveReferences();
         QLocale::setDefault(previous);
         const QString text = m.GetConstruction(0)->DescriptionText;
-        EXPECT_TRUE(text.contains(QStringLiteral(" Density=1800 kg/m3"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(" Density=1800 kg/m³"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral(" Conductivity=") + locale.toString(0.8) + QStringLiteral(" W/mK")))
             << text.toStdString();
     }
@@ -585,7 +585,7 @@ TEST(gbXMLReader, HostileValuesAreNamedAndNotTaken)
          {"r"},
          [](const gbXMLMain &m) { EXPECT_FLOAT_EQ(m.Campus.Buildings.at(0).Spaces.at(0).Volume, 5); }},
         {"a construction's U-value of 1e20", "<Construction id=\"c\"><U-value>1e20</U-value></Construction>",
-         "IDS_GBXMLVALUESKIPPED", {"Construction", "“c”", "U-value", "(0 .. 25 W/m2K)"},
+         "IDS_GBXMLVALUESKIPPED", {"Construction", "“c”", "U-value", "(0 .. 25 W/m²K)"},
          [](const gbXMLMain &m) { EXPECT_EQ(m.Constructions.at(0).UValue, 0); }},
         {"a material's specific heat of 1e6", "<Material id=\"m\"><SpecificHeat>1e6</SpecificHeat></Material>",
          "IDS_GBXMLVALUESKIPPED", {"Material", "SpecificHeat", "(> 0 .. 15000 J/kgK)"},

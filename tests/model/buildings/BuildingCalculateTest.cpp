@@ -37,12 +37,13 @@ public:
     std::unique_ptr<BuildingSystem> Clone() const override { return std::make_unique<FakeSystem>(*this); }
     BuildingStoredChunk Stored() const override
     {
-        return {qint16(m_kind + 42), QStringLiteral("%1|%2|%3|%4|%5")
+        return {qint16(m_kind + 42), QStringLiteral("%1|%2|%3|%4|%5|%6")
                                          .arg(m_name)
                                          .arg(double(Specific))
                                          .arg(double(SystemArea))
                                          .arg(TakenOver ? 1 : 0)
                                          .arg(double(Sus))
+                                         .arg(Mode)
                                          .toUtf8()};
     }
     bool IsCalculable() const override { return true; }
@@ -55,6 +56,7 @@ public:
     float GetArea() const override { return Area; }
     float GetAreaScaledValue(float d) const override { return GetSystemArea(d) * Specific; }
     float GetSus() const override { return Sus; }
+    qint16 RuleSetMode() const override { return Mode; }
     float CalculateForBuilding(const BuildingSystemRun &run, bool &ok) override
     {
         ok = true;
@@ -68,6 +70,7 @@ public:
     bool TakenOver = false;
     float Sus = 0;
     float Area = 0;
+    qint16 Mode = -1; // the rule set it is set up for (-1: not judged)
     BuildingSystemRun LastRun;
 
 private:
@@ -78,11 +81,12 @@ private:
 std::unique_ptr<BuildingSystem> ReadFake(const BuildingStoredChunk &chunk, qint16)
 {
     const QStringList f = QString::fromUtf8(chunk.Data).split(QLatin1Char('|'));
-    if (f.size() != 5)
+    if (f.size() != 6)
         return nullptr;
     auto s = std::make_unique<FakeSystem>(BuildingSystemKindOfTag(chunk.Tag), f[0], f[1].toFloat(), f[2].toFloat(),
                                           f[3] == QLatin1String("1"));
     s->Sus = f[4].toFloat();
+    s->Mode = qint16(f[5].toInt());
     return s;
 }
 
@@ -98,8 +102,12 @@ protected:
                    {"IDS_BUILDINGROOMREADERROR", "olvashatatlan helyiség: %1 / %2"},
                    {"IDS_ROOMSOLARSUMSMIGRATION", "Napnyereség pótlása"},
                    {"ID_ETCATEGORY2006+1", "A"},
-                   {"IDS_CATEGORYNOSYSTEM", "nincs rendszer"},
-                   {"IDS_CATEGORYNOSYSTEMRESULT", "nincs eredmény"},
+                   {"IDS_SYSTEMKINDMISSING+0", "nincs fűtés"},
+                   {"IDS_SYSTEMKINDMISSING+1", "nincs melegvíz"},
+                   {"IDS_SYSTEMOTHERRULESET", "%s: %s, nem %s"},
+                   {"IDS_SYSTEMRULESETNAME+0", "2006"},
+                   {"IDS_SYSTEMRULESETNAME+1", "2023"},
+                   {"IDS_RULESETSWITCHSYSTEMS", "most %s, nem %s: %s"},
                    {"ID_ETCATEGORY2016+3", "BB"}});
         langs.Install();
         BuildingSystemHooks().Read = ReadFake;
@@ -166,6 +174,8 @@ TEST_F(BuildingCalculateTest, TwoRoomBuildingByHand)
     b.ETFlags = 2;
     b.ISRG = b.ISRGSum = b.ISRGSummer = 1; // an earlier run summed solar gains
     b.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::Heating, QStringLiteral("Kazán"), 150.0f));
+    // The dwelling's hot water, whose part of the sum is kept at 0 here.
+    b.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::WaterHeating, QStringLiteral("Bojler"), 0.0f));
     const qint32 id = p.AddBuilding(QStringLiteral("Ház"), b);
     Room r1 = HeatedRoom(id, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
     Room r2 = HeatedRoom(id, 30, 81, 60, 40, 24, 4000, 1e6f, 20000);
@@ -252,6 +262,7 @@ TEST_F(BuildingCalculateTest, PartsWithOwnCategoryAndTakenOverSystems)
     top.ETFlags = 1 | 2;
     top.ISRG = top.ISRGSum = top.ISRGSummer = 1;
     top.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::Heating, QStringLiteral("Fő"), 100.0f));
+    top.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::WaterHeating, QStringLiteral("HMV"), 0.0f));
     const qint32 a = p.AddBuilding(QStringLiteral("A"), top);
     Building part;
     part.ParentBuildingID = a;
@@ -290,9 +301,9 @@ TEST_F(BuildingCalculateTest, PartsWithOwnCategoryAndTakenOverSystems)
     // E_P: (40 x 20 + 100 x 100) / 100 = 108.
     EXPECT_FLOAT_EQ(calc.PrimerEnergy[0], 108);
     // The numbering: own systems, then the copies.
-    EXPECT_EQ(calc.GetSystemCount(0), 2);
+    EXPECT_EQ(calc.GetSystemCount(0), 3);
     qint32 from = 0, index = -5;
-    ASSERT_EQ(calc.GetSystem(1, 0, &from, &index), calc.PartSystems[0][0].System.get());
+    ASSERT_EQ(calc.GetSystem(2, 0, &from, &index), calc.PartSystems[0][0].System.get());
     EXPECT_EQ(from, b);
     EXPECT_EQ(index, 0);
     // Limits weighted by area: A/V = 250 / 300, the office part
@@ -301,7 +312,7 @@ TEST_F(BuildingCalculateTest, PartsWithOwnCategoryAndTakenOverSystems)
     EXPECT_NEAR(calc.PrimerEnergy[1], (40 * 177.467 + 60 * 174.0) / 100, 1e-2);
     EXPECT_TRUE(calc.PrimerEnergyLimitHints[0].startsWith(QStringLiteral("(40")));
     EXPECT_TRUE(calc.PrimerEnergyLimitHints[0].endsWith(QStringLiteral(") / 100") + QLocale().decimalPoint() +
-                                                       QStringLiteral("0 m2")));
+                                                       QStringLiteral("0 m²")));
 
     // The free area for another heating system: 100 minus the 100 m2 the
     // main one serves; with it left out, all of it.
@@ -416,9 +427,11 @@ TEST_F(BuildingCalculateTest, ASystemThatCannotBeCalculatedIsReported)
     p.AddRoom(QStringLiteral("R"), r);
     Building calc = p.Load(QStringLiteral("H"));
     calc.Calculate(Context(p), true, true);
-    ASSERT_EQ(calc.CalcMessages.size(), 1);
+    // The kept system is named; a hot-water one, so the heating is missing.
+    ASSERT_EQ(calc.CalcMessages.size(), 2);
     EXPECT_TRUE(calc.CalcMessages[0].startsWith(QStringLiteral("nem számolható")));
     EXPECT_TRUE(calc.CalcMessages[0].endsWith(QStringLiteral("/ H")));
+    EXPECT_EQ(calc.CalcMessages[1], QStringLiteral("nincs fűtés"));
 }
 
 // RecalculateBuildings follows each part up to its parent, once, and a
@@ -645,58 +658,108 @@ TEST_F(BuildingCalculateTest, RoomsTreeFollowsTheGroupPathsAndTheSystemsLinks)
     EXPECT_EQ(empty.NodeCount(), 0);
 }
 
-// A building without any energy system has a primary energy of 0 only
-// because nothing was calculated: under the 2016 rules it used to show
-// "BB (0.0%)". It gets no class, its list cell shows "-" and the comment
-// says why.
-TEST_F(BuildingCalculateTest, WithoutEnergySystemsThereIsNoClass)
+// A building whose sum of primary energy lacks a part has a primary energy
+// that was never calculated: under the 2016 rules a building without
+// systems used to show "BB (0.0%)", and one whose heating was left out a
+// class of its hot water alone. It gets no class, its list cells show "-"
+// and what the sum lacks, and the comment says what.
+TEST_F(BuildingCalculateTest, ASumThatLacksAPartHasNoClass)
+{
+    options.Energetic.EPBDCalculationNorm = 6;
+    BuildingProject p;
+    TListHeaderFormatCol primary;
+    primary.ID = 15;
+    TListHeaderFormatCol category;
+    category.ID = 17;
+    struct Case {
+        const char *What;
+        std::vector<FakeSystem> Systems;
+        const char *Comment; // empty: classed
+    };
+    const auto system = [](qint16 kind, const char *name, float specific, qint16 mode = -1) {
+        FakeSystem s(kind, QString::fromUtf8(name), specific);
+        s.Mode = mode;
+        return s;
+    };
+    const std::vector<Case> cases{
+        {"no system at all", {}, "nincs fűtés\nnincs melegvíz"},
+        {"hot water only", {system(BuildingSystemKind::WaterHeating, "HMV", 32.5f)}, "nincs fűtés"},
+        {"heating only in a dwelling", {system(BuildingSystemKind::Heating, "Kazán", 50)}, "nincs melegvíz"},
+        {"heating of the other rule set",
+         {system(BuildingSystemKind::Heating, "Kazán", 0, 1), system(BuildingSystemKind::WaterHeating, "HMV", 32.5f, 0)},
+         "Kazán: 2023, nem 2006"},
+        {"both systems", {system(BuildingSystemKind::Heating, "Kazán", 50, 0), system(BuildingSystemKind::WaterHeating, "HMV", 32.5f, 0)}, ""},
+        // A system that gives 0 on the project's rules is a result: the
+        // building is classed on it.
+        {"a system that gives 0 on these rules",
+         {system(BuildingSystemKind::Heating, "Kazán", 0, 0), system(BuildingSystemKind::WaterHeating, "HMV", 0, 0)}, ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        Building b;
+        b.HCalcMode = 0;
+        b.ISRG = b.ISRGSum = b.ISRGSummer = 1;
+        for (const FakeSystem &s : c.Systems)
+            b.Systems[0].append(std::make_unique<FakeSystem>(s));
+        const QString name = QStringLiteral("Ház%1").arg(++n);
+        const qint32 id = p.AddBuilding(name, b);
+        Room room = HeatedRoom(id, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
+        p.AddRoom(QStringLiteral("Szoba%1").arg(n), room);
+        Building calc = p.Load(name);
+        ASSERT_TRUE(calc.Calculate(Context(p), true, true)) << c.What;
+        EXPECT_GT(calc.PrimerEnergy[3], 0) << c.What << ": the building has a requirement";
+        float ratio = -1;
+        QString comment;
+        const int got = calc.GetEnergyCategory(options, &p.project, ratio, &comment);
+        if (*c.Comment) {
+            EXPECT_EQ(comment, QString::fromUtf8(c.Comment)) << c.What;
+            EXPECT_EQ(got, -1) << c.What;
+            EXPECT_EQ(calc.GetColumnText(category, Context(p)), QStringLiteral("-")) << c.What;
+            EXPECT_TRUE(calc.GetColumnText(primary, Context(p)).startsWith(QStringLiteral("- ("))) << c.What;
+            // The calculation names it among its messages too.
+            for (const QString &line : comment.split(QLatin1Char('\n')))
+                EXPECT_TRUE(calc.CalcMessages.contains(line)) << c.What << ": " << line.toStdString();
+        } else {
+            EXPECT_GE(got, 0) << c.What;
+            EXPECT_FALSE(calc.GetColumnText(primary, Context(p)).startsWith(QStringLiteral("-"))) << c.What;
+        }
+        // The list reads the stored building as the calculation left it.
+        p.Save(calc);
+        const Building stored = p.Load(name);
+        EXPECT_EQ(stored.GetEnergyCategory(options, &p.project, ratio) < 0, *c.Comment != 0) << c.What;
+    }
+}
+
+// A change of the project's rules names, building by building (in the
+// project's order), the systems set up for the rules left behind: under the earlier rules those of the
+// present state, under the 2023 rules the renovation levels' too. Systems
+// that fit, and kept ones no rule set judges, are not named.
+TEST_F(BuildingCalculateTest, ARuleSetSwitchNamesTheSystemsToSetAgain)
 {
     BuildingProject p;
-    Building b;
-    b.HCalcMode = 0;
-    b.ISRG = b.ISRGSum = b.ISRGSummer = 1;
-    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), b);
-    Room r = HeatedRoom(id, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
-    p.AddRoom(QStringLiteral("Nappali"), r);
+    const auto system = [](qint16 kind, const char *name, qint16 mode) {
+        auto s = std::make_unique<FakeSystem>(kind, QString::fromUtf8(name));
+        s->Mode = mode;
+        return s;
+    };
+    Building house;
+    house.Systems[0].append(system(BuildingSystemKind::Heating, "Kazán", 1));
+    house.Systems[0].append(system(BuildingSystemKind::WaterHeating, "HMV", 0));
+    house.Systems[1].append(system(BuildingSystemKind::Heating, "Új kazán", 0));
+    p.AddBuilding(QStringLiteral("Ház"), house);
+    Building shed;
+    shed.Systems[0].append(system(BuildingSystemKind::Heating, "Régi", 0));
+    shed.Systems[0].append(std::make_unique<StoredBuildingSystem>(BuildingStoredChunk{48, QByteArray("?")}));
+    p.AddBuilding(QStringLiteral("Fészer"), shed);
+
     options.Energetic.EPBDCalculationNorm = 6;
-    Building calc = p.Load(QStringLiteral("Ház"));
-    ASSERT_TRUE(calc.Calculate(Context(p), true, true));
-    EXPECT_EQ(calc.GetSystemCount(0), 0);
-    EXPECT_EQ(calc.PrimerEnergy[0], 0);
-    EXPECT_GT(calc.PrimerEnergy[3], 0) << "the building has a requirement";
-    float ratio = -1;
-    QString comment;
-    EXPECT_EQ(calc.GetEnergyCategory(options, &p.project, ratio, &comment), -1);
-    EXPECT_EQ(comment, QStringLiteral("nincs rendszer"));
-    TListHeaderFormatCol column;
-    column.ID = 17;
-    EXPECT_EQ(calc.GetColumnText(column, Context(p)), QStringLiteral("-"));
-
-    // With a heating system the same kind of building is classed.
-    Building heated;
-    heated.HCalcMode = 0;
-    heated.ISRG = heated.ISRGSum = heated.ISRGSummer = 1;
-    heated.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::Heating, QStringLiteral("Kazán"), 50.0f));
-    const qint32 second = p.AddBuilding(QStringLiteral("Ház2"), heated);
-    Room r2 = HeatedRoom(second, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
-    p.AddRoom(QStringLiteral("Szoba"), r2);
-    Building calc2 = p.Load(QStringLiteral("Ház2"));
-    ASSERT_TRUE(calc2.Calculate(Context(p), true, true));
-    EXPECT_GE(calc2.GetEnergyCategory(options, &p.project, ratio, &comment), 0);
-    EXPECT_GT(ratio, 0);
-
-    // A system that gives no primary energy (set up for the other rule set,
-    // or incomplete) leaves the 0 as uncalculated as no system at all.
-    Building idle;
-    idle.HCalcMode = 0;
-    idle.ISRG = idle.ISRGSum = idle.ISRGSummer = 1;
-    idle.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::Heating, QStringLiteral("Kazán"), 0.0f));
-    const qint32 third = p.AddBuilding(QStringLiteral("Ház3"), idle);
-    Room r3 = HeatedRoom(third, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
-    p.AddRoom(QStringLiteral("Szoba3"), r3);
-    Building calc3 = p.Load(QStringLiteral("Ház3"));
-    ASSERT_TRUE(calc3.Calculate(Context(p), true, true));
-    EXPECT_EQ(calc3.PrimerEnergy[0], 0);
-    EXPECT_EQ(calc3.GetEnergyCategory(options, &p.project, ratio, &comment), -1);
-    EXPECT_EQ(comment, QStringLiteral("nincs eredmény"));
+    EXPECT_EQ(RuleSetSwitchMessage(p.project, options), QStringLiteral("most 2006, nem 2023: 2006\n\"Ház\": Kazán"));
+    options.Energetic.EPBDCalculationNorm = 8;
+    EXPECT_EQ(RuleSetSwitchMessage(p.project, options),
+              QStringLiteral("most 2023, nem 2006: 2023\n\"Fészer\": Régi\n\"Ház\": HMV, Új kazán"));
+    BuildingProject fitting;
+    Building current;
+    current.Systems[0].append(system(BuildingSystemKind::Heating, "Kazán", 1));
+    fitting.AddBuilding(QStringLiteral("Ház"), current);
+    EXPECT_EQ(RuleSetSwitchMessage(fitting.project, options), QString());
 }

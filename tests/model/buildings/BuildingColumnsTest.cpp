@@ -114,6 +114,9 @@ Building ListedBuilding()
     b.InsidePower = 7;
     b.EnergeticPower = 390.5f;
     b.QSIDSum = 10;
+    // Its heating and hot water, kept as read: the list asks only their kinds.
+    b.Systems[0].append(std::make_unique<StoredBuildingSystem>(BuildingStoredChunk{47, QByteArray("f")}));
+    b.Systems[0].append(std::make_unique<StoredBuildingSystem>(BuildingStoredChunk{48, QByteArray("m")}));
     return b;
 }
 
@@ -189,26 +192,26 @@ TEST_F(BuildingColumnsTest, ColumnTextsByIdWithTheirUnits)
         {35, "20.0", "[W]"},
         {4, "", "épületnek"}, // no parent
         {5, "Irodaépület", "rendeltetése"},
-        {6, "150.0", "[m\\u2\\p]"},
-        {7, "450.0", "[m\\u3\\p]"},
-        {8, "0.412", "[W/m\\u3\\pK]"},
-        {9, "0.450", "[W/m\\u3\\pK]"}, // the limit of the second level
+        {6, "150.0", "[m²]"},
+        {7, "450.0", "[m³]"},
+        {8, "0.412", "[W/m³K]"},
+        {9, "0.450", "[W/m³K]"}, // the limit of the second level
         {10, "19.3", "[°C]"},
         {40, "8.5", "[K]"},
         {41, "2.1", "[K]"},
-        {44, "410", "[kg/m\\u2\\p]"},
+        {44, "410", "[kg/m²]"},
         {11, "72000", "[hK]"},
         {12, "4400", "[h]"},
         {13, "25.000", "[MWh/a]"},
-        {45, "166.7", "[kWh/m\\u2\\pa]"}, // 25000 / 150
+        {45, "166.7", "[kWh/m²a]"}, // 25000 / 150
         {14, "1.500", "[MWh/a]"},
-        {15, "180.50", "[kWh/m\\u2\\pa]"},
-        {16, "150.00", "[kWh/m\\u2\\pa]"},
-        {43, "200.00", "[kWh/m\\u2\\pa]"}, // rules of 2006: the first limit
+        {15, "180.50", "[kWh/m²a]"},
+        {16, "150.00", "[kWh/m²a]"},
+        {43, "200.00", "[kWh/m²a]"}, // rules of 2006: the first limit
         {17, "B (90.3%)", ""},             // 180.5 / 200
         {42, "3.25", "[t/a]"},
-        {46, "50.00", "[kWh/m\\u2\\pa]"},
-        {51, "100.00", "[kWh/m\\u2\\pa]"},
+        {46, "50.00", "[kWh/m²a]"},
+        {51, "100.00", "[kWh/m²a]"},
     };
     for (const Case &c : cases) {
         const TListHeaderFormatCol &column = Column(c.id);

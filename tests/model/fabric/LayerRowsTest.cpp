@@ -27,7 +27,8 @@ protected:
         m_texts.Install();
     }
 
-    static QString Cell(const Layer &layer, qint16 id, const char *format = "3.0G")
+    // In the layer table's form: three decimals, five significant digits.
+    static QString Cell(const Layer &layer, qint16 id, const char *format = "5.3G")
     {
         TListHeaderFormatCol column;
         column.ID = id;
@@ -97,8 +98,9 @@ TEST_F(LayerRowsTest, TheVapourResistanceAndSdFollowTheGivenValue)
         layer.SteamDiffResNum = c.Mu;
         layer.SteamSDValue = c.Sd;
         layer.SteamDiffRes = c.Resistance;
-        EXPECT_EQ(Cell(layer, 5), QString::fromLatin1(c.Rv)) << c.Rv;
-        EXPECT_EQ(Cell(layer, 27), QString::fromLatin1(c.SdText)) << c.SdText;
+        // At three significant digits, one decimal.
+        EXPECT_EQ(Cell(layer, 5, "3.1G"), QString::fromLatin1(c.Rv)) << c.Rv;
+        EXPECT_EQ(Cell(layer, 27, "3.1G"), QString::fromLatin1(c.SdText)) << c.SdText;
     }
     // The material list itself shows the material's own given Sd only.
     Material mu;
@@ -106,7 +108,7 @@ TEST_F(LayerRowsTest, TheVapourResistanceAndSdFollowTheGivenValue)
     mu.SteamDiffResNum = 10;
     TListHeaderFormatCol column;
     column.ID = 27;
-    ParseFormat(column, QStringLiteral("3.0G"));
+    ParseFormat(column, QStringLiteral("5.3G"));
     EXPECT_EQ(mu.GetColumnText(column).trimmed(), QStringLiteral("-"));
 }
 

@@ -56,7 +56,7 @@ TEST_F(MaterialClipboardTest, AGlassWritesItsRowsEvenWhenAValueIsZero)
     glass.g = 0;
     TClipboardStream clip;
     ASSERT_TRUE(glass.CopyToClipboard(clip, &owner));
-    EXPECT_EQ(Plain(clip), QStringLiteral("Üveg\r\nUg: 1.100 W/m2K\r\ng: 0.000\r\n"));
+    EXPECT_EQ(Plain(clip), QStringLiteral("Üveg\r\nUg: 1.100 W/m^2K\r\ng: 0.000\r\n"));
     const QString xml = QString::fromUtf8(clip.XmlDocument.Save("UTF-8", false));
     EXPECT_TRUE(xml.contains(QStringLiteral("<Ug>1.1</Ug><g>0</g>"))) << xml.toStdString();
 }
@@ -284,9 +284,9 @@ TEST_F(MaterialClipboardTest, TheReportSectionListsThePointsAtTabStops)
     EXPECT_TRUE(airRtf.contains(QStringLiteral("Ellenállás\\par")));
     // Eight stops, one a point, from 3000 twips on both lines.
     EXPECT_TRUE(airRtf.contains(QStringLiteral("\\tqr\\tx6150 Vastagság [cm]:\\tab 2")));
-    EXPECT_TRUE(airRtf.contains(QStringLiteral("\\tqr\\tx6150 R [m{\\super 2}K/W]:")));
+    EXPECT_TRUE(airRtf.contains(QStringLiteral("\\tqr\\tx6150 R [m\\u178?K/W]:")));
     EXPECT_FALSE(airRtf.contains(QStringLiteral("\\tx6600")));
-    EXPECT_TRUE(airRtf.contains(QStringLiteral("R [m{\\super 2}K/W]:\\tab 0.16")));
+    EXPECT_TRUE(airRtf.contains(QStringLiteral("R [m\\u178?K/W]:\\tab 0.16")));
 }
 
 } // namespace

@@ -263,12 +263,12 @@ TEST_F(PanelClipboardTest, AWindowDescribesItsCalculation)
     window.WindowCalc.DeviderName = QStringLiteral("Meleg perem");
     window.WindowCalc.Pszi = 0.04f;
     const QString plain = Lines(window, false);
-    EXPECT_TRUE(plain.contains(QStringLiteral("Ablakszámítás\r\nÜvegezés: Hőszigetelő üveg, Ug: 1.000 W/m2K, g: 0.600\r\n")))
+    EXPECT_TRUE(plain.contains(QStringLiteral("Ablakszámítás\r\nÜvegezés: Hőszigetelő üveg, Ug: 1.000 W/m^2K, g: 0.600\r\n")))
         << plain.toStdString();
-    EXPECT_TRUE(plain.contains(QStringLiteral("Keret (minden oldal): Műanyag, Uf: 1.300 W/m2K, szélesség: 110 mm\r\n")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Keret (minden oldal): Műanyag, Uf: 1.300 W/m^2K, szélesség: 110 mm\r\n")));
     EXPECT_TRUE(plain.contains(QStringLiteral("Távtartó: Meleg perem, Pszig: 0.040 W/mK\r\n")));
     const QString rtf = Lines(window, true);
-    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tab U{\\sub g} = 1.00 W/m{\\super 2}K")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tab U{\\sub g} = 1.00 W/m\\u178?K")));
 
     // Without a calculation, or for an opaque kind, nothing of it.
     window.WindowCalc.CalculatedWindow = WindowCalcClass::NoCalculation;

@@ -137,7 +137,7 @@ TEST_F(PanelEditingTest, ListCells)
     EXPECT_EQ(Cell(window, 1), QStringLiteral("Külső ablak"));
     EXPECT_EQ(Cell(window, 2), QStringLiteral("1"));
     EXPECT_EQ(Cell(window, 3), QStringLiteral("0.6"));
-    EXPECT_EQ(Cell(window, 4), QStringLiteral("\\red 1.7")) << "1.6 is required above 0.5 m2";
+    EXPECT_EQ(Cell(window, 4), QStringLiteral("\\red 1.7")) << "1.6 is required above 0.5 m²";
     window.x = 0.5f;
     EXPECT_EQ(Cell(window, 4), QStringLiteral("\\green 1.7")) << "2.5 for a small opening";
     window.x = 0;
@@ -313,8 +313,8 @@ TEST_F(PanelEditingTest, HeatStorageColumnsSayWhatTheyShow)
         const char *unit;
         const char *value;
     };
-    for (const Case c : {Case{7, "hőtároló tömeg", "[kg/m\\u2\\p]", "23"},
-                         Case{35, "hőkapacitás", "[kJ/m\\u2\\pK]", "20"}}) {
+    for (const Case c : {Case{7, "hőtároló tömeg", "[kg/m²]", "23"},
+                         Case{35, "hőkapacitás", "[kJ/m²K]", "20"}}) {
         const int position = layout.PositionOf(c.id);
         ASSERT_GE(position, 0) << c.id;
         const TListHeaderFormatCol &column = *layout.GetColumn(position);

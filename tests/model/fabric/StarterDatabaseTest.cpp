@@ -68,9 +68,9 @@ TEST_F(StarterDatabaseTest, MaterialsAreConsistentAndFromTheTables)
         float rho, lambda, c, mu;
     };
     const Row rows[] = {
-        {"Beton, 2400 kg/m3", 2400, 2.0f, 1.0f, 130},   {"Vasbeton, 2% acél", 2400, 2.5f, 1.0f, 130},
-        {"Gipszkarton, 900 kg/m3", 900, 0.25f, 1.0f, 10}, {"OSB lap", 650, 0.13f, 1.7f, 50},
-        {"Fa, 500 kg/m3", 500, 0.13f, 1.6f, 50},        {"Acél", 7800, 50, 0.45f, 1000000},
+        {"Beton, 2400 kg/m³", 2400, 2.0f, 1.0f, 130},   {"Vasbeton, 2% acél", 2400, 2.5f, 1.0f, 130},
+        {"Gipszkarton, 900 kg/m³", 900, 0.25f, 1.0f, 10}, {"OSB lap", 650, 0.13f, 1.7f, 50},
+        {"Fa, 500 kg/m³", 500, 0.13f, 1.6f, 50},        {"Acél", 7800, 50, 0.45f, 1000000},
         {"Alumíniumötvözet", 2800, 160, 0.88f, 1000000}, {"Cementhabarcs, cementvakolat", 1800, 1.0f, 1.0f, 10},
         {"Gránit", 2600, 2.8f, 1.0f, 10000},           {"Bitumenes lemez", 1100, 0.23f, 1.0f, 50000},
     };

@@ -165,6 +165,10 @@ TEST_F(BoundaryTakeOverTest, ConsistencyWarnings)
     Boundary window;
     window.Name = QStringLiteral("W");
     window.Type.Set(10);
+    window.NumOf = 1;
+    window.x = 1.2f;
+    window.y = 1.5f;
+    window.U = 1.4f;
     window.GlassRatio = 100;
     EXPECT_EQ(window.Check(room), QStringLiteral("W ratio 100"));
     window.GlassRatio = 99;
@@ -176,9 +180,13 @@ TEST_F(BoundaryTakeOverTest, ConsistencyWarnings)
 
     Boundary floor;
     floor.Name = QStringLiteral("F");
-    floor.Type.Set(26);
+    floor.Type.Set(2);
+    floor.NumOf = 1;
+    floor.U = 0.6f;
     EXPECT_EQ(floor.Check(room), QStringLiteral("F area"));
     floor.A = 20;
+    // By the table of linear values a room without outside walls has no
+    // edge to lose heat through.
     EXPECT_TRUE(floor.Check(room).isEmpty());
     Boundary wall;
     wall.Type.Set(0);
@@ -190,9 +198,107 @@ TEST_F(BoundaryTakeOverTest, ConsistencyWarnings)
     Boundary inside;
     inside.Name = QStringLiteral("I");
     inside.Type.Set(1);
+    inside.NumOf = 1;
+    inside.x = 4;
+    inside.y = 2.5f;
+    inside.U = 1;
     inside.OverSideTemp.SetMode(0);
     inside.OverSideTemp.SetTemperatures(5, 20, 1);
     EXPECT_EQ(inside.Check(room), QStringLiteral("I factors"));
     inside.OverSideTemp.SetMode(1);
     EXPECT_TRUE(inside.Check(room).isEmpty());
+}
+
+// A boundary of an outside kind that lacks what its method needs counts 0 W;
+// the first warning names what to enter, whatever other warning applies too.
+TEST_F(BoundaryTakeOverTest, WhatAnOutsideBoundaryLacksComesFirst)
+{
+    TestLanguages texts;
+    texts.Add("Magyar", true, true,
+              {{"IDS_BOUNDARYNUMOFMISSING", "%s count"},
+               {"IDS_BOUNDARYSIZEMISSING", "%s size"},
+               {"IDS_BOUNDARYUMISSING", "%s U"},
+               {"IDS_CONTACTWITHEARTHSURFACEWARNING", "%s area"},
+               {"IDS_CONTACTWITHEARTHLENGTHWARNING", "%s length"},
+               {"IDS_CONTACTWITHEARTHWALLLENGTHWARNING", "%s wall length"},
+               {"IDS_ISOFLOORDTMISSING", "%s dt"},
+               {"IDS_ISOFLOORLAMBDAMISSING", "%s lambda"},
+               {"IDS_BOUNDARYOTHERSIDEROOMTEMP", "%s at %g"},
+               {"IDS_BOUNDARYOTHERSIDEBUZERO", "%s b"},
+               {"IDS_BUMISSINGWARNING", "%s factors"},
+               {"IDS_BOUNDARYOVERSIDETYPEWARNING", "%s side"}});
+    texts.Install();
+    const auto wall = [] {
+        Boundary b;
+        b.Name = QStringLiteral("B");
+        b.Type.Set(0);
+        b.NumOf = 1;
+        b.x = 4;
+        b.y = 2.5f;
+        b.U = 0.24f;
+        return b;
+    };
+    const auto isoFloor = [] {
+        Boundary b;
+        b.Name = QStringLiteral("B");
+        b.Type.Set(26);
+        b.NumOf = 1;
+        b.x = 18;
+        b.y = 1;
+        b.A = 20;
+        b.Fdt = 1.2f;
+        b.FEarthLambda = 2;
+        return b;
+    };
+    const auto inside = [](qint16 type, qint16 flags, float winter) {
+        Boundary b;
+        b.Name = QStringLiteral("B");
+        b.Type.Set(type);
+        b.NumOf = 1;
+        b.x = 20;
+        b.y = 1;
+        b.U = 0.16f;
+        b.OverSideTemp.Flags = flags;
+        b.OverSideTemp.OverTempWinter = winter;
+        b.OverSideTemp.BuWinter = 0.9f;
+        return b;
+    };
+    using C = TOthersideTempClass;
+    struct Case {
+        const char *what;
+        Boundary boundary;
+        const char *warning;
+        bool heated = true;
+    };
+    const Case cases[] = {
+        {"outside wall", wall(), ""},
+        {"no pieces", [&] { Boundary b = wall(); b.NumOf = 0; return b; }(), "B count"},
+        {"no width", [&] { Boundary b = wall(); b.x = 0; return b; }(), "B size"},
+        {"openings fill it", [&] { Boundary b = wall(); b.MinA = 10; return b; }(), "B size"},
+        {"no U", [&] { Boundary b = wall(); b.U = 0; return b; }(), "B U"},
+        {"floor on the ground", isoFloor(), ""},
+        {"floor on the ground, no perimeter", [&] { Boundary b = isoFloor(); b.x = 0; return b; }(), "B length"},
+        {"floor on the ground, no area", [&] { Boundary b = isoFloor(); b.A = 0; return b; }(), "B area"},
+        {"floor on the ground, no dt", [&] { Boundary b = isoFloor(); b.Fdt = 0; return b; }(), "B dt"},
+        {"floor on the ground, no ground", [&] { Boundary b = isoFloor(); b.FEarthLambda = 0; return b; }(),
+         "B lambda"},
+        {"wall in the ground, no length",
+         [&] { Boundary b = isoFloor(); b.Type.Set(9); b.U = 0.5f; b.x = 0; return b; }(), "B wall length"},
+        {"attic ceiling as picked", inside(4, C::BuInEnergy, 20), "B at 20"},
+        {"attic ceiling at the room's temperature given", inside(4, 0, 20), "B at 20"},
+        {"attic ceiling, room not heated", inside(4, C::BuInEnergy, 20), "B side", false},
+        {"attic ceiling toward a colder attic", inside(4, C::BuInEnergy | C::NeedBuWinterFlag, 5), ""},
+        {"attic ceiling with factors", inside(4, C::BuEverywhere | C::NeedBuWinterFlag, 20), ""},
+        {"wall to an unheated space, factor 0",
+         [&] { Boundary b = inside(18, C::BuEverywhere, 20); b.OverSideTemp.BuWinter = 0; return b; }(), "B b"},
+        {"slab marked unheated at the room's temperature", inside(8, C::NeedBuWinterFlag, 20), "B at 20"},
+        {"wall between heated rooms", inside(1, 0, 20), ""},
+        {"slab between heated rooms", inside(7, C::BuInEnergy, 20), ""},
+    };
+    for (const Case &c : cases) {
+        Room room;
+        room.Heating.Temp = 20;
+        room.CalcFlags = c.heated ? Room::CalcHeating : 0;
+        EXPECT_EQ(c.boundary.Check(room).toStdString(), c.warning) << c.what;
+    }
 }

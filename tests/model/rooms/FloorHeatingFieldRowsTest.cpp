@@ -286,8 +286,7 @@ TEST_F(FloorHeatingFieldRowsTest, AFieldThatCannotBeComputedIsListedWithItsRoom)
     EXPECT_EQ(entry.ID, 7);
     EXPECT_EQ(entry.Name, QStringLiteral("Nappali"));
     EXPECT_EQ(entry.Message, QStringLiteral("#2: ") + Languages().TextOrKey(QStringLiteral("IDS_UNKNOWEDTYPE")) +
-                                 QStringLiteral("Nincs; #3: ") +
-                                 Languages().TextOrKey(QStringLiteral("IDS_UNKNOWEDDISTANCE")));
+                                 QStringLiteral("Nincs; #3: ") + item->DistanceRefusal(125));
 
     room.Fields.resize(1);
     EXPECT_TRUE(room.Calculate(&options));

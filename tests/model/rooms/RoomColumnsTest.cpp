@@ -94,18 +94,18 @@ TEST_F(RoomColumnsTest, ColumnTextsByIdWithTheirUnits)
     };
     const Case cases[] = {
         {0, "Nappali", ""},
-        {2, "20", "[m\\u2\\p]"},
-        {10, "50", "[m\\u3\\p]"},
+        {2, "20", "[m²]"},
+        {10, "50", "[m³]"},
         {52, "2.50", "[m]"},
         {3, "21", "[°C]"},
         {4, "1234", "[W]"},         // floor(Power + 0.5)
-        {8, "61.7", "[W/m\\u2\\p]"}, // 1234.4 / 20
-        {19, "24.7", "[W/m\\u3\\p]"}, // 1234.4 / 50
+        {8, "61.7", "[W/m²]"}, // 1234.4 / 20
+        {19, "24.7", "[W/m³]"}, // 1234.4 / 50
         {46, "834", "[W]"},          // without the filtration
         {47, "400", "[W]"},
         {6, "800", "[W]"},  // the peak of the hourly totals
         {7, "14", "[h]"},   // at 14 h
-        {9, "40.0", "[W/m\\u2\\p]"},
+        {9, "40.0", "[W/m²]"},
         {48, "700", "[W]"}, // largest total less air: 800 - 100
         {49, "150", "[W]"}, // largest air load
         {21, "1234", "[W]"}, // nothing covers it yet

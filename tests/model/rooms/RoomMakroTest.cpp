@@ -34,7 +34,8 @@ protected:
                    {"ID_ROOM43", "Korrekció"},
                    {"ID_ROOM46", "e"},
                    {"ID_ROOM47", "eps"},
-                   {"IDS_TOUT", "külső hőmérséklet"},
+                   {"IDS_TOUT", "te"},
+                   {"IDS_TOUTPROJECT", "%s (projekt)"},
                    {"IDS_PARAM", "Érték"},
                    {"IDS_SPECIFICPARAM", "Fajlagos"},
                    {"IDS_PROPERSON", "fő"},
@@ -561,8 +562,12 @@ TEST_F(RoomMakroTest, TheFiltrationHintAndUnit)
     m.FiltrationMode = 1;
     m.Portion = 30;
     m.IsAirTempVariable = 1;
-    EXPECT_EQ(m.GetFiltrationText(nullptr),
-              QStringLiteral("Személyek szerint\nLevegő: 30 m3/fő\nBefújt levegő: külső hőmérséklet"));
+    // Following the project, the air comes in at the project's outside
+    // design temperature, named as such.
+    TProjektOptions cold;
+    cold.Heating.OutSideTemp = -18;
+    EXPECT_EQ(m.GetFiltrationText(&cold),
+              QStringLiteral("Személyek szerint\nLevegő: 30 m³/fő\nBefújt levegő: -18 °C (projekt)"));
     m.IsAirTempVariable = 0;
     m.AirTemp = 12.25f;
     EXPECT_TRUE(m.GetFiltrationText(nullptr).endsWith(QStringLiteral("Befújt levegő: 12.3 °C")));
@@ -573,9 +578,9 @@ TEST_F(RoomMakroTest, TheFiltrationHintAndUnit)
     m.IsAirTempCorr = 1;
     m.AirTempCorr = 0.85f;
     EXPECT_TRUE(m.GetFiltrationText(&options).endsWith(QStringLiteral("Korrekció: 0.85\ne: 0.02\neps: 1")));
-    EXPECT_EQ(m.GetFiltrationUnitText(), QStringLiteral("fő/m2"));
+    EXPECT_EQ(m.GetFiltrationUnitText(), QStringLiteral("fő/m²"));
     m.FiltrationMode = 3;
-    EXPECT_EQ(m.GetFiltrationUnitText(), QStringLiteral("W/m2"));
+    EXPECT_EQ(m.GetFiltrationUnitText(), QStringLiteral("W/m²"));
     m.FiltrationMode = 0;
     EXPECT_EQ(m.GetFiltrationUnitText(), QString());
 }
@@ -593,9 +598,9 @@ TEST_F(RoomMakroTest, TheGainGridShowsEachViewAndReadsItsEditsBack)
         QStringList man;
     };
     const Case cases[] = {
-        {TemplateView, {"Személyek", "ülő", "Fajlagos [fő/m2]", "0.1"}}, // 3 people on 30 m2
+        {TemplateView, {"Személyek", "ülő", "Fajlagos [fő/m²]", "0.1"}}, // 3 people on 30 m2
         {RoomView, {"Személyek", "ülő", "Érték [fő]", "2"}},             // floor(0.05 x 30 + 0.5)
-        {StoredView, {"Személyek", "ülő", "Érték [fő/m2]", "0.05"}},
+        {StoredView, {"Személyek", "ülő", "Érték [fő/m²]", "0.05"}},
     };
     for (const Case &c : cases) {
         int row = 0;
@@ -615,7 +620,7 @@ TEST_F(RoomMakroTest, TheGainGridShowsEachViewAndReadsItsEditsBack)
     EXPECT_EQ(grid.Row(0).mid(2), (QStringList{"Érték [fő]", "3"}));
     man.ToggleFixed(grid, 30, 0);
     EXPECT_EQ(man.Options.Text, QString());
-    EXPECT_EQ(grid.Row(0).mid(2), (QStringList{"Fajlagos [fő/m2]", "0.1"}));
+    EXPECT_EQ(grid.Row(0).mid(2), (QStringList{"Fajlagos [fő/m²]", "0.1"}));
 
     // Edits come back into the specific value or the quantity; the air
     // change rate either way.

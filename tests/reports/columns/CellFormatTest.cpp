@@ -45,6 +45,9 @@ TEST_F(CellFormatTest, FloatFormsWithTheHungarianSeparator)
         {"5.3g", 0.0f, "0"},         {"5.3G", -2.25f, "-2,25"},    {"5.3g", 123456.0f, "1,2346E005"},
         {"5.2g", 0.00001f, "0,00001"}, {"5.2g", 0.000001f, "1E-06"}, {"4.2e", 1234.6f, "1,235E+03"},
         {"3.f", 12.7f, "13"},        {"5.3f", 1.5e9f, "1,5E9"},
+        // A general column's decimals are its digits: a U value at three.
+        {"5.3g", 0.21793f, "0,218"}, {"5.3G", 12.3456f, "12,346"},  {"5.3g", 1234.56f, "1234,6"},
+        {"5.3g", 0.00060606f, "0,000606"}, {"3.1G", 0.349f, "0,3"}, {"5.2g", 99.996f, "100"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatValue(Column(c.format), c.value), QString::fromLatin1(c.text)) << c.format << " " << c.value;

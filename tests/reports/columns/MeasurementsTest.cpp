@@ -86,7 +86,7 @@ TEST_F(MeasurementsTest, TheMassFlowUnitsPerMinuteAndHourHaveIndicesOfTheirOwn)
 TEST_F(MeasurementsTest, UnitListsAndTitleRows)
 {
     const TUnitChoices volume = FillUnitCombo(Need("Volume"), 6);
-    EXPECT_EQ(volume.Texts.value(2), "in3");
+    EXPECT_EQ(volume.Texts.value(2), QStringLiteral("in³"));
     EXPECT_EQ(volume.Texts.value(5), "gal (Imp)");
     EXPECT_EQ(volume.Texts.value(volume.Selected), "gal (US fluid)");
     EXPECT_EQ(GetSelectedUnit(volume.Indices, -1), -1);
@@ -101,7 +101,10 @@ TEST_F(MeasurementsTest, UnitListsAndTitleRows)
     };
     const Case cases[] = {
         {"Energy", "[kWh]", 3, 4, "[MWh]"},
-        {"HeatTransferCoefficient", "[W/m\\u2\\pK]", 0, 0, "[W/m\\u2\\pK]"},
+        {"HeatTransferCoefficient", "[W/m²K]", 0, 0, "[W/m²K]"},
+        // A title of an earlier layout with its square marked up is the
+        // same unit, written as the units write it.
+        {"HeatTransferCoefficient", "[W/m\\u2\\pK]", 0, 0, "[W/m²K]"},
         {"Power", "W", 0, 1, "kW"},
         {"Power", "[W]", 0, 1, "[kW]"},
         {"Power", "[W]", 0, 42, "[W]"}, // no such unit: the title stays

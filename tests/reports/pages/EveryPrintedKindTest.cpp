@@ -11,13 +11,15 @@
 // poppler and fails on: two words on top of each other, a word within 10 mm
 // of the paper's edge, a text under 5.5 points, a letter the embedded fonts
 // lack, a resource key or format placeholder left in the text, a number
-// with the other language's decimal separator, and a page header other than
+// with the other language's decimal separator, a unit spelled otherwise than
+// the program's one way (m², W/m²K, kg/m²a), and a page header other than
 // the one the print dialog's header field shows, which is the document's
 // own.
 
 #include "support/PdfWords.h"
 #include "support/PrintedNumbers.h"
 #include "support/SampleFiles.h"
+#include "support/UnitSpelling.h"
 #include "app/startup/SampleWindowTest.h"
 
 #include "app/startup/MainForm.h"
@@ -154,6 +156,8 @@ public:
                     QStringLiteral(R"((\bIDS?_[A-Z0-9_+]{3,}|#[A-Z][A-Z0-9_]+#|%[sdfu]\b|%[0-9]\b|\\[a-z]+[0-9]* ))"));
                 if (const QRegularExpressionMatch m = key.match(line); m.hasMatch())
                     Fault(where, QStringLiteral("key"), m.captured(1), QStringLiteral("in \"%1\"").arg(line));
+                for (const QString &unit : OtherUnitSpellings(line))
+                    Fault(where, QStringLiteral("unit"), unit, QStringLiteral("in \"%1\"").arg(line));
                 const QStringList wrong = english ? CommaDecimalNumbers(line) : PointDecimalNumbers(line);
                 for (const QString &number : wrong)
                     Fault(where, QStringLiteral("separator"), number, QStringLiteral("in \"%1\"").arg(line));
@@ -420,7 +424,7 @@ TEST_F(EveryPrintedKindTest, EveryKindOfDocumentReadsCleanInBothLanguagesAndRule
     });
     QString saveAs;
     const CertificateFileDialogs savedHooks = CertificateFileDialogHooks();
-    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool) { return saveAs; };
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool, const QString &) { return saveAs; };
 
     // Every registered kind is printed below, each of its list formats: a
     // kind with nothing to print fails, so a new kind cannot pass unread.

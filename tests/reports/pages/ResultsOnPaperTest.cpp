@@ -165,7 +165,7 @@ TEST_F(ResultsOnPaperTest, TheCommonStructuresPrintTheAirLayersResistance)
     EXPECT_EQ(row->simplified().mid(name.size()).simplified().section(QLatin1Char(' '), 4, 4), QStringLiteral("0,18"))
         << row->toStdString();
     // The layer's own line under the table.
-    EXPECT_TRUE(lines.contains(name + QStringLiteral(": d = 5 cm, R = 0,18 m2K/W")))
+    EXPECT_TRUE(lines.contains(name + QStringLiteral(": d = 5 cm, R = 0,18 m²K/W")))
         << lines.join(QLatin1Char('\n')).toStdString();
 }
 

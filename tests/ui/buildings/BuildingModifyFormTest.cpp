@@ -433,7 +433,7 @@ TEST_F(BuildingZonesPageTest, NewMoveAndDeleteHeatBalanceZones)
     Action(form, "NewTermicZoneAction")->trigger();
     ASSERT_EQ(list->count(), 2);
     ASSERT_EQ(building.ThermicZones.size(), 4);
-    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral(" m2\tZ2"))) << list->item(1)->text().toStdString();
+    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral(" m²\tZ2"))) << list->item(1)->text().toStdString();
 
     list->setCurrentRow(1);
     Action(form, "MoveUpTermicZoneAction")->trigger();

@@ -30,7 +30,7 @@ protected:
         unit->Doc = TETZoneDoc();
         // The wizard opens the dialog on a calculated unit: its A/V ratio.
         unit->AperV = 1.143f;
-        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool) {
+        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool, const QString &) {
             return saveAs;
         };
         CertificateFileDialogHooks().Open = [this](QWidget *, const QString &, const QString &, bool) {
@@ -262,9 +262,9 @@ TEST_F(AdminFormsTest, AFigureThatDoesNotReadIsRefusedNamingItsField)
         const char *reason;
     };
     const Case lechner[] = {
-        {"ConstructionNettoArea", "Hasznos alapterület (m2)", "Hibás érték"},
-        {"ConstructionVolume", "Kondicionált térfogat (m3)", "Hibás érték"},
-        {"AperV", "Felület/térfogat arány (m2/m3)", "Hibás érték"},
+        {"ConstructionNettoArea", "Hasznos alapterület (m²)", "Hibás érték"},
+        {"ConstructionVolume", "Kondicionált térfogat (m³)", "Hibás érték"},
+        {"AperV", "Felület/térfogat arány (m²/m³)", "Hibás érték"},
         {"NumOfHeatedFloors", "Fűtött szintek száma", "egész számnak kell lennie"},
         {"Year", "Helyszíni szemle dátuma", "egész számnak kell lennie"},
     };
@@ -284,7 +284,7 @@ TEST_F(AdminFormsTest, AFigureThatDoesNotReadIsRefusedNamingItsField)
         EXPECT_EQ(form.focusWidget(), Named<QLineEdit>(form, c.field)) << c.field;
     }
     const Case vati[] = {
-        {"ConstructionNettoArea", "Épület adatai Nettó alapterület (m2)", "Hibás érték"},
+        {"ConstructionNettoArea", "Épület adatai Nettó alapterület (m²)", "Hibás érték"},
         {"LatitudeDegree", "Épület adatai Szélesség", "egész számnak kell lennie"},
         {"LongitudeSecond", "Épület adatai Hosszúság", "Hibás érték"},
         {"Year", "Dátum", "egész számnak kell lennie"},

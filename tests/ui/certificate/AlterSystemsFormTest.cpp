@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -219,7 +221,11 @@ TEST_F(AlterSystemsFormTest, AReplacedSystemDroppedOnTheFrameBecomesANewSystem)
 TEST_F(AlterSystemsFormTest, TheDocumentDialogWritesThePdfAndKeepsItsOptions)
 {
     QString chosen;
-    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool) { return chosen; };
+    QStringList offered;
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool, const QString &suggested) {
+        offered << suggested;
+        return chosen;
+    };
     PrintingOptions().AlterSystemsPrices = true;
     const QString pdf = settingsFolder.filePath(QStringLiteral("tanulmany.pdf"));
     {
@@ -233,6 +239,13 @@ TEST_F(AlterSystemsFormTest, TheDocumentDialogWritesThePdfAndKeepsItsOptions)
         chosen.clear(); // the save dialog cancelled
         Named<QPushButton>(document, "ExportToPDFFileButton")->click();
         EXPECT_FALSE(QFile::exists(pdf));
+        Named<QPushButton>(document, "ExportToFileButton")->click();
+        // Offered as every document is: "<project> - <kind>" in the
+        // project's folder.
+        const QFileInfo project(Program().Project->GetFileName(false));
+        const QString named = project.absoluteDir().filePath(
+            project.completeBaseName() + QStringLiteral(" - Alternatív energiaellátási rendszerek alkalmazhatóságának vizsgálata"));
+        EXPECT_EQ(offered, QStringList({named + QStringLiteral(".pdf"), named + QStringLiteral(".rtf")}));
         chosen = settingsFolder.filePath(QStringLiteral("projekt.kxp"));
         Named<QPushButton>(document, "ExportToPDFFileButton")->click();
         EXPECT_FALSE(QFile::exists(chosen)) << "a project file's name is refused";
@@ -255,7 +268,7 @@ TEST_F(AlterSystemsFormTest, TheDocumentsPdfFilterFollowsTheInterfaceLanguage)
 {
     ASSERT_TRUE(SelectEnglishUserInterface());
     QStringList filters;
-    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &filter, const QString &, bool) {
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &filter, const QString &, bool, const QString &) {
         filters << filter;
         return QString(); // cancelled
     };

@@ -4,6 +4,7 @@
 // the registry upload file with its sections in the registry's order, and
 // what stops the wizard with a message.
 
+#include "support/OlderRulesSystems.h"
 #include "SampleProjectFixture.h"
 
 #include "app/checker/ErrorMDIForm.h"
@@ -29,7 +30,9 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QPrinter>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QListWidget>
@@ -91,7 +94,7 @@ protected:
             lastUnit = request.Unit;
             return std::make_unique<OnePageCertificate>(request);
         });
-        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool) {
+        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool, const QString &) {
             return saveAs;
         };
         CertificateFileDialogHooks().Open = [this](QWidget *, const QString &, const QString &, bool) {
@@ -130,6 +133,23 @@ protected:
         Named<QComboBox>(form, "PurposeOfMaking")->setCurrentIndex(1);
         Named<QComboBox>(form, "UsingMode")->setCurrentIndex(0);
         Named<QComboBox>(form, "HeritageProtection")->setCurrentIndex(0);
+    }
+    // Clicks the registry upload, filling in and confirming the
+    // administrative dialog it shows; says whether it was shown.
+    static bool UploadToRegistry(TETDocumentForm &form)
+    {
+        bool adminShown = false;
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto *admin = dynamic_cast<TLechnerAdminForm *>(&dialog);
+            if (!admin)
+                return int(IDCANCEL);
+            adminShown = true;
+            FillAdminData(*admin);
+            Named<QPushButton>(*admin, "OKButton")->click();
+            return admin->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+        });
+        Click(form, "VATIExportButton");
+        return adminShown;
     }
     // Leaves the first page for the outputs (the checks page on the way
     // when it has something to say).
@@ -210,7 +230,7 @@ TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
     EXPECT_EQ(buildings->currentIndex(), 0) << "the only building is chosen";
     QComboBox *units = Named<QComboBox>(*form, "ETZones");
     ASSERT_EQ(units->count(), 1);
-    EXPECT_TRUE(units->currentText().endsWith(QStringLiteral(" m2 Családi ház"))) << qPrintable(units->currentText());
+    EXPECT_TRUE(units->currentText().endsWith(QStringLiteral(" m² Családi ház"))) << qPrintable(units->currentText());
     EXPECT_TRUE(units->currentText().startsWith(QStringLiteral("102"))) << qPrintable(units->currentText());
     // The older rules' settings stay hidden.
     EXPECT_TRUE(Named<QWidget>(*form, "Panel21")->isHidden());
@@ -234,7 +254,7 @@ TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
     EXPECT_NEAR(e, 94.94, 0.05);
     EXPECT_NEAR(e / (0.8f * unit->PrimerEnergyLimit), 1.2492, 0.001);
     EXPECT_EQ(GetEnergyClassText(unit->GetRequirementRatio(0, true)), QStringLiteral("B"));
-    EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 47.9, 0.05) << "the heating need per m2";
+    EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 47.9, 0.05) << "the heating need per m²";
     EXPECT_EQ(form->SelectedStructures().size(), size_t(marked));
     EXPECT_TRUE(form->CalculationProblems().isEmpty()) << qPrintable(form->CalculationProblems().join('\n'));
     // The checks page, when shown, never shows a key. The sample gives it no
@@ -455,6 +475,45 @@ TEST_F(ETDocumentFormTest, TheOutputsSayWhatTheyWrote)
     EXPECT_TRUE(status->text().contains(QStringLiteral("tanusitvany.pdf"))) << qPrintable(status->text());
 }
 
+// Every output of the wizard is offered as the lists offer theirs: under
+// the project's name and the document's kind (the certificate of its unit,
+// the registry upload of its unit), in the project's folder; the PDF
+// printer that has no file yet asks with the same name.
+TEST_F(ETDocumentFormTest, EveryOutputIsOfferedUnderTheProjectsNameAndItsKind)
+{
+    QStringList offered;
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool, const QString &suggested) {
+        offered << suggested;
+        return QString(); // cancelled
+    };
+    QString printerOffer;
+    const auto chooser = PdfPrintFileChooser();
+    PdfPrintFileChooser() = [&](QWidget *, const QString &suggested) {
+        printerOffer = suggested;
+        return QString();
+    };
+    QPrinter &printer = CurrentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    auto form = Open();
+    ToOutputs(*form);
+    Click(*form, "ExportToPDFFileButton");
+    Click(*form, "ExportToFileButton");
+    Click(*form, "Print");
+    UploadToRegistry(*form);
+    PdfPrintFileChooser() = chooser;
+    const QFileInfo project(Program().Project->GetFileName(false));
+    const auto named = [&](const QString &kind, const char *extension) {
+        return project.absoluteDir().filePath(project.completeBaseName() + QStringLiteral(" - ") + kind
+                                              + QLatin1String(extension));
+    };
+    const QString unit = form->CurrentUnit()->Name;
+    EXPECT_EQ(offered, QStringList({named(QStringLiteral("Energetikai minőségtanúsítvány ") + unit, ".pdf"),
+                                    named(QStringLiteral("Energetikai minőségtanúsítvány ") + unit, ".rtf"),
+                                    named(QStringLiteral("e-tanúsítás ") + unit, ".xml")}));
+    EXPECT_EQ(printerOffer, named(QStringLiteral("Energetikai minőségtanúsítvány ") + unit, ".pdf"));
+}
+
 // "Nyomtató:" names the printer the outputs print on: a printer by its
 // name, a PDF printer by its file, never left empty.
 TEST_F(ETDocumentFormTest, ThePrinterLineNamesTheChosenPrinter)
@@ -533,20 +592,7 @@ TEST_F(ETDocumentFormTest, TheRegistryUploadFileIsWrittenInTheRegistrysOrder)
     auto form = Open();
     ToOutputs(*form);
     saveAs = FilePath("e-tanusitas.xml");
-    bool adminShown = false;
-    {
-        ScopedModalRunner runner([&](QDialog &dialog) {
-            auto *admin = dynamic_cast<TLechnerAdminForm *>(&dialog);
-            if (!admin)
-                return int(IDCANCEL);
-            adminShown = true;
-            FillAdminData(*admin);
-            Named<QPushButton>(*admin, "OKButton")->click();
-            return admin->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
-        });
-        Click(*form, "VATIExportButton");
-    }
-    ASSERT_TRUE(adminShown);
+    ASSERT_TRUE(UploadToRegistry(*form));
     // At most the writer's remarks on what it left out, never a refusal.
     for (const auto &shown : prompts.Messages) {
         EXPECT_EQ(shown.Flags & MB_ICONEXCLAMATION, 0) << qPrintable(shown.Text);
@@ -595,18 +641,8 @@ TEST_F(ETDocumentFormTest, AFileThatCannotBeWrittenIsNotHalfWritten)
     auto form = Open();
     ToOutputs(*form);
     saveAs = FilePath("nincs-ilyen-mappa/e-tanusitas.xml");
-    {
-        ScopedModalRunner runner([&](QDialog &dialog) {
-            auto *admin = dynamic_cast<TLechnerAdminForm *>(&dialog);
-            if (!admin)
-                return int(IDCANCEL);
-            FillAdminData(*admin);
-            Named<QPushButton>(*admin, "OKButton")->click();
-            return admin->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
-        });
-        prompts.Messages.clear();
-        Click(*form, "VATIExportButton");
-    }
+    prompts.Messages.clear();
+    UploadToRegistry(*form);
     EXPECT_FALSE(QFile::exists(saveAs));
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("e-tanusitas.xml")));
@@ -761,6 +797,7 @@ TEST_F(ETDocumentFormTest, TheOlderRulesPagesOfACertificateBuilding)
     options.Energetic.EPBDCalculationNorm = 6;
     house->CalcMode = 1;
     house->HCalcMode = 1;
+    SetSystemsToOlderRules(*house);
     project->BeginSession(QStringLiteral("older"));
     ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
     ASSERT_TRUE(house->SaveToDB(*project));
@@ -838,6 +875,7 @@ TEST_F(ETDocumentFormTest, TheOlderRulesRegistryExportWritesTheOlderSheet)
     options.Energetic.EPBDCalculationNorm = 6;
     house->CalcMode = 1;
     house->HCalcMode = 1;
+    SetSystemsToOlderRules(*house);
     project->BeginSession(QStringLiteral("older"));
     ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
     ASSERT_TRUE(house->SaveToDB(*project));
@@ -933,7 +971,7 @@ TEST_F(ETDocumentFormTest, ThePdfFilterFollowsTheInterfaceLanguage)
 {
     ASSERT_TRUE(SelectEnglishUserInterface());
     QStringList filters;
-    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &filter, const QString &, bool) {
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &filter, const QString &, bool, const QString &) {
         filters << filter;
         return QString(); // cancelled
     };

@@ -101,7 +101,7 @@ TEST_F(ETZoneFormTest, TheCalculationFillsTheResultPages)
 
     // The whole building: its envelope figures, the summer protection.
     EXPECT_FALSE(Named<QWidget>(*form, "TotalBuildingPanel")->isHidden());
-    EXPECT_TRUE(Named<QLabel>(*form, "AperV")->text().endsWith(QStringLiteral(" m2/m3")));
+    EXPECT_TRUE(Named<QLabel>(*form, "AperV")->text().endsWith(QStringLiteral(" m²/m³")));
     EXPECT_FALSE(ShowsKey(Named<QLabel>(*form, "HeatProtectionFactor")->text()));
     // The checks: shown only when they have something to say, and never a key.
     auto *pages = Named<QTabWidget>(*form, "PageControl1");
@@ -170,7 +170,7 @@ TEST_F(ETZoneFormTest, TheDialogStatesTheRequirementTheCertificateUses)
         Named<QPushButton>(*form, "CalcButton")->click();
         ASSERT_GT(unit.SpecificLossLimit, 0.0f);
         const QString limit = Named<QLabel>(*form, "SpecificLossLimit")->text();
-        EXPECT_TRUE(limit.endsWith(QStringLiteral(" W/m3K"))) << qPrintable(limit);
+        EXPECT_TRUE(limit.endsWith(QStringLiteral(" W/m³K"))) << qPrintable(limit);
         EXPECT_NEAR(QLocale().toDouble(limit.section(QLatin1Char(' '), 0, 0)), unit.SpecificLossLimit, 0.001)
             << qPrintable(limit);
     }

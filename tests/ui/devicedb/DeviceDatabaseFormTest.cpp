@@ -351,13 +351,13 @@ TEST_F(DeviceDatabaseFormTest, AMediumOpensItsViewAndAKindWithoutOneSaysSo)
             }))
             << r.name;
     }
-    // Floor heating opens its view: two coverings, three distances, a
+    // Floor heating opens its view: nine coverings, fourteen distances, a
     // curve per distance.
     EXPECT_TRUE(CheckStarterItem<TFloorHeatDBItemViewForm>(
         *form, DeviceDBType::FloorHeat, "Felületfűtés\\Padlófűtés", "Padlófűtés EN 1264 A típus",
         [&](TFloorHeatDBItemViewForm &v) {
-            EXPECT_EQ(v.Surfaces->topLevelItemCount(), 2);
-            EXPECT_EQ(v.Distances->topLevelItemCount(), 3);
+            EXPECT_EQ(v.Surfaces->topLevelItemCount(), 9);
+            EXPECT_EQ(v.Distances->topLevelItemCount(), 14);
             EXPECT_EQ(v.Series[0]->count(), 49);
         }));
     // A kind without a check view: a message instead of nothing.

@@ -214,7 +214,7 @@ TEST_F(AirMaterialModifyFormTest, TheEnglishFormAndTheSurfaceResistanceList)
     layer.SetName(QString());
     TAirMaterialModifyForm form(nullptr, layer, true);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Air layer"));
-    EXPECT_EQ(form.ThermalResDiagram->horizontalHeaderItem(1)->text(), QStringLiteral("Thermal resistance [m2K/W]"));
+    EXPECT_EQ(form.ThermalResDiagram->horizontalHeaderItem(1)->text(), QStringLiteral("Thermal resistance [m²K/W]"));
     const auto *x = qobject_cast<QValueAxis *>(form.ThermalResDiagramChart->chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->titleText(), QStringLiteral("Thickness [cm]"));

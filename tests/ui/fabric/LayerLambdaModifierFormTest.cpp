@@ -61,11 +61,11 @@ TEST_F(LayerLambdaModifierFormTest, ItShowsTheModifierAndComputesItsFactors)
     // e^(0.0044 x 10) and e^(2 x 0.04), shown with 5 digits.
     EXPECT_EQ(form.GivedFT->text(), QStringLiteral("1.045"));
     EXPECT_EQ(form.GivedFm->text(), QStringLiteral("1.0833"));
-    EXPECT_EQ(form.Label21->text(), QStringLiteral("m1:"));
+    EXPECT_EQ(form.Label21->text(), QStringLiteral("m₁:"));
     EXPECT_EQ(form.Label20->text(), QStringLiteral("kg/kg"));
     form.HumidityType->setCurrentIndex(1);
-    EXPECT_EQ(form.Label21->text(), QStringLiteral("V1:"));
-    EXPECT_EQ(form.Label17->text(), QStringLiteral("m3/m3"));
+    EXPECT_EQ(form.Label21->text(), QStringLiteral("V₁:"));
+    EXPECT_EQ(form.Label17->text(), QStringLiteral("m³/m³"));
     EXPECT_TRUE(m.Flags & M::HumidityByVolume) << "a handled change is stored at once";
 }
 
@@ -208,7 +208,7 @@ TEST_F(LayerLambdaModifierFormTest, TheCorrectionRowsOfTheDatabaseUnderTheirGrou
     ASSERT_EQ(humidTree.topLevelItemCount(), 1);
     const QTreeWidgetItem *row = humidTree.topLevelItem(0)->child(0)->child(0);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(0), QStringLiteral("4 m3/m3 Ψ1=0.01 m3/m3    (nedves)"));
+    EXPECT_EQ(row->text(0), QStringLiteral("4 m³/m³ Ψ1=0.01 m³/m³    (nedves)"));
 }
 
 TEST_F(LayerLambdaModifierFormTest, TheMaterialDialogsButtonEditsACopy)

@@ -91,7 +91,7 @@ TEST_F(PanelModifyForm2Test, OnlyLinearBridgesTakeANegativeValue)
     Panel wall = Known(0);
     TPanelModifyForm2 other(wall, nullptr);
     EXPECT_EQ(other.Label6->text(), QStringLiteral("Felületi:"));
-    EXPECT_EQ(other.Label7->text(), QStringLiteral("W/m2K"));
+    EXPECT_EQ(other.Label7->text(), QStringLiteral("W/m²K"));
     other.k->setText(QStringLiteral("-0,05"));
     other.OK->click();
     EXPECT_NE(other.result(), QDialog::Accepted);

@@ -87,7 +87,7 @@ TEST_F(PanelModifyFormTest, LayersFromTheChooserUpdateUAtOnce)
     ASSERT_EQ(panel.Layers.size(), 3u);
     EXPECT_EQ(form.LayersList->topLevelItemCount(), 3);
     EXPECT_NEAR(panel.kFromLayers, BrickWallU, 1e-4);
-    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m2K"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m²K"));
     EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
     EXPECT_TRUE(form.SteamCurrentDensity->text().endsWith(QStringLiteral(" · 10⁻⁶ g/m²s")))
         << form.SteamCurrentDensity->text().toStdString();
@@ -99,7 +99,7 @@ TEST_F(PanelModifyFormTest, LayersFromTheChooserUpdateUAtOnce)
     Leave(form.Rsi, QStringLiteral("0,25"));
     EXPECT_FLOAT_EQ(panel.Rsi, 0.25f);
     EXPECT_LT(panel.kFromLayers, before);
-    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m2K"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m²K"));
 }
 
 TEST_F(PanelModifyFormTest, ValidationMessages)
@@ -341,7 +341,7 @@ TEST_F(PanelModifyFormTest, TaperWithoutThicknessDifferenceKeepsTheLayer)
     EXPECT_TRUE(std::isfinite(wall.kFromLayers));
     EXPECT_NEAR(wall.kFromLayers, BrickWallU, 1e-4);
     EXPECT_FLOAT_EQ(wall.Layers[2].Thickness, 10);
-    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(wall.kFromLayers, 3) + QStringLiteral(" W/m2K"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(wall.kFromLayers, 3) + QStringLiteral(" W/m²K"));
     EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QMap>
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+
+#include <vector>
 
 namespace {
 
@@ -175,9 +178,58 @@ TEST_F(ProgramOptionsFormTest, TheDownloadAddressesAreFieldsThatTakeOnlyAnAddres
         }
     }
 }
-// The messages of a download without an address send the user to the page,
-// the group and the field as the dialog shows them in his language, never
-// to the name the setting is stored under.
+// The web look-ups of the project data (the postal code, the search by
+// address with its key, the map) are fields of the proxy page, the
+// automation server's address and secret of the external modules' page:
+// what they hold is shown and taken, the secrets hidden as they are typed,
+// and a search by address whose key would travel in the clear is refused.
+TEST_F(ProgramOptionsFormTest, TheWebLookUpsAreFieldsOfTheProxyPage)
+{
+    Options.PostalCodeEndpoint = QStringLiteral("https://iranyitoszam.example");
+    Options.GeocodingApiKey = QStringLiteral("titok");
+    Options.ServerAddress = QStringLiteral("192.168.1.20");
+    QString shownPostal;
+    QLineEdit::EchoMode keyEcho = QLineEdit::Normal, secretEcho = QLineEdit::Normal;
+    QString shownServer;
+    {
+        auto runner = Drive([&](QDialog &d) {
+            shownPostal = Control<QLineEdit>(d, "PostalCodeEndpoint")->text();
+            keyEcho = Control<QLineEdit>(d, "GeocodingApiKey")->echoMode();
+            Control<QLineEdit>(d, "GeocodingEndpoint")->setText(QStringLiteral(" https://geo.example/v1/geocode/search "));
+            Control<QLineEdit>(d, "GeocodingApiKey")->setText(QStringLiteral("uj-kulcs"));
+            Control<QLineEdit>(d, "WebMapAddress")->setText(QStringLiteral("https://terkep.example/place/"));
+            shownServer = Control<QLineEdit>(d, "ServerAddress")->text();
+            secretEcho = Control<QLineEdit>(d, "ServerSecret")->echoMode();
+            Control<QLineEdit>(d, "ServerSecret")->setText(QStringLiteral("kozos"));
+            Control<QPushButton>(d, "OK")->click();
+        });
+        EXPECT_TRUE(RunProgramOptionsDialog(nullptr, Options));
+    }
+    EXPECT_EQ(shownPostal, QStringLiteral("https://iranyitoszam.example"));
+    EXPECT_EQ(keyEcho, QLineEdit::Password);
+    EXPECT_EQ(Options.GeocodingEndpoint, QStringLiteral("https://geo.example/v1/geocode/search"));
+    EXPECT_EQ(Options.GeocodingApiKey, QStringLiteral("uj-kulcs"));
+    EXPECT_EQ(Options.WebMapAddress, QStringLiteral("https://terkep.example/place/"));
+    EXPECT_EQ(shownServer, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(secretEcho, QLineEdit::Password);
+    EXPECT_EQ(Options.ServerSecret, QStringLiteral("kozos"));
+
+    const TProgramOptions before = Options;
+    QString status;
+    auto refused = Drive([&](QDialog &d) {
+        Control<QLineEdit>(d, "GeocodingEndpoint")->setText(QStringLiteral("http://geo.example/v1/geocode/search"));
+        Control<QPushButton>(d, "OK")->click();
+        status = Control<QLabel>(d, "StatusBar")->text();
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    EXPECT_FALSE(RunProgramOptionsDialog(nullptr, Options));
+    EXPECT_EQ(Options, before);
+    EXPECT_EQ(status, Languages().TextOrKey(QStringLiteral("IDS_GEOCODINGINSECURE")));
+}
+
+// The messages of a download or a web look-up without an address send the
+// user to the page, the group and the field as the dialog shows them in his
+// language, never to the name the setting is stored under.
 TEST_F(ProgramOptionsFormTest, MessagesWithoutADownloadAddressNameTheFieldsAsTheDialogShowsThem)
 {
     const auto select = [](const char *file, const char *name) {
@@ -187,28 +239,49 @@ TEST_F(ProgramOptionsFormTest, MessagesWithoutADownloadAddressNameTheFieldsAsThe
     for (const auto &language : {std::pair{"Magyar.xml", "Magyar"}, std::pair{"English.xml", "English"}}) {
         SCOPED_TRACE(language.second);
         ASSERT_TRUE(select(language.first, language.second));
-        QString page, group, databaseField, catalogueField;
+        QString page;
+        QMap<QString, QString> shown; // a group's or a field's caption by its control
         auto runner = Drive([&](QDialog &d) {
             auto *tabs = Control<QTabWidget>(d, "PageControl");
             page = caption(tabs->tabText(tabs->indexOf(Control<QWidget>(d, "ProxyTabSheet"))));
-            group = caption(Control<QGroupBox>(d, "DownloadAddressGroup")->title());
-            databaseField = caption(Control<QLabel>(d, "DatabaseDownloadLabel")->text());
-            catalogueField = caption(Control<QLabel>(d, "ModelCatalogueLabel")->text());
+            shown[QStringLiteral("TabSheet1")] = caption(tabs->tabText(tabs->indexOf(Control<QWidget>(d, "TabSheet1"))));
+            for (const char *group : {"DownloadAddressGroup", "WebServicesGroup", "ServerGroup"})
+                shown[QLatin1String(group)] = caption(Control<QGroupBox>(d, group)->title());
+            for (const char *label : {"DatabaseDownloadLabel", "ModelCatalogueLabel", "PostalCodeLabel", "GeocodingLabel",
+                                      "GeocodingKeyLabel", "WebMapLabel", "ServerSecretLabel"})
+                shown[QLatin1String(label)] = caption(Control<QLabel>(d, label)->text());
             Control<QPushButton>(d, "Cancel")->click();
         });
         RunProgramOptionsDialog(nullptr, Options);
         ASSERT_FALSE(page.isEmpty());
+        // Each message, the group and the fields it sends the user to, and
+        // the setting it never names.
         const struct {
             const char *Key;
-            const QString &Field;
+            const char *Group;
+            std::vector<const char *> Fields;
             const char *Setting;
-        } messages[] = {{"IDS_DOWNLOADNOADDRESS", databaseField, "DatabaseDownloadAddress"},
-                        {"IDS_MODELCATALOGUENOADDRESS", catalogueField, "ModelCatalogueAddress"}};
+        } messages[] = {
+            {"IDS_DOWNLOADNOADDRESS", "DownloadAddressGroup", {"DatabaseDownloadLabel"}, "DatabaseDownloadAddress"},
+            {"IDS_MODELCATALOGUENOADDRESS", "DownloadAddressGroup", {"ModelCatalogueLabel"}, "ModelCatalogueAddress"},
+            {"IDS_POSTALCODESERVICEMISSING", "WebServicesGroup", {"PostalCodeLabel"}, "PostalCodeEndpoint"},
+            {"IDS_GEOCODINGSERVICEMISSING", "WebServicesGroup", {"GeocodingLabel", "GeocodingKeyLabel"}, "GeocodingEndpoint"},
+            {"IDS_GEOCODINGINSECURE", "WebServicesGroup", {"GeocodingLabel"}, "GeocodingEndpoint"},
+            {"IDS_WEBMAPMISSING", "WebServicesGroup", {"WebMapLabel"}, "WebMapAddress"},
+            // The automation server's secret is on the external modules' page.
+            {"IDS_SERVERNOSECRET", "ServerGroup", {"TabSheet1", "ServerSecretLabel"}, "ServerSecret"},
+        };
         for (const auto &m : messages) {
             const QString text = Languages().TextOrKey(QString::fromLatin1(m.Key));
             EXPECT_NE(text, QString::fromLatin1(m.Key));
-            for (const QString &part : {page, group, m.Field})
-                EXPECT_TRUE(text.contains(part)) << m.Key << " lacks " << part.toStdString() << ": " << text.toStdString();
+            QStringList parts{shown.value(QLatin1String(m.Group))};
+            if (QLatin1String(m.Group) != QLatin1String("ServerGroup"))
+                parts << page;
+            for (const char *field : m.Fields)
+                parts << shown.value(QLatin1String(field));
+            for (const QString &part : parts)
+                EXPECT_TRUE(!part.isEmpty() && text.contains(part))
+                    << m.Key << " lacks " << part.toStdString() << ": " << text.toStdString();
             EXPECT_FALSE(text.contains(QString::fromLatin1(m.Setting))) << m.Key << ": " << text.toStdString();
         }
     }

@@ -37,7 +37,7 @@ TEST_F(ListHeaderTest, TheHeaderIsAsHighAsItsTitleRowsAndShowsOnlyVisibleColumns
     EXPECT_EQ(header->ColumnOfSection(1)->ID, 2);
     EXPECT_EQ(header->sectionSize(1), header->Format.GetColumn(2)->Width * header->CharWidth);
     EXPECT_EQ(list.headerItem()->text(3), "U");
-    EXPECT_EQ(TListHeader::ColoredStringWithoutColor("\\green 0.2"), " 0.2");
+    EXPECT_EQ(TListHeader::ColoredStringWithoutColor("\\green 0.2"), "0.2") << "the blank ends the tag";
     EXPECT_EQ(header->PopupMenu()->actions().size(), 2);
 
     // The titles are painted: the header's image is not blank where its
@@ -72,7 +72,7 @@ TEST_F(ListHeaderTest, RowTextsKeepTheirColourTagsOutOfTheCells)
         int Column;
         const char *Text;
         QColor Colour;
-    } cells[] = {{1, " 0,2378", QColor(0, 128, 0)}, {2, "5", QColor(255, 0, 0)}, {3, "0,3", QColor()}};
+    } cells[] = {{1, "0,2378", QColor(0, 128, 0)}, {2, "5", QColor(255, 0, 0)}, {3, "0,3", QColor()}};
     list.doItemsLayout();
     QAccessibleInterface *access = QAccessible::queryAccessibleInterface(&list);
     ASSERT_NE(access, nullptr);

@@ -67,7 +67,7 @@ TEST_F(TableExportTest, TheTableGoesOnTheClipboardAsRtfTextAndSpreadsheet)
     // The Unicode text: every cell followed by a tab, rows by CR LF.
     EXPECT_EQ(mime->text(), QString::fromUtf8("Név\tA\tMegj.\t\r\n"
                                               "\t[m2]\t\t\r\n"
-                                              " Fal {1}\t12,5\té\u9c40\t\r\n"
+                                              "Fal {1}\t12,5\té\u9c40\t\r\n"
                                               "Ajtó\t\t2/3\t\r\n"
                                               "Ablak\t1 234,5\t\t\r\n"));
     const std::optional<QByteArray> unicode = m_sink.Read(ClipboardFormatName(CF_UNICODETEXT));
@@ -83,7 +83,7 @@ TEST_F(TableExportTest, TheTableGoesOnTheClipboardAsRtfTextAndSpreadsheet)
     EXPECT_TRUE(rtf->contains("\\cellx2000\\cellx2800\\cellx3800\\pard\\plain \\f3\\fs20\\lang1038 \\intbl "));
     EXPECT_TRUE(rtf->contains("N\\u233?v\\cell A\\cell Megj.\\cell \\row\r\n\\cell [m{\\super 2}]\\cell \\cell \\row"));
     // Cell texts are escaped before they become RTF Unicode, written signed.
-    EXPECT_TRUE(rtf->contains(" Fal \\{1\\}\\cell 12,5\\cell \\u233?\\u-25536?\\cell \\row")) << rtf->toStdString();
+    EXPECT_TRUE(rtf->contains("\nFal \\{1\\}\\cell 12,5\\cell \\u233?\\u-25536?\\cell \\row")) << rtf->toStdString();
     EXPECT_TRUE(rtf->contains("Ajt\\u243?\\cell \\cell 2/3\\cell \\row"));
     EXPECT_TRUE(rtf->endsWith("\\pard\\plain \\f3\\fs20\\lang1038 \\par }")) << rtf->right(60).toStdString();
 
@@ -130,7 +130,7 @@ TEST_F(TableExportTest, TheTableGoesOnTheClipboardAsRtfTextAndSpreadsheet)
     EXPECT_TRUE(sawWorkbook);
     EXPECT_EQ(rows, 6);
     EXPECT_EQ(cells, (QStringList{QString::fromUtf8("S:Név|S:A|S:Megj.|"), "S:|S:[m2]|S:|",
-                                  QString::fromUtf8("S: Fal {1}|N:12.5|S:é\u9c40|"), QString::fromUtf8("S:Ajtó|N:|S:2/3|"),
+                                  QString::fromUtf8("S:Fal {1}|N:12.5|S:é\u9c40|"), QString::fromUtf8("S:Ajtó|N:|S:2/3|"),
                                   QString::fromUtf8("S:Ablak|S:1 234,5|S:|"), ""}));
 }
 

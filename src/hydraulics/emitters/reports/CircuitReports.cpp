@@ -502,7 +502,7 @@ void RegisterCircuitReportTexts()
         {OneTubePartsHeading, "\\pard\\plain \\s32\\f4\\fs20\\sb72\\lang1038 #ID_ONETUBEROUND3#:\\par \r\n"},
         // The same totals as the room report's.
         {CircuitSurfaceTotal, "\\pard\\plain\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672"
-                              "\\tx5040 #ID_ROOM27#:\\tab %.1f\\tab m{\\super 2}\\par \r\n"},
+                              "\\tx5040 #ID_ROOM27#:\\tab %.1f\\tab m\\u178?\\par \r\n"},
         {CircuitWaterTotal, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 "
                             "#ID_ROOM28#:\\tab %.1f\\tab l\\par \r\n"},
     };

@@ -24,13 +24,13 @@ struct RoomReportString {
 };
 const RoomReportString RoomReportStrings[] = {
     {987, "\\pard\\plain\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 "
-          "#ID_ROOM27#:\\tab %.1f\\tab m{\\super 2}\\par \r\n"},
+          "#ID_ROOM27#:\\tab %.1f\\tab m\\u178?\\par \r\n"},
     {988, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 #ID_ROOM28#:\\tab %.1f\\tab l\\par \r\n"},
     {990, "\\pard\\plain\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 "
           "#ID_ROOM27#:\\tab \\tab %s\\par \r\n"},
     {991, "\\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 #ID_ROOM28#:\\tab \\tab %s\\par \r\n"},
     {989, "\\pard\\plain\\par \\pard\\plain \\s32\\keepn\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx5040 "
-          "#ID_ROOM29#:\\tab %.1f\\tab m{\\super 2}\\par \r\n"},
+          "#ID_ROOM29#:\\tab %.1f\\tab m\\u178?\\par \r\n"},
     {1024, "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 #ID_ROOMPRINT1#:\\par "},
     {1027, "#ID_ROOMPRINT3#"},
     {1028, "#ID_ROOMPRINT4#"},

@@ -23,8 +23,10 @@
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -62,6 +64,8 @@ TAdaptFloorHeatingRoundsForm::TAdaptFloorHeatingRoundsForm(QWidget *owner)
     Connections = m_ui->Connections;
     SelectByConnections = m_ui->SelectByConnections;
     ItemList = m_ui->ItemList;
+    ShortRooms = m_ui->ShortRooms;
+    ShortRooms->hide();
     Heating = m_ui->Heating;
     Cooling = m_ui->Cooling;
     DesignedPressureLoss = m_ui->DesignedPressureLoss;
@@ -89,7 +93,7 @@ TAdaptFloorHeatingRoundsForm::TAdaptFloorHeatingRoundsForm(QWidget *owner)
     emitterforms::SetUpEmitterList(ItemList, QStringLiteral("ListHeader1"), QStringLiteral("FloorHeatRoundItemsTitle"),
                                    QStringLiteral("AdaptFloorHeatRoundItems"),
                                    {{0, "Kör jele", "", 16, "s", nullptr},
-                                    {50, "ΣA", "[m\\u2\\p]", 8, "5.2f", "Area"}},
+                                    {50, "ΣA", "[m²]", 8, "5.2f", "Area"}},
                                    [this] { FillList(); });
 
     TDataModuleForm *project = Program().Project;
@@ -192,7 +196,17 @@ void TAdaptFloorHeatingRoundsForm::FillList()
             continue;
         TListItem row;
         round.FillListItem(row, &format);
-        emitterforms::SetEmitterListRow(ItemList, new QTreeWidgetItem(ItemList), row);
+        auto *item = new QTreeWidgetItem(ItemList);
+        emitterforms::SetEmitterListRow(ItemList, item, row);
+        // A circuit the last run left below a room's need says so on its row.
+        const auto shortRooms = LastResult.Short.find(round.GetName());
+        if (shortRooms != LastResult.Short.end()) {
+            const QString text = shortRooms->second.join(QLatin1Char('\n'));
+            for (int c = 0; c < ItemList->columnCount(); ++c) {
+                item->setForeground(c, QBrush(Qt::red));
+                item->setToolTip(c, text);
+            }
+        }
     }
 }
 
@@ -214,6 +228,7 @@ void TAdaptFloorHeatingRoundsForm::ModifyButtonClick()
         return;
     HydraulicCalcContext context = emitterforms::DialogCalcContext();
     FloorHeatingBalanceResult result;
+    std::vector<std::pair<QString, qint32>> stored;
     int count = 0;
     const QList<QTreeWidgetItem *> nodes = CircuitNodes();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
@@ -228,6 +243,7 @@ void TAdaptFloorHeatingRoundsForm::ModifyButtonClick()
             if (BalanceFloorHeatingRound(round, mode, target, project, context)) {
                 ++count;
                 result.Changed << round.GetName();
+                stored.emplace_back(round.GetName(), round.GetID());
             } else {
                 result.Unchanged << round.GetName();
             }
@@ -241,21 +257,49 @@ void TAdaptFloorHeatingRoundsForm::ModifyButtonClick()
             break;
         }
     }
+    if (count > 0) {
+        // The rooms and circuits as the run stored them.
+        GlobalMessages().ResetCollectedFlags();
+        GlobalMessages().ResetRoundFlags();
+        if (mode == 0)
+            for (const auto &[name, id] : stored) {
+                const QStringList rooms = GlobalMessages().RoundRoomShortfalls(id);
+                if (!rooms.isEmpty())
+                    result.Short[name] = rooms;
+            }
+    }
     LastResult = result;
+    const QStringList shortLines = FloorHeatingShortLines(result);
+    ShortRooms->setText(shortLines.isEmpty() ? QString()
+                                             : AdaptText("IDS_ADAPTROUNDSSHORT") + QLatin1Char('\n') +
+                                                   shortLines.join(QLatin1Char('\n')));
+    ShortRooms->setVisible(!shortLines.isEmpty());
     ShowMessageBox(this, FloorHeatingBalanceReport(result), MB_OK | MB_ICONINFORMATION);
     if (count > 0) {
         FillList();
-        GlobalMessages().ResetCollectedFlags();
         RefreshCatalogueWindows(FactoryType::Room);
     }
+}
+
+QStringList FloorHeatingShortLines(const FloorHeatingBalanceResult &result)
+{
+    QStringList lines;
+    for (const QString &name : result.Changed)
+        if (const auto rooms = result.Short.find(name); rooms != result.Short.end())
+            for (const QString &room : rooms->second)
+                lines << name + QStringLiteral(": ") + room;
+    return lines;
 }
 
 QString FloorHeatingBalanceReport(const FloorHeatingBalanceResult &result)
 {
     QStringList lines;
     lines << AdaptText("IDS_ADAPTROUNDSCOUNT").replace(QStringLiteral("%d"), QString::number(result.Changed.size()));
+    const QStringList shortLines = FloorHeatingShortLines(result);
+    if (!shortLines.isEmpty())
+        lines << AdaptText("IDS_ADAPTROUNDSSHORT") << shortLines;
     if (result.StoppedBy.isEmpty())
-        return lines.front();
+        return lines.join(QLatin1Char('\n'));
     const auto list = [](const QStringList &names) {
         return names.isEmpty() ? QStringLiteral("-") : names.join(QStringLiteral(", "));
     };

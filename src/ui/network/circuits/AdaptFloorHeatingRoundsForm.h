@@ -4,11 +4,13 @@
 
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 class FloorHeatingRound;
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -30,6 +32,9 @@ struct FloorHeatingBalanceResult {
     QStringList Unchanged;
     QString StoppedBy;
     QStringList NotReached;
+    // Heating: each stored circuit whose fields leave a room it feeds below
+    // what the room needs of them, with the rooms and both figures.
+    std::map<QString, QStringList> Short;
 };
 
 // Balances the project's floor-heating and cooling circuits: each chosen
@@ -67,6 +72,9 @@ public:
     QComboBox *Connections = nullptr;
     QPushButton *SelectByConnections = nullptr;
     TListViewWithHeader *ItemList = nullptr;
+    // Below the list: the circuits the last run left below a room's need,
+    // with the rooms and both figures; hidden when there are none.
+    QLabel *ShortRooms = nullptr;
     QRadioButton *Heating = nullptr;
     QRadioButton *Cooling = nullptr;
     QLineEdit *DesignedPressureLoss = nullptr;
@@ -88,9 +96,13 @@ private:
     bool m_initialised = false;
 };
 
-// The message after a balancing run: the count of stored circuits, and
-// when an error stopped the run, what it stored and what it did not.
+// The message after a balancing run: the count of stored circuits, the
+// circuits that leave a room below its need, and when an error stopped the
+// run, what it stored and what it did not.
 QString FloorHeatingBalanceReport(const FloorHeatingBalanceResult &result);
+// "circuit: room and both figures", one line per room the run left below
+// its need, in the order the circuits were stored.
+QStringList FloorHeatingShortLines(const FloorHeatingBalanceResult &result);
 
 // The wizard for the Tools menu command; true when it stored circuits.
 bool RunAdaptFloorHeatingRoundsForm(QWidget *owner, bool &modified);

@@ -269,7 +269,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
                       {23, "Mező", "index", 5, "I", nullptr},
                       {1, "Rendszer", "", 16, "s", nullptr},
                       {3, "Osztás", "[mm]", 8, "s", nullptr},
-                      {20, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
+                      {20, "A", "[m²]", 7, "5.2f", "Area"},
                       {21, "Q\\dfűt/hűt\\p", "[W]", 10, "5.0f", "Power"},
                       {22, "l", "[m]", 7, "5.1f", "Length"},
                       {18, "t\\dek\\p", "[°C]", 9, "5.1f", "Temperature"},
@@ -278,7 +278,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     SetUpEmitterList(RoomFieldsList, QStringLiteral("ListHeader2"), QStringLiteral("RoomFloorHeatingsTitle"),
                      QStringLiteral("FloorHeatingRoundRoomFields"),
                      {{1, "Típus", "", 18, "s", nullptr},
-                      {4, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
+                      {4, "A", "[m²]", 7, "5.2f", "Area"},
                       {3, "Osztás", "[mm]", 7, "4.0f", nullptr},
                       {5, "Q", "[W]", 8, "5.0f", nullptr}},
                      [this] { FillRoomFieldsList(); });
@@ -399,6 +399,8 @@ bool TFloorHeatingRoundModifyForm::Calculate()
 {
     try {
         m_round.Calculate(m_context);
+        // The fields that give the circuit no heat, and why.
+        StatusBar->setText(m_round.FieldFaults());
         return true;
     } catch (const std::exception &e) {
         StatusBar->setText(emitterforms::ErrorText(e));
@@ -641,8 +643,7 @@ void TFloorHeatingRoundModifyForm::RoomFieldsListDblClick()
             }
         }
     }
-    if (Calculate())
-        StatusBar->clear();
+    Calculate();
     UpdateView(true);
 }
 

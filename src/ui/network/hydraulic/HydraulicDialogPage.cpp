@@ -193,7 +193,10 @@ int THydraulicDialogPage::ShownMode() const
 void THydraulicDialogPage::ShowImbalance(int valve, int mode, bool presetting)
 {
     // The row of what the presetting leaves (tags 68 and 69), shown only for
-    // the valve whose position the calculation chose.
+    // the valve whose position the calculation chose, and only with a
+    // network's results: without them the element has no network pressure,
+    // only the project's assumed one, and nothing is left unbalanced yet.
+    presetting = presetting && NetworkOpen;
     QWidget *value = Control(68 + valve);
     if (!value)
         return;
@@ -485,13 +488,14 @@ void THydraulicDialogPage::UpdateDialogPage(bool refreshResists)
         SetText(11 + 6 * v, valve.RecommendedSize);
         SetText(12 + 6 * v, PageFixed(d.TrottlePressure[size_t(v)]));
         const int *bits = throttleBits[m];
+        const bool leftover = NetworkOpen && PresettingValve(h, m) == v;
         SetRed(12 + 6 * v, !open && (PageHasBit(h.CalcErrors, bits[0]) || PageHasBit(h.CalcErrors, bits[1]) ||
                                      PageHasBit(h.CalcErrors, bits[2]) ||
-                                     (PresettingValve(h, m) == v && HasPresettingImbalance(h, m))));
+                                     (leftover && HasPresettingImbalance(h, m))));
         // The throttle is the valve's own at its position: what it leaves
         // unbalanced is told beside it.
         if (QWidget *throttle = Control(12 + 6 * v))
-            throttle->setToolTip(PresettingValve(h, m) == v ? PresettingImbalanceText(h, m) : QString());
+            throttle->setToolTip(leftover ? PresettingImbalanceText(h, m) : QString());
         ShowImbalance(v, m, PresettingValve(h, m) == v);
         SetText(13 + 6 * v, d.ValvePosition[size_t(v)]);
         SetRed(13 + 6 * v, !open && PageHasBit(h.CalcErrors, m == 0 ? 15 : 16));
@@ -511,7 +515,7 @@ void THydraulicDialogPage::UpdateDialogPage(bool refreshResists)
     SetText(41, PageFixed(d.AvailablePressure - d.TotalPressureLoss));
     SetRed(41, PageHasBit(h.CalcErrors, m == 0 ? 8 : 9));
     QString status = GetErrorText(h);
-    if (status.isEmpty() && HasPresettingImbalance(h, m))
+    if (status.isEmpty() && NetworkOpen && HasPresettingImbalance(h, m))
         status = PresettingImbalanceText(h, m);
     SetStatus(status);
 }

@@ -76,7 +76,7 @@ TUniqueResistModifyForm::TUniqueResistModifyForm(QWidget *owner, TResist &resist
     HasCoolingValueClick();
     List->setChecked(m_resist.List != 0);
     DinPressureFromDN->setChecked(m_resist.IsPdinFromDN());
-    VolumeDim->addItems({QStringLiteral("m3/h"), QStringLiteral("l/h"), QStringLiteral("l/min"), QStringLiteral("kg/h"),
+    VolumeDim->addItems({QStringLiteral("m³/h"), QStringLiteral("l/h"), QStringLiteral("l/min"), QStringLiteral("kg/h"),
                          QStringLiteral("kg/min")});
     VolumeDim->setCurrentIndex(Program().Slot<UniqueResistFlowUnit>().Value);
 

@@ -104,7 +104,7 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
         dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
         dialog.setNameFilter(
             QtFileFilter(Languages().TextOrKey(pdf ? QStringLiteral("IDS_PDF") : QStringLiteral("IDS_RTFFILTER"))));
-        dialog.selectFile(SuggestedOutputFileName(windowTitle(), pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf")));
+        dialog.selectFile(SuggestedFileName(pdf));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                        : QString();
     };
@@ -114,6 +114,11 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
         preview.exec();
         WriteFormPlacement(&preview);
     };
+}
+
+QString TUsedMaterialsPrintingForm::SuggestedFileName(bool pdf) const
+{
+    return SuggestedOutputFileName(m_defaultTitle, pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
 }
 
 TUsedMaterialsPrintingForm::~TUsedMaterialsPrintingForm()

@@ -46,6 +46,9 @@ public:
     // The file of an RTF (pdf false) or PDF export; empty when cancelled. A
     // save dialog unless replaced (tests).
     std::function<QString(QWidget *owner, bool pdf)> ChooseFileName;
+    // The name the file dialog offers: "<project> - <the bill's kind>" in
+    // the project's folder, as every document is offered.
+    QString SuggestedFileName(bool pdf) const;
     // The preview of a report; the preview window unless replaced.
     std::function<void(TBReport &report)> ShowPreview;
 

@@ -8,9 +8,9 @@
 
 #include "BoundaryIrradiance.h"
 #include "BoundaryPickers.h"
-#include "CoveringFrames.h"
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 
 #include "climate/ClimateContext.h"
 #include "ui/fabric/FabricFormSupport.h"
@@ -327,7 +327,7 @@ void TBoundaryModifyForm::ApplyTypeLayout()
                M = type.IsMassive();
     Enable({y, m_ui->yLabel, m_ui->yUnit}, !L);
     kLabel->setText(Languages().TextOrKey(L ? QStringLiteral("IDS_LINEUTYPE") : QStringLiteral("IDS_SURFACEUTYPE")));
-    kUnit->setText(L ? QStringLiteral("W/mK") : QStringLiteral("W/m2K"));
+    kUnit->setText(L ? QStringLiteral("W/mK") : QStringLiteral("W/m²K"));
     Enable({dUtb, dUtbTable, m_ui->dUtbLabel}, !L);
     MinALabel->setText(Languages().TextOrKey(L ? QStringLiteral("IDS_SURFACE") : QStringLiteral("IDS_SURFACEDECREMENT")));
     Enable({MinALabel, MinA, m_ui->MinAUnit}, !B);

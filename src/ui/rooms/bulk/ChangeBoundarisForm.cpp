@@ -16,7 +16,7 @@
 #include "ui/fabric/WindowCalcFrame.h"
 #include "model/rooms/Room.h"
 #include "storage/ProjectContext.h"
-#include "ui/rooms/boundary/CoveringFrames.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
 #include <QCheckBox>
@@ -74,6 +74,7 @@ TChangeBoundarisForm::TChangeBoundarisForm(QWidget *owner)
     k = m_ui->k;
     PageControl = m_ui->PageControl;
     WindowCalcFrame = m_ui->WindowCalcFrame;
+    CoveringSides = m_ui->CoveringSides;
     FarCovering = new TFarCoveringFrame(m_ui->FarCoveringsTabSheet);
     FarCovering->setObjectName(QStringLiteral("FarCovering"));
     m_ui->Column30->insertWidget(1, FarCovering);
@@ -103,6 +104,13 @@ TChangeBoundarisForm::TChangeBoundarisForm(QWidget *owner)
                               QStringLiteral("Hőmérséklet korrekciós értékek (Bu) minden számításnál"),
                               QStringLiteral("Energetikánál Bu értékek, máshol túloldali hőmérsékletek")});
     m_ui->TempMode->setCurrentIndex(0);
+    // The near shading to write is typed into the frame; its edits start
+    // empty, so that only what is typed is written. The glazing sizes it
+    // shows beside them are each boundary's own: none here.
+    CoveringSides->Setup(&Replacement, true, false, nullptr, nullptr);
+    for (QLabel *size : {CoveringSides->Uph, CoveringSides->Upk, CoveringSides->Leftw, CoveringSides->Leftk,
+                         CoveringSides->Rightw, CoveringSides->Rightk, CoveringSides->Downh, CoveringSides->Downk})
+        size->clear();
     (Replacement.Gradient == 90 ? m_ui->WindowGradient0 : m_ui->WindowGradient1)->setChecked(true);
     // The far shading is painted on a vertical window of the chosen
     // direction.
@@ -128,10 +136,8 @@ TChangeBoundarisForm::TChangeBoundarisForm(QWidget *owner)
     connect(m_ui->ShadowTableButton, &QPushButton::clicked, this, &TChangeBoundarisForm::ShadowTableButtonClick);
     connect(m_ui->WallFloorPsziButton, &QPushButton::clicked, this,
             &TChangeBoundarisForm::WallFloorPsziButtonClick);
-    connect(m_ui->BuTable, &QPushButton::clicked, this,
-            [this] { ShowMessageBox(this, BoundaryNotAvailableText(), MB_OK | MB_ICONINFORMATION); });
-    connect(m_ui->WindowGradient0, &QRadioButton::toggled, this,
-            [this](bool vertical) { Replacement.Gradient = vertical ? 90 : 0; });
+    connect(m_ui->BuTable, &QPushButton::clicked, this, &TChangeBoundarisForm::BuTableClick);
+    connect(m_ui->WindowGradient0, &QRadioButton::toggled, this, &TChangeBoundarisForm::WindowGradientClick);
     connect(OK, &QPushButton::clicked, this, &TChangeBoundarisForm::OKClick);
 }
 
@@ -168,8 +174,8 @@ void TChangeBoundarisForm::UpdatePages()
     const QString uText = Languages().TextOrKey(length ? QStringLiteral("IDS_LINEUTYPE") : QStringLiteral("IDS_SURFACEUTYPE"));
     m_ui->Label4->setText(uText);
     m_ui->Label2->setText(uText);
-    m_ui->Label7->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m2K"));
-    m_ui->Label8->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m2K"));
+    m_ui->Label7->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m²K"));
+    m_ui->Label8->setText(length ? QStringLiteral("W/mK") : QStringLiteral("W/m²K"));
     m_ui->y->setEnabled(!length);
     m_ui->yLabel->setEnabled(!length);
     const bool massive = t.IsMassive();
@@ -250,6 +256,18 @@ void TChangeBoundarisForm::WallFloorPsziButtonClick()
     TWallFloorPsziForm table(this);
     if (RunModalPlaced(table) == IDOK)
         SetFabricNumber(m_ui->WallFloorPszi, table.Value, 3);
+}
+
+void TChangeBoundarisForm::BuTableClick()
+{
+    PickBuFactors(this, m_ui->BuWinter, m_ui->BuSummer);
+}
+
+void TChangeBoundarisForm::WindowGradientClick()
+{
+    // The upper and lower sides have their own sketches for a tilted window.
+    Replacement.Gradient = m_ui->WindowGradient0->isChecked() ? 90 : 0;
+    CoveringSides->SetCoveringType(CoveringSides->CurrentSide());
 }
 
 void TChangeBoundarisForm::SearchListButtonClick()
@@ -432,11 +450,13 @@ void TChangeBoundarisForm::ReadSetB()
     const PanelType &t = r.Type;
     if (GlazedExterior(t)) {
         // Upper, lower, left and right shading: the sides 2, 3, 0 and 1.
-        constexpr const char *edits[4][2] = {{"Upd", "Ups"}, {"Downd", "Downs"}, {"Leftd", "Lefts"}, {"Rightd", "Rights"}};
+        TCoveringFrame &f = *CoveringSides;
+        const std::array<std::array<QLineEdit *, 2>, 4> edits = {
+            {{f.Upd, f.Ups}, {f.Downd, f.Downs}, {f.Leftd, f.Lefts}, {f.Rightd, f.Rights}}};
         constexpr size_t sides[4] = {2, 3, 0, 1};
         for (int pair = 0; pair < 4; ++pair) {
-            QLineEdit *d = Edit(edits[pair][0]);
-            QLineEdit *s = Edit(edits[pair][1]);
+            QLineEdit *d = edits[size_t(pair)][0];
+            QLineEdit *s = edits[size_t(pair)][1];
             if (!d->text().trimmed().isEmpty()) {
                 r.Sides[sides[pair]].d = ReadEditValue(d, 2);
                 b.insert(18 + 2 * pair);

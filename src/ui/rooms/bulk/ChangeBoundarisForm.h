@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGroupBox;
 class QTabWidget;
+class TCoveringFrame;
 class TFarCoveringFrame;
 class TWindowCalcFrame;
 namespace Ui {
@@ -40,6 +41,7 @@ public:
     QLineEdit *k;
     QTabWidget *PageControl;
     TWindowCalcFrame *WindowCalcFrame;
+    TCoveringFrame *CoveringSides;
     TFarCoveringFrame *FarCovering;
 
     StructurePicker Picker = PickProjectStructure;
@@ -61,6 +63,8 @@ public:
     void kuTableButtonClick();
     void ShadowTableButtonClick();
     void WallFloorPsziButtonClick();
+    void BuTableClick();
+    void WindowGradientClick();
     void UpdatePages();
     void Compass2Change();
     void OKClick();

@@ -22,6 +22,7 @@
 #include "model/rooms/RoomMakro.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomItemCalculate.h"
+#include "model/rooms/RoomLoad.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
@@ -39,10 +40,13 @@
 
 namespace {
 
-void FillOutsideTemperatureEntry(QComboBox *combo)
+// The entry that stands for the outside temperature, written as what it is:
+// the project's design temperature in winter, the hour's in summer.
+void FillOutsideTemperatureEntry(QComboBox *combo, bool summer = false)
 {
     combo->clear();
-    combo->addItem(Languages().TextOrKey(QStringLiteral("IDS_TOUT")));
+    combo->addItem(summer ? Languages().TextOrKey(QStringLiteral("IDS_TOUTHOURLY"))
+                          : ProjectOutsideTempEntry(Program().ProjektOptions));
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
 }
@@ -85,8 +89,9 @@ TChangeTempForm::TChangeTempForm(QWidget *owner)
     ToCooled = m_ui->ToCooled;
     ToNotCooled = m_ui->ToNotCooled;
     SetupFrame();
-    for (QComboBox *combo : {OutWinter, AirWinter, AirSummer})
+    for (QComboBox *combo : {OutWinter, AirWinter})
         FillOutsideTemperatureEntry(combo);
+    FillOutsideTemperatureEntry(AirSummer, true);
     // The numbers a room with the outside temperature still keeps.
     Change.WinterOutside = 0;
     Change.WinterAir = 0;

@@ -10,7 +10,9 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "core/ListCollation.h"
+#include "widgets/LabelRoom.h"
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
@@ -97,12 +99,12 @@ QStringList KeyListTexts(const QString &stem, int limit)
 }
 
 // An editable temperature list whose one entry stands for the project's
-// value: the entry chosen, or the room's own number.
-void ShowVariableTemp(QComboBox *combo, bool variable, float value)
+// value, written as that value: the entry chosen, or the room's own number.
+void ShowVariableTemp(QComboBox *combo, const QString &projectEntry, bool variable, float value)
 {
     const QSignalBlocker block(combo);
     combo->clear();
-    combo->addItem(Tr("IDS_TOUT"));
+    combo->addItem(projectEntry);
     if (variable)
         combo->setCurrentIndex(0);
     else
@@ -201,7 +203,14 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     // The debug window's timing lines follow the steps of the construction.
     LogCalculationTime(QString(), true);
     m_ui->setupUi(this);
+    // A long message wraps rather than widen the dialog.
+    m_ui->StatusBar->setWordWrap(true);
     FinishForm();
+    // A long message wraps within the dialog's width: the dialog keeps its
+    // width on the screen whatever it says.
+    m_ui->StatusBar->setWordWrap(true);
+    m_ui->StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    KeepWrappedLines(*m_ui->StatusBar);
     // The pages no section fills say so.
     for (QLabel *label : findChildren<QLabel *>())
         if (label->objectName().endsWith(QStringLiteral("PagePlaceholder")))
@@ -259,6 +268,8 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     else if (!warning.isEmpty())
         SetStatus(warning);
     RefreshResults(true);
+    // After the pages' refresh, which may clear the status line.
+    ShowBoundaryGaps();
 
     ConnectControls();
     // The general page's summary is a wide grid: the page is never
@@ -364,7 +375,8 @@ void TRoomModifyForm::ShowRoom()
 
     const RoomHeatingData &h = r.Heating;
     show(m_ui->HeatingInSideTemp, h.Temp);
-    ShowVariableTemp(m_ui->HeatingOutSideTemp, h.IsOutSideTempVariable != 0, h.OutSideTemp);
+    const QString projectEntry = ProjectOutsideTempEntry(&OptionsOf(m_context));
+    ShowVariableTemp(m_ui->HeatingOutSideTemp, projectEntry, h.IsOutSideTempVariable != 0, h.OutSideTemp);
     show(m_ui->TransFactor, h.TransFactor);
     m_ui->SunShineFlag->setChecked(h.SunShineFlag != 0);
     show(m_ui->InternalSource, h.InternalSource);
@@ -381,7 +393,7 @@ void TRoomModifyForm::ShowRoom()
         const QSignalBlocker block(m_ui->AirTempMode);
         m_ui->AirTempMode->setCurrentIndex(h.IsAirTempCorr != 0 ? 1 : 0);
     }
-    ShowVariableTemp(m_ui->AirTemp, h.Filtration.IsAirTempVariable != 0, h.Filtration.AirTemp);
+    ShowVariableTemp(m_ui->AirTemp, projectEntry, h.Filtration.IsAirTempVariable != 0, h.Filtration.AirTemp);
     show(m_ui->AirTempCorr, h.AirTempCorr);
     m_ui->PlusInfiltration->setChecked(h.PlusInfiltration != 0);
     show(m_ui->PlusAirChangeFact, h.PlusAirChangeFact);
@@ -543,6 +555,19 @@ bool TRoomModifyForm::CalculateRoom(QString *failure)
     return false;
 }
 
+void TRoomModifyForm::ShowBoundaryGaps()
+{
+    const QString shown = StatusText();
+    if (!shown.isEmpty() && shown != m_gapStatus)
+        return;
+    const QStringList gaps = m_room->MissingBoundaryInputs();
+    QString text = gaps.value(0);
+    if (gaps.size() > 1)
+        text += QLatin1Char(' ') + DisplayFormat(Tr("IDS_ROOMBOUNDARYGAPSMORE"), {qint64(gaps.size() - 1)});
+    m_gapStatus = text;
+    SetStatus(text);
+}
+
 void TRoomModifyForm::ValueChanged()
 {
     if (!m_ready || !ReadControls())
@@ -556,6 +581,7 @@ void TRoomModifyForm::Recalculate(bool rebuild)
     if (!CalculateRoom(&failure))
         ShowMessageBox(this, failure, MB_ICONSTOP | MB_OK);
     RefreshResults(rebuild);
+    ShowBoundaryGaps();
 }
 
 void TRoomModifyForm::RefreshResults(bool rebuild)
@@ -567,8 +593,8 @@ void TRoomModifyForm::RefreshResults(bool rebuild)
     const auto per = [](bool shown, double value, double divisor) {
         return shown && divisor > 0 ? Gen(value / divisor, 3) : QString();
     };
-    m_ui->Volume1->setText(WithUnit(Gen(r.CalculatedVolume, 5), " m3"));
-    m_ui->Volume3->setText(WithUnit(Gen(r.CalculatedCeilingVolume, 5), " m3"));
+    m_ui->Volume1->setText(WithUnit(Gen(r.CalculatedVolume, 5), " m³"));
+    m_ui->Volume3->setText(WithUnit(Gen(r.CalculatedCeilingVolume, 5), " m³"));
     m_ui->Mass0->setText(Gen(r.CalculatedMass / 1000.0, 4));
     m_ui->Mass2->setText(WithUnit(Gen(r.TotalMass / 1000.0, 4), " t"));
     m_ui->HeatMass0->setText(Gen(r.CalculatedHeatMass / 1000.0, 4));
@@ -576,9 +602,9 @@ void TRoomModifyForm::RefreshResults(bool rebuild)
     m_ui->HeatCapacity0->setText(Gen(r.CalculatedHeatCapacity / 1000.0, 4));
     m_ui->HeatCapacity2->setText(WithUnit(Gen(r.TotalHeatCapacity / 1000.0, 4), " MJ/K"));
     const auto perArea = [&](double value) { return r.Area > 0 ? Gen(value / r.Area, 4) : QString(); };
-    m_ui->MassProArea->setText(WithUnit(perArea(r.TotalMass), " kg/m2"));
-    m_ui->HeatMassProArea->setText(WithUnit(perArea(r.TotalHeatMass), " kg/m2"));
-    m_ui->HeatCapacityProArea->setText(WithUnit(perArea(r.TotalHeatCapacity), " kJ/m2K"));
+    m_ui->MassProArea->setText(WithUnit(perArea(r.TotalMass), " kg/m²"));
+    m_ui->HeatMassProArea->setText(WithUnit(perArea(r.TotalHeatMass), " kg/m²"));
+    m_ui->HeatCapacityProArea->setText(WithUnit(perArea(r.TotalHeatCapacity), " kJ/m²K"));
     m_ui->HeatingSum0->setText(heated ? Gen(r.Heating.Power, 5) : QString());
     m_ui->HeatingSum1->setText(per(heated, r.Heating.Power, r.Area));
     m_ui->HeatingSum2->setText(per(heated, r.Heating.Power, v));

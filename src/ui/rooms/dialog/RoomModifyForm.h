@@ -136,6 +136,11 @@ private:
     void ShowRoom();
     void StoreFunction();
     bool CalculateRoom(QString *failure);
+    // The boundaries that count 0 W for an input they lack, in the status
+    // line: the first one's warning, and how many more there are. Another
+    // message standing there (a value refused, a failed calculation, the
+    // lost building) is not covered.
+    void ShowBoundaryGaps();
     QWidget *PageByName(const QString &name) const;
 
     std::unique_ptr<Ui::TRoomModifyForm> m_ui;
@@ -147,6 +152,8 @@ private:
     bool m_buildingUnresolved = false;
     bool m_closingAccepted = false;
     RoomChartOperations *m_chartOperations = nullptr;
+    // What ShowBoundaryGaps put into the status line last.
+    QString m_gapStatus;
 };
 
 // Registers the room dialog for the room's item code and the boundaries

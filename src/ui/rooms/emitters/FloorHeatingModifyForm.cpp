@@ -163,7 +163,7 @@ void TFloorHeatingModifyForm::LoadType()
     float first = 0, last = 0;
     item->GetHeatResistRange(first, last);
     RLimits->setText(QLatin1Char('(') + General(first, 4) + QStringLiteral(" - ") + General(last, 4) +
-                     QStringLiteral(") m2K/W"));
+                     QStringLiteral(") m²K/W"));
     if (!item->Surfaces.empty() && (m_field.R < first || m_field.R > last)) {
         const QSignalBlocker block(SurfaceTypes);
         SurfaceTypes->setCurrentIndex(0);
@@ -235,14 +235,29 @@ void TFloorHeatingModifyForm::LoadType()
     }
 }
 
-bool TFloorHeatingModifyForm::ReadControls()
+bool TFloorHeatingModifyForm::ReadControls(bool tell)
 {
     if (!m_initialised)
         return true;
     try {
         m_field.SurfaceName = SurfaceTypes->currentText();
-        m_field.R = ReadEditValue(R, PV_NONNEGATIVE);
-        m_field.Distance = qint16(Distances->currentText().toInt());
+        const float r = ReadEditValue(R, PV_NONNEGATIVE);
+        const qint16 distance = qint16(Distances->currentText().toInt());
+        // A covering or spacing the system gives no data for is refused
+        // here, with what the system gives data for.
+        if (const std::unique_ptr<FloorHeatDBItem> item = m_field.GetDBItem()) {
+            const QString covering = item->CoveringRefusal(r);
+            const QString refusal = covering.isEmpty() ? item->DistanceRefusal(distance) : covering;
+            RLimits->setStyleSheet(covering.isEmpty() ? QString() : QStringLiteral("color: red;"));
+            if (!refusal.isEmpty()) {
+                (covering.isEmpty() ? static_cast<QWidget *>(Distances) : R)->setFocus();
+                if (tell)
+                    ShowMessageBox(this, refusal, MB_ICONEXCLAMATION | MB_OK);
+                return false;
+            }
+        }
+        m_field.R = r;
+        m_field.Distance = distance;
         if (m_panelMode) {
             const int i = PanelSize->currentIndex();
             if (i >= 0 && size_t(i) < m_panelSizes.size()) {
@@ -324,7 +339,7 @@ void TFloorHeatingModifyForm::Recalculate()
 
 void TFloorHeatingModifyForm::ValueChange()
 {
-    if (m_initialised && ReadControls())
+    if (m_initialised && ReadControls(false))
         Recalculate();
 }
 
@@ -354,7 +369,7 @@ void TFloorHeatingModifyForm::SurfaceTypesChange()
     const int index = SurfaceTypes->findText(text);
     if (changed && index >= 0 && size_t(index) < item->Surfaces.size()) {
         R->setText(General(item->Surfaces[size_t(index)].HeatResist, 4));
-        if (m_initialised && ReadControls())
+        if (m_initialised && ReadControls(false))
             Recalculate();
     }
 }

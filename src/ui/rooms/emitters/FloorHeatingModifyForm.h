@@ -35,7 +35,11 @@ public:
     // Copies every control into the field; false, with the focus on the
     // faulty edit, for a value that does not read or a mode whose forward
     // and return temperatures are equal (with its message).
-    bool ReadControls();
+    // A covering or spacing the system gives no data for is refused: its
+    // range turns red, and with tell a message says what the system gives
+    // data for (OK tells; a change shows the red range, so that leaving the
+    // edit for OK does not tell it twice).
+    bool ReadControls(bool tell = true);
     void ShowResults();
     void ValueChange();
     void DistancesChange();

@@ -133,7 +133,7 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
 
     Family->addItems(CatalogueNames(DeviceDBType::Radiator));
     MediumType->addItems(CatalogueNames(DeviceDBType::Medium));
-    VolumeDimension->addItems({QStringLiteral("l/perc"), QStringLiteral("m3/h")});
+    VolumeDimension->addItems({QStringLiteral("l/perc"), QStringLiteral("m³/h")});
 
     const TMedium &medium = HeatingMedium(m_radiator);
     int mediumIndex = medium.MediumType.isEmpty() ? -1 : MediumType->findText(medium.MediumType);

@@ -217,9 +217,9 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     SetUpEmitterList(FloorHeatingsChooseList, QStringLiteral("ListHeader3"), QStringLiteral("FloorHeatingChoose"),
                      QStringLiteral("FloorHeatingChoose1"),
                      {{0, "Osztás", "[mm]", 7, "4.0f", nullptr},
-                      {1, "q", "[W/m\\u2\\p]", 10, "5.1f", nullptr},
+                      {1, "q", "[W/m²]", 10, "5.1f", nullptr},
                       {2, "t\\df\\p", "[°C]", 10, "5.1f", nullptr},
-                      {3, "A", "[m\\u2\\p]", 12, "5.2f", nullptr},
+                      {3, "A", "[m²]", 12, "5.2f", nullptr},
                       {4, "Q", "[W]", 12, "5.0f", nullptr},
                       {5, "Q lefelé", "[W]", 12, "5.0f", nullptr}},
                      [this] { FillFloorHeatingChoice(true); });
@@ -227,7 +227,7 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
                      QStringLiteral("RoomFloorHeatings1"),
                      {{1, "Típus", "", 20, "s", nullptr},
                       {2, "Felület", "", 14, "s", nullptr},
-                      {4, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
+                      {4, "A", "[m²]", 7, "5.2f", "Area"},
                       {3, "Osztás", "[mm]", 6, "4.0f", nullptr},
                       {5, "Q", "[W]", 12, "5.0f", nullptr},
                       {7, "t\\de\\p", "[°C]", 10, "4.1f", nullptr},
@@ -425,6 +425,12 @@ float TRoomFloorHeatingPages::ReadR()
 {
     const float r = ParseValue(SurfaceR->text(), PV_NONNEGATIVE);
     FloorMemory().R = r;
+    // A covering the system gives no data for has no output to offer.
+    if (m_item) {
+        const QString refusal = m_item->CoveringRefusal(r);
+        if (!refusal.isEmpty())
+            throw Exception(refusal);
+    }
     return r;
 }
 
@@ -483,6 +489,11 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
             }
         }
     } catch (const std::exception &e) {
+        // Outputs worked out from other values would stand beside the
+        // message: the chooser shows none until the values are mended.
+        FloorHeatingsChooseList->clear();
+        for (QLabel *l : {FHDistance1, FHSurface1, FHDistance2, FHSurface2})
+            l->clear();
         SetStatus(ErrorText(e));
     }
     UpdateFloorHeatingActions();
@@ -541,11 +552,13 @@ void TRoomFloorHeatingPages::FillFHMatrix()
     FHMatrix->setColumnCount(int(m_matrixX.size()) + 1);
     FHMatrix->setRowCount(int(m_matrixY.size()) + 1);
     float qh = 0, qc = 0;
+    bool computed = false;
     try {
         const FloorHeatDesignData d = ReadFloorHeatingInput();
         const float r = ReadR();
         FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
         PanelOutputs(d, r, qh, qc);
+        computed = true;
     } catch (const std::exception &e) {
         SetStatus(ErrorText(e));
     }
@@ -571,7 +584,8 @@ void TRoomFloorHeatingPages::FillFHMatrix()
         for (int c = 0; c < int(m_matrixX.size()); ++c) {
             const float x = m_matrixX[c];
             QString text;
-            if (const TableSizeType *size = m_item->FindTableSize(FormatTableSizeName(x, y)))
+            const TableSizeType *size = m_item->FindTableSize(FormatTableSizeName(x, y));
+            if (size && computed)
                 text = (size->Suggested ? FloorMatrixBold : QString()) + Fixed(double(x) * y * qh, 0) +
                        QLatin1Char('/') + Fixed(double(x) * y * qc, 0);
             cell(r + 1, c + 1, text);

@@ -202,7 +202,8 @@ TAirPowerForm::TAirPowerForm(QWidget *owner, std::vector<AirPower> &target)
     Volume = m_ui->Volume;
     Power = m_ui->Power;
     InTemp = m_ui->InTemp;
-    InTemp->addItem(Text(QStringLiteral("IDS_TOUT")));
+    // The inlet at the outside air's temperature of each hour.
+    InTemp->addItem(Text(QStringLiteral("IDS_TOUTHOURLY")));
     InTemp->setInsertPolicy(QComboBox::NoInsert);
     for (QRadioButton *button : {AirChangeRadioButton, PortionRadioButton, VolumeRadioButton, PowerRadioButton})
         connect(button, &QRadioButton::clicked, this, [this] { ModeChange(); });

@@ -100,9 +100,9 @@ TRoomMakroModifyForm::TRoomMakroModifyForm(QWidget *owner, bool storeMode, TRoom
         }
         QString unit;
         switch (m_makro.FiltrationMode) {
-        case 1: unit = Languages().TextOrKey(QStringLiteral("IDS_PROPERSON")) + QStringLiteral("/m2"); break;
-        case 2: unit = QStringLiteral("m3/h/m2"); break;
-        case 3: unit = QStringLiteral("W/m2"); break;
+        case 1: unit = Languages().TextOrKey(QStringLiteral("IDS_PROPERSON")) + QStringLiteral("/m²"); break;
+        case 2: unit = QStringLiteral("m³/h/m²"); break;
+        case 3: unit = QStringLiteral("W/m²"); break;
         default: break;
         }
         ShowFiltration(!unit.isEmpty());
@@ -125,7 +125,7 @@ TRoomMakroModifyForm::TRoomMakroModifyForm(QWidget *owner, bool storeMode, TRoom
         if (Filtration->isChecked()) {
             switch (m_makro.FiltrationMode) {
             case 1: unit = Languages().TextOrKey(QStringLiteral("IDS_PROPERSON")); break;
-            case 2: unit = QStringLiteral("m3/h"); break;
+            case 2: unit = QStringLiteral("m³/h"); break;
             case 3: unit = QStringLiteral("W"); break;
             default: break;
             }

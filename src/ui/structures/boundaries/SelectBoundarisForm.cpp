@@ -2,17 +2,16 @@
 #include "ui_SelectBoundarisForm.h"
 
 #include "BoundaryFormSupport.h"
+#include "CoveringFrames.h"
 
 #include "model/fabric/Panel.h"
 #include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/GlassTableForm.h"
 #include "ui/fabric/KuTableForm.h"
 #include "model/rooms/Boundary.h"
-#include "model/rooms/BoundarySetup.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomItemCalculate.h"
-#include "model/rooms/reports/BoundaryPictures.h"
 
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -35,11 +34,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -87,14 +84,22 @@ void SelectBoundarisDefaultColumns(TListHeaderFormat &format)
         {19, "n", "[db]", 4, "3.0f", nullptr},
         {2, "x", "[m]", 6, "5.2f", "Length"},
         {3, "y", "[m]", 6, "5.2f", "Length"},
-        {4, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
-        {5, "A\\dlev\\p", "[m\\u2\\p]", 7, "5.2f", "Area"},
-        {6, "U", "[W/m\\u2\\pK]", 7, "5.3g", nullptr},
+        {4, "A", "[m²]", 7, "5.2f", "Area"},
+        {5, "A\\dlev\\p", "[m²]", 7, "5.2f", "Area"},
+        {6, "U", "[W/m²K]", 7, "5.3g", nullptr},
         {9, "Tájolás", "", 10, "s", nullptr},
         {11, "Dőlés", "", 8, "s", nullptr},
         {18, "Q\\dt\\p", "[W]", 7, "5.0f", "Power"},
         {20, "Q\\dny\\p", "[W]", 7, "5.0f", "Power"},
     });
+}
+
+// A shading frame changed the default boundary: the shaded irradiance
+// follows.
+void SelectBoundarisCoveringChanged(QWidget *dialog)
+{
+    if (auto *form = qobject_cast<TSelectBoundarisForm *>(dialog))
+        form->ShadowRecalc();
 }
 
 } // namespace
@@ -245,16 +250,16 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
         missing->setObjectName(QStringLiteral("OtherSideNotAvailable"));
         TOthersideTempFrame1->layout()->addWidget(missing);
     }
-    auto *coveringMissing = new QLabel(BoundaryNotAvailableText(), CoveringSides);
-    coveringMissing->setObjectName(QStringLiteral("CoveringSidesNotAvailable"));
-    CoveringSides->layout()->addWidget(coveringMissing);
     for (QPushButton *button : {MSZWall})
         if (!services.AbsorptionTable)
             button->setToolTip(BoundaryNotAvailableText());
 
-    // 7. and 8. The coverings, the shading results and the pictures.
+    // 7. and 8. The coverings, bound to the default boundary and telling the
+    // dialog of each change, the shading results and the pictures.
     def.UpdateCoveringSides();
-    ShowFarCovering();
+    CoveringSides->Setup(&def, true, true, &SelectBoundarisCoveringChanged, this);
+    FarCovering->Setup(&def, &SelectBoundarisCoveringChanged, this);
+    FarCovering->ShowValues();
     SunIntensity->setVisible(false);
     ShadowRecalc();
     ShowCompassPicture(CompassImage, def);
@@ -437,6 +442,7 @@ bool TSelectBoundarisForm::ReadDefaultBoundary()
         work.ShadowMode = qMax(0, ShadowMode->currentIndex());
         work.ShadowFactor = ReadEditValue(ShadowFactor, PV_NONNEGATIVE);
         work.IDiffFactor = qMin(1.0f, ReadEditValue(IDiffFactor, PV_NONNEGATIVE));
+        CoveringSides->ReadValuesInto(work);
     } catch (const Exception &e) {
         ShowFabricStatus(StatusBar, e.Message());
         return false;
@@ -481,12 +487,6 @@ void TSelectBoundarisForm::AddActionExecute()
             ShowBoundaries(true);
             SelectBoundary(at);
             MakeSelectedVisible();
-        } else if (boundary.Type.IsEarthContact()) {
-            // The floor dialog of a ground-contact boundary is not there yet.
-            const BoundarySizeDialogs installed = RegisterBoundarySizeDialogs({});
-            RegisterBoundarySizeDialogs(installed);
-            if (!installed.Floor)
-                ShowFabricStatus(StatusBar, BoundaryNotAvailableText());
         }
     }
     BoundarisList->setFocus();
@@ -498,9 +498,15 @@ void TSelectBoundarisForm::ChangeSelection()
     const int row = SelectedPanel();
     if (row < 0 || !ReadDefaultBoundary())
         return;
-    // The structure's glazing would show its covering sides in the near
-    // covering frame, which is not there yet; the reading above already
-    // keeps the defaults.
+    // A glazed structure shows the glazing sizes its boundaries will have
+    // beside the shading; the frame stays bound to the default boundary.
+    Panel panel;
+    if (!LoadPanel(row, panel) || !panel.Type.IsGlazed())
+        return;
+    Boundary preview(Program().ProjektOptions);
+    preview.InitFromPanel(nullptr, panel, m_room.Height, m_room.Area, m_room.Compass, DefaultBoundary());
+    preview.UpdateCoveringSides();
+    CoveringSides->Setup(&preview, false, false, nullptr, nullptr);
 }
 
 void TSelectBoundarisForm::ModifyActionExecute()
@@ -635,7 +641,7 @@ void TSelectBoundarisForm::CompassChange()
     } catch (const Exception &) {
         return;
     }
-    ShowFarCovering();
+    FarCovering->ShowValues();
     ShadowRecalc();
     ShowCompassPicture(CompassImage, DefaultBoundary());
 }
@@ -653,9 +659,10 @@ void TSelectBoundarisForm::GradientChange()
 {
     Boundary &def = DefaultBoundary();
     def.Gradient = qint16(ReadGradientCombo(Gradient));
-    ShowFarCovering();
+    FarCovering->ShowValues();
     ShadowRecalc();
     ShowGradientPicture(GradientImage, def);
+    CoveringSides->SetCoveringType(CoveringSides->CurrentSide());
     for (QWidget *w : {static_cast<QWidget *>(IDiffFactorLabel), static_cast<QWidget *>(IDiffFactor),
                        static_cast<QWidget *>(FarCovering)})
         w->setEnabled(def.Gradient == 90);
@@ -721,14 +728,6 @@ void TSelectBoundarisForm::ShadowRecalc()
     } catch (const Exception &) {
         SunIntensity->setVisible(false);
     }
-}
-
-void TSelectBoundarisForm::ShowFarCovering()
-{
-    const QSize size = FarCovering->size().isEmpty() ? QSize(192, 96) : FarCovering->size();
-    QImage image(size, QImage::Format_RGB32);
-    DrawCovering(DefaultBoundary(), image, Program().ProjektOptions);
-    FarCovering->setPixmap(QPixmap::fromImage(image));
 }
 
 void TSelectBoundarisForm::OKClick()

@@ -23,6 +23,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class Room;
+class TCoveringFrame;
+class TFarCoveringFrame;
 class TListViewWithHeader;
 class TTreeWidgetView;
 namespace Ui {
@@ -76,8 +78,8 @@ public:
     QLineEdit *ShadowFactor;
     QLabel *IDiffFactorLabel;
     QLineEdit *IDiffFactor;
-    QWidget *CoveringSides;
-    QLabel *FarCovering;
+    TCoveringFrame *CoveringSides;
+    TFarCoveringFrame *FarCovering;
     QGroupBox *SunIntensity;
     QLabel *QTotal;
     QLabel *IWinter;
@@ -146,7 +148,6 @@ private:
     void MakeSelectedVisible();
     // The structure of a row of the structures list, found in the project.
     bool LoadPanel(int row, Panel &panel) const;
-    void ShowFarCovering();
     // Widens a list's first column to its longest text and keeps the list
     // at least as wide as that column, so that names read whole.
     static void FitNameColumn(QTreeWidget *list);

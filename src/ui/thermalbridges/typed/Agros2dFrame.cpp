@@ -112,7 +112,7 @@ void FillMaterialTree(QTreeWidget *tree, quint32 typeMask)
         QTreeWidgetItem *parent = TTreeForComboForm::GroupPathNode(tree, path, QStringLiteral("\\"));
         QString text = material.GetName();
         if (typeMask & 0x20u)
-            text += QStringLiteral(" Uf=") + FabricNumberText(material.PartValue, 3) + QStringLiteral(" W/m2K");
+            text += QStringLiteral(" Uf=") + FabricNumberText(material.PartValue, 3) + QStringLiteral(" W/m²K");
         else if (typeMask & 0x3u)
             text += QStringLiteral(" =") + FabricNumberText(material.ThermalCond, 3) + QStringLiteral(" W/mK");
         QTreeWidgetItem *leaf = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(tree, {text});

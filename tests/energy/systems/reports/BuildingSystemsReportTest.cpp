@@ -183,7 +183,7 @@ TEST_F(BuildingSystemsReportTest, FourSystemsGiveTheirFiguresAndRenderTheirBlock
         EXPECT_GT(figure, at) << block.finalEnergy;
         // The document is Hungarian: the decimal comma.
         at = text.indexOf(QStringLiteral("=") + QString::number(block.nren, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-                              QStringLiteral("kWh/m2a"),
+                              QStringLiteral("kWh/m²a"),
                           at);
         EXPECT_GT(at, 0) << block.title << ": " << block.nren;
     }

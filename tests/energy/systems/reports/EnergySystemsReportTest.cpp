@@ -104,7 +104,7 @@ TEST_F(EnergySystemsReportTest, CoolingBlockOfTheOlderRules)
         << rtf.toStdString();
     // The energy trail: no ducts, so Q hű,v is 0 and neither duct row is written.
     EXPECT_TRUE(rtf.contains(QStringLiteral("= (10000 * (1 + 0.1) + 0) / 100 * 0.75 + (555.56 + 0 + 0 * 1000) / 100 "
-                                            "* 2.5 = {\\b 96.39 kWh/m{\\super 2}a}")))
+                                            "* 2.5 = {\\b 96.39 kWh/m\\u178?a}")))
         << rtf.toStdString();
     EXPECT_FALSE(rtf.contains(QStringLiteral("Q{\\sub hű,v}:\\tab")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("#ID_COOLINGENERGY11#")));
@@ -162,7 +162,7 @@ TEST_F(EnergySystemsReportTest, LightingBlocks)
 {
     const QString older = Block(Lighting(0));
     EXPECT_TRUE(older.contains(QStringLiteral("{\\b Vil\\u225?g\\u237?t\\u225?si rendszer}")));
-    EXPECT_TRUE(older.contains(QStringLiteral("E{\\sub vil} = 20 * 0.8 * 2.5 = {\\b 40.00 kWh/m{\\super 2}a}")))
+    EXPECT_TRUE(older.contains(QStringLiteral("E{\\sub vil} = 20 * 0.8 * 2.5 = {\\b 40.00 kWh/m\\u178?a}")))
         << older.toStdString();
     const QString newer = Block(Lighting(1));
     EXPECT_TRUE(newer.contains(QStringLiteral("MV:\\tab 300\\tab lx")));

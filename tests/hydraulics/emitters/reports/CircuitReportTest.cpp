@@ -435,7 +435,7 @@ TEST_F(CircuitReportTest, TheRoundListEndsWithTheRadiatorsTotalsAndTheCircuitLis
     const QString rtf = Rtf(report);
     // The document is Hungarian: the decimal comma.
     const auto comma = [](float v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
-    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab %1\\tab m{\\super 2}").arg(comma(surface)))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab %1\\tab m\\u178?").arg(comma(surface)))) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab %1\\tab l\\par").arg(comma(volume))));
     EXPECT_FLOAT_EQ(report.Surface, surface);
     std::unique_ptr<TBReport> printed = TBReport::WithTwin([&]() -> std::unique_ptr<TBReport> {
@@ -456,7 +456,7 @@ TEST_F(CircuitReportTest, TheRoundListEndsWithTheRadiatorsTotalsAndTheCircuitLis
     TFloorHeatingReport fh(&circuits, store.get(), {});
     const QString list = Rtf(fh);
     EXPECT_TRUE(list.contains(QStringLiteral("PF-1")));
-    EXPECT_FALSE(list.contains(QStringLiteral("m{\\super 2}\\par"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("m\\u178?\\par"))) << list.toStdString();
 }
 
 TEST_F(CircuitReportTest, ARadiatorTableOverAPageBreakRepeatsItsTitles)

@@ -73,8 +73,7 @@ protected:
     {
         m_languages.Add("Magyar", true, true,
                         {{"IDS_CATEGORYCOMMENT+0", "q"}, {"IDS_CATEGORYCOMMENT+1", "renewable of the top"},
-                         {"IDS_CATEGORYCOMMENT+2", "renewable"}, {"IDS_CATEGORYCOMMENT+3", "conditions"},
-                         {"IDS_CATEGORYNOSYSTEM", "no system"}});
+                         {"IDS_CATEGORYCOMMENT+2", "renewable"}, {"IDS_CATEGORYCOMMENT+3", "conditions"}});
         m_languages.Install();
     }
     ScopedProgramState m_programState;
@@ -144,15 +143,20 @@ TEST_F(BuildingClassComments, LoweredClasses)
         cases.push_back({"2023 rules, given MER 2: q not checked", in, 2, ""});
     }
     {
-        // No energy system: the primary energy of 0 was never calculated, so
-        // there is no class to give (the 2016 scale would say "BB" at 0 %).
+        // A sum that lacks a part: the primary energy was not calculated, so
+        // there is no class to give (the 2016 scale would say "BB" at 0 %,
+        // a heating left out still gives a class of its hot water alone),
+        // and the comment is what the sum lacks.
         EnergyCategoryInput in = GoodBuilding();
         in.CalculatedPrimerEnergy = 0;
         in.AAConditionsIsMet = 0;
-        in.HasEnergySystems = false;
-        cases.push_back({"no energy system", in, -1, "no system"});
+        in.SumGaps = QStringList{QStringLiteral("no heating"), QStringLiteral("no hot water")};
+        cases.push_back({"no energy system", in, -1, "no heating\nno hot water"});
         in.Norm = 4;
-        cases.push_back({"no energy system, 2006 rules", in, -1, "no system"});
+        cases.push_back({"no energy system, 2006 rules", in, -1, "no heating\nno hot water"});
+        in.CalculatedPrimerEnergy = 32.5f;
+        in.SumGaps = QStringList{QStringLiteral("heating left out")};
+        cases.push_back({"heating left out, hot water summed", in, -1, "heating left out"});
     }
     for (const Case &c : cases) {
         float ratio = -1;

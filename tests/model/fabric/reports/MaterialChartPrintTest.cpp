@@ -124,7 +124,7 @@ TEST_F(MaterialChartPrintTest, EachResistanceStandsUnderItsThickness)
     const auto rowValues = [&](const QString &labelEnd) {
         std::vector<PdfWord> values;
         for (const PdfWord &label : page.Words) {
-            if (label.Text != labelEnd || label.Left > chartLeft)
+            if (!label.Text.endsWith(labelEnd) || label.Left > chartLeft)
                 continue;
             for (const PdfWord &w : WordsOnLineOf(page, label))
                 if (w.Left > label.Right && w.Right < chartLeft && IsNumber(w.Text))

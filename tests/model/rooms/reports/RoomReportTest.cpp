@@ -298,7 +298,7 @@ TEST_F(RoomReportTest, RadiatorModeListsEachRadiatorWithItsRoomOnce)
     // say so instead of printing 0.
     EXPECT_TRUE(rtf.contains(QStringLiteral("Radiátorok fűtőfelülete összesen:\\tab \\tab nem ismert")))
         << rtf.right(800).toStdString();
-    EXPECT_FALSE(rtf.contains(QStringLiteral("\\tab 0.0\\tab m{\\super 2}")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\tab 0.0\\tab m\\u178?")));
 
     bool checked = false;
     const QString text = PdfText(2, &checked);
@@ -315,7 +315,7 @@ TEST_F(RoomReportTest, FloorHeatingModeSumsTheFieldAreas)
     EXPECT_TRUE(BracesBalance(rtf));
     EXPECT_EQ(Count(rtf, RtfUserText(QStringLiteral("Padlófűtés 16")) + QStringLiteral("\\cell")), 2);
     EXPECT_EQ(Count(rtf, QStringLiteral("Konyha\\cell")), 1);
-    EXPECT_TRUE(rtf.contains(QStringLiteral("területe összesen:\\tab 25.0\\tab m{\\super 2}"))) << rtf.right(800).toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("területe összesen:\\tab 25.0\\tab m\\u178?"))) << rtf.right(800).toStdString();
 
     bool checked = false;
     const QString text = PdfText(3, &checked);

@@ -18,6 +18,7 @@
 #include "hydraulics/emitters/FloorHeatingRooms.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "model/rooms/Boundary.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomItemCalculate.h"
 #include "model/rooms/RoomRegistration.h"
@@ -77,7 +78,9 @@ protected:
                        {"IDS_PRINTCATEGORY+6", "Padlófűtési körök"},
                        {"IDS_WRONGVALUE", "hibás érték"},
                        {"IDS_FLOORHEATINGSUMCAPTION", "Összesen"},
-                       {"IDS_ADAPTROUNDSCOUNT", "stored: %d"}});
+                       {"IDS_ADAPTROUNDSCOUNT", "stored: %d"},
+                       {"IDS_ADAPTROUNDSSHORT", "below the need:"},
+                       {"IDS_ROUNDROOMSHORT", "%s gives %s W of %s W"}});
         languages.Install();
         Program().DeviceDatabase =
             std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
@@ -506,6 +509,73 @@ TEST_F(CircuitDialogsTest, TheWizardBalancesTheCircuitsToOnePressureLossInOneUnd
     // One undo takes back every circuit and room the wizard stored.
     ASSERT_TRUE(project->Undo());
     EXPECT_EQ(StoredProject(), before);
+}
+
+// A room whose field the balancing leaves below what the room needs is
+// named with both figures: in the wizard's message and on its circuit's
+// row, and in the error list; the other circuits are not.
+TEST_F(CircuitDialogsTest, TheWizardNamesACircuitThatLeavesItsRoomBelowItsNeed)
+{
+    // The first room gets a wall that loses far more than its 6 m2 give.
+    options.Heating.OutSideTemp = -15;
+    project->BeginSession(QStringLiteral("wall"));
+    {
+        Room room(&options);
+        ASSERT_TRUE(project->FindItem(ItemCode::Room, NoID, QStringLiteral("Szoba 1")));
+        room.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+        ASSERT_TRUE(room.LoadFromRecord(*project));
+        room.Heating.Temp = 20;
+        Boundary wall;
+        wall.Type.Set(0);
+        wall.NumOf = 1;
+        wall.x = 10;
+        wall.y = 5;
+        wall.U = 1;
+        wall.Gradient = 90;
+        room.Boundaries.push_back(wall);
+        room.Calculate(&options);
+        ASSERT_GT(room.Heating.Power, 1000);
+        ASSERT_TRUE(project->FindItem(ItemCode::Room, NoID, QStringLiteral("Szoba 1")));
+        room.SaveToDB(*project);
+    }
+    project->EndSession();
+
+    project->BeginSession(QStringLiteral("balance"));
+    TAdaptFloorHeatingRoundsForm form(nullptr);
+    form.DesignedPressureLoss->setText(QStringLiteral("10"));
+    form.ModifyButtonClick();
+    project->EndSession();
+    ASSERT_EQ(form.LastResult.Changed.size(), 4);
+
+    Room stored(&options);
+    ASSERT_TRUE(project->FindItem(ItemCode::Room, NoID, QStringLiteral("Szoba 1")));
+    stored.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+    ASSERT_TRUE(stored.LoadFromRecord(*project));
+    const QString line = QStringLiteral("Szoba 1 gives %1 W of %2 W")
+                             .arg(std::floor(stored.Fields[0].Heating.Power + 0.5))
+                             .arg(std::floor(stored.Heating.Power + 0.5));
+    ASSERT_EQ(form.LastResult.Short.size(), 1u);
+    EXPECT_EQ(form.LastResult.Short.at(QStringLiteral("K1")), QStringList{line});
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("stored: 4\nbelow the need:\nK1: ") + line);
+    int red = 0;
+    for (int i = 0; i < form.ItemList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = form.ItemList->topLevelItem(i);
+        const bool k1 = row->text(0) == QStringLiteral("K1");
+        EXPECT_EQ(row->toolTip(0), k1 ? line : QString()) << i;
+        red += row->foreground(0).color() == Qt::red ? 1 : 0;
+    }
+    EXPECT_EQ(red, 1);
+    EXPECT_FALSE(form.ShortRooms->isHidden());
+    EXPECT_EQ(form.ShortRooms->text(), QStringLiteral("below the need:\nK1: ") + line);
+
+    GlobalMessages().ResetAll();
+    GlobalMessages().CollectMissing();
+    QStringList errors;
+    for (const TGlobalErrorItem &e : GlobalMessages().Errors)
+        if (e.Kind == TGlobalMessages::RoundRoomShortKind)
+            errors << e.Name + QStringLiteral(": ") + e.Text;
+    EXPECT_EQ(errors, QStringList{QStringLiteral("K1: ") + line});
 }
 
 TEST_F(CircuitDialogsTest, AWizardStoppedByAnErrorSaysWhatItBalancedAndWhatNot)

@@ -304,7 +304,7 @@ TEST_F(ElementDialogsTest, HeatChangerKindsShowTheirPagesAndValuesReachTheItem)
     Find<QLineEdit>(form, "SecunderkvValue")->setText(QStringLiteral("-1"));
     Find<QPushButton>(form, "OK")->click();
     EXPECT_NE(form.result(), int(IDOK));
-    EXPECT_EQ(Find<QLabel>(form, "StatusBar")->text(), QStringLiteral("kv érték [m3/h]: (fűtés) Hibás érték: -1"));
+    EXPECT_EQ(Find<QLabel>(form, "StatusBar")->text(), QStringLiteral("kv érték [m³/h]: (fűtés) Hibás érték: -1"));
     Find<QLineEdit>(form, "SecunderkvValue")->setText(QStringLiteral("4"));
     Find<QLineEdit>(form, "SecunderNodeSize1")->setText(QStringLiteral("x"));
     Find<QPushButton>(form, "OK")->click();

@@ -107,9 +107,10 @@ protected:
         page->RemoveControls(THydraulicPage::RadiatorLacks());
     }
 
-    void Bind(THydraulic &h)
+    void Bind(THydraulic &h, bool networkOpen = false)
     {
         binding = std::make_unique<THydraulicDialogPage>(h);
+        binding->NetworkOpen = networkOpen;
         binding->ModifyResist = [](QWidget *owner, TResist &resist) { return ModifyResist(owner, resist); };
         binding->FillDialogPage(&host);
     }
@@ -311,7 +312,9 @@ TEST_F(HydraulicDialogPageTest, AValveInAGivenPositionShowsThePositionList)
 
 // The starter balancing valve DN15 at 0.117 m³/h with 1046 Pa to throttle:
 // the page shows position 3's own loss, (V / kv)² bar, marked red with what
-// it leaves unbalanced beside it and in the status line.
+// it leaves unbalanced beside it and in the status line, in words that say
+// the valve throttles too little. That is a network's figure: without a
+// network's results the page shows the loss alone.
 TEST_F(HydraulicDialogPageTest, APresettingShowsTheValvesOwnLossAndWhatItLeaves)
 {
     ASSERT_TRUE(SelectEnglishUserInterface());
@@ -337,12 +340,23 @@ TEST_F(HydraulicDialogPageTest, APresettingShowsTheValvesOwnLossAndWhatItLeaves)
     const double own = std::floor(std::pow(0.117 / kv, 2) * 100000 + 0.5);
     ASSERT_EQ(heating.ValvePosition[0], QStringLiteral("3"));
     Bind(h);
+    {
+        QWidget *throttle = binding->Control(12);
+        ASSERT_NE(throttle, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel *>(throttle)->text(), QString::number(own));
+        EXPECT_FALSE(IsRed(throttle));
+        EXPECT_TRUE(throttle->toolTip().isEmpty());
+        EXPECT_TRUE(status->text().isEmpty()) << qPrintable(status->text());
+        EXPECT_TRUE(binding->Control(68)->isHidden());
+        EXPECT_TRUE(Find<QLabel>("PresettingImbalanceLabel")->isHidden());
+    }
+    Bind(h, true);
     QWidget *throttle = binding->Control(12);
     ASSERT_NE(throttle, nullptr);
     EXPECT_EQ(qobject_cast<QLabel *>(throttle)->text(), QString::number(own));
     EXPECT_TRUE(IsRed(throttle));
-    const QString left = QStringLiteral("Heating: at setting 3, ") + QString::number(1046 - own) +
-                         QStringLiteral(" Pa are left unbalanced");
+    const QString left = QStringLiteral("Heating: at setting 3 the valve throttles ") + QString::number(1046 - own) +
+                         QStringLiteral(" Pa less than needed, which is left unbalanced");
     EXPECT_EQ(throttle->toolTip(), left);
     EXPECT_EQ(status->text(), left);
     // What it leaves is a value of its own beside the valve's loss, red as

@@ -12,9 +12,11 @@
 #include "support/TestSupport.h"
 
 #include "core/Messages.h"
+#include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -309,6 +311,22 @@ private:
     QString m_path;
     bool m_made = false;
 };
+
+// The bill's PDF and RTF are offered as every document is: under the
+// project's name and the bill's kind, in the project's folder.
+TEST_F(UsedMaterialFormsTest, TheBillIsOfferedUnderTheProjectsNameAndItsKind)
+{
+    QTemporaryDir dir;
+    TDataModuleForm project(dir.path() + QLatin1Char('/'), QStringLiteral("Ikerház.kxp"), true, ContainerKind::Project);
+    Program().Project = &project;
+    {
+        TUsedMaterialsPrintingForm form(nullptr, bill);
+        const QString kind = Languages().TextOrKey(QStringLiteral("IDS_USEDMATERIALPRINTTITLE"));
+        EXPECT_EQ(form.SuggestedFileName(true), QDir(dir.path()).filePath(QStringLiteral("Ikerház - ") + kind + QStringLiteral(".pdf")));
+        EXPECT_EQ(form.SuggestedFileName(false), QDir(dir.path()).filePath(QStringLiteral("Ikerház - ") + kind + QStringLiteral(".rtf")));
+    }
+    Program().Project = nullptr;
+}
 
 TEST_F(UsedMaterialFormsTest, TheEstimateExportStartsTheProgramWithAnArgumentList)
 {

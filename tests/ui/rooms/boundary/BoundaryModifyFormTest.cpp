@@ -9,7 +9,7 @@
 #include "ui/rooms/boundary/BoundaryModifyForm.h"
 #include "ui/rooms/boundary/BoundaryPickers.h"
 #include "ui/rooms/boundary/FloorBoundaryModifyForm.h"
-#include "ui/rooms/boundary/CoveringFrames.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 

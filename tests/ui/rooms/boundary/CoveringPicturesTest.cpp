@@ -6,7 +6,7 @@
 
 #include "RoomBoundaryTestSupport.h"
 
-#include "ui/rooms/boundary/CoveringFrames.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 
 #include "model/rooms/Boundary.h"
 #include "reports/MultiPicture.h"

@@ -7,19 +7,28 @@
 #include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/OthersideTempFrame.h"
 #include "ui/rooms/bulk/ChangeBoundarisForm.h"
-#include "ui/rooms/boundary/CoveringFrames.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
+#include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "ui/rooms/bulk/ChangeBoundaryForms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -393,6 +402,140 @@ TEST_F(ChangeBoundaryFormsTest, GlazedValuesFollowTheirLimitsAndTheShadingSides)
     EXPECT_FLOAT_EQ(after.Sides[2].d, 0.5f) << "the upper side";
     EXPECT_FLOAT_EQ(after.Sides[2].s, 0.2f);
     EXPECT_FLOAT_EQ(after.U, 1.1f);
+}
+
+// The near shading to write is typed into the boundary dialog's shading
+// frame; only the values typed go into the windows found.
+TEST_F(ChangeBoundaryFormsTest, TheNearShadingPageIsTheShadingFrameAndWritesWhatItHolds)
+{
+    Room room = WallRoom();
+    Boundary window = Wall(QStringLiteral("Ablak"), 180, OutsideWindow);
+    window.x = 1.5f;
+    window.y = 1.2f;
+    window.Sides[0].s = 0.15f;
+    window.Sides[3].d = 0.7f;
+    room.Boundaries.push_back(window);
+    AddRoom(ground, QStringLiteral("Iroda"), room);
+    TChangeBoundarisForm form(nullptr);
+    form.SearchType->setCurrentIndex(TypeEntry(OutsideWindow));
+    form.ReplaceType->setCurrentIndex(TypeEntry(OutsideWindow));
+    auto *page = form.Control<QWidget>("CoveringsTabSheet");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(form.PageControl->isTabVisible(form.PageControl->indexOf(page)));
+    QWidget *near = page->findChild<QWidget *>(QStringLiteral("CoveringSides"));
+    ASSERT_NE(near, nullptr);
+    EXPECT_STREQ(near->metaObject()->className(), "TCoveringFrame");
+    const QStringList groups{QStringLiteral("Felülről"), QStringLiteral("Balról"), QStringLiteral("Jobbról"),
+                             QStringLiteral("Alulról")};
+    const char *sides[] = {"Up", "Left", "Right", "Down"};
+    for (int i = 0; i < 4; ++i) {
+        auto *group = near->findChild<QGroupBox *>(QString::fromLatin1(sides[i]) + QStringLiteral("Group"));
+        ASSERT_NE(group, nullptr) << sides[i];
+        EXPECT_EQ(group->title(), groups[i]);
+        for (const char *value : {"s", "d"}) {
+            const QString name = QString::fromLatin1(sides[i]) + QString::fromLatin1(value);
+            auto *edit = group->findChild<QLineEdit *>(name);
+            ASSERT_NE(edit, nullptr) << name.toStdString();
+            EXPECT_TRUE(edit->text().isEmpty()) << "nothing is written unless typed: " << name.toStdString();
+            auto *label = group->findChild<QLabel *>(name + QStringLiteral("Label"));
+            ASSERT_NE(label, nullptr) << name.toStdString();
+            EXPECT_EQ(label->text(), QString::fromLatin1(value) + QLatin1Char(':'));
+        }
+    }
+    // The sketch of the upper side differs for a tilted window.
+    auto *sketch = near->findChild<QLabel *>(QStringLiteral("Image1"));
+    ASSERT_NE(sketch, nullptr);
+    auto *ups = near->findChild<QLineEdit *>(QStringLiteral("Ups"));
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(ups, &in);
+    ASSERT_FALSE(sketch->pixmap().isNull());
+    const QImage vertical = sketch->pixmap().toImage();
+    form.Control<QRadioButton>("WindowGradient1")->setChecked(true);
+    EXPECT_NE(sketch->pixmap().toImage(), vertical);
+    form.Control<QRadioButton>("WindowGradient0")->setChecked(true);
+    EXPECT_EQ(sketch->pixmap().toImage(), vertical);
+
+    form.Control<QLineEdit>("Upd")->setText(QStringLiteral("0.5"));
+    form.Control<QLineEdit>("Ups")->setText(QStringLiteral("0.2"));
+    form.Control<QLineEdit>("Leftd")->setText(QStringLiteral("0.3"));
+    form.Control<QLineEdit>("Rights")->setText(QStringLiteral("-0.1"));
+    ListAnswer answer;
+    {
+        const ScopedModalRunner runner = ListRunner(answer);
+        form.OK->click();
+    }
+    ASSERT_EQ(answer.Calls, 1) << form.StatusBar->text().toStdString();
+    const Boundary &after = LoadRoom(ground, QStringLiteral("Iroda")).Boundaries[1];
+    EXPECT_FLOAT_EQ(after.Sides[2].d, 0.5f);
+    EXPECT_FLOAT_EQ(after.Sides[2].s, 0.2f);
+    EXPECT_FLOAT_EQ(after.Sides[0].d, 0.3f);
+    EXPECT_FLOAT_EQ(after.Sides[0].s, 0.15f) << "left empty: kept";
+    EXPECT_FLOAT_EQ(after.Sides[1].s, -0.1f);
+    EXPECT_FLOAT_EQ(after.Sides[3].d, 0.7f) << "left empty: kept";
+}
+
+// The suggested b factors open the table the boundary dialog's other side
+// opens: it says that its rows are missing in the same words, and a row
+// chosen fills both factors.
+TEST_F(ChangeBoundaryFormsTest, TheBFactorButtonOpensTheTableTheOtherDialogsOpen)
+{
+    RegisterRoomBoundaryDialogs();
+    // The first dialog that the action opens: its name after the step
+    // closed it.
+    const auto through = [](const std::function<void()> &action, const std::function<void(QDialog &)> &step) {
+        QString met;
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !met.isEmpty())
+                return;
+            met = dialog->objectName();
+            step(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        driver.start();
+        action();
+        return met;
+    };
+    QString missing;
+    const auto readMissing = [&missing](QDialog &d) {
+        auto *note = d.findChild<QLabel *>(QStringLiteral("TableMissing"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisibleTo(&d));
+        missing = note->text();
+        d.reject();
+    };
+    TOthersideTempFrame other;
+    EXPECT_EQ(through([&] { other.BuTable->click(); }, readMissing), QStringLiteral("TBuTableForm"));
+    const QString theirs = missing;
+    ASSERT_FALSE(theirs.isEmpty());
+
+    TChangeBoundarisForm form(nullptr);
+    form.ReplaceType->setCurrentIndex(TypeEntry(InsideWall));
+    auto *button = form.Control<QPushButton>("BuTable");
+    ASSERT_NE(button, nullptr);
+    missing.clear();
+    EXPECT_EQ(through([&] { button->click(); }, readMissing), QStringLiteral("TBuTableForm"));
+    EXPECT_EQ(missing, theirs);
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages[0].Text.toStdString();
+
+    TestLanguages rows;
+    rows.Add(QStringLiteral("Magyar"), true, true, {{"IDS_BUTYPES+0", "Fűtetlen pince;0.5;0.6"}});
+    rows.Install();
+    EXPECT_EQ(through([&] { button->click(); },
+                      [](QDialog &d) {
+                          auto *list = d.findChild<QTreeWidget *>(QStringLiteral("ItemList"));
+                          ASSERT_NE(list, nullptr);
+                          ASSERT_EQ(list->topLevelItemCount(), 1);
+                          list->setCurrentItem(list->topLevelItem(0));
+                          list->topLevelItem(0)->setSelected(true);
+                          d.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+                      }),
+              QStringLiteral("TBuTableForm"));
+    EXPECT_EQ(form.Control<QLineEdit>("BuWinter")->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(form.Control<QLineEdit>("BuSummer")->text(), QStringLiteral("0.6"));
 }
 
 TEST_F(ChangeBoundaryFormsTest, AFloorLevelOfAWallInTheGroundMustBeBelowZero)

@@ -79,7 +79,8 @@ protected:
     {
         langs.Add(QStringLiteral("Magyar"), true, true,
                   {{"IDS_WRONGVALUE", "hibás érték"},
-                   {"IDS_TOUT", "Külső"},
+                   {"IDS_TOUT", "te"},
+                   {"IDS_TOUTPROJECT", "%s (projekt)"},
                    {"IDS_ROOMBUILDINGMISSING", "nincs meg az épület"},
                    {"IDS_ROOMFUNCTION+0", "Iroda"},
                    {"IDS_ROOMFUNCTION+1", "Lakószoba"},
@@ -306,6 +307,40 @@ TEST_F(RoomModifyFormTest, CancelDropsEveryChangeOkStoresAndUndoRestores)
     ASSERT_TRUE(p.project.Undo());
     Room restored = StoredRoom(QStringLiteral("Iroda"));
     EXPECT_FLOAT_EQ(restored.Heating.Temp, 21);
+}
+
+// The winter page's outside and inlet temperatures that follow the project
+// show the project's outside design temperature, never a symbol in its
+// place; choosing that entry keeps the room following the project, a
+// number typed makes it the room's own.
+TEST_F(RoomModifyFormTest, TheProjectsOutsideTemperatureIsShownAsItsValue)
+{
+    options.Heating.OutSideTemp = -15;
+    Room room = WallRoom();
+    room.Heating.IsOutSideTempVariable = 1;
+    room.Heating.Filtration.Mode = 0;
+    room.Heating.Filtration.AirChangeFact = 0.5f;
+    room.Heating.Filtration.IsAirTempVariable = 1;
+    p.AddRoom(QStringLiteral("Iroda"), room);
+    EXPECT_TRUE(ModifyInSession(QStringLiteral("Iroda"), [](TRoomModifyForm &form) {
+        for (const char *name : {"HeatingOutSideTemp", "AirTemp"}) {
+            auto *temperature = Named<QComboBox>(form, name);
+            EXPECT_EQ(temperature->itemText(0), QStringLiteral("-15 (projekt)")) << name;
+            EXPECT_EQ(temperature->currentText(), QStringLiteral("-15 (projekt)")) << name;
+        }
+        Named<QComboBox>(form, "AirTemp")->setEditText(QStringLiteral("-5"));
+        Named<QPushButton>(form, "OK")->click();
+    }));
+    const Room stored = StoredRoom(QStringLiteral("Iroda"));
+    EXPECT_EQ(stored.Heating.IsOutSideTempVariable, 1);
+    EXPECT_EQ(stored.Heating.Filtration.IsAirTempVariable, 0);
+    EXPECT_FLOAT_EQ(stored.Heating.Filtration.AirTemp, -5);
+    // The room's own number stands in the field; the list still offers the
+    // project's.
+    Room own = stored;
+    TRoomModifyForm form(own, Context(), nullptr);
+    EXPECT_EQ(Named<QComboBox>(form, "AirTemp")->currentText(), QStringLiteral("-5"));
+    EXPECT_EQ(Named<QComboBox>(form, "AirTemp")->itemText(0), QStringLiteral("-15 (projekt)"));
 }
 
 // A room whose building is gone keeps its reference and says so; a room of

@@ -84,6 +84,8 @@ protected:
         TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"},
+                       {"IDS_FHCOVERINGOUTOFRANGE", "no data for %s m2K/W: %s"},
+                       {"IDS_FHSYSTEMRANGE", "data for %s m2K/W and %s mm"},
                        {"IDS_USERDEFINED", "user"},
                        {"IDS_ALLRADIATORSUBTYPES", "all"},
                        {"IDS_CANNOTINCREASE", "cannot increase"},
@@ -419,8 +421,8 @@ TEST_F(EmitterDialogsTest, AFieldTakesItsCoveringAndOKKeepsTheEdits)
     ScopedModalRunner runner([&](QDialog &dialog) {
         auto &form = dynamic_cast<TFloorHeatingModifyForm &>(dialog);
         EXPECT_EQ(form.Type->currentText(), FloorSystem);
-        EXPECT_EQ(form.RLimits->text(), QStringLiteral("(0.01 - 0.1) m2K/W"));
-        EXPECT_EQ(form.Distances->count(), 3);
+        EXPECT_EQ(form.RLimits->text(), QStringLiteral("(0 - 0.15) m²K/W"));
+        EXPECT_EQ(form.Distances->count(), 14);
         EXPECT_EQ(form.Distances->currentText(), QStringLiteral("150"));
         form.SurfaceTypes->setCurrentIndex(form.SurfaceTypes->findText(QStringLiteral("Parketta")));
         emit form.SurfaceTypes->activated(form.SurfaceTypes->currentIndex());
@@ -469,6 +471,43 @@ TEST_F(EmitterDialogsTest, TheFieldDialogRefusesEqualTemperaturesAndCancelKeepsT
     EXPECT_FLOAT_EQ(field.A, before.A);
     EXPECT_EQ(field.Distance, before.Distance);
     EXPECT_FLOAT_EQ(field.Heating.BackwardTemperature, before.Heating.BackwardTemperature);
+}
+
+// A covering beyond the system's resistances is refused with what the
+// system gives data for, and the dialog stays open; the system's last
+// covering, carpet, is computed.
+TEST_F(EmitterDialogsTest, TheFieldDialogRefusesACoveringTheSystemHasNoDataFor)
+{
+    FloorHeatingField field;
+    field.Type = FloorSystem;
+    field.SurfaceName = QString::fromUtf8("Szőnyegpadló");
+    field.R = 0.2f;
+    field.Distance = 150;
+    field.A = 20;
+    field.Heating.ForwardTemperature = 40;
+    field.Heating.BackwardTemperature = 30;
+    bool stayedOpen = false;
+    QString shownR;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TFloorHeatingModifyForm &>(dialog);
+        shownR = form.R->text();
+        form.OK->click();
+        stayedOpen = form.result() != IDOK;
+        Type(form.R, QStringLiteral("0.15"));
+        form.OK->click();
+        return form.result();
+    });
+    EXPECT_TRUE(ModifyFloorHeatingField(field, 20, 26, nullptr));
+    EXPECT_EQ(shownR, QStringLiteral("0.2"));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prompts.Messages.first().Text,
+              QStringLiteral("no data for 0.2 m2K/W: data for 0–0.15 m2K/W and 50, 75, 100, 125, 150, 175, 200, "
+                             "225, 250, 300, 350, 375, 400, 450 mm"));
+    EXPECT_FLOAT_EQ(field.R, 0.15f);
+    // EN 1264-2 at 150 mm under 0.15 m2K/W: K_H 2.8512 W/(m2 K).
+    const double dt = 10 / std::log(20.0 / 10);
+    EXPECT_NEAR(field.Heating.q, 2.8512 * dt, 0.1);
 }
 
 // With the program option on, each radiator the chooser adds asks its

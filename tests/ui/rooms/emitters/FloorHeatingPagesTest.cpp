@@ -61,6 +61,8 @@ protected:
         TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"},
+                       {"IDS_FHCOVERINGOUTOFRANGE", "no data for %s m2K/W: %s"},
+                       {"IDS_FHSYSTEMRANGE", "data for %s m2K/W and %s mm"},
                        {"IDS_FHNOPICTURE", "no picture"},
                        {"IDS_FHNODEMAND", "no demand"}});
         languages.Install();
@@ -81,8 +83,10 @@ protected:
             pages.FloorHeatingsTreeView->findItems(system, Qt::MatchExactly | Qt::MatchRecursive).value(0);
         ASSERT_NE(node, nullptr);
         pages.FloorHeatingsTreeView->setCurrentItem(node);
-        pages.FloorHeatingSurfaceType->setCurrentIndex(0);
-        emit pages.FloorHeatingSurfaceType->activated(0);
+        const int tiles = pages.FloorHeatingSurfaceType->findText(QString::fromUtf8("Kerámia burkolat"));
+        ASSERT_GE(tiles, 0);
+        pages.FloorHeatingSurfaceType->setCurrentIndex(tiles);
+        emit pages.FloorHeatingSurfaceType->activated(tiles);
         TypeText(pages.FHOversidek, QStringLiteral("0"));
         TypeText(pages.FHOversideTemperature, QStringLiteral("20"));
         TypeText(pages.FHForwardTemperature, QStringLiteral("35"));
@@ -107,20 +111,21 @@ protected:
     Room room;
 };
 
-// Tiles (K_H 6.0287, 5.2351, 4.5614 W/(m2 K) at 100, 150, 200 mm): the
-// sparsest distance covers 700 W on the 20 m2, so it is proposed alone on
-// the area it needs, rounded to 0.1 m2.
+// Tiles (K_H 2.3655 W/(m2 K) at 450 mm, the system's sparsest distance):
+// it covers 500 W on the 20 m2, so it is proposed alone on the area it
+// needs, rounded to 0.1 m2.
 TEST_F(FloorHeatingPagesTest, TheSparsestDistanceThatCoversTheDemandIsProposedOnTheAreaItNeeds)
 {
+    room.Heating.Power = 500;
     TRoomFloorHeatingPages pages(room);
     EXPECT_EQ(pages.FHSurface->text(), QStringLiteral("20"));
-    EXPECT_EQ(pages.FHPowerRequest->text(), QStringLiteral("700"));
+    EXPECT_EQ(pages.FHPowerRequest->text(), QStringLiteral("500"));
     Choose(pages, FloorPagesSystem);
     EXPECT_EQ(pages.SurfaceR->text(), QStringLiteral("0.01"));
-    ASSERT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 3);
-    const double q200 = 4.5614 * MeanDifference;
-    EXPECT_EQ(pages.FHDistance1->text(), QStringLiteral("200"));
-    const double needed = std::floor(700 / q200 * 10 + 0.5) * 0.1;
+    ASSERT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 14);
+    const double q450 = 2.3655 * MeanDifference;
+    EXPECT_EQ(pages.FHDistance1->text(), QStringLiteral("450"));
+    const double needed = std::floor(500 / q450 * 10 + 0.5) * 0.1;
     EXPECT_NEAR(pages.FHSurface1->text().toDouble(), needed, 1e-6);
     EXPECT_TRUE(pages.FHDistance2->text().isEmpty());
 
@@ -129,10 +134,10 @@ TEST_F(FloorHeatingPagesTest, TheSparsestDistanceThatCoversTheDemandIsProposedOn
     ASSERT_EQ(room.Fields.size(), 1u);
     const FloorHeatingField &f = room.Fields[0];
     EXPECT_EQ(f.Type, FloorPagesSystem);
-    EXPECT_EQ(f.Distance, 200);
+    EXPECT_EQ(f.Distance, 450);
     EXPECT_NEAR(f.A, needed, 1e-4);
     EXPECT_EQ(f.Usage, 1);
-    EXPECT_NEAR(f.Heating.Power, needed * q200, 1.0);
+    EXPECT_NEAR(f.Heating.Power, needed * q450, 1.0);
     // The list shows the field and a totals row, which no action takes.
     ASSERT_EQ(pages.FloorHeatingsList->topLevelItemCount(), 2);
     pages.FloorHeatingsList->topLevelItem(1)->setSelected(true);
@@ -174,7 +179,9 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
     room.NextFieldID = 4;
     TRoomFloorHeatingPages pages(room);
     Choose(pages, FloorPagesSystem);
-    pages.FloorHeatingsChooseList->setCurrentItem(pages.FloorHeatingsChooseList->topLevelItem(1));
+    const QList<QTreeWidgetItem *> rows = pages.FloorHeatingsChooseList->findItems(QStringLiteral("150"), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    pages.FloorHeatingsChooseList->setCurrentItem(rows[0]);
     ASSERT_TRUE(pages.AddHeatingFloorButton->isEnabled());
     const double q150 = 5.2351 * MeanDifference;
     // The area dialog proposes the area the demand needs, with the free
@@ -205,6 +212,33 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
     EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("equal temperatures"));
     pages.AddHeatingFloorButton->click();
     EXPECT_EQ(room.Fields.size(), 1u);
+}
+
+// A covering beyond the system's resistances has no outputs to offer: the
+// status line says what the system gives data for, the chooser shows no
+// distance and no proposal, and no field is made; the system's last
+// covering is offered again.
+TEST_F(FloorHeatingPagesTest, ACoveringTheSystemHasNoDataForIsRefusedWithItsRange)
+{
+    TRoomFloorHeatingPages pages(room);
+    Choose(pages, FloorPagesSystem);
+    ASSERT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 14);
+    TypeText(pages.SurfaceR, QStringLiteral("0.2"));
+    EXPECT_EQ(pages.StatusBar->text(),
+              QStringLiteral("no data for 0.2 m2K/W: data for 0–0.15 m2K/W and 50, 75, 100, 125, 150, 175, 200, "
+                             "225, 250, 300, 350, 375, 400, 450 mm"));
+    EXPECT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 0);
+    EXPECT_TRUE(pages.FHDistance1->text().isEmpty());
+    EXPECT_FALSE(pages.AddHeatingFloorButton->isEnabled());
+    EXPECT_FALSE(pages.OptimumButton->isEnabled());
+    pages.AddFloorHeatingActionExecute();
+    pages.OptimumFloorHeatingActionExecute();
+    EXPECT_TRUE(room.Fields.empty());
+
+    TypeText(pages.SurfaceR, QStringLiteral("0.15"));
+    EXPECT_TRUE(pages.StatusBar->text().isEmpty());
+    EXPECT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 14);
+    EXPECT_FALSE(pages.FHDistance1->text().isEmpty());
 }
 
 // A room whose demand is covered gets no field and no area dialog from the
@@ -284,6 +318,16 @@ protected:
         system.ItemName = TMultiLanguageStringItem();
         system.ItemName.SetText(QStringLiteral("hun"), PanelSystem);
         system.Flags = quint16((system.Flags | FloorHeatDBItem::ShowMatrixFlag) & ~FloorHeatDBItem::HasCoolingFlag);
+        // The matrix shows the outputs of the first distance: 100 mm alone.
+        const size_t k = size_t(system.FindDistanceIndex(100));
+        system.Distances = {system.Distances[k]};
+        for (FloorHeatSurfaceType &covering : system.Surfaces) {
+            covering.LineSteep[0] = covering.LineSteep[k];
+            covering.LineyIntersection[0] = covering.LineyIntersection[k];
+            covering.Exponent[0] = covering.Exponent[k];
+            covering.SurfaceTempFactor[0] = covering.SurfaceTempFactor[k];
+            covering.Count = 1;
+        }
         system.TableSizes.clear();
         for (const auto &[x, y, suggested] : {std::tuple{0.6f, 1.2f, 1}, {1.0f, 1.2f, 0}, {0.6f, 2.0f, 0}}) {
             TableSizeType size;

@@ -447,7 +447,8 @@ TEST_F(InternalPowerFormsTest, EveryTextHasRoomAtTheFixedSize)
                {"IDS_LAMPTYPES+0", "izzólámpás világítás"},
                {"IDS_LAMPTYPES+1", "fénycsöves világítás"},
                {"IDS_LAMPTYPES+2", "szellőztetett lámpatest"},
-               {"IDS_TOUT", "te"}});
+               {"IDS_TOUT", "te"},
+               {"IDS_TOUTHOURLY", "külső"}});
     langs.Install();
     std::vector<ManPower> people;
     TManPowerForm man(nullptr, people);

@@ -85,7 +85,7 @@ TEST_F(RoomMakroModifyFormTest, FiltrationPerPersonIsStoredPerAreaAndAppliedAsWh
         TRoomMakroModifyForm store(nullptr, true, makro);
         EXPECT_TRUE(store.HeatingTemp->isChecked() && store.CoolingTemp->isChecked() && store.Filtration->isChecked());
         EXPECT_EQ(store.FiltrationSpecificValue->text(), QStringLiteral("0.5"));
-        EXPECT_TRUE(store.FiltrationDim->text().endsWith(QStringLiteral("/m2")));
+        EXPECT_TRUE(store.FiltrationDim->text().endsWith(QStringLiteral("/m²")));
         store.HeatingTemp->setChecked(false);
         Press(store, "OKButton");
         ASSERT_EQ(store.result(), QDialog::Accepted);

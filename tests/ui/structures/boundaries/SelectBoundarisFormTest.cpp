@@ -6,8 +6,10 @@
 #include "BoundaryDialogsTestSupport.h"
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
+#include "ui/structures/boundaries/CoveringFrames.h"
 #include "ui/structures/boundaries/SelectBoundarisForm.h"
 
+#include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/OthersideTempFrame.h"
 
 #include "widgets/listview/ListHeader.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -66,6 +69,16 @@ protected:
                                                Click(d, "OK");
                                            }});
         EXPECT_EQ(met, QStringList{QStringLiteral("TWallBoundaryModifyForm")});
+    }
+    // A left click on a cell of the far-shading grid.
+    static void PaintFarCell(QWidget *grid, QPoint at)
+    {
+        const QPointF global = grid->mapToGlobal(QPointF(at));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &release);
     }
     static Boundary Simple(const char *name, qint16 type, float x, float y)
     {
@@ -353,6 +366,100 @@ TEST_F(SelectBoundarisFormTest, TiltAndDirectionOfTheDefaults)
     EXPECT_EQ(TSelectBoundarisForm::DefaultBoundary().Compass, 75);
 }
 
+// The near shading of the defaults is the shading frame of the boundary
+// dialog, with its sketch, its four sides and their labelled edits; the far
+// shading is its live grid. What they hold is read into the defaults.
+TEST_F(SelectBoundarisFormTest, TheShadingPageHoldsTheNearAndFarShadingFrames)
+{
+    {
+        TSelectBoundarisForm form(nullptr, room);
+        auto *page = Control<QWidget>(form, "TabSheet3");
+        ASSERT_NE(page, nullptr);
+        for (const QLabel *label : form.findChildren<QLabel *>())
+            EXPECT_NE(label->text(), QStringLiteral("Nem érhető el.")) << label->objectName().toStdString();
+        QWidget *near = page->findChild<QWidget *>(QStringLiteral("CoveringSides"));
+        ASSERT_NE(near, nullptr);
+        EXPECT_STREQ(near->metaObject()->className(), "TCoveringFrame");
+        auto *sketch = near->findChild<QLabel *>(QStringLiteral("Image1"));
+        ASSERT_NE(sketch, nullptr);
+        EXPECT_FALSE(sketch->pixmap().isNull()) << "the sketch of the side being edited";
+        for (const char *side : {"Up", "Left", "Right", "Down"})
+            for (const char *value : {"s", "d"}) {
+                const QString name = QString::fromLatin1(side) + QString::fromLatin1(value);
+                ASSERT_NE(near->findChild<QLineEdit *>(name), nullptr) << name.toStdString();
+                auto *label = near->findChild<QLabel *>(name + QStringLiteral("Label"));
+                ASSERT_NE(label, nullptr) << name.toStdString();
+                EXPECT_EQ(label->text(), QString::fromLatin1(value) + QLatin1Char(':'));
+            }
+        QWidget *far = page->findChild<QWidget *>(QStringLiteral("FarCovering"));
+        ASSERT_NE(far, nullptr);
+        EXPECT_STREQ(far->metaObject()->className(), "TFarCoveringFrame");
+        auto *grid = far->findChild<QLabel *>(QStringLiteral("Covering"));
+        ASSERT_NE(grid, nullptr);
+        PaintFarCell(grid, QPoint(100, 90)); // column 5, row 5
+
+        SetEdit(*near, "Ups", QStringLiteral("0.3"));
+        SetEdit(*near, "Upd", QStringLiteral("0.5"));
+        SetEdit(*near, "Lefts", QStringLiteral("-0.1")); // a distance may be negative
+        SetEdit(*near, "Leftd", QStringLiteral("0.4"));
+        form.OKClick();
+    }
+    const Boundary &def = TSelectBoundarisForm::DefaultBoundary();
+    EXPECT_EQ(def.Covering[5], 0x20);
+    EXPECT_FLOAT_EQ(def.Sides[2].s, 0.3f);
+    EXPECT_FLOAT_EQ(def.Sides[2].d, 0.5f);
+    EXPECT_FLOAT_EQ(def.Sides[0].s, -0.1f);
+    EXPECT_FLOAT_EQ(def.Sides[0].d, 0.4f);
+
+    // The next opening shows them; a negative depth is refused and leaves
+    // every default as it was.
+    TSelectBoundarisForm next(nullptr, room);
+    EXPECT_EQ(Control<QLineEdit>(next, "Ups")->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(Control<QLineEdit>(next, "Leftd")->text(), QStringLiteral("0.4"));
+    SetEdit(next, "Ups", QStringLiteral("0.2"));
+    SetEdit(next, "Rightd", QStringLiteral("-0.2"));
+    next.OKClick();
+    EXPECT_FALSE(next.StatusBar->text().isEmpty());
+    EXPECT_FLOAT_EQ(def.Sides[2].s, 0.3f);
+    EXPECT_FLOAT_EQ(def.Sides[1].d, 0);
+}
+
+TEST_F(SelectBoundarisFormTest, TheShadingOfTheDefaultsReachesTheBoundaryAdded)
+{
+    TSelectBoundarisForm form(nullptr, room);
+    ChooseStructure(form, QStringLiteral("Ablak"));
+    // A chosen window shows its own glazing sizes in the frame.
+    Boundary window;
+    window.InitFromPanel(nullptr, Load(QStringLiteral("Ablak")), room.Height, room.Area, room.Compass,
+                         TSelectBoundarisForm::DefaultBoundary());
+    window.UpdateCoveringSides();
+    ASSERT_GT(window.Sides[0].h, 0);
+    auto *leftw = form.findChild<QLabel *>(QStringLiteral("Leftw"));
+    auto *uph = form.findChild<QLabel *>(QStringLiteral("Uph"));
+    ASSERT_NE(leftw, nullptr);
+    ASSERT_NE(uph, nullptr);
+    EXPECT_EQ(leftw->text(), FabricNumberText(window.Sides[0].h, 4));
+    EXPECT_EQ(uph->text(), FabricNumberText(window.Sides[2].h, 4));
+
+    SetEdit(form, "Ups", QStringLiteral("0.05"));
+    SetEdit(form, "Upd", QStringLiteral("0.8"));
+    SetEdit(form, "Rightd", QStringLiteral("0.25"));
+    auto *far = Control<QWidget>(form, "FarCovering");
+    ASSERT_NE(far, nullptr);
+    auto *grid = far->findChild<QLabel *>(QStringLiteral("Covering"));
+    ASSERT_NE(grid, nullptr);
+    PaintFarCell(grid, QPoint(150, 90)); // column 8, row 5
+    AddThrough(form, QStringLiteral("Ablak"), QStringLiteral("1.2"));
+    ASSERT_EQ(room.Boundaries.size(), 1u);
+    const Boundary &added = room.Boundaries[0];
+    EXPECT_FLOAT_EQ(added.Sides[2].s, 0.05f);
+    EXPECT_FLOAT_EQ(added.Sides[2].d, 0.8f);
+    EXPECT_FLOAT_EQ(added.Sides[1].d, 0.25f);
+    EXPECT_FLOAT_EQ(added.Sides[0].d, 0);
+    EXPECT_FLOAT_EQ(added.Sides[2].h, window.Sides[2].h) << "its own glazing sizes";
+    EXPECT_EQ(added.Covering[8], 0x20);
+}
+
 TEST_F(SelectBoundarisFormTest, EscapeThrowsTheChangesAwayAsElvetDoes)
 {
     room.Boundaries = {Simple("A", 0, 4, 2.7f), Simple("B", 0, 3, 2.7f)};
@@ -471,7 +578,8 @@ TEST_F(SelectBoundarisFormTest, TheTablesFillTheGlazingDefaults)
                    emit iso->itemDoubleClicked(iso->topLevelItem(0), 0);
                }});
     EXPECT_EQ(form.NightPlusR->text(), QStringLiteral("0.09"));
-    // The surface table is not in the program yet.
+    // The surface table comes with the room dialogs, which this fixture does
+    // not install: its button says so.
     form.MSZWallClick();
     EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Nem érhető el."));
 }

@@ -257,7 +257,7 @@ TEST_F(Agros2dFrameTest, MaterialLeavesGiveNameAndConductivity)
     EXPECT_EQ(frame.ThermalCond->text(), QStringLiteral("0.04"));
     frame.TakeMaterialLeaf(QStringLiteral("Csoport nélkül"));
     EXPECT_EQ(frame.LayerName->text(), QStringLiteral("Expandált polisztirol")) << "a leaf without = changes nothing";
-    EXPECT_EQ(MaterialLeafNumber(QStringLiteral("Keret Uf=1.3 W/m2K")), QStringLiteral("1.3"));
+    EXPECT_EQ(MaterialLeafNumber(QStringLiteral("Keret Uf=1.3 W/m²K")), QStringLiteral("1.3"));
     EXPECT_EQ(MaterialLeafName(QStringLiteral("A=B =0.5 W/mK")), QStringLiteral("A=B")) << "the last = counts";
 
     Material frameMaterial;
@@ -277,7 +277,7 @@ TEST_F(Agros2dFrameTest, MaterialLeavesGiveNameAndConductivity)
     };
     EXPECT_EQ(leaves(0x3u), (QStringList{QStringLiteral("EPS =0.04 W/mK"), QStringLiteral("Tégla =0.55 W/mK"),
                                          QStringLiteral("Vakolat =0.8 W/mK")}));
-    EXPECT_EQ(leaves(0x20u), QStringList{QStringLiteral("Fa keret Uf=1.3 W/m2K")});
+    EXPECT_EQ(leaves(0x20u), QStringList{QStringLiteral("Fa keret Uf=1.3 W/m²K")});
 
     // Picked under the name field, the leaf fills the row.
     frame.LayerName->clear();
@@ -297,7 +297,7 @@ TEST_F(Agros2dFrameTest, MaterialLeavesGiveNameAndConductivity)
     DriveModal([&] { form.FrameSpeedButton->click(); }, {[](QDialog &d) {
                    auto &picker = static_cast<TTreeForComboForm &>(d);
                    picker.TreeView->setCurrentItem(picker.TreeView->findItems(
-                       QStringLiteral("Fa keret Uf=1.3 W/m2K"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+                       QStringLiteral("Fa keret Uf=1.3 W/m²K"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
                    picker.ChooseSelected();
                }});
     EXPECT_EQ(form.FrameU->text(), QStringLiteral("1.3")) << "the frame's U from its picker";

@@ -122,9 +122,13 @@ void TCoveringFrame::Refresh()
 
 void TCoveringFrame::ReadValues()
 {
-    if (!m_boundary)
-        return;
-    auto &s = m_boundary->Sides;
+    if (m_boundary)
+        ReadValuesInto(*m_boundary);
+}
+
+void TCoveringFrame::ReadValuesInto(Boundary &boundary)
+{
+    auto &s = boundary.Sides;
     s[2].s = ReadEditValue(Ups, PV_ANY);
     s[2].d = ReadEditValue(Upd, PV_NONNEGATIVE);
     s[3].s = ReadEditValue(Downs, PV_ANY);

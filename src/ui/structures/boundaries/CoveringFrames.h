@@ -40,6 +40,9 @@ public:
     void Refresh();
     // Raises Exception on a refused number (that edit keeps the focus).
     void ReadValues();
+    // The same into another record than the bound one (the sides read
+    // before a refused number keep their new values there).
+    void ReadValuesInto(Boundary &boundary);
     void SetCoveringType(int side);
     // An edit of a side got or lost the focus.
     void UpdEnter(QLineEdit *edit);

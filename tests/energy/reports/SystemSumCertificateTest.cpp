@@ -1,0 +1,228 @@
+// A certificate whose sum of primary energy lacks a part: a building or
+// unit without heating or hot water, a heating left out for a missing
+// choice, systems set up for the other rule set after the project's rules
+// changed. None of them has an E_P or a class on the list, in the wizard's
+// result or on any page of its certificate, no page says that a
+// requirement is met, and the missing data say what is missing; the
+// complete sample under either rule set keeps its class.
+
+#include "CertificateFixture.h"
+
+#include "support/OlderRulesSystems.h"
+
+#include "core/ListHeaderFormat.h"
+#include "energy/certificate/CertificateRun.h"
+#include "energy/certificate/EnergyClass.h"
+#include "energy/certificate/UnitListFigures.h"
+#include "energy/reports/ETReport.h"
+#include "energy/reports/ETZoneReport.h"
+#include "energy/reports/OlderRegistryFile.h"
+#include "reports/columns/ColumnFormat.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+class SystemSumCertificateTest : public CertificateFixture {
+protected:
+    SystemSumCertificateTest()
+    {
+        InstallUnitListFigures();
+        LoadFromResource(m_layout, QStringLiteral("BuildingItemsTitle"));
+    }
+    const TListHeaderFormatCol &Column(qint16 id) const
+    {
+        const TListHeaderFormatCol *column = m_layout.GetColumn(m_layout.PositionOf(id));
+        EXPECT_NE(column, nullptr) << id;
+        static const TListHeaderFormatCol none;
+        return column ? *column : none;
+    }
+    // The verdicts a page prints on a requirement: the primary energy's
+    // (of either rule set), the CO2's and the renewable share's.
+    static QStringList Verdicts()
+    {
+        QStringList texts;
+        for (const char *key : {"ID_ETDOC73", "ID_ETDOC74", "IDS_ENRENQUALIFICATIONGOOD", "IDS_ENRENQUALIFICATIONWRONG",
+                                "IDS_ECO2QUALIFICATIONGOOD", "IDS_ECO2QUALIFICATIONWRONG", "ID_MERLIMITOK",
+                                "ID_MERLIMITWARNING"})
+            texts << Languages().GetLanguageText(QString::fromLatin1(key));
+        return texts;
+    }
+
+    TListHeaderFormat m_layout;
+};
+
+// Deletes every system of a kind from the three lists.
+void DeleteSystemsOfKind(Building &building, qint16 kind)
+{
+    for (int variant = 0; variant < 3; ++variant)
+        for (int i = building.GetSystemCount(variant) - 1; i >= 0; --i)
+            if (const BuildingSystem *system = building.GetSystem(qint16(i), variant); system && system->Kind() == kind)
+                building.DeleteSystem(variant, i);
+}
+
+} // namespace
+
+TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
+{
+    struct Case {
+        const char *What;
+        qint16 Norm;
+        std::function<void(Building &)> Set;
+        // What the missing data say, each in one line; none for a whole sum.
+        std::vector<const char *> Gaps;
+        // Names no line may hold: systems the building no longer has.
+        std::vector<const char *> Gone;
+    };
+    const std::vector<Case> cases{
+        {"no heating or hot-water system (2023 rules)", 8,
+         [](Building &b) {
+             for (int variant = 0; variant < 3; ++variant)
+                 b.ClearSystems(variant);
+         },
+         {"Nincs fűtési rendszer", "Nincs használati melegvíz-rendszer"}, {"Gázkazán", "Használati melegvíz\""}},
+        {"hot water only (2023 rules)", 8, [](Building &b) { DeleteSystemsOfKind(b, BuildingSystemKind::Heating); },
+         {"Nincs fűtési rendszer"}, {"Gázkazán"}},
+        {"no hot water in a dwelling (2023 rules)", 8,
+         [](Building &b) { DeleteSystemsOfKind(b, BuildingSystemKind::WaterHeating); },
+         {"Nincs használati melegvíz-rendszer"}, {}},
+        {"heating without its regulation row (2006 rules)", 7,
+         [](Building &b) {
+             SetSystemsToOlderRules(b);
+             dynamic_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(b.Systems[0][0]).Item()).qfhType = -1;
+         },
+         {"\"Gázkazán\"", "szabályozás (q f,h)"}, {}},
+        {"no systems (2006 rules)", 7,
+         [](Building &b) {
+             for (int variant = 0; variant < 3; ++variant)
+                 b.ClearSystems(variant);
+         },
+         {"Nincs fűtési rendszer", "Nincs használati melegvíz-rendszer"}, {"Gázkazán"}},
+        {"systems of the 2023 rules after a switch to the 2006 rules", 7, [](Building &) {},
+         {"\"Gázkazán\" rendszer a 9/2023 ÉKM szerinti", "\"Használati melegvíz\" rendszer a 9/2023 ÉKM szerinti"}, {}},
+        {"systems of the 2006 rules after a switch to the 2023 rules", 8, [](Building &b) { SetSystemsToOlderRules(b); },
+         {"\"Gázkazán\" rendszer a 7/2006 TNM szerinti", "\"Használati melegvíz\" rendszer a 7/2006 TNM szerinti"}, {}},
+        {"the complete sample (2023 rules)", 8, [](Building &) {}, {}, {}},
+        {"the complete sample set to the 2006 rules", 7, [](Building &b) { SetSystemsToOlderRules(b); }, {}, {}},
+    };
+    const QRegularExpression unitClass(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+[A-J]"));
+    const QRegularExpression buildingClass(Languages().GetLanguageText(QStringLiteral("ID_ETDOC8")) +
+                                           QStringLiteral(":\\s+[A-J]"));
+    const QRegularExpression buildingPrimary(Languages().GetLanguageText(QStringLiteral("ID_ETDOC5")) +
+                                             QStringLiteral(":\\s+-?\\d"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        options.Energetic.EPBDCalculationNorm = c.Norm;
+        // The 2016 scale's requirement level that asks for the renewable
+        // share, so its line would be printed.
+        options.Energetic.EPBDCalculationLimit = 2;
+        // The sample afresh for each case.
+        house.reset();
+        buildings.reset();
+        sample.Project.reset();
+        QFile::remove(sample.Folder.filePath(QStringLiteral("Minta.kxp")));
+        ASSERT_TRUE(OpenHouse());
+        c.Set(*house);
+        const bool rules2023 = c.Norm >= 8;
+        const bool whole = c.Gaps.empty();
+        std::unique_ptr<TBReport> made = MakeCertificateReport(Request(rules2023));
+        ASSERT_NE(made, nullptr);
+        const QString text = PdfText(*made, QStringLiteral("certificate.pdf"));
+        QStringList gaps;
+        if (rules2023) {
+            auto *report = dynamic_cast<TETZoneReport *>(made.get());
+            ASSERT_NE(report, nullptr);
+            const TETZone &unit = *ETZoneRecord(*house, 0);
+            EXPECT_EQ(unit.HasFigures(0), whole);
+            EXPECT_EQ(unit.HasClass(0), whole);
+            EXPECT_EQ(report->PrimaryClass() >= 0, whole);
+            EXPECT_EQ(report->CO2Class() >= 0, whole);
+            gaps = report->Gaps();
+            // The wizard's result line of the present state.
+            const QStringList result = UnitResultLines(unit);
+            ASSERT_FALSE(result.isEmpty());
+            EXPECT_EQ(result[0].contains(QStringLiteral("nincs E_P")), !whole) << result[0].toStdString();
+            if (whole) {
+                // The sample's class and figure as the README gives them.
+                EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("B"));
+                EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(0), 94.94, 0.005);
+            }
+        } else {
+            auto *report = dynamic_cast<TETReport *>(made.get());
+            ASSERT_NE(report, nullptr);
+            EXPECT_EQ(report->Class() >= 0, whole);
+            float ratio = 0;
+            EXPECT_EQ(house->GetEnergyCategory(options, sample.Project.get(), ratio) >= 0, whole);
+            EXPECT_EQ(house->GetSystemSumGaps(&options, sample.Project.get()).empty(), whole);
+            gaps = report->Gaps();
+            if (whole) {
+                // The sample set to those rules, as recomputed by hand:
+                // q 0.269 W/m3K, Q_F 6432 kWh/a, E_P 120.16 kWh/m2a.
+                EXPECT_NEAR(house->PrimerEnergy[0], 120.16, 0.005);
+            }
+            const QStringList result = BuildingResultLines(*house, options, sample.Project.get());
+            ASSERT_EQ(result.size(), 1);
+            EXPECT_EQ(result[0].contains(QStringLiteral("nincs E_P")), !whole) << result[0].toStdString();
+            // The registry sheet is written only of a whole sum.
+            prompts.Messages.clear();
+            const QString sheet = sample.Folder.filePath(QStringLiteral("adatlap.xml"));
+            QFile::remove(sheet);
+            EXPECT_EQ(WriteOlderRegistryFile(sheet, Request(false), QStringLiteral("8.1")), whole);
+            EXPECT_EQ(QFileInfo::exists(sheet), whole);
+            if (!whole) {
+                ASSERT_FALSE(prompts.Messages.isEmpty());
+                EXPECT_TRUE(prompts.Messages.last().Text.startsWith(
+                    Languages().TextOrKey(QStringLiteral("IDS_REGISTRYSUMINCOMPLETE"))));
+                EXPECT_TRUE(prompts.Messages.last().Text.contains(QString::fromUtf8(c.Gaps[0])))
+                    << prompts.Messages.last().Text.toStdString();
+            }
+        }
+        // The buildings list: no E_P and no class, the E_P cell says what
+        // is missing.
+        const QString primary = house->GetColumnText(Column(15), {sample.Project.get(), &options, nullptr});
+        const QString category = house->GetColumnText(Column(17), {sample.Project.get(), &options, nullptr});
+        EXPECT_EQ(category == QStringLiteral("-"), !whole) << category.toStdString();
+        EXPECT_EQ(primary.startsWith(QStringLiteral("- (")), !whole) << primary.toStdString();
+        if (whole && rules2023) {
+            EXPECT_EQ(primary, QStringLiteral("94.94"));
+        }
+        // The missing data name each gap, and nothing of systems deleted.
+        const QString joined = gaps.join(QLatin1Char('\n'));
+        for (const char *gap : c.Gaps)
+            EXPECT_TRUE(joined.contains(QString::fromUtf8(gap))) << gap << "\n" << joined.toStdString();
+        for (const char *gone : c.Gone)
+            EXPECT_FALSE(joined.contains(QString::fromUtf8(gone))) << gone << "\n" << joined.toStdString();
+        if (text.isEmpty())
+            continue; // poppler-utils are not installed
+        if (!whole) {
+            // Every page: no class, no E_P on the first page, no verdict.
+            EXPECT_FALSE(text.contains(unitClass)) << text.toStdString();
+            EXPECT_FALSE(text.contains(buildingClass)) << text.toStdString();
+            EXPECT_FALSE(text.contains(buildingPrimary)) << text.toStdString();
+            for (const QString &verdict : Verdicts())
+                EXPECT_FALSE(text.contains(verdict)) << verdict.toStdString();
+            // Nor a carriers' total of a part of the sum.
+            if (!rules2023)
+                EXPECT_FALSE(text.contains(QStringLiteral("Energiahordozók")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
+            // pdftotext breaks the lines of the block; its words stand.
+            const QString flat =
+                QString(text).remove(QLatin1Char('"')).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+            for (const char *gap : c.Gaps)
+                EXPECT_TRUE(flat.contains(QString::fromUtf8(gap).remove(QLatin1Char('"')).section(QLatin1Char(' '), 0, 1)))
+                    << gap;
+        } else if (rules2023) {
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+B\\b"))))
+                << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(buildingClass)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Energiahordozók")));
+            // The page of the primary energy judges it, and the renewable
+            // share with it.
+            EXPECT_TRUE(text.contains(Verdicts()[0]) || text.contains(Verdicts()[1]));
+            EXPECT_TRUE(text.contains(Verdicts()[6]) || text.contains(Verdicts()[7]));
+        }
+    }
+}
