@@ -276,14 +276,33 @@ public:
         : m_folder(QFile::encodeName(folder)), m_link(QFile::encodeName(link))
     {
         m_thread = std::thread([this] {
+            bool swapped = false;
             while (!m_stop.load(std::memory_order_relaxed)) {
-                if (::renameat2(AT_FDCWD, m_folder.constData(), AT_FDCWD, m_link.constData(), RENAME_EXCHANGE) == 0)
+                if (m_pause.load() && !swapped) {
+                    m_parked = true;
+                    while (m_pause.load() && !m_stop.load(std::memory_order_relaxed))
+                        std::this_thread::yield();
+                    m_parked = false;
+                    continue;
+                }
+                if (::renameat2(AT_FDCWD, m_folder.constData(), AT_FDCWD, m_link.constData(), RENAME_EXCHANGE) == 0) {
                     m_swaps.fetch_add(1, std::memory_order_relaxed);
+                    swapped = !swapped;
+                }
                 // The commands' thread gets its turn at the folder.
                 std::this_thread::yield();
             }
         });
     }
+    // Holds the swaps with the folder's name on the folder, until Resume():
+    // what a raced command needs made beforehand is made there.
+    void Pause()
+    {
+        m_pause = true;
+        while (!m_parked.load() && m_thread.joinable())
+            std::this_thread::yield();
+    }
+    void Resume() { m_pause = false; }
     // Stops, and leaves the folder's name on the folder again.
     long Stop()
     {
@@ -302,6 +321,8 @@ private:
     QByteArray m_folder;
     QByteArray m_link;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_pause{false};
+    std::atomic<bool> m_parked{false};
     std::atomic<long> m_swaps{0};
     std::thread m_thread;
 };
@@ -392,21 +413,35 @@ TEST_F(CommandBoundariesTest, NoWriteLandsInAFolderSwappedForALinkAfterItsCheck)
         }
     }
     // Until each command was tried as often: a CloseProject needs a project
-    // that was created (and the tries end all the same when none is).
+    // that was created, and once CreateProject had its tries, the project
+    // for the next CloseProject is created with the swaps held (however
+    // often a slow machine's race refuses the creation).
     const auto tried = [](const Count &count) { return count.Done + count.Refused; };
-    for (int i = 0; i < 6 * writes && (tried(counts[1]) < writes || tried(counts[2]) < writes); ++i) {
+    int createdHeld = 0;
+    for (int i = 0; i < 3 * writes && (tried(counts[1]) < writes || tried(counts[2]) < writes); ++i) {
         const QString project = QStringLiteral("p%1.kxp").arg(i);
-        const Answer created = RunOne(QStringLiteral("CreateProject"), folder + QLatin1Char('/') + project);
-        if (created.Status != QLatin1String("OK")) {
-            if (refusedWithReason("CreateProject", created))
-                ++counts[1].Refused;
-            else
-                note("CreateProject", i, QStringLiteral("no reason: ") + created.Status);
-            continue;
+        if (tried(counts[1]) < writes) {
+            const Answer created = RunOne(QStringLiteral("CreateProject"), folder + QLatin1Char('/') + project);
+            if (created.Status != QLatin1String("OK")) {
+                if (refusedWithReason("CreateProject", created))
+                    ++counts[1].Refused;
+                else
+                    note("CreateProject", i, QStringLiteral("no reason: ") + created.Status);
+                continue;
+            }
+            ++counts[1].Done;
+            if (!landedInFolder(project))
+                note("CreateProject", i, QStringLiteral("done, but not in the folder checked"));
+        } else {
+            swapper.Pause();
+            const Answer created = RunOne(QStringLiteral("CreateProject"), folder + QLatin1Char('/') + project);
+            swapper.Resume();
+            if (created.Status != QLatin1String("OK")) {
+                note("CreateProject", i, QStringLiteral("not created with the folder in place: ") + created.Status);
+                break;
+            }
+            ++createdHeld;
         }
-        ++counts[1].Done;
-        if (!landedInFolder(project))
-            note("CreateProject", i, QStringLiteral("done, but not in the folder checked"));
         const Answer closed = RunOne(QStringLiteral("CloseProject"), QString());
         if (closed.Status == QLatin1String("OK")) {
             ++counts[2].Done;
@@ -424,15 +459,26 @@ TEST_F(CommandBoundariesTest, NoWriteLandsInAFolderSwappedForALinkAfterItsCheck)
     }
     const QByteArray openDde = "<DDE><Command>OpenProject</Command><Data>" +
                                QFile::encodeName(folder + QStringLiteral("/dde.kxp")) + "</Data></DDE>";
-    for (int i = 0; i < 6 * writes && (tried(counts[3]) < writes || tried(counts[4]) < writes); ++i) {
-        if (dde.ParseCommand(openDde) != TDDEEngine::StatusOk) {
+    for (int i = 0; i < 3 * writes && (tried(counts[3]) < writes || tried(counts[4]) < writes); ++i) {
+        const bool raced = tried(counts[3]) < writes;
+        if (!raced)
+            swapper.Pause();
+        const bool opened = dde.ParseCommand(openDde) == TDDEEngine::StatusOk;
+        if (!raced)
+            swapper.Resume();
+        if (!opened) {
+            if (!raced) {
+                note("DDE OpenProject", i, QStringLiteral("not opened with the folder in place"));
+                break;
+            }
             if (ddeReason("DDE OpenProject"))
                 ++counts[3].Refused;
             else
                 note("DDE OpenProject", i, QStringLiteral("no reason"));
             continue;
         }
-        ++counts[3].Done;
+        if (raced)
+            ++counts[3].Done;
         // Its working copy is where the opening wrote.
         TDataModuleForm *project = m_host.Project();
         if (!project || !landedInFolder(QFileInfo(project->WorkingCopyName()).fileName())) {
@@ -484,7 +530,7 @@ TEST_F(CommandBoundariesTest, NoWriteLandsInAFolderSwappedForALinkAfterItsCheck)
     EXPECT_TRUE(left.filter(QStringLiteral(".tmp")).isEmpty() && left.filter(QStringLiteral(".lock")).isEmpty())
         << left.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^r\\d+\\.xml$"))).size(), counts[0].Done);
-    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^p\\d+\\.kxp$"))).size(), counts[1].Done);
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^p\\d+\\.kxp$"))).size(), counts[1].Done + createdHeld);
     auto stored = std::make_unique<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("dde.kxp"), false,
                                                     ContainerKind::Project);
     QList<Reference> rooms;
