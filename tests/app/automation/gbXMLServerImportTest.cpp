@@ -585,6 +585,62 @@ TEST_F(gbXMLServerImportTest, ASpaceOfASquareKilometreGivesABuildingOfThisWorld)
     EXPECT_LE(double(building.CoolingNettoEnergy), 0.024 * 365 * (building.ISRGSummer / 24 + building.Qb) * 1.0001);
 }
 
+// A surface of no gbXML type, one naming a construction the file lacks, one
+// of two points and a window 50 m above its wall were once taken without a
+// word (an inside wall, the default wall, a wall of no area, a window): the
+// reply names each as an ErrorItem, and the other rooms and surfaces come
+// in.
+TEST_F(gbXMLServerImportTest, ElementsThatDoNotHoldTogetherAreErrorItems)
+{
+    TestLanguages langs;
+    langs.Add("Test", true, true,
+              {{"IDS_GBXMLREFERENCENOTHING", "IDS_GBXMLREFERENCENOTHING %s “%s” %s"},
+               {"IDS_GBXMLOPENINGLEFTOUT", "IDS_GBXMLOPENINGLEFTOUT %s %s: %s"}});
+    langs.Install();
+    QByteArray text = FileBytes(DataFile("seb.xml"));
+    const auto replace = [&text](const QByteArray &from, const QByteArray &to) {
+        ASSERT_EQ(text.count(from), 1) << from.toStdString();
+        text.replace(from, to);
+    };
+    replace("<Surface id=\"Openarea_1_Wall_4\" surfaceType=\"ExteriorWall\"",
+            "<Surface id=\"Openarea_1_Wall_4\" surfaceType=\"ExteriorWallX\"");
+    replace("<Surface id=\"Openarea_1_Wall_3\" surfaceType=\"ExteriorWall\" constructionIdRef=\"EXTERIOR-WALL\"",
+            "<Surface id=\"Openarea_1_Wall_3\" surfaceType=\"ExteriorWall\" constructionIdRef=\"NO-SUCH-WALL\"");
+    // The first two points of a wall's loop are all it keeps.
+    const qsizetype wall = text.indexOf("<Surface id=\"Entryway__Wall_5\"");
+    const qsizetype third = text.indexOf("<CartesianPoint>", text.indexOf("<CartesianPoint>", text.indexOf("<PolyLoop>", wall)) + 1) ;
+    const qsizetype end = text.indexOf("</PolyLoop>", wall);
+    ASSERT_TRUE(wall > 0 && third > wall && end > third);
+    text.remove(third, end - third);
+    // A window raised 50 m: each of its heights written 50 m higher.
+    const qsizetype window = text.indexOf("<Opening id=\"Sub_Surface_4\"");
+    const qsizetype windowEnd = text.indexOf("</Opening>", window);
+    QByteArray opening = text.mid(window, windowEnd - window);
+    const QRegularExpression point(QStringLiteral("(<CartesianPoint>\\s*<Coordinate>[^<]*</Coordinate>\\s*<Coordinate>[^<]*</Coordinate>\\s*<Coordinate>)([^<]*)"));
+    QString raised = QString::fromUtf8(opening);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = point.globalMatch(raised); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += raised.mid(at, m.capturedStart(2) - at) + QString::number(m.captured(2).toDouble() + 50, 'g', 10);
+        at = m.capturedEnd(2);
+    }
+    out += raised.mid(at);
+    ASSERT_NE(out, raised);
+    text.replace(window, windowEnd - window, out.toUtf8());
+    const QString file = Path("seb-broken.xml");
+    QFile outFile(file);
+    ASSERT_TRUE(outFile.open(QIODevice::WriteOnly));
+    outFile.write(text);
+    outFile.close();
+    const Answer answer = Import(file);
+    const QString all = answer.Errors.join('\n');
+    EXPECT_EQ(answer.Status, "Error");
+    for (const char *named : {"Openarea_1_Wall_4", "NO-SUCH-WALL", "Entryway__Wall_5", "Sub_Surface_4"})
+        EXPECT_EQ(answer.Errors.filter(QLatin1String(named)).size(), 1) << named << "\n" << all.toStdString();
+    EXPECT_EQ(Rooms().size(), 5u);
+}
+
 // Spaces that no surface names, and a surface whose space is not in the
 // file, once came in without a word (2,000 such spaces gave rooms without
 // boundaries, the surface was dropped): the reply names them, the spaces in
