@@ -560,7 +560,8 @@ TEST_F(gbXMLServerImportTest, SurfacesSharingAnIdAreOneProblemWithTheirCount)
 // 1.6E26 kWh/a: the equivalent cooling days' fit, beyond a year's days,
 // grows with the fifth power of the summer temperature difference. The
 // days stop at a year's, and the cooling need at a year of the building's
-// gains; the reply says nothing of it, as the value is within its range.
+// gains. The area is within its range and taken as declared; the reply
+// names it, as its floor is of 12 m2.
 TEST_F(gbXMLServerImportTest, ASpaceOfASquareKilometreGivesABuildingOfThisWorld)
 {
     QByteArray text = FileBytes(DataFile("two-rooms-traps.xml"));
@@ -572,7 +573,10 @@ TEST_F(gbXMLServerImportTest, ASpaceOfASquareKilometreGivesABuildingOfThisWorld)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(text);
     out.close();
-    Import(file);
+    // The declared square kilometre against the 12 m² of its floor is named.
+    const Answer answer = Import(file);
+    EXPECT_EQ(answer.Errors.filter(QStringLiteral("IDS_GBXMLSPACEAREADIFFERS")).size(), 1)
+        << answer.Errors.join('\n').toStdString();
     const QList<Reference> buildings = Items(ItemCode::Building);
     ASSERT_EQ(buildings.size(), 1);
     Building building(m_host.ProjektOptions());
