@@ -181,14 +181,14 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
             problems << ArchLineProblem("IDS_IMPORTELEMENTREFUSED", element, ID, name, text, why);
             refused = true;
         };
-        const QString area = QString::number(double(Area), 'g', 6);
+        const QString area = ArchLineNumber(double(Area), 6);
         if (areaGiven && Area == 0)
             refuse(QStringLiteral("Area"), area, Languages().TextOrKey(QStringLiteral("IDS_CADAREAZERO")));
         else if (x > 0 && y > 0 && double(Area) > double(x) * double(y) * (1 + CadSizeShare) + CadAreaTolerance)
             refuse(QStringLiteral("Area"), area,
                    SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADAREABEYONDSIDES")),
-                              {QString::number(double(x), 'g', 6), QString::number(double(y), 'g', 6),
-                               QString::number(double(x) * double(y), 'g', 6)}));
+                              {ArchLineNumber(double(x), 6), ArchLineNumber(double(y), 6),
+                               ArchLineNumber(double(x) * double(y), 6)}));
     };
     while (parser.Scan()) {
         if (parser.CurPartType() == XmlPullParser::ptEndTag && parser.CurName() == element) {
@@ -285,11 +285,11 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
             else if (box > 0 && RoomVolume > 0 &&
                      (double(RoomVolume) > box * CadVolumeFactor || double(RoomVolume) < box / CadVolumeFactor))
                 Refusal = ArchLineProblem("IDS_IMPORTELEMENTREFUSED", QStringLiteral("Room"), ID,
-                                          QStringLiteral("RoomVolume"), QString::number(double(RoomVolume), 'g', 6),
+                                          QStringLiteral("RoomVolume"), ArchLineNumber(double(RoomVolume), 6),
                                           SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADVOLUMEDIFFERS")),
-                                                     {QString::number(double(RoomArea), 'g', 6),
-                                                      QString::number(double(RoomHeight), 'g', 6),
-                                                      QString::number(box, 'g', 6), QString::number(CadVolumeFactor)}));
+                                                     {ArchLineNumber(double(RoomArea), 6),
+                                                      ArchLineNumber(double(RoomHeight), 6),
+                                                      ArchLineNumber(box, 6), ArchLineNumber(CadVolumeFactor, 6)}));
             return true;
         }
         if (type == XmlPullParser::ptStartTag) {

@@ -494,7 +494,7 @@ QString gbXMLSurface::OpeningProblem(const gbXMLOpening &o) const
     const bool outline = !o.PlanarGeometry.Points.empty();
     const double area = outline ? double(o.Area) : double(o.Width) * double(o.Height);
     if (!(area >= gbXMLPlanarGeometry::SmallestArea))
-        return text("IDS_GBXMLOPENINGNOAREA", {QString::number(area, 'g', 3)});
+        return text("IDS_GBXMLOPENINGNOAREA", {ArchLineNumber(area, 3)});
     if (!outline || PlaneGeometry.Points.size() < 3)
         return QString();
     // In the surface's own plane every point of the surface has the same
@@ -506,7 +506,7 @@ QString gbXMLSurface::OpeningProblem(const gbXMLOpening &o) const
     for (const gbXMLCartesianPoint &p : o.PlaneGeometry.Points)
         off = std::max(off, std::fabs(double(p.z) - depth) - (double(hi) - double(lo)) / 2);
     if (off > OpeningPlaneTolerance)
-        return text("IDS_GBXMLOPENINGOFFPLANE", {QString::number(off, 'g', 4), QString::number(OpeningPlaneTolerance)});
+        return text("IDS_GBXMLOPENINGOFFPLANE", {ArchLineNumber(off, 4), ArchLineNumber(OpeningPlaneTolerance, 6)});
     // The part of the opening inside the surface's outline.
     const ClipperLib::Paths inside = gbXMLClip({gbXMLToClipperPath(o.PlaneGeometry)}, {gbXMLToClipperPath(PlaneGeometry)},
                                                ClipperLib::ctIntersection);
@@ -514,7 +514,7 @@ QString gbXMLSurface::OpeningProblem(const gbXMLOpening &o) const
     for (const ClipperLib::Path &p : inside)
         within += std::fabs(ClipperLib::Area(p)) / 1e8;
     if (area - within > std::max(OpeningOutsideTolerance, OpeningOutsideShare * area))
-        return text("IDS_GBXMLOPENINGOUTSIDE", {QString::number(area - within, 'g', 4), QString::number(area, 'g', 4)});
+        return text("IDS_GBXMLOPENINGOUTSIDE", {ArchLineNumber(area - within, 4), ArchLineNumber(area, 4)});
     return QString();
 }
 

@@ -135,7 +135,7 @@ QString gbXMLPlanarGeometry::LoopProblem(const std::vector<gbXMLCartesianPoint> 
     const double area = SpannedArea(points);
     if (!(area >= SmallestArea))
         return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLLOOPNOAREA")),
-                          {QString::number(area, 'g', 3), QString::number(SmallestArea)});
+                          {ArchLineNumber(area, 3), ArchLineNumber(SmallestArea, 6)});
     return QString();
 }
 

@@ -1044,8 +1044,8 @@ void gbXMLMain::CheckModel()
             const double tolerance = std::max(SpaceAreaTolerance, SpaceAreaShare * std::max(declared, floor));
             if (why.isEmpty() && floor > 0 && declared > 0 && std::fabs(declared - floor) > tolerance) {
                 const QString text = gbXMLText("IDS_GBXMLSPACEAREADIFFERS",
-                                               {sp.id.left(64), QString::number(declared, 'g', 6),
-                                                QString::number(floor, 'g', 6), QString::number(tolerance, 'g', 4)});
+                                               {sp.id.left(64), ArchLineNumber(declared, 6),
+                                                ArchLineNumber(floor, 6), ArchLineNumber(tolerance, 4)});
                 AddProblem(QStringLiteral("IDS_GBXMLSPACEAREADIFFERS"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
             }
             if (!why.isEmpty()) {

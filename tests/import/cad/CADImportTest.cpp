@@ -660,7 +660,7 @@ TEST_F(CADImportTest, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
          {"Wall “11”", "Area “100000”", "4 2.4 9.6"}, wallLeftOut},
         {"a room of 24.5 m² and 73,500,000 m³",
          rooms("ID=\"1\"", "<RoomArea>24.5</RoomArea><RoomHeight>3</RoomHeight><RoomVolume>7.35e7</RoomVolume>"),
-         "IDS_CADVOLUMEDIFFERS", {"Room “1”", "RoomVolume “7.35e+07”", "24.5 3 73.5 2"}, roomsLeft({"2"})},
+         "IDS_CADVOLUMEDIFFERS", {"Room “1”", "RoomVolume “7.35E7”", "24.5 3 73.5 2"}, roomsLeft({"2"})},
         {"a room of 24.5 m² by 3 m and 20 m³",
          rooms("ID=\"1\"", "<RoomArea>24.5</RoomArea><RoomHeight>3</RoomHeight><RoomVolume>20</RoomVolume>"),
          "IDS_CADVOLUMEDIFFERS", {"Room “1”", "RoomVolume “20”"}, roomsLeft({"2"})},

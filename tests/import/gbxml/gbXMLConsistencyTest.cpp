@@ -250,7 +250,7 @@ TEST(gbXMLConsistency, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
          [](const gbXMLMain &m) { EXPECT_TRUE(m.Campus.Buildings.at(0).Spaces.empty()); }},
         {"a space of a square kilometre on a floor of 12 m²",
          ConsDocument(ConsExteriorWall(wall) + floor12, "<Space id=\"r\"><Area>1e6</Area></Space>"),
-         "IDS_GBXMLSPACEAREADIFFERS", {"r 1e+06 12"},
+         "IDS_GBXMLSPACEAREADIFFERS", {"r 1E6 12"},
          [](const gbXMLMain &m) { EXPECT_FLOAT_EQ(m.Campus.Buildings.at(0).Spaces.at(0).Area, 1e6f); }},
         {"a space of 30 m² on a floor of 12 m²",
          ConsDocument(ConsExteriorWall(wall) + floor12, "<Space id=\"r\"><Area>30</Area></Space>"),
