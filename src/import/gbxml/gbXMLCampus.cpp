@@ -60,14 +60,7 @@ ClipperLib::Paths gbXMLClip(const ClipperLib::Paths &subject, const ClipperLib::
 // Newell's normal of the polygon, the right-hand rule on its point order.
 gbXMLCartesianPoint gbXMLNewell(const gbXMLPlanarGeometry &g)
 {
-    double nx = 0, ny = 0, nz = 0;
-    const size_t n = g.Points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const gbXMLCartesianPoint &a = g.Points[i], &b = g.Points[(i + 1) % n];
-        nx += (double(a.y) - b.y) * (double(a.z) + b.z);
-        ny += (double(a.z) - b.z) * (double(a.x) + b.x);
-        nz += (double(a.x) - b.x) * (double(a.y) + b.y);
-    }
+    const auto [nx, ny, nz] = gbXMLPlanarGeometry::NewellVector(g.Points);
     const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (len == 0)
         return {};

@@ -104,18 +104,24 @@ void gbXMLPlanarGeometry::ReadPolyLoop(const XmlNode &node, const gbXMLMain &mod
         *problem = LoopProblem({});
 }
 
-double gbXMLPlanarGeometry::SpannedArea(const std::vector<gbXMLCartesianPoint> &points)
+std::array<double, 3> gbXMLPlanarGeometry::NewellVector(const std::vector<gbXMLCartesianPoint> &points)
 {
-    // Half the length of Newell's normal: the area in the polygon's own
-    // plane, whatever way that plane lies.
-    double nx = 0, ny = 0, nz = 0;
+    std::array<double, 3> v{0, 0, 0};
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
         const gbXMLCartesianPoint &a = points[i], &b = points[(i + 1) % n];
-        nx += (double(a.y) - b.y) * (double(a.z) + b.z);
-        ny += (double(a.z) - b.z) * (double(a.x) + b.x);
-        nz += (double(a.x) - b.x) * (double(a.y) + b.y);
+        v[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+        v[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+        v[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
     }
+    return v;
+}
+
+double gbXMLPlanarGeometry::SpannedArea(const std::vector<gbXMLCartesianPoint> &points)
+{
+    // Half the length of Newell's vector: the area in the polygon's own
+    // plane, whatever way that plane lies.
+    const auto [nx, ny, nz] = NewellVector(points);
     return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     static QString LoopProblem(const std::vector<gbXMLCartesianPoint> &points);
     static constexpr double PointTolerance = 1e-4; // m
     static constexpr double SmallestArea = 1e-4;   // m2
+    // Newell's vector of the closed loop: along its plane's normal by the
+    // right-hand rule on the point order, twice its area long.
+    static std::array<double, 3> NewellVector(const std::vector<gbXMLCartesianPoint> &points);
     // The area the points span in their own plane, m2.
     static double SpannedArea(const std::vector<gbXMLCartesianPoint> &points);
     // Appends the node's own CartesianPoint children, in the document unit.

@@ -742,12 +742,13 @@ void gbXMLMain::ReportReferences()
     for (const gbXMLSurface &surface : Campus.Surfaces)
         for (const QString &ref : surface.AdjacentSpaceIds) {
             const auto it = named.find(ref);
-            if (it != named.end() || m_refusedSpaces.contains(ref)) {
-                if (it == named.end())
-                    continue;
+            if (it != named.end()) {
                 *it = true;
                 continue;
             }
+            // A space refused by the checks is named where it was refused.
+            if (m_refusedSpaces.contains(ref))
+                continue;
             AddProblem(QStringLiteral("IDS_GBXMLNOSUCHSPACE"), surface.ID,
                        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLNOSUCHSPACE")),
                                   {surface.ID, ref.left(64)}),
@@ -827,18 +828,6 @@ template <class T> const T *gbXMLFirst(const std::vector<T> &list, const QString
     return nullptr;
 }
 
-// The area of the polygon's shadow on the plan.
-double gbXMLPlanArea(const std::vector<gbXMLCartesianPoint> &points)
-{
-    double twice = 0;
-    const size_t n = points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const gbXMLCartesianPoint &a = points[i], &b = points[(i + 1) % n];
-        twice += double(a.x) * double(b.y) - double(b.x) * double(a.y);
-    }
-    return std::fabs(twice) / 2;
-}
-
 // The floor a closed shell gives: the shadows of its faces on the plan,
 // halved (whatever goes up comes down), so that a floor in several parts,
 // at several levels or sloping counts whole.
@@ -846,7 +835,7 @@ double gbXMLShellFloorArea(const gbXMLClosedShell &shell)
 {
     double sum = 0;
     for (const gbXMLPlanarGeometry &g : shell.Polygons)
-        sum += gbXMLPlanArea(g.Points);
+        sum += double(g.Area()); // its shadow on the plan
     return sum / 2;
 }
 
@@ -867,7 +856,7 @@ double gbXMLSurfacesFloorArea(const std::vector<const gbXMLSurface *> &surfaces)
         if (!points.empty() && std::all_of(points.begin(), points.end(), [&](const gbXMLCartesianPoint &p) {
                 return double(p.z) - lowest <= gbXMLMain::FloorLevelTolerance;
             }))
-            area += gbXMLPlanArea(points);
+            area += double(s->PlanarGeometry.Area());
     }
     return area;
 }

@@ -150,6 +150,15 @@ protected:
 
     TDataModuleForm &Project() { return *m_host.Project(); }
 
+    // The bytes as a file of the test's folder; its path.
+    QString Written(const QString &name, const QByteArray &bytes)
+    {
+        const QString file = Path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) << file.toStdString();
+        return file;
+    }
+
     QList<Reference> Items(qint16 type)
     {
         QList<Reference> list;
@@ -356,11 +365,7 @@ TEST_F(gbXMLServerImportTest, AnOptionalValueThatDoesNotReadLeavesTheRooms)
     const QByteArray zone = "<Zone id=\"Single_zone\">";
     ASSERT_TRUE(text.contains(zone));
     text.replace(zone, zone + "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
-    const QString file = Path("seb-air-change.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = Written("seb-air-change.xml", text);
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
     ASSERT_EQ(answer.Errors.size(), 1) << answer.Errors.join('\n').toStdString();
@@ -383,11 +388,7 @@ TEST_F(gbXMLServerImportTest, AFileWhoseEveryElementFailsIsRefusedWhole)
                  QStringLiteral("<Coordinate>1e30</Coordinate>"));
     ASSERT_GT(text.count(QStringLiteral("<Space id=")), 0);
     text.replace(QStringLiteral("<Space id="), QStringLiteral("<Space name="));
-    const QString file = Path("seb-nowhere.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
-    out.close();
+    const QString file = Written("seb-nowhere.xml", text.toUtf8());
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
     ASSERT_GE(answer.Errors.size(), 2) << answer.Errors.join('\n').toStdString();
@@ -537,11 +538,7 @@ TEST_F(gbXMLServerImportTest, SurfacesSharingAnIdAreOneProblemWithTheirCount)
     for (int i = 0; i < 2000; ++i)
         repeats += wall;
     text.insert(to, repeats);
-    const QString file = Path("same-ids.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = Written("same-ids.xml", text);
 
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
@@ -568,11 +565,7 @@ TEST_F(gbXMLServerImportTest, ASpaceOfASquareKilometreGivesABuildingOfThisWorld)
     const QByteArray area = "<Space id=\"A\" buildingStoreyIdRef=\"level0\"><Name>Room A</Name><Area>12</Area>";
     ASSERT_TRUE(text.contains(area));
     text.replace(area, QByteArray(area).replace("<Area>12</Area>", "<Area>1e6</Area>"));
-    const QString file = Path("square-kilometre.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = Written("square-kilometre.xml", text);
     // The declared square kilometre against the 12 m² of its floor is named.
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Errors.filter(QStringLiteral("IDS_GBXMLSPACEAREADIFFERS")).size(), 1)
@@ -632,11 +625,7 @@ TEST_F(gbXMLServerImportTest, ElementsThatDoNotHoldTogetherAreErrorItems)
     out += raised.mid(at);
     ASSERT_NE(out, raised);
     text.replace(window, windowEnd - window, out.toUtf8());
-    const QString file = Path("seb-broken.xml");
-    QFile outFile(file);
-    ASSERT_TRUE(outFile.open(QIODevice::WriteOnly));
-    outFile.write(text);
-    outFile.close();
+    const QString file = Written("seb-broken.xml", text);
     const Answer answer = Import(file);
     const QString all = answer.Errors.join('\n');
     EXPECT_EQ(answer.Status, "Error");
@@ -665,11 +654,7 @@ TEST_F(gbXMLServerImportTest, SpacesWithoutSurfacesAndSurfacesOfNoSpaceAreNamed)
     QByteArray stray = text.mid(from, to - from);
     stray.replace("id=\"B-N\"", "id=\"X-N\"").replace("spaceIdRef=\"B\"", "spaceIdRef=\"X\"");
     text.insert(to, stray);
-    const QString file = Path("spaces-without-surfaces.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = Written("spaces-without-surfaces.xml", text);
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
     const QString all = answer.Errors.join('\n');
