@@ -64,6 +64,11 @@ struct TArchLineBoundary : CadSurfaceRecord {
     // keeps its default. Each goes to problems, naming the surface, the
     // value's element, its text and why.
     bool ReadXML(XmlPullParser &parser, bool withNumber, QStringList &problems);
+    // The same holds for an area given as 0, and for one beyond its sides
+    // (x times y, when both are given) by more than the share CadSizeShare
+    // and CadAreaTolerance.
+    static constexpr double CadSizeShare = 0.01;
+    static constexpr double CadAreaTolerance = 0.01; // m2
 };
 
 // A grid of texts the line-length page shows (column, row); rows are added
@@ -166,9 +171,15 @@ struct TArchLineRoom : CadRoomRecord {
     // its end tag, false when the document ended first. A room value that
     // does not read (not a number, not an integer where one is due, outside
     // its field's range) is skipped and keeps its default; a surface that
-    // cannot stand is left out (TArchLineBoundary::ReadXML). Each goes to
-    // problems.
+    // cannot stand is left out (TArchLineBoundary::ReadXML), and so is one
+    // whose other side is this room itself. Each goes to problems; a switch
+    // (heated, air-conditioned) is 0 or 1.
     bool ReadXML(XmlPullParser &parser, int importSource, QStringList &problems);
+    // Why the room read cannot stand, empty when it can: a height given as
+    // 0, or a volume more than CadVolumeFactor times its area by its height,
+    // or less than that product divided by it (each given).
+    QString Refusal;
+    static constexpr double CadVolumeFactor = 2;
 
 private:
     bool StoreBoundaries(const std::vector<TArchLineRoom> &rooms, const Boundary &defaultBoundary,

@@ -7,6 +7,7 @@
 #include "core/FieldRanges.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
+#include "core/SafeFormat.h"
 #include "model/fabric/MaterialXml.h"
 #include "platform/XmlPullParser.h"
 
@@ -44,12 +45,23 @@ qint16 ArchLineWholeDegrees(const QString &text, const char *field)
     return qint16(std::trunc(double(ArchLineNumber(text, field))));
 }
 
-// A switch of the file: a whole number within 16 bits.
+qint16 ArchLineOnOff(int value);
+
+// A switch of the file: its whole part, within 16 bits, and then 0 (off)
+// or 1 (on) alone.
 qint16 ArchLineSwitch(const QString &text)
 {
     const double value = std::trunc(double(ParseImportedValue(text)));
     if (value < INT16_MIN || value > INT16_MAX)
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_NOTINTEGER")) + QLatin1Char(' ') + text.left(64));
+    return ArchLineOnOff(qint16(value));
+}
+
+// A switch that is neither 0 nor 1 says nothing the room can take.
+qint16 ArchLineOnOff(int value)
+{
+    if (value != 0 && value != 1)
+        throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADSWITCHNOTONOFF")), {value}));
     return qint16(value);
 }
 
@@ -130,13 +142,17 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
     };
     if (withNumber)
         take(QStringLiteral("ID"), ID, true, [&] { Number = StrToInt(ID.trimmed()); });
+    bool areaGiven = false;
     ParserContent content;
     EmptyElements empty;
     const auto value = [&](const QString &name, const QString &text) {
         if (name == QLatin1String("Name"))
             Name = text;
         else if (name == QLatin1String("Area"))
-            take(name, text, true, [&] { Area = ArchLineNumber(text, "Area"); });
+            take(name, text, true, [&] {
+                Area = ArchLineNumber(text, "Area");
+                areaGiven = true;
+            });
         else if (name == QLatin1String("x"))
             take(name, text, true, [&] { x = ArchLineNumber(text, "x"); });
         else if (name == QLatin1String("y"))
@@ -156,9 +172,29 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
         else if (name == QLatin1String("OtherSideHeated"))
             take(name, text, false, [&] { OtherSideHeated = ArchLineSwitch(text); });
     };
+    // The sizes must agree: a surface of no area, or of more area than its
+    // sides give, cannot stand.
+    const auto checkSizes = [&] {
+        if (refused)
+            return;
+        const auto refuse = [&](const QString &name, const QString &text, const QString &why) {
+            problems << ArchLineProblem("IDS_IMPORTELEMENTREFUSED", element, ID, name, text, why);
+            refused = true;
+        };
+        const QString area = ArchLineNumber(double(Area), 6);
+        if (areaGiven && Area == 0)
+            refuse(QStringLiteral("Area"), area, Languages().TextOrKey(QStringLiteral("IDS_CADAREAZERO")));
+        else if (x > 0 && y > 0 && double(Area) > double(x) * double(y) * (1 + CadSizeShare) + CadAreaTolerance)
+            refuse(QStringLiteral("Area"), area,
+                   SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADAREABEYONDSIDES")),
+                              {ArchLineNumber(double(x), 6), ArchLineNumber(double(y), 6),
+                               ArchLineNumber(double(x) * double(y), 6)}));
+    };
     while (parser.Scan()) {
-        if (parser.CurPartType() == XmlPullParser::ptEndTag && parser.CurName() == element)
+        if (parser.CurPartType() == XmlPullParser::ptEndTag && parser.CurName() == element) {
+            checkSizes();
             return !refused;
+        }
         // An empty name or other side is no value; an empty number is one
         // that does not read.
         if (empty.Closed(parser) && empty.Name() != QLatin1String("Name") &&
@@ -175,6 +211,8 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
 bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList &problems)
 {
     ID = parser.Attribute(QStringLiteral("ID"));
+    Refusal.clear();
+    bool heightGiven = false;
     // A room value that does not read is skipped: the room keeps its default.
     const auto take = [&](const QString &name, const QString &text, const auto &read) {
         try {
@@ -201,7 +239,10 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
         else if (name == QLatin1String("RoomVolume"))
             take(name, text, [&] { RoomVolume = ArchLineNumber(text, "Volume"); });
         else if (name == QLatin1String("RoomHeight"))
-            take(name, text, [&] { RoomHeight = ArchLineNumber(text, "Height"); });
+            take(name, text, [&] {
+                RoomHeight = ArchLineNumber(text, "Height");
+                heightGiven = true;
+            });
         else if (name == QLatin1String("WinterTemperature"))
             take(name, text, [&] {
                 WinterTemperature = ArchLineNumber(text, "RoomTemperature");
@@ -214,12 +255,12 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
             });
         else if (name == QLatin1String("Heated"))
             take(name, text, [&] {
-                Heated = qint16(StrToInt(text, INT16_MIN, INT16_MAX));
+                Heated = ArchLineOnOff(StrToInt(text, INT16_MIN, INT16_MAX));
                 GivenFlags |= GivenHeated;
             });
         else if (name == QLatin1String("Climatized"))
             take(name, text, [&] {
-                Climatized = qint16(StrToInt(text, INT16_MIN, INT16_MAX));
+                Climatized = ArchLineOnOff(StrToInt(text, INT16_MIN, INT16_MAX));
                 GivenFlags |= GivenClimatized;
             });
     };
@@ -233,8 +274,24 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
     };
     while (parser.Scan()) {
         const XmlPullParser::PartType type = parser.CurPartType();
-        if (type == XmlPullParser::ptEndTag && parser.CurName() == QLatin1String("Room"))
+        if (type == XmlPullParser::ptEndTag && parser.CurName() == QLatin1String("Room")) {
+            // The room's sizes must agree: a height of 0, or a volume that
+            // its area and height contradict, is no room.
+            const double box = double(RoomArea) * double(RoomHeight);
+            if (heightGiven && RoomHeight == 0)
+                Refusal = ArchLineProblem("IDS_IMPORTELEMENTREFUSED", QStringLiteral("Room"), ID,
+                                          QStringLiteral("RoomHeight"), QStringLiteral("0"),
+                                          Languages().TextOrKey(QStringLiteral("IDS_CADHEIGHTZERO")));
+            else if (box > 0 && RoomVolume > 0 &&
+                     (double(RoomVolume) > box * CadVolumeFactor || double(RoomVolume) < box / CadVolumeFactor))
+                Refusal = ArchLineProblem("IDS_IMPORTELEMENTREFUSED", QStringLiteral("Room"), ID,
+                                          QStringLiteral("RoomVolume"), ArchLineNumber(double(RoomVolume), 6),
+                                          SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADVOLUMEDIFFERS")),
+                                                     {ArchLineNumber(double(RoomArea), 6),
+                                                      ArchLineNumber(double(RoomHeight), 6),
+                                                      ArchLineNumber(box, 6), ArchLineNumber(CadVolumeFactor, 6)}));
             return true;
+        }
         if (type == XmlPullParser::ptStartTag) {
             const int kind = ArchLineSurfaceKind(parser.CurName());
             if (kind >= 0) {
@@ -242,8 +299,15 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
                 surface.Kind = qint16(kind);
                 // A surface whose geometry does not read is left out; the
                 // room stands without it.
-                if (surface.ReadXML(parser, importSource == ImportFromArchLine, problems))
-                    Boundaries.push_back(surface);
+                if (surface.ReadXML(parser, importSource == ImportFromArchLine, problems)) {
+                    // A surface between the room and itself bounds nothing.
+                    if (!ID.isEmpty() && surface.OtherSideRoomID.trimmed() == ID.trimmed())
+                        problems << ArchLineProblem("IDS_IMPORTELEMENTREFUSED", parser.CurName(), surface.ID,
+                                                    QStringLiteral("OtherSideRoomID"), surface.OtherSideRoomID,
+                                                    Languages().TextOrKey(QStringLiteral("IDS_CADOTHERSIDEOWNROOM")));
+                    else
+                        Boundaries.push_back(surface);
+                }
                 content.Take(parser); // the surface's end tag closes it for the room too
                 continue;
             }

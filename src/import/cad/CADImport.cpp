@@ -16,6 +16,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -88,6 +89,7 @@ bool ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QStr
                                QLatin1Char(')');
         return false;
     };
+    const QString type = parser.Attribute(QStringLiteral("Type"));
     try {
         if (!structure.ParseXML(parser, path))
             return true; // cut off by the end of the file
@@ -96,6 +98,14 @@ bool ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QStr
         // does not have: it is reported and left out.
         return refuse(e.Message());
     }
+    // A structure is known by its name, does what its type says, and a
+    // layered one is its layers.
+    if (structure.Type.IsUnset())
+        return refuse(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADSTRUCTUREBADTYPE")), {type.left(64)}));
+    if (structure.GetName().trimmed().isEmpty())
+        return refuse(Languages().TextOrKey(QStringLiteral("IDS_CADSTRUCTURENONAME")));
+    if (structure.IsLayered() && structure.Layers.empty())
+        return refuse(Languages().TextOrKey(QStringLiteral("IDS_CADSTRUCTURENOLAYERS")));
     try {
         CalculateU(structure, services.Context);
         // The U-value the structure brings (given, or that of its layers)
@@ -123,6 +133,13 @@ bool ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QStr
         return refuse(e.Message());
     }
     return true;
+}
+
+// "Room “ID”: why", the room left out.
+QString CADRoomRefusal(const TArchLineRoom &room, const QString &key)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_IMPORTELEMENTREFUSED")) + QStringLiteral(" Room") +
+           QString::fromUtf8(" “") + room.ID.left(64) + QString::fromUtf8("”: ") + Languages().TextOrKey(key);
 }
 
 } // namespace
@@ -284,6 +301,7 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
         // was left out is refused whole.
         int read = 0;
         int refused = 0;
+        QSet<QString> roomIDs;
         while (parser.Scan()) {
             const XmlPullParser::PartType type = parser.CurPartType();
             if (type != XmlPullParser::ptStartTag && type != XmlPullParser::ptEmptyTag)
@@ -302,6 +320,19 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
                 } else if (type == XmlPullParser::ptStartTag && name == QLatin1String("Room")) {
                     TArchLineRoom room(services.Context.ProjektOptions);
                     if (room.ReadXML(parser, ImportSource(), source.Problems)) {
+                        // Surfaces find their other side by the room's ID:
+                        // each room has one of its own.
+                        const QString id = room.ID.trimmed();
+                        if (room.Refusal.isEmpty() && id.isEmpty())
+                            room.Refusal = CADRoomRefusal(room, QStringLiteral("IDS_CADROOMWITHOUTID"));
+                        else if (room.Refusal.isEmpty() && roomIDs.contains(id))
+                            room.Refusal = CADRoomRefusal(room, QStringLiteral("IDS_CADROOMIDREPEATED"));
+                        if (!room.Refusal.isEmpty()) {
+                            source.Problems << room.Refusal;
+                            ++refused;
+                            continue;
+                        }
+                        roomIDs.insert(id);
                         if (ImportSource() == ImportFromARCAD)
                             room.NumberBoundariesByName(source.StructureNames);
                         source.Rooms.push_back(std::move(room));

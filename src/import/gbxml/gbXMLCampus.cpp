@@ -60,14 +60,7 @@ ClipperLib::Paths gbXMLClip(const ClipperLib::Paths &subject, const ClipperLib::
 // Newell's normal of the polygon, the right-hand rule on its point order.
 gbXMLCartesianPoint gbXMLNewell(const gbXMLPlanarGeometry &g)
 {
-    double nx = 0, ny = 0, nz = 0;
-    const size_t n = g.Points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const gbXMLCartesianPoint &a = g.Points[i], &b = g.Points[(i + 1) % n];
-        nx += (double(a.y) - b.y) * (double(a.z) + b.z);
-        ny += (double(a.z) - b.z) * (double(a.x) + b.x);
-        nz += (double(a.x) - b.x) * (double(a.y) + b.y);
-    }
+    const auto [nx, ny, nz] = gbXMLPlanarGeometry::NewellVector(g.Points);
     const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (len == 0)
         return {};
@@ -121,7 +114,13 @@ void gbXMLCampus::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &mo
         // Openings that together would cover more than the surface are no
         // openings of it: each beyond is left out and named.
         QStringList tooLarge;
-        s.CalcGeometry(&tooLarge);
+        std::vector<std::pair<QString, QString>> leftOut;
+        s.CalcGeometry(&tooLarge, &leftOut);
+        for (const auto &[opening, why] : leftOut) {
+            const QString text = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLOPENINGLEFTOUT")),
+                                            {opening, s.ID, why});
+            model.AddProblem(QStringLiteral("IDS_GBXMLOPENINGLEFTOUT"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+        }
         for (const QString &opening : tooLarge)
             model.AddProblem(QStringLiteral("IDS_GBXMLOPENINGTOOLARGE"), s.ID,
                              SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLOPENINGTOOLARGE")),
@@ -334,7 +333,20 @@ bool gbXMLSurface::IsExterior() const
 void gbXMLSurface::Read(const XmlNode &node, gbXMLMain &model)
 {
     ID = Required(node, "id");
-    surfaceType = SurfaceTypeFromText(Optional(node, "surfaceType"));
+    // The type decides what the surface is (an exterior wall, a roof, an
+    // inside wall): one that is not a gbXML surface type, written in
+    // another case or missing, refuses the surface; blanks around a type
+    // are taken off and named.
+    const QString writtenType = node.AttributeValue(QStringLiteral("surfaceType")).value_or(QString());
+    const QString type = writtenType.trimmed();
+    surfaceType = SurfaceTypeIndex(type);
+    if (surfaceType < 0)
+        throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLBADSURFACETYPE")), {writtenType.left(64)}));
+    if (type != writtenType)
+        model.AddProblem(QStringLiteral("IDS_GBXMLTYPEPADDED"), ID,
+                         SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLTYPEPADDED")),
+                                    {ID, writtenType.left(64), type}),
+                         QStringLiteral("IDS_PROBLEMREPEATED"));
     if (const auto ref = node.AttributeValue(QStringLiteral("constructionIdRef"))) {
         constructionIdRef = ref->trimmed();
     } else {
@@ -351,7 +363,12 @@ void gbXMLSurface::Read(const XmlNode &node, gbXMLMain &model)
             rectangle = gbXMLRectangularGeometry();
             rectangle.Read(c, model);
         } else if (name == QLatin1String("PlanarGeometry")) {
-            PlanarGeometry.ReadPolyLoop(c, model);
+            // A polygon without three points that span an area is no shape
+            // of the surface: the surface is refused.
+            QString problem;
+            PlanarGeometry.ReadPolyLoop(c, model, &problem);
+            if (!problem.isEmpty())
+                throw Exception(problem);
             PlanarGeometry.CalcNormal();
         } else if (name == QLatin1String("Opening")) {
             gbXMLOpening o;
@@ -381,7 +398,10 @@ void gbXMLSurface::Read(const XmlNode &node, gbXMLMain &model)
 void gbXMLOpening::Read(const XmlNode &node, gbXMLMain &model)
 {
     ID = Optional(node, "id");
-    openingType = OpeningTypeFromText(Required(node, "openingType"));
+    const QString type = Required(node, "openingType");
+    openingType = OpeningTypeIndex(type);
+    if (openingType < 0)
+        throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLBADOPENINGTYPE")), {ID, type.left(64)}));
     constructionIdRef = Optional(node, "constructionIdRef");
     if (const auto ref = node.AttributeValue(QStringLiteral("windowTypeIdRef"))) {
         windowTypeIdRef = ref->trimmed();
@@ -407,7 +427,13 @@ void gbXMLOpening::Read(const XmlNode &node, gbXMLMain &model)
             Width = rectangle.Width;
             Height = rectangle.Height;
         } else if (name == QLatin1String("PlanarGeometry")) {
-            PlanarGeometry.ReadPolyLoop(c, model);
+            // An outline that does not read leaves the opening out (see
+            // gbXMLSurface::CalcGeometry), not its surface.
+            try {
+                PlanarGeometry.ReadPolyLoop(c, model, &GeometryProblem);
+            } catch (const Exception &e) {
+                GeometryProblem = e.Text();
+            }
         }
     }
 }
@@ -451,7 +477,41 @@ float gbXMLOpening::GetLineLength(const gbXMLSurface &wall, bool log) const
     return InsideHost ? 0 : PlanarGeometry.CalcLineLength(wall.PlanarGeometry, log);
 }
 
-void gbXMLSurface::CalcGeometry(QStringList *tooLarge)
+QString gbXMLSurface::OpeningProblem(const gbXMLOpening &o) const
+{
+    const auto text = [](const char *key, const QList<FormatArg> &args) {
+        return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), args);
+    };
+    if (!o.GeometryProblem.isEmpty())
+        return o.GeometryProblem;
+    const bool outline = !o.PlanarGeometry.Points.empty();
+    const double area = outline ? double(o.Area) : double(o.Width) * double(o.Height);
+    if (!(area >= gbXMLPlanarGeometry::SmallestArea))
+        return text("IDS_GBXMLOPENINGNOAREA", {ArchLineNumber(area, 3)});
+    if (!outline || PlaneGeometry.Points.size() < 3)
+        return QString();
+    // In the surface's own plane every point of the surface has the same
+    // depth; the opening's points lie at that depth within the tolerance.
+    float lo = 0, hi = 0;
+    PlaneGeometry.GetRange(2, lo, hi);
+    const double depth = (double(lo) + double(hi)) / 2;
+    double off = 0;
+    for (const gbXMLCartesianPoint &p : o.PlaneGeometry.Points)
+        off = std::max(off, std::fabs(double(p.z) - depth) - (double(hi) - double(lo)) / 2);
+    if (off > OpeningPlaneTolerance)
+        return text("IDS_GBXMLOPENINGOFFPLANE", {ArchLineNumber(off, 4), ArchLineNumber(OpeningPlaneTolerance, 6)});
+    // The part of the opening inside the surface's outline.
+    const ClipperLib::Paths inside = gbXMLClip({gbXMLToClipperPath(o.PlaneGeometry)}, {gbXMLToClipperPath(PlaneGeometry)},
+                                               ClipperLib::ctIntersection);
+    double within = 0;
+    for (const ClipperLib::Path &p : inside)
+        within += std::fabs(ClipperLib::Area(p)) / 1e8;
+    if (area - within > std::max(OpeningOutsideTolerance, OpeningOutsideShare * area))
+        return text("IDS_GBXMLOPENINGOUTSIDE", {ArchLineNumber(area - within, 4), ArchLineNumber(area, 4)});
+    return QString();
+}
+
+void gbXMLSurface::CalcGeometry(QStringList *tooLarge, std::vector<std::pair<QString, QString>> *leftOut)
 {
     float azimuth = Azimuth, tilt = Tilt;
     PlaneGeometry = gbXMLPlanarGeometry();
@@ -493,6 +553,12 @@ void gbXMLSurface::CalcGeometry(QStringList *tooLarge)
     kept.reserve(Openings.size());
     for (gbXMLOpening &o : Openings) {
         o.CalcGeometry(azimuth, tilt);
+        if (leftOut) {
+            if (const QString why = OpeningProblem(o); !why.isEmpty()) {
+                leftOut->push_back({o.ID.isEmpty() ? o.Name : o.ID, why});
+                continue;
+            }
+        }
         if (covered + double(o.Area) > limit) {
             if (tooLarge)
                 *tooLarge << (o.ID.isEmpty() ? o.Name : o.ID);

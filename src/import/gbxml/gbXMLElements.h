@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The records of a gbXML model's surfaces, openings and spaces, as its reader
@@ -37,6 +38,9 @@ struct gbXMLOpening : gbXMLOpeningRecord {
     gbXMLPlanarGeometry PlanarGeometry; // as read
     gbXMLPlanarGeometry PlaneGeometry;  // turned into the host's plane
     bool InsideHost = false;
+    // Why the outline as read is none (empty when it is one or there is
+    // none).
+    QString GeometryProblem;
 
     void Read(const XmlNode &node, gbXMLMain &model);
     void CalcGeometry(float azimuth, float tilt);
@@ -91,8 +95,22 @@ struct gbXMLSurface : gbXMLSurfaceRecord {
     void Read(const XmlNode &node, gbXMLMain &model);
     // Its own and its openings' plane, sizes and areas. An opening that
     // would take the openings' areas beyond the surface's is left out, its
-    // id (its name without one) added to tooLarge.
-    void CalcGeometry(QStringList *tooLarge = nullptr);
+    // id (its name without one) added to tooLarge. With leftOut, an opening
+    // that cannot stand in the surface (OpeningProblem) is left out too, its
+    // id and why added there.
+    void CalcGeometry(QStringList *tooLarge = nullptr, std::vector<std::pair<QString, QString>> *leftOut = nullptr);
+    // Why the opening, its geometry computed, is no opening of this surface:
+    // its outline does not read or is no polygon, it has no area (outline,
+    // else rectangle, below gbXMLPlanarGeometry::SmallestArea), a point of
+    // its outline lies more than OpeningPlaneTolerance off the surface's
+    // plane, or more of it than OpeningOutsideTolerance (or the share
+    // OpeningOutsideShare of its area, when more) lies outside the surface's
+    // outline. Empty when it stands.
+    QString OpeningProblem(const gbXMLOpening &opening) const;
+    static constexpr double OpeningPlaneTolerance = 0.05;  // m
+    static constexpr double OpeningOutsideTolerance = 0.01; // m2
+    static constexpr double OpeningOutsideShare = 0.01;
+
     void CalcInsideSurfaceOfSpaces(const gbXMLMain &model);
     // The same with the spaces found by id through find.
     void CalcInsideSurfaceOfSpaces(const std::function<const gbXMLSpace *(const QString &)> &find);

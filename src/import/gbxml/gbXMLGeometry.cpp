@@ -4,6 +4,8 @@
 
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
 
 #include <QLocale>
 
@@ -35,6 +37,10 @@ void gbXMLCartesianPoint::Read(const XmlNode &node, const gbXMLMain &model, cons
         if (const auto v = Number(c))
             Coordinate(axis++) = GeometryValue(model.ConvertLength(*v, unit), "Coordinate");
     }
+    // A point without its x and y would stand at the origin: no point of
+    // the file's.
+    if (axis < 2)
+        throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLPOINTWITHOUTXY")), {axis}));
     Log("gbXML", [&] { return QStringLiteral(" Point:") + ToText(); });
 }
 
@@ -75,20 +81,68 @@ void gbXMLRectangularGeometry::Read(const XmlNode &node, const gbXMLMain &model)
     }
 }
 
-void gbXMLPlanarGeometry::ReadPolyLoop(const XmlNode &node, const gbXMLMain &model)
+void gbXMLPlanarGeometry::ReadPolyLoop(const XmlNode &node, const gbXMLMain &model, QString *problem)
 {
     const QString unit = Optional(node, "unit");
+    bool anyLoop = false;
     for (XmlNode loop = node.FirstChildElement(); loop; loop = loop.NextSiblingElement()) {
         if (loop.Name() != QLatin1String("PolyLoop"))
             continue;
+        anyLoop = true;
         Log("gbXML", [] { return QStringLiteral(" PolyLoop:"); });
+        const size_t first = Points.size();
         for (XmlNode c = loop.FirstChildElement(); c; c = c.NextSiblingElement())
             if (c.Name() == QLatin1String("CartesianPoint")) {
                 gbXMLCartesianPoint p;
                 p.Read(c, model, unit);
                 Points.push_back(p);
             }
+        if (problem && problem->isEmpty())
+            *problem = LoopProblem(std::vector<gbXMLCartesianPoint>(Points.begin() + std::ptrdiff_t(first), Points.end()));
     }
+    if (problem && problem->isEmpty() && !anyLoop)
+        *problem = LoopProblem({});
+}
+
+std::array<double, 3> gbXMLPlanarGeometry::NewellVector(const std::vector<gbXMLCartesianPoint> &points)
+{
+    std::array<double, 3> v{0, 0, 0};
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const gbXMLCartesianPoint &a = points[i], &b = points[(i + 1) % n];
+        v[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+        v[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+        v[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+    }
+    return v;
+}
+
+double gbXMLPlanarGeometry::SpannedArea(const std::vector<gbXMLCartesianPoint> &points)
+{
+    // Half the length of Newell's vector: the area in the polygon's own
+    // plane, whatever way that plane lies.
+    const auto [nx, ny, nz] = NewellVector(points);
+    return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+}
+
+QString gbXMLPlanarGeometry::LoopProblem(const std::vector<gbXMLCartesianPoint> &points)
+{
+    if (points.empty())
+        return Languages().TextOrKey(QStringLiteral("IDS_GBXMLLOOPEMPTY"));
+    // Points closer than the tolerance are one point.
+    std::vector<gbXMLCartesianPoint> distinct;
+    for (const gbXMLCartesianPoint &p : points)
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const gbXMLCartesianPoint &q) { return !gbXMLDiffers(p, q, float(PointTolerance)); }))
+            distinct.push_back(p);
+    if (distinct.size() < 3)
+        return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLLOOPTOOFEWPOINTS")),
+                          {qint64(points.size()), qint64(distinct.size())});
+    const double area = SpannedArea(points);
+    if (!(area >= SmallestArea))
+        return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLLOOPNOAREA")),
+                          {ArchLineNumber(area, 3), ArchLineNumber(SmallestArea, 6)});
+    return QString();
 }
 
 void gbXMLPlanarGeometry::ReadPoints(const XmlNode &node, const gbXMLMain &model)

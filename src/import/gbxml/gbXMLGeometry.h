@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -49,8 +50,20 @@ public:
     const gbXMLCartesianPoint &GetPoint(int i) const { return Points[size_t(i)]; }
 
     // Appends the points of every PolyLoop child (lengths in the node's own
-    // "unit", else the document's).
-    void ReadPolyLoop(const XmlNode &node, const gbXMLMain &model);
+    // "unit", else the document's). With problem, the first loop that is no
+    // polygon (LoopProblem), or a node without a loop, is described there.
+    void ReadPolyLoop(const XmlNode &node, const gbXMLMain &model, QString *problem = nullptr);
+    // Why the points are no polygon: none, fewer than three points that lie
+    // more than PointTolerance apart in some axis, or points that span less
+    // than SmallestArea (all on one line); empty for a polygon.
+    static QString LoopProblem(const std::vector<gbXMLCartesianPoint> &points);
+    static constexpr double PointTolerance = 1e-4; // m
+    static constexpr double SmallestArea = 1e-4;   // m2
+    // Newell's vector of the closed loop: along its plane's normal by the
+    // right-hand rule on the point order, twice its area long.
+    static std::array<double, 3> NewellVector(const std::vector<gbXMLCartesianPoint> &points);
+    // The area the points span in their own plane, m2.
+    static double SpannedArea(const std::vector<gbXMLCartesianPoint> &points);
     // Appends the node's own CartesianPoint children, in the document unit.
     void ReadPoints(const XmlNode &node, const gbXMLMain &model);
 

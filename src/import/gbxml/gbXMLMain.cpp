@@ -97,6 +97,16 @@ QString OpeningTypeText(int openingType)
                : QString();
 }
 
+int SurfaceTypeIndex(const QString &text)
+{
+    return gbXMLFindName(gbXMLSurfaceTypes, text);
+}
+
+int OpeningTypeIndex(const QString &text)
+{
+    return gbXMLFindName(gbXMLOpeningTypes, text);
+}
+
 int SurfaceTypeFromText(const QString &text)
 {
     return std::max(0, gbXMLFindName(gbXMLSurfaceTypes, text));
@@ -608,6 +618,7 @@ bool gbXMLMain::ReadRoot(const XmlNode &root)
         else
             ReadRootChild(c, name);
     }
+    CheckModel();
     RefuseWhenNothingWasRead();
     ReportReferences();
     return true;
@@ -636,6 +647,7 @@ bool gbXMLMain::ReadStream(XmlPullParser &parser)
     }
     if (parser.HasError())
         gbXMLRaiseNotWellFormed(parser);
+    CheckModel();
     RefuseWhenNothingWasRead();
     ReportReferences();
     return true;
@@ -734,6 +746,9 @@ void gbXMLMain::ReportReferences()
                 *it = true;
                 continue;
             }
+            // A space refused by the checks is named where it was refused.
+            if (m_refusedSpaces.contains(ref))
+                continue;
             AddProblem(QStringLiteral("IDS_GBXMLNOSUCHSPACE"), surface.ID,
                        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLNOSUCHSPACE")),
                                   {surface.ID, ref.left(64)}),
@@ -785,4 +800,250 @@ const gbXMLSpace *gbXMLMain::FindSpace(const QString &id) const
             if (s.id == id)
                 return &s;
     return nullptr;
+}
+
+// --- what the elements say of each other
+
+namespace {
+
+QString gbXMLText(const char *key, const QList<FormatArg> &args)
+{
+    return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), args);
+}
+
+// The number of elements of each id.
+template <class T> QHash<QString, int> gbXMLIdCounts(const std::vector<T> &list)
+{
+    QHash<QString, int> counts;
+    for (const T &element : list)
+        ++counts[element.id];
+    return counts;
+}
+
+template <class T> const T *gbXMLFirst(const std::vector<T> &list, const QString &id)
+{
+    for (const T &element : list)
+        if (element.id == id)
+            return &element;
+    return nullptr;
+}
+
+// The floor a closed shell gives: the shadows of its faces on the plan,
+// halved (whatever goes up comes down), so that a floor in several parts,
+// at several levels or sloping counts whole.
+double gbXMLShellFloorArea(const gbXMLClosedShell &shell)
+{
+    double sum = 0;
+    for (const gbXMLPlanarGeometry &g : shell.Polygons)
+        sum += double(g.Area()); // its shadow on the plan
+    return sum / 2;
+}
+
+// The floor the surfaces that bound a space give: those that lie flat at
+// the lowest point of them all.
+double gbXMLSurfacesFloorArea(const std::vector<const gbXMLSurface *> &surfaces)
+{
+    bool any = false;
+    double lowest = 0;
+    for (const gbXMLSurface *s : surfaces)
+        for (const gbXMLCartesianPoint &p : s->PlanarGeometry.Points) {
+            lowest = any ? std::min(lowest, double(p.z)) : double(p.z);
+            any = true;
+        }
+    double area = 0;
+    for (const gbXMLSurface *s : surfaces) {
+        const auto &points = s->PlanarGeometry.Points;
+        if (!points.empty() && std::all_of(points.begin(), points.end(), [&](const gbXMLCartesianPoint &p) {
+                return double(p.z) - lowest <= gbXMLMain::FloorLevelTolerance;
+            }))
+            area += double(s->PlanarGeometry.Area());
+    }
+    return area;
+}
+
+} // namespace
+
+void gbXMLMain::CheckModel()
+{
+    // Every id of the file with the first kind of element that has it.
+    QHash<QString, QString> kindOf;
+    const auto note = [&kindOf](const QString &id, const char *kind) {
+        if (!id.isEmpty() && !kindOf.contains(id))
+            kindOf.insert(id, QString::fromLatin1(kind));
+    };
+    for (const gbXMLZone &z : Zones)
+        note(z.id, "Zone");
+    for (const gbXMLConstruction &c : Constructions)
+        note(c.id, "Construction");
+    for (const gbXMLLayer &l : Layers)
+        note(l.id, "Layer");
+    for (const gbXMLMaterial &m : Materials)
+        note(m.id, "Material");
+    for (const gbXMLWindowType &w : WindowTypes)
+        note(w.id, "WindowType");
+    for (const gbXMLBuilding &b : Campus.Buildings) {
+        note(b.id, "Building");
+        for (const gbXMLBuildingStorey &st : b.Storeys)
+            note(st.id, "BuildingStorey");
+        for (const gbXMLSpace &sp : b.Spaces)
+            note(sp.id, "Space");
+    }
+    for (const gbXMLSurface &s : Campus.Surfaces) {
+        note(s.ID, "Surface");
+        for (const gbXMLOpening &o : s.Openings)
+            note(o.ID, "Opening");
+    }
+    const QHash<QString, int> constructions = gbXMLIdCounts(Constructions), layers = gbXMLIdCounts(Layers),
+                              materials = gbXMLIdCounts(Materials), windowTypes = gbXMLIdCounts(WindowTypes),
+                              zones = gbXMLIdCounts(Zones);
+    const auto reportRepeats = [this](const QHash<QString, int> &counts, const auto &list, const char *kind) {
+        QSet<QString> done;
+        for (const auto &element : list)
+            if (counts.value(element.id) > 1 && !done.contains(element.id)) {
+                done.insert(element.id);
+                const QString text = gbXMLText("IDS_GBXMLIDREPEATED", {QString::fromLatin1(kind), element.id.left(64),
+                                                                       qint64(counts.value(element.id))});
+                AddProblem(QStringLiteral("IDS_GBXMLIDREPEATED"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+            }
+    };
+    reportRepeats(zones, Zones, "Zone");
+    reportRepeats(constructions, Constructions, "Construction");
+    reportRepeats(layers, Layers, "Layer");
+    reportRepeats(materials, Materials, "Material");
+    reportRepeats(windowTypes, WindowTypes, "WindowType");
+
+    // Why a reference does not name exactly one element of its kind.
+    const auto refProblem = [&kindOf](const char *attribute, const QString &ref, const QHash<QString, int> &counts,
+                                      const char *kind) -> QString {
+        const int n = counts.value(ref);
+        const QString attr = QString::fromLatin1(attribute), wanted = QString::fromLatin1(kind);
+        if (n == 1)
+            return QString();
+        if (n > 1)
+            return gbXMLText("IDS_GBXMLREFERENCEAMBIGUOUS", {attr, ref.left(64), qint64(n), wanted});
+        if (const auto it = kindOf.constFind(ref); it != kindOf.constEnd())
+            return gbXMLText("IDS_GBXMLREFERENCEOTHERKIND", {attr, ref.left(64), *it, wanted});
+        return gbXMLText("IDS_GBXMLREFERENCENOTHING", {attr, ref.left(64), wanted});
+    };
+
+    // What keeps each construction from giving its layers.
+    QHash<QString, QString> faults;
+    for (const gbXMLConstruction &c : Constructions) {
+        if (faults.contains(c.id))
+            continue;
+        QString fault;
+        for (const QString &ref : c.LayerRefs) {
+            fault = refProblem("layerIdRef", ref, layers, "Layer");
+            if (!fault.isEmpty())
+                break;
+            for (const QString &materialRef : gbXMLFirst(Layers, ref)->MaterialRefs) {
+                fault = refProblem("materialIdRef", materialRef, materials, "Material");
+                if (!fault.isEmpty())
+                    break;
+                const gbXMLMaterial *m = gbXMLFirst(Materials, materialRef);
+                if (!(m->Thickness > 0)) {
+                    const QString text = gbXMLText("IDS_GBXMLLAYERWITHOUTTHICKNESS", {c.id.left(64), m->id.left(64)});
+                    AddProblem(QStringLiteral("IDS_GBXMLLAYERWITHOUTTHICKNESS"), text, text,
+                               QStringLiteral("IDS_PROBLEMREPEATED"));
+                }
+            }
+            if (!fault.isEmpty())
+                break;
+        }
+        faults.insert(c.id, fault.isEmpty() ? fault : QStringLiteral("Construction “") + c.id.left(64) + QStringLiteral("”: ") + fault);
+    }
+
+    // The surfaces whose references do not hold.
+    std::vector<bool> refused(Campus.Surfaces.size(), false);
+    for (size_t i = 0; i < Campus.Surfaces.size(); ++i) {
+        const gbXMLSurface &s = Campus.Surfaces[i];
+        QString why = refProblem("constructionIdRef", s.constructionIdRef, constructions, "Construction");
+        if (why.isEmpty())
+            why = faults.value(s.constructionIdRef);
+        for (size_t k = 0; k < s.Openings.size() && why.isEmpty(); ++k) {
+            const gbXMLOpening &o = s.Openings[k];
+            QString w;
+            if (!o.windowTypeIdRef.isEmpty())
+                w = refProblem("windowTypeIdRef", o.windowTypeIdRef, windowTypes, "WindowType");
+            else if (!o.constructionIdRef.isEmpty())
+                w = refProblem("constructionIdRef", o.constructionIdRef, constructions, "Construction");
+            else
+                w = refProblem("windowTypeIdRef", QString(), windowTypes, "WindowType");
+            if (!w.isEmpty())
+                why = QStringLiteral("Opening “") + o.ID.left(64) + QStringLiteral("”: ") + w;
+        }
+        if (why.isEmpty())
+            continue;
+        refused[i] = true;
+        ReportRefused(QStringLiteral("Surface"), s.ID, why);
+    }
+    if (std::find(refused.begin(), refused.end(), true) != refused.end()) {
+        // The repeats the reading counted keep their places among the
+        // surfaces that stay.
+        std::vector<size_t> removedBefore(Campus.Surfaces.size() + 1, 0);
+        for (size_t i = 0; i < Campus.Surfaces.size(); ++i)
+            removedBefore[i + 1] = removedBefore[i] + (refused[i] ? 1 : 0);
+        for (gbXMLCampus::RepeatedSurface &r : Campus.RepeatedSurfaces)
+            r.Before -= removedBefore[std::min(r.Before, Campus.Surfaces.size())];
+        std::vector<gbXMLSurface> kept;
+        kept.reserve(Campus.Surfaces.size());
+        for (size_t i = 0; i < Campus.Surfaces.size(); ++i)
+            if (!refused[i])
+                kept.push_back(std::move(Campus.Surfaces[i]));
+        Campus.Surfaces = std::move(kept);
+    }
+
+    // The spaces: each id once, of a room's height, of the area its floor
+    // has.
+    QHash<QString, std::vector<const gbXMLSurface *>> bounding;
+    for (const gbXMLSurface &s : Campus.Surfaces)
+        for (const QString &id : s.AdjacentSpaceIds)
+            bounding[id].push_back(&s);
+    QSet<QString> seen;
+    for (gbXMLBuilding &b : Campus.Buildings) {
+        std::vector<gbXMLSpace> kept;
+        kept.reserve(b.Spaces.size());
+        for (gbXMLSpace &sp : b.Spaces) {
+            if (seen.contains(sp.id)) {
+                const QString text = gbXMLText("IDS_GBXMLSPACEREPEATED", {sp.id.left(64)});
+                AddProblem(QStringLiteral("IDS_GBXMLSPACEREPEATED"), sp.id, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+                continue;
+            }
+            seen.insert(sp.id);
+            const std::vector<const gbXMLSurface *> surfaces = bounding.value(sp.id);
+            const bool shell = !sp.Shell.ClosedShell.Polygons.empty();
+            QString why;
+            if (!shell) {
+                bool any = false;
+                float lo = 0, hi = 0;
+                for (const gbXMLSurface *s : surfaces)
+                    for (const gbXMLCartesianPoint &p : s->PlanarGeometry.Points) {
+                        lo = any ? std::min(lo, p.z) : p.z;
+                        hi = any ? std::max(hi, p.z) : p.z;
+                        any = true;
+                    }
+                if (const QString problem = CheckStoredFieldValue(u"Room", u"Height", double(hi) - double(lo));
+                    any && !problem.isEmpty())
+                    why = gbXMLText("IDS_GBXMLSPACETOOHIGH", {problem});
+            }
+            // The declared area is the room's; one its geometry contradicts
+            // is named.
+            const double floor = shell ? gbXMLShellFloorArea(sp.Shell.ClosedShell) : gbXMLSurfacesFloorArea(surfaces);
+            const double declared = sp.Area;
+            const double tolerance = std::max(SpaceAreaTolerance, SpaceAreaShare * std::max(declared, floor));
+            if (why.isEmpty() && floor > 0 && declared > 0 && std::fabs(declared - floor) > tolerance) {
+                const QString text = gbXMLText("IDS_GBXMLSPACEAREADIFFERS",
+                                               {sp.id.left(64), ArchLineNumber(declared, 6),
+                                                ArchLineNumber(floor, 6), ArchLineNumber(tolerance, 4)});
+                AddProblem(QStringLiteral("IDS_GBXMLSPACEAREADIFFERS"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+            }
+            if (!why.isEmpty()) {
+                ReportRefused(QStringLiteral("Space"), sp.id, why);
+                m_refusedSpaces.insert(sp.id);
+                continue;
+            }
+            kept.push_back(std::move(sp));
+        }
+        b.Spaces = std::move(kept);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,9 @@ enum gbXMLKind : int {
 
 // The surface-type and opening-type index of a text; 0 when empty or unknown.
 int SurfaceTypeFromText(const QString &text);
+// The same, -1 for a text that is none of the table's names as written.
+int SurfaceTypeIndex(const QString &text);
+int OpeningTypeIndex(const QString &text);
 int OpeningTypeFromText(const QString &text);
 bool IsExteriorKind(int kind);
 
@@ -372,6 +376,31 @@ public:
     // surface's or space's geometry, a missing id): reported, and the
     // element left out.
     void ReportRefusedElement(const XmlNode &element, const QString &reason);
+    // The same by the element's kind and id.
+    void ReportRefused(const QString &kind, const QString &id, const QString &reason);
+    // After the document is read, what its elements say of each other:
+    // - an id that two library elements of one kind (zone, construction,
+    //   layer, material, window type) share is named;
+    // - a surface whose construction, or one of whose openings' window type
+    //   or construction, is not named by exactly one element of that kind
+    //   (none, one of another kind, or several), or whose construction names
+    //   a layer or a layer a material that way, is refused naming its id
+    //   and the reference; a material of no thickness in a construction is
+    //   named;
+    // - a space whose id an earlier one has is left out and named; a space
+    //   higher than a room may be (from its shell, or without one from the
+    //   surfaces that bound it) is refused, named; one whose declared area
+    //   differs from the floor its geometry gives (its shell's shadow on
+    //   the plan, or without a shell its surfaces that lie flat at their
+    //   lowest point) by more than SpaceAreaTolerance (or the share
+    //   SpaceAreaShare of the larger, when more) is named.
+    // The readers of the document (ReadRoot, ReadStream) call it at its end.
+    void CheckModel();
+    static constexpr double SpaceAreaTolerance = 1;  // m2
+    static constexpr double SpaceAreaShare = 0.5;
+    // How far above the lowest point of a space a face may lie and still be
+    // its floor.
+    static constexpr double FloorLevelTolerance = 0.05; // m
     // A file of which every space and surface was refused holds nothing to
     // import: raises, naming how many elements were left out and the first
     // of them, so that the file is refused whole rather than imported as
@@ -415,6 +444,9 @@ private:
     ProblemTally m_problems;
     // The elements left out and the first of their reports.
     int m_refusedElements = 0;
+    // The spaces CheckModel refused: the surfaces naming them are not
+    // reported again.
+    QSet<QString> m_refusedSpaces;
     QString m_firstRefusal;
     struct ProblemPlace {
         XmlNode Item;

@@ -270,6 +270,11 @@ void gbXMLMain::ReportSkippedValue(const XmlNode &value, const QString &reason) 
 void gbXMLMain::ReportRefusedElement(const XmlNode &element, const QString &reason)
 {
     const auto [kind, id] = gbXMLOwner(element);
+    ReportRefused(kind, id, reason);
+}
+
+void gbXMLMain::ReportRefused(const QString &kind, const QString &id, const QString &reason)
+{
     const QString text = Languages().TextOrKey(QStringLiteral("IDS_GBXMLELEMENTREFUSED")) + QLatin1Char(' ') + kind +
                          QString::fromUtf8(" “") + id + QString::fromUtf8("”: ") + reason;
     AddProblem(QStringLiteral("IDS_GBXMLELEMENTREFUSED"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));

@@ -150,6 +150,15 @@ protected:
 
     TDataModuleForm &Project() { return *m_host.Project(); }
 
+    // The bytes as a file of the test's folder; its path.
+    QString Written(const QString &name, const QByteArray &bytes)
+    {
+        const QString file = Path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) << file.toStdString();
+        return file;
+    }
+
     QList<Reference> Items(qint16 type)
     {
         QList<Reference> list;
@@ -356,11 +365,7 @@ TEST_F(gbXMLServerImportTest, AnOptionalValueThatDoesNotReadLeavesTheRooms)
     const QByteArray zone = "<Zone id=\"Single_zone\">";
     ASSERT_TRUE(text.contains(zone));
     text.replace(zone, zone + "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
-    const QString file = Path("seb-air-change.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = Written("seb-air-change.xml", text);
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
     ASSERT_EQ(answer.Errors.size(), 1) << answer.Errors.join('\n').toStdString();
@@ -383,11 +388,7 @@ TEST_F(gbXMLServerImportTest, AFileWhoseEveryElementFailsIsRefusedWhole)
                  QStringLiteral("<Coordinate>1e30</Coordinate>"));
     ASSERT_GT(text.count(QStringLiteral("<Space id=")), 0);
     text.replace(QStringLiteral("<Space id="), QStringLiteral("<Space name="));
-    const QString file = Path("seb-nowhere.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
-    out.close();
+    const QString file = Written("seb-nowhere.xml", text.toUtf8());
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
     ASSERT_GE(answer.Errors.size(), 2) << answer.Errors.join('\n').toStdString();
@@ -537,11 +538,7 @@ TEST_F(gbXMLServerImportTest, SurfacesSharingAnIdAreOneProblemWithTheirCount)
     for (int i = 0; i < 2000; ++i)
         repeats += wall;
     text.insert(to, repeats);
-    const QString file = Path("same-ids.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = Written("same-ids.xml", text);
 
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
@@ -560,19 +557,19 @@ TEST_F(gbXMLServerImportTest, SurfacesSharingAnIdAreOneProblemWithTheirCount)
 // 1.6E26 kWh/a: the equivalent cooling days' fit, beyond a year's days,
 // grows with the fifth power of the summer temperature difference. The
 // days stop at a year's, and the cooling need at a year of the building's
-// gains; the reply says nothing of it, as the value is within its range.
+// gains. The area is within its range and taken as declared; the reply
+// names it, as its floor is of 12 m2.
 TEST_F(gbXMLServerImportTest, ASpaceOfASquareKilometreGivesABuildingOfThisWorld)
 {
     QByteArray text = FileBytes(DataFile("two-rooms-traps.xml"));
     const QByteArray area = "<Space id=\"A\" buildingStoreyIdRef=\"level0\"><Name>Room A</Name><Area>12</Area>";
     ASSERT_TRUE(text.contains(area));
     text.replace(area, QByteArray(area).replace("<Area>12</Area>", "<Area>1e6</Area>"));
-    const QString file = Path("square-kilometre.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
-    Import(file);
+    const QString file = Written("square-kilometre.xml", text);
+    // The declared square kilometre against the 12 m² of its floor is named.
+    const Answer answer = Import(file);
+    EXPECT_EQ(answer.Errors.filter(QStringLiteral("IDS_GBXMLSPACEAREADIFFERS")).size(), 1)
+        << answer.Errors.join('\n').toStdString();
     const QList<Reference> buildings = Items(ItemCode::Building);
     ASSERT_EQ(buildings.size(), 1);
     Building building(m_host.ProjektOptions());
@@ -583,6 +580,58 @@ TEST_F(gbXMLServerImportTest, ASpaceOfASquareKilometreGivesABuildingOfThisWorld)
     EXPECT_GT(building.CoolingNettoEnergy, 0);
     // A whole year of the gains, in kWh, is the most the building can need.
     EXPECT_LE(double(building.CoolingNettoEnergy), 0.024 * 365 * (building.ISRGSummer / 24 + building.Qb) * 1.0001);
+}
+
+// A surface of no gbXML type, one naming a construction the file lacks, one
+// of two points and a window 50 m above its wall were once taken without a
+// word (an inside wall, the default wall, a wall of no area, a window): the
+// reply names each as an ErrorItem, and the other rooms and surfaces come
+// in.
+TEST_F(gbXMLServerImportTest, ElementsThatDoNotHoldTogetherAreErrorItems)
+{
+    TestLanguages langs;
+    langs.Add("Test", true, true,
+              {{"IDS_GBXMLREFERENCENOTHING", "IDS_GBXMLREFERENCENOTHING %s “%s” %s"},
+               {"IDS_GBXMLOPENINGLEFTOUT", "IDS_GBXMLOPENINGLEFTOUT %s %s: %s"}});
+    langs.Install();
+    QByteArray text = FileBytes(DataFile("seb.xml"));
+    const auto replace = [&text](const QByteArray &from, const QByteArray &to) {
+        ASSERT_EQ(text.count(from), 1) << from.toStdString();
+        text.replace(from, to);
+    };
+    replace("<Surface id=\"Openarea_1_Wall_4\" surfaceType=\"ExteriorWall\"",
+            "<Surface id=\"Openarea_1_Wall_4\" surfaceType=\"ExteriorWallX\"");
+    replace("<Surface id=\"Openarea_1_Wall_3\" surfaceType=\"ExteriorWall\" constructionIdRef=\"EXTERIOR-WALL\"",
+            "<Surface id=\"Openarea_1_Wall_3\" surfaceType=\"ExteriorWall\" constructionIdRef=\"NO-SUCH-WALL\"");
+    // The first two points of a wall's loop are all it keeps.
+    const qsizetype wall = text.indexOf("<Surface id=\"Entryway__Wall_5\"");
+    const qsizetype third = text.indexOf("<CartesianPoint>", text.indexOf("<CartesianPoint>", text.indexOf("<PolyLoop>", wall)) + 1) ;
+    const qsizetype end = text.indexOf("</PolyLoop>", wall);
+    ASSERT_TRUE(wall > 0 && third > wall && end > third);
+    text.remove(third, end - third);
+    // A window raised 50 m: each of its heights written 50 m higher.
+    const qsizetype window = text.indexOf("<Opening id=\"Sub_Surface_4\"");
+    const qsizetype windowEnd = text.indexOf("</Opening>", window);
+    QByteArray opening = text.mid(window, windowEnd - window);
+    const QRegularExpression point(QStringLiteral("(<CartesianPoint>\\s*<Coordinate>[^<]*</Coordinate>\\s*<Coordinate>[^<]*</Coordinate>\\s*<Coordinate>)([^<]*)"));
+    QString raised = QString::fromUtf8(opening);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = point.globalMatch(raised); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += raised.mid(at, m.capturedStart(2) - at) + QString::number(m.captured(2).toDouble() + 50, 'g', 10);
+        at = m.capturedEnd(2);
+    }
+    out += raised.mid(at);
+    ASSERT_NE(out, raised);
+    text.replace(window, windowEnd - window, out.toUtf8());
+    const QString file = Written("seb-broken.xml", text);
+    const Answer answer = Import(file);
+    const QString all = answer.Errors.join('\n');
+    EXPECT_EQ(answer.Status, "Error");
+    for (const char *named : {"Openarea_1_Wall_4", "NO-SUCH-WALL", "Entryway__Wall_5", "Sub_Surface_4"})
+        EXPECT_EQ(answer.Errors.filter(QLatin1String(named)).size(), 1) << named << "\n" << all.toStdString();
+    EXPECT_EQ(Rooms().size(), 5u);
 }
 
 // Spaces that no surface names, and a surface whose space is not in the
@@ -605,11 +654,7 @@ TEST_F(gbXMLServerImportTest, SpacesWithoutSurfacesAndSurfacesOfNoSpaceAreNamed)
     QByteArray stray = text.mid(from, to - from);
     stray.replace("id=\"B-N\"", "id=\"X-N\"").replace("spaceIdRef=\"B\"", "spaceIdRef=\"X\"");
     text.insert(to, stray);
-    const QString file = Path("spaces-without-surfaces.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = Written("spaces-without-surfaces.xml", text);
     const Answer answer = Import(file);
     EXPECT_EQ(answer.Status, "Error");
     const QString all = answer.Errors.join('\n');

@@ -6,6 +6,7 @@
 #include "core/Codecs.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
 #include "core/Stream.h"
 #include "import/cad/CADImport.h"
 #include "model/rooms/Room.h"
@@ -184,13 +185,16 @@ TEST_F(CADExchangeCommandTest, TheResultsReadBackByTheCadImportKeepTheRoomsIdent
     ASSERT_TRUE(first);
     EXPECT_EQ(first.Attribute(QStringLiteral("ID")), id);
     // Read back by the CAD import, which takes a Room wherever it stands:
-    // one record per room, each with the identifier written.
+    // one record per room, each with the identifier written. The sample's
+    // other rooms came from no CAD program: without an identifier no
+    // surface could name them, and each is named and left out.
     TArchLineSource back;
     EXPECT_TRUE(ImportCADProject(back, DataPath(QStringLiteral("ids.xml")), services));
-    ASSERT_EQ(qsizetype(back.Rooms.size()), refs.size());
+    ASSERT_EQ(back.Rooms.size(), 1u);
     EXPECT_EQ(back.Rooms.front().ID, id);
-    for (size_t i = 1; i < back.Rooms.size(); ++i)
-        EXPECT_TRUE(back.Rooms[i].ID.isEmpty()) << "the sample's other rooms came from no CAD program";
+    EXPECT_EQ(back.Problems.size(), refs.size() - 1) << back.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(back.Problems.filter(Languages().TextOrKey(QStringLiteral("IDS_CADROOMWITHOUTID"))).size(),
+              refs.size() - 1);
 }
 
 TEST_F(CADExchangeCommandTest, WithoutRoomsOrToAProjectNameNothingMoreIsWritten)

@@ -7,6 +7,7 @@
 #include "import/cad/CADImport.h"
 
 #include "core/ListHeaderFormat.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -576,4 +577,140 @@ TEST_F(CADImportTest, ImpossibleValuesAreNamedAndNotTaken)
     EXPECT_EQ(source.Rooms[0].Boundaries[0].OtherSideRoomID, QStringLiteral("2"));
     EXPECT_EQ(source.Rooms[0].Boundaries[0].Compass, -90);
     EXPECT_EQ(source.Rooms[0].Boundaries[0].Gradient, 90);
+}
+
+// What the elements of a CAD file say of each other, in each of the three
+// formats: a room is known by an ID of its own, a structure has a known
+// type, a name and (layered) its layers, a wall does not bound its own room,
+// a switch is 0 or 1, and sizes agree (a wall's area with its sides, a
+// room's volume with its area and height, neither of them 0). What does not
+// is named in the problems message and not taken; the rest is imported.
+TEST_F(CADImportTest, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
+{
+    const QByteArray structure = "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader><ItemName>KF</ItemName>"
+                                 "</ItemHeader><x>1</x><y>1</y><k>0.3</k></Kalvend32Panel>";
+    const auto rooms = [](const QByteArray &first, const QByteArray &inRoom, const QByteArray &before = QByteArray()) {
+        return before + "<Room " + first + ">" + inRoom + "</Room><Room ID=\"2\"></Room>";
+    };
+    const auto wall = [&](const QByteArray &inWall) {
+        return rooms("ID=\"1\"", "<Wall ID=\"11\"><x>4</x><y>2.4</y>" + inWall + "</Wall><Window ID=\"12\"><x>1</x>"
+                                 "<y>1</y><Area>1</Area></Window>");
+    };
+    struct Case {
+        const char *What;
+        QByteArray Rooms;  // the elements inside the root
+        const char *Key;   // the problem's message key
+        QStringList Named; // what it names besides
+        std::function<void(const TArchLineSource &)> Taken;
+    };
+    const auto roomsLeft = [](std::vector<const char *> ids) {
+        return [ids](const TArchLineSource &s) {
+            ASSERT_EQ(s.Rooms.size(), ids.size());
+            for (size_t i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(s.Rooms[i].ID, QLatin1String(ids[i]));
+        };
+    };
+    const auto wallLeftOut = [](const TArchLineSource &s) {
+        ASSERT_EQ(s.Rooms.at(0).Boundaries.size(), 1u);
+        EXPECT_EQ(s.Rooms[0].Boundaries[0].Kind, ArchLineWindow);
+    };
+    const auto heatedDefault = [](const TArchLineSource &s) {
+        EXPECT_EQ(s.Rooms.at(0).Heated, 1);
+        EXPECT_EQ(s.Rooms[0].GivenFlags & GivenHeated, 0);
+    };
+    const auto noStructure = [](const TArchLineSource &s) { EXPECT_TRUE(s.Structures.empty()); };
+    const Case cases[] = {
+        {"two rooms of one ID",
+         rooms("ID=\"1\"", "<RoomArea>12</RoomArea>") + "<Room ID=\"1\"><RoomArea>30</RoomArea></Room>",
+         "IDS_CADROOMIDREPEATED", {"Room “1”"},
+         [](const TArchLineSource &s) {
+             ASSERT_EQ(s.Rooms.size(), 2u);
+             EXPECT_FLOAT_EQ(s.Rooms[0].RoomArea, 12);
+             EXPECT_EQ(s.Rooms[1].ID, QStringLiteral("2"));
+         }},
+        {"an empty room ID", rooms("ID=\"\"", "<RoomArea>12</RoomArea>") + "<Room ID=\"3\"></Room>", "IDS_CADROOMWITHOUTID",
+         {"Room “”"}, roomsLeft({"2", "3"})},
+        {"a room without an ID", rooms("", "<RoomArea>12</RoomArea>") + "<Room ID=\"3\"></Room>", "IDS_CADROOMWITHOUTID",
+         {"Room “”"}, roomsLeft({"2", "3"})},
+        {"a structure of an unknown type",
+         rooms("ID=\"1\"", "", QByteArray(structure).replace("OutsideWall", "Bogus")), "IDS_CADSTRUCTUREBADTYPE",
+         {"“KF”", "Bogus"}, noStructure},
+        {"a layered structure without layers",
+         rooms("ID=\"1\"", "", QByteArray(structure).replace("Layered=\"No\"", "Layered=\"Yes\"")),
+         "IDS_CADSTRUCTURENOLAYERS", {"“KF”"}, noStructure},
+        {"a structure without a name",
+         rooms("ID=\"1\"", "", QByteArray(structure).replace("<ItemName>KF</ItemName>", "")), "IDS_CADSTRUCTURENONAME",
+         {"Kalvend32Panel"}, noStructure},
+        {"a wall whose other side is its own room", wall("<Area>9.6</Area><OtherSideRoomID>1</OtherSideRoomID>"),
+         "IDS_CADOTHERSIDEOWNROOM", {"Wall “11”", "OtherSideRoomID “1”"}, wallLeftOut},
+        {"heated 2", rooms("ID=\"1\"", "<Heated>2</Heated>"), "IDS_CADSWITCHNOTONOFF", {"Room “1”", "Heated “2”"},
+         heatedDefault},
+        {"heated -1", rooms("ID=\"1\"", "<Heated>-1</Heated>"), "IDS_CADSWITCHNOTONOFF", {"Room “1”", "Heated “-1”"},
+         heatedDefault},
+        {"air-conditioned 2", rooms("ID=\"1\"", "<Climatized>2</Climatized>"), "IDS_CADSWITCHNOTONOFF",
+         {"Room “1”", "Climatized “2”"},
+         [](const TArchLineSource &s) { EXPECT_EQ(s.Rooms.at(0).GivenFlags & GivenClimatized, 0); }},
+        {"the other side heated 2", wall("<Area>9.6</Area><OtherSideHeated>2</OtherSideHeated>"),
+         "IDS_CADSWITCHNOTONOFF", {"Wall “11”", "OtherSideHeated “2”"},
+         [](const TArchLineSource &s) { EXPECT_EQ(s.Rooms.at(0).Boundaries.at(0).OtherSideHeated, -1); }},
+        {"a room height of 0", rooms("ID=\"1\"", "<RoomArea>12</RoomArea><RoomHeight>0</RoomHeight>"),
+         "IDS_CADHEIGHTZERO", {"Room “1”", "RoomHeight"}, roomsLeft({"2"})},
+        {"a wall area of 0", wall("<Area>0</Area>"), "IDS_CADAREAZERO", {"Wall “11”", "Area “0”"}, wallLeftOut},
+        {"a wall of 100,000 m² with sides of 4 m and 2.4 m", wall("<Area>1e5</Area>"), "IDS_CADAREABEYONDSIDES",
+         {"Wall “11”", "Area “100000”", "4 2.4 9.6"}, wallLeftOut},
+        {"a room of 24.5 m² and 73,500,000 m³",
+         rooms("ID=\"1\"", "<RoomArea>24.5</RoomArea><RoomHeight>3</RoomHeight><RoomVolume>7.35e7</RoomVolume>"),
+         "IDS_CADVOLUMEDIFFERS", {"Room “1”", "RoomVolume “7.35E7”", "24.5 3 73.5 2"}, roomsLeft({"2"})},
+        {"a room of 24.5 m² by 3 m and 20 m³",
+         rooms("ID=\"1\"", "<RoomArea>24.5</RoomArea><RoomHeight>3</RoomHeight><RoomVolume>20</RoomVolume>"),
+         "IDS_CADVOLUMEDIFFERS", {"Room “1”", "RoomVolume “20”"}, roomsLeft({"2"})},
+    };
+    TestLanguages langs;
+    langs.Add("Test", true, true,
+              {{"IDS_CADSTRUCTUREBADTYPE", "IDS_CADSTRUCTUREBADTYPE %s"},
+               {"IDS_CADSWITCHNOTONOFF", "IDS_CADSWITCHNOTONOFF %s"},
+               {"IDS_CADAREABEYONDSIDES", "IDS_CADAREABEYONDSIDES %s %s %s"},
+               {"IDS_CADVOLUMEDIFFERS", "IDS_CADVOLUMEDIFFERS %s %s %s %s"}});
+    langs.Install();
+    for (const char *root : {"ARCHXPProjectForKalvend", "ARCADProjectForKalvend", "PelsiroProject"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(root) + ": " + c.What);
+            prompts.Messages.clear();
+            source = {};
+            SessionScope session(project, QStringLiteral("import"));
+            EXPECT_TRUE(ImportText("<" + QByteArray(root) + ">" + c.Rooms + "</" + QByteArray(root) + ">"));
+            c.Taken(source);
+            const QStringList mine = source.Problems.filter(QLatin1String(c.Key));
+            EXPECT_EQ(mine.size(), 1) << source.Problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(source.Problems.size(), 1) << source.Problems.join(QLatin1Char('\n')).toStdString();
+            if (mine.size() != 1)
+                continue;
+            for (const QString &part : c.Named)
+                EXPECT_TRUE(mine[0].contains(part)) << part.toStdString() << " in " << mine[0].toStdString();
+            ASSERT_EQ(prompts.Messages.size(), 1);
+            EXPECT_TRUE(prompts.Messages[0].Text.contains(mine[0])) << "in the problems message";
+        }
+}
+
+// Sizes within their tolerance, switches of 0 and 1 and a wall between two
+// rooms come in without a word.
+TEST_F(CADImportTest, SizesThatAgreeAreTakenSilently)
+{
+    for (const char *root : {"ARCHXPProjectForKalvend", "ARCADProjectForKalvend", "PelsiroProject"}) {
+        SCOPED_TRACE(root);
+        prompts.Messages.clear();
+        source = {};
+        EXPECT_TRUE(ImportText("<" + QByteArray(root) +
+                               "><Room ID=\"1\"><RoomArea>24.5</RoomArea><RoomHeight>2.8</RoomHeight>"
+                               "<RoomVolume>60</RoomVolume><Heated>0</Heated><Climatized>1</Climatized>"
+                               "<Wall ID=\"11\"><x>4</x><y>2.4</y><Area>9.65</Area><OtherSideRoomID>2</OtherSideRoomID>"
+                               "<OtherSideHeated>0</OtherSideHeated></Wall><Wall ID=\"12\"><x>4</x><y>2.4</y>"
+                               "<Area>7.6</Area></Wall></Room><Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></" +
+                               QByteArray(root) + ">"));
+        EXPECT_TRUE(source.Problems.isEmpty()) << source.Problems.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(source.Rooms.size(), 2u);
+        EXPECT_EQ(source.Rooms[0].Heated, 0);
+        EXPECT_EQ(source.Rooms[0].Boundaries.size(), 2u);
+        EXPECT_EQ(source.Rooms[0].Boundaries[0].OtherSideHeated, 0);
+    }
 }

@@ -351,10 +351,10 @@ TEST(gbXMLReader, SurfacesOpeningsAndReferences)
               <CartesianPoint><Coordinate>0</Coordinate><Coordinate>2000</Coordinate><Coordinate>2000</Coordinate></CartesianPoint>
               <CartesianPoint><Coordinate>0</Coordinate><Coordinate>1000</Coordinate><Coordinate>2000</Coordinate></CartesianPoint>
             </PolyLoop></PlanarGeometry></Opening>
-          <Opening id="o2" openingType="Air" constructionIdRef="cw"/>
-          <Opening openingType="NonSlidingDoor"/>
+          <Opening id="o2" openingType="Air" constructionIdRef="cw"><RectangularGeometry><Height>1000</Height><Width>500</Width></RectangularGeometry></Opening>
+          <Opening openingType="NonSlidingDoor"><RectangularGeometry><Height>2000</Height><Width>900</Width></RectangularGeometry></Opening>
         </Surface>
-        <Surface id="s2" surfaceType="NoSuchType"/>
+        <Surface id="s2" surfaceType="InteriorWall"/>
         <Surface id="s3" surfaceType="Roof"/>
       </Campus>)"),
                                          QStringLiteral("Millimeters")));
@@ -595,8 +595,8 @@ TEST(gbXMLReader, HostileValuesAreNamedAndNotTaken)
          {"WindowType", "ShadingCoeff", "(0 .. 1.15)"},
          [](const gbXMLMain &m) { EXPECT_EQ(m.WindowTypes.at(0).ShadingCoeff, 0); }},
         {"an opening's U-value of 1e20",
-         Campus(room, Wall("w", Adjacent("r") + "<Opening id=\"o\" openingType=\"FixedWindow\"><U-value>1e20</U-value>"
-                                                "</Opening>")),
+         Campus(room, Wall("w", Adjacent("r") + QString(WallSizedOpening(0)).replace("o0", "o").replace(
+                                                    "<PlanarGeometry>", "<U-value>1e20</U-value><PlanarGeometry>"))),
          "IDS_GBXMLVALUESKIPPED", {"Opening", "“o”", "U-value"},
          [](const gbXMLMain &m) { EXPECT_EQ(m.Campus.Surfaces.at(0).Openings.at(0).UValue, 0); }},
         {"a value in a unit the tables do not hold",
