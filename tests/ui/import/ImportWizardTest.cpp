@@ -4,6 +4,8 @@
 #include "ui/import/ArchLineReadForm.h"
 #include "ui/import/gbXMLReadForm.h"
 #include "ui/import/OrthographColsForm.h"
+#include "core/DBItem.h"
+#include "ui/fabric/FabricDialogs.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewAnsiStringForm.h"
@@ -30,7 +32,10 @@
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -562,6 +567,177 @@ TEST_F(ImportWizardTest, ANewStructureFromATypeIsOfferedAFreeName)
             }
     EXPECT_EQ(offered, (QStringList{QStringLiteral("4 in lightweight concrete (3)"),
                                     QStringLiteral("8 in lightweight concrete block")}));
+}
+
+// The rule row of a caption on the gbXML mapping page.
+QTreeWidgetItem *gbXMLRuleRow(TgbXMLReadForm &wizard, const char *caption)
+{
+    auto *rules = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    for (int i = 0; i < rules->topLevelItemCount(); ++i)
+        if (rules->topLevelItem(i)->text(0) == QLatin1String(caption))
+            return rules->topLevelItem(i);
+    return nullptr;
+}
+
+// "New structure from the type": the name prompt and the structure editor
+// stand over the wizard and are modal to it; the structure the editor keeps
+// is the type's, one left with Elvet is not made at all.
+TEST_F(ImportWizardTest, AStructureFromATypeIsEditedModallyAndAssignedOrDiscarded)
+{
+    RegisterFabricDialogs();
+    struct DialogsBack {
+        ~DialogsBack()
+        {
+            RegisterItemDialog(ItemCode::Panel, nullptr);
+            RegisterItemDialog(ItemCode::Material, nullptr);
+        }
+    } dialogsBack;
+    SessionScope session(project, QStringLiteral("import"));
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "OK" : "Elvet");
+        TgbXMLReadForm wizard(nullptr, Context(), database);
+        ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+        auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+        next->click();
+        next->click();
+        QTreeWidgetItem *row = gbXMLRuleRow(wizard, "8 in lightweight concrete block");
+        ASSERT_TRUE(row);
+        wizard.gbXMLRulesListView->setCurrentItem(row);
+        QWidget *promptOwner = nullptr;
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            promptOwner = dialog.parentWidget();
+            return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL);
+        });
+        QWidget *editor = nullptr;
+        QWidget *editorOwner = nullptr;
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer::singleShot(0, &wizard, [&] {
+            editor = QApplication::activeModalWidget();
+            if (!editor)
+                return;
+            editorOwner = editor->parentWidget();
+            modality = editor->windowModality();
+            static_cast<QDialog *>(editor)->done(keep ? QDialog::Accepted : QDialog::Rejected);
+        });
+        wizard.CreatePanelButton->click();
+        EXPECT_EQ(promptOwner, &wizard);
+        ASSERT_TRUE(editor) << "the editor runs modal";
+        EXPECT_EQ(editorOwner, &wizard);
+        EXPECT_NE(modality, Qt::NonModal);
+        const QString name = QStringLiteral("8 in lightweight concrete block");
+        EXPECT_EQ(FindLibraryStructure(wizard.Library, QString(), name) >= 0, keep);
+        EXPECT_EQ(wizard.PanelsListView->findItems(name, Qt::MatchExactly).size(), keep ? 1 : 0);
+        EXPECT_EQ(row->text(2), keep ? name : QString());
+    }
+}
+
+// Cancel takes back what the wizard made: the mapping file keeps neither the
+// structure made from a type nor the rule that came to name it.
+TEST_F(ImportWizardTest, ACancelledWizardLeavesNoStructureItMadeInTheMappingFile)
+{
+    WriteMapping(gbXMLMappingFile(), {}, A00Rules());
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
+    RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; }); // the editor's OK
+    struct EditorBack {
+        ~EditorBack() { RegisterItemDialog(ItemCode::Panel, nullptr); }
+    } editorBack;
+    ScopedModalRunner runner([](QDialog &dialog) {
+        return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL);
+    });
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    next->click();
+    next->click();
+    QTreeWidgetItem *roof = gbXMLRuleRow(wizard, "4 in lightweight concrete");
+    ASSERT_TRUE(roof);
+    EXPECT_EQ(roof->text(2), QStringLiteral("Födémek\\Lapostető"));
+    wizard.gbXMLRulesListView->setCurrentItem(roof);
+    wizard.CreatePanelButton->click();
+    ASSERT_GE(FindLibraryStructure(wizard.Library, QString(), QStringLiteral("4 in lightweight concrete")), 0);
+    roof->setText(2, QStringLiteral("4 in lightweight concrete")); // the made structure is the roof's
+    next->click();
+    ASSERT_EQ(wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"))->currentWidget(), wizard.DefaultsPage);
+    const auto stored = [&] {
+        MappingRules rules;
+        MappingLibrary library;
+        ReadMappingFile(MappingFilePath(database, gbXMLMappingFile()), gbXMLMappingFile(), rules, library, nullptr);
+        return std::pair{rules, library};
+    };
+    ASSERT_EQ(stored().first.value(QStringLiteral("4 in lightweight concrete [2]")), QStringLiteral("4 in lightweight concrete"));
+
+    wizard.Cancel->click();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    const auto [rules, library] = stored();
+    EXPECT_EQ(rules.value(QStringLiteral("4 in lightweight concrete [2]")), QStringLiteral("Födémek\\Lapostető"));
+    EXPECT_EQ(rules.value(QStringLiteral("8 in lightweight concrete block [1]")), QStringLiteral("Falak\\Blokkfal"));
+    EXPECT_EQ(FindLibraryStructure(library, QString(), QStringLiteral("4 in lightweight concrete")), -1);
+    EXPECT_EQ(library.size(), A00Library().size());
+}
+
+// The last page says what the import took, made and left out; its button
+// closes the wizard with the import kept.
+TEST_F(ImportWizardTest, TheLastPageSaysWhatWasImportedMadeAndLeftOut)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    QFile in(Fixture("gbxml/A00.xml"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const QByteArray space = "id=\"aim0057\">";
+    ASSERT_TRUE(text.contains(space));
+    text.replace(space, space + "<Volume>sok</Volume>");
+    const QString file = dir.path() + QStringLiteral("/A00-volume.xml");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    MappingRules rules = A00Rules();
+    rules.remove(QStringLiteral("Un-insulated solid [12]"));
+    WriteMapping(gbXMLMappingFile(), {}, rules);
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
+    RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; });
+    struct EditorBack {
+        ~EditorBack() { RegisterItemDialog(ItemCode::Panel, nullptr); }
+    } editorBack;
+    ScopedModalRunner runner([](QDialog &dialog) {
+        return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL);
+    });
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(file));
+    ASSERT_EQ(wizard.Model.Errors.size(), 1);
+    wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(QStringLiteral("Kiotói iroda"));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    next->click();
+    next->click();
+    QTreeWidgetItem *slab = gbXMLRuleRow(wizard, "Un-insulated solid");
+    ASSERT_TRUE(slab);
+    wizard.gbXMLRulesListView->setCurrentItem(slab);
+    wizard.CreatePanelButton->click();
+    auto *summaryPage = wizard.findChild<QWidget *>(QStringLiteral("SummaryPage"));
+    ASSERT_TRUE(summaryPage);
+    for (int step = 0; step < 3 && pages->currentWidget() != summaryPage; ++step) {
+        if (pages->currentWidget() == wizard.LineLengthPage)
+            for (int r = 1; r < wizard.LineLengths->rowCount(); ++r)
+                wizard.LineLengths->item(r, 4)->setText(QStringLiteral("20"));
+        next->click();
+    }
+    ASSERT_EQ(pages->currentWidget(), summaryPage);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_FALSE(wizard.Cancel->isVisibleTo(&wizard));
+    EXPECT_EQ(next->text(), Tr(QStringLiteral("IDS_IMPORTSUMMARYCLOSE")));
+    const QString summary = wizard.findChild<QPlainTextEdit *>(QStringLiteral("SummaryText"))->toPlainText();
+    for (const QString &part :
+         {QStringLiteral("Rooms imported (1):\n    ") + items->Rooms.value(0), QStringLiteral("Buildings made (1):\n    Kiotói iroda"),
+          QStringLiteral("Structures made in the project (1):\n    Un-insulated solid"),
+          QStringLiteral("Left out or skipped from the file (1):\n    ") + wizard.Model.Errors[0]})
+        EXPECT_TRUE(summary.contains(part)) << summary.toStdString() << "\nlacks\n" << part.toStdString();
+    EXPECT_TRUE(wizard.Model.Errors[0].contains(QStringLiteral("aim0057")));
+    EXPECT_GE(ProjectStructureK(QString(), QStringLiteral("Un-insulated solid")), 0);
+    next->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
 }
 
 TEST_F(ImportWizardTest, ARCADProjectRunsThroughWithTheFinishButton)
