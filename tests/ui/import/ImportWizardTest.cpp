@@ -732,7 +732,7 @@ TEST_F(ImportWizardTest, TheLastPageSaysWhatWasImportedMadeAndLeftOut)
     for (const QString &part :
          {QStringLiteral("Rooms imported (1):\n    ") + items->Rooms.value(0), QStringLiteral("Buildings made (1):\n    Kiotói iroda"),
           QStringLiteral("Structures made in the project (1):\n    Un-insulated solid"),
-          QStringLiteral("Left out or skipped from the file (1):\n    ") + wizard.Model.Errors[0]})
+          QStringLiteral("Left out, skipped or adjusted in reading the file (1):\n    ") + wizard.Model.Errors[0]})
         EXPECT_TRUE(summary.contains(part)) << summary.toStdString() << "\nlacks\n" << part.toStdString();
     EXPECT_TRUE(wizard.Model.Errors[0].contains(QStringLiteral("aim0057")));
     EXPECT_GE(ProjectStructureK(QString(), QStringLiteral("Un-insulated solid")), 0);
@@ -1295,7 +1295,9 @@ TEST_F(CADMappingPageTest, SelectedRulesTakeTheChosenStructureAndTheBuildingIsCa
         boundaries += room.Boundaries.size();
         area += room.Area;
     }
-    EXPECT_EQ(boundaries, 5u); // the living room's four and the kitchen's window, as the list gives them
+    // The living room's four, and the kitchen's window and the outer wall
+    // after the wall row without a type, as the list gives them.
+    EXPECT_EQ(boundaries, 6u);
     QList<Reference> buildings;
     project.ListItems(ItemCode::Building, buildings);
     ASSERT_EQ(buildings.size(), 1);
