@@ -37,6 +37,27 @@ ReadResult ReadRoomList(const char *fixture, SpreadsheetRoomListSettings setting
     return result;
 }
 
+// A room list of the five columns Name;Type;Height;Area;Volume written as
+// the worksheet "Locations" of a .csv file and read; false also when the
+// file cannot be written or opened.
+bool ReadLocationsCsv(const QByteArray &text, TArchLineSource &source)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/Locations.csv");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return false;
+    out.close();
+    SpreadsheetRoomListSettings settings;
+    settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
+    TExcelApp app;
+    if (!app.OpenWorkbook(file))
+        return false;
+    QStringList names;
+    app.ListWorkbooks(names);
+    return ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {});
+}
+
 } // namespace
 
 TEST(SpreadsheetRoomList, ReadsRoomsOpeningsAndWallsWithTheDefaultColumns)
@@ -208,21 +229,10 @@ TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Row);
-        QTemporaryDir dir;
-        const QString file = dir.path() + QStringLiteral("/Locations.csv");
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;20;54\n") + c.Row +
-                  "\nR3;Konyha;2.7;10;27\n;;;;\nR4;Kamra;2.7;4;10.8\n");
-        out.close();
-        SpreadsheetRoomListSettings settings;
-        settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
-        TExcelApp app;
-        ASSERT_TRUE(app.OpenWorkbook(file));
-        QStringList names;
-        app.ListWorkbooks(names);
         TArchLineSource source;
-        EXPECT_TRUE(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}));
+        EXPECT_TRUE(ReadLocationsCsv(QByteArray("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;20;54\n") + c.Row +
+                                         "\nR3;Konyha;2.7;10;27\n;;;;\nR4;Kamra;2.7;4;10.8\n",
+                                     source));
         const bool skipped = *c.Named != 0;
         QStringList rooms;
         for (const TArchLineRoom &room : source.Rooms)
@@ -256,20 +266,8 @@ TEST(SpreadsheetRoomList, AnUnnamedFirstRoomIsNamedNotTakenForTheEndOfTheList)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Rows);
-        QTemporaryDir dir;
-        const QString file = dir.path() + QStringLiteral("/Locations.csv");
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray("Name;Type;Height;Area;Volume\n") + c.Rows);
-        out.close();
-        SpreadsheetRoomListSettings settings;
-        settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
-        TExcelApp app;
-        ASSERT_TRUE(app.OpenWorkbook(file));
-        QStringList names;
-        app.ListWorkbooks(names);
         TArchLineSource source;
-        EXPECT_EQ(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}), c.Read);
+        EXPECT_EQ(ReadLocationsCsv(QByteArray("Name;Type;Height;Area;Volume\n") + c.Rows, source), c.Read);
         QStringList rooms;
         for (const TArchLineRoom &room : source.Rooms)
             rooms << room.ItemName;
@@ -285,20 +283,8 @@ TEST(SpreadsheetRoomList, AnUnnamedFirstRoomIsNamedNotTakenForTheEndOfTheList)
 // refused, and the first problem says so, the rows' problems after it.
 TEST(SpreadsheetRoomList, AListWhoseEveryRoomFailsIsRefusedWhole)
 {
-    QTemporaryDir dir;
-    const QString file = dir.path() + QStringLiteral("/Locations.csv");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;1e30;54\nR2;Iroda;x;12;32.4\n");
-    out.close();
-    SpreadsheetRoomListSettings settings;
-    settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
-    TExcelApp app;
-    ASSERT_TRUE(app.OpenWorkbook(file));
-    QStringList names;
-    app.ListWorkbooks(names);
     TArchLineSource source;
-    EXPECT_FALSE(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}));
+    EXPECT_FALSE(ReadLocationsCsv("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;1e30;54\nR2;Iroda;x;12;32.4\n", source));
     EXPECT_TRUE(source.Rooms.empty());
     ASSERT_EQ(source.Problems.size(), 3) << source.Problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(source.Problems[0].startsWith(QStringLiteral("IDS_IMPORTNOTHINGREAD"))) << source.Problems[0].toStdString();

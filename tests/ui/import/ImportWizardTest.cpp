@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -221,6 +222,25 @@ protected:
 
     static QString Fixture(const char *name) { return QStringLiteral(KV_TEST_DATA "/") + QString::fromLatin1(name); }
 
+    // A copy of the fixture with the text inserted after the first place
+    // the anchor stands; empty when the anchor is not there.
+    QString WithInserted(const char *fixture, const QByteArray &anchor, const QByteArray &inserted)
+    {
+        QFile in(Fixture(fixture));
+        if (!in.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = in.readAll();
+        const qsizetype at = text.indexOf(anchor);
+        if (at < 0)
+            return {};
+        text.insert(at + anchor.size(), inserted);
+        const QString file = dir.path() + QStringLiteral("/edited-") + QFileInfo(in.fileName()).fileName();
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return {};
+        return file;
+    }
+
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;
@@ -254,17 +274,9 @@ MappingRules A00Rules()
 // says which value it skipped and goes on with all five spaces.
 TEST_F(ImportWizardTest, gbXMLValueThatDoesNotReadIsShownAndTheSpacesStay)
 {
-    QFile in(Fixture("gbxml/seb.xml"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
     const QByteArray zone = "<Zone id=\"Single_zone\">";
-    ASSERT_TRUE(text.contains(zone));
-    text.replace(zone, zone + "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
-    const QString file = dir.path() + QStringLiteral("/seb-air-change.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = WithInserted("gbxml/seb.xml", zone, "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
+    ASSERT_FALSE(file.isEmpty());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(file));
     ASSERT_EQ(prompts.Messages.size(), 1);
@@ -569,13 +581,34 @@ TEST_F(ImportWizardTest, ANewStructureFromATypeIsOfferedAFreeName)
                                     QStringLiteral("8 in lightweight concrete block")}));
 }
 
-// The rule row of a caption on the gbXML mapping page.
-QTreeWidgetItem *gbXMLRuleRow(TgbXMLReadForm &wizard, const char *caption)
+// For its lifetime the name prompt takes the name offered and the structure
+// editor is left with OK.
+class NewStructuresAccepted {
+public:
+    NewStructuresAccepted()
+        : m_runner([](QDialog &dialog) { return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL); })
+    {
+        RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; });
+    }
+    ~NewStructuresAccepted() { RegisterItemDialog(ItemCode::Panel, nullptr); }
+
+private:
+    ScopedModalRunner m_runner;
+};
+
+// From the grouping page on to the mapping page, there the rule row of the
+// caption chosen; null when there is none.
+QTreeWidgetItem *ChooseRuleOnMappingPage(TgbXMLReadForm &wizard, const char *caption)
 {
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    next->click();
+    next->click();
     auto *rules = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
     for (int i = 0; i < rules->topLevelItemCount(); ++i)
-        if (rules->topLevelItem(i)->text(0) == QLatin1String(caption))
+        if (rules->topLevelItem(i)->text(0) == QLatin1String(caption)) {
+            rules->setCurrentItem(rules->topLevelItem(i));
             return rules->topLevelItem(i);
+        }
     return nullptr;
 }
 
@@ -597,12 +630,8 @@ TEST_F(ImportWizardTest, AStructureFromATypeIsEditedModallyAndAssignedOrDiscarde
         SCOPED_TRACE(keep ? "OK" : "Elvet");
         TgbXMLReadForm wizard(nullptr, Context(), database);
         ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
-        auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
-        next->click();
-        next->click();
-        QTreeWidgetItem *row = gbXMLRuleRow(wizard, "8 in lightweight concrete block");
+        QTreeWidgetItem *row = ChooseRuleOnMappingPage(wizard, "8 in lightweight concrete block");
         ASSERT_TRUE(row);
-        wizard.gbXMLRulesListView->setCurrentItem(row);
         QWidget *promptOwner = nullptr;
         ScopedModalRunner runner([&](QDialog &dialog) {
             promptOwner = dialog.parentWidget();
@@ -638,22 +667,13 @@ TEST_F(ImportWizardTest, ACancelledWizardLeavesNoStructureItMadeInTheMappingFile
     WriteMapping(gbXMLMappingFile(), {}, A00Rules());
     SessionScope session(project, QStringLiteral("import"));
     StoreInProject(A00Library());
-    RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; }); // the editor's OK
-    struct EditorBack {
-        ~EditorBack() { RegisterItemDialog(ItemCode::Panel, nullptr); }
-    } editorBack;
-    ScopedModalRunner runner([](QDialog &dialog) {
-        return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL);
-    });
+    const NewStructuresAccepted accepted;
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
-    next->click();
-    next->click();
-    QTreeWidgetItem *roof = gbXMLRuleRow(wizard, "4 in lightweight concrete");
+    QTreeWidgetItem *roof = ChooseRuleOnMappingPage(wizard, "4 in lightweight concrete");
     ASSERT_TRUE(roof);
     EXPECT_EQ(roof->text(2), QStringLiteral("Födémek\\Lapostető"));
-    wizard.gbXMLRulesListView->setCurrentItem(roof);
     wizard.CreatePanelButton->click();
     ASSERT_GE(FindLibraryStructure(wizard.Library, QString(), QStringLiteral("4 in lightweight concrete")), 0);
     roof->setText(2, QStringLiteral("4 in lightweight concrete")); // the made structure is the roof's
@@ -681,40 +701,22 @@ TEST_F(ImportWizardTest, ACancelledWizardLeavesNoStructureItMadeInTheMappingFile
 TEST_F(ImportWizardTest, TheLastPageSaysWhatWasImportedMadeAndLeftOut)
 {
     ASSERT_TRUE(SelectEnglishUserInterface(true));
-    QFile in(Fixture("gbxml/A00.xml"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
-    const QByteArray space = "id=\"aim0057\">";
-    ASSERT_TRUE(text.contains(space));
-    text.replace(space, space + "<Volume>sok</Volume>");
-    const QString file = dir.path() + QStringLiteral("/A00-volume.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = WithInserted("gbxml/A00.xml", "id=\"aim0057\">", "<Volume>sok</Volume>");
+    ASSERT_FALSE(file.isEmpty());
     MappingRules rules = A00Rules();
     rules.remove(QStringLiteral("Un-insulated solid [12]"));
     WriteMapping(gbXMLMappingFile(), {}, rules);
     SessionScope session(project, QStringLiteral("import"));
     StoreInProject(A00Library());
-    RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; });
-    struct EditorBack {
-        ~EditorBack() { RegisterItemDialog(ItemCode::Panel, nullptr); }
-    } editorBack;
-    ScopedModalRunner runner([](QDialog &dialog) {
-        return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL);
-    });
+    const NewStructuresAccepted accepted;
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(file));
     ASSERT_EQ(wizard.Model.Errors.size(), 1);
     wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(QStringLiteral("Kiotói iroda"));
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
-    next->click();
-    next->click();
-    QTreeWidgetItem *slab = gbXMLRuleRow(wizard, "Un-insulated solid");
+    QTreeWidgetItem *slab = ChooseRuleOnMappingPage(wizard, "Un-insulated solid");
     ASSERT_TRUE(slab);
-    wizard.gbXMLRulesListView->setCurrentItem(slab);
     wizard.CreatePanelButton->click();
     auto *summaryPage = wizard.findChild<QWidget *>(QStringLiteral("SummaryPage"));
     ASSERT_TRUE(summaryPage);
