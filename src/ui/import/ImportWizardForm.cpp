@@ -389,7 +389,8 @@ void TImportWizardForm::FinishWizard()
     Next->setText(WizardText("IDS_IMPORTSUMMARYCLOSE"));
     Next->setEnabled(true);
     Next->setDefault(true);
-    Cancel->hide();
+    if (Cancel)
+        Cancel->hide();
     for (QPushButton *other : findChildren<QPushButton *>(QStringLiteral("EndButton")))
         other->hide();
     setResult(QDialog::Accepted);
