@@ -4,11 +4,13 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
+#include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -87,6 +89,48 @@ void CheckReplyFigure(float value, double bound, const QString &field, const cha
                     QString::number(double(value)) + QLatin1Char(' ') + u + QStringLiteral(" is outside 0 .. ") +
                     QString::number(bound, 'g', 6) + QLatin1Char(' ') + u + QStringLiteral(" (") + why +
                     QLatin1Char(')'));
+}
+
+// A reply that does not agree with itself or with what was asked: the line,
+// the field and why, in the user's words (the key's text with its values).
+[[noreturn]] void RefuseReply(int line, const QString &field, const char *key, const QList<FormatArg> &args)
+{
+    throw Exception(QStringLiteral("PVGIS reply, line %1: ").arg(line + 1) + field + QStringLiteral(": ") +
+                    SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), args));
+}
+
+QString Figure(double value)
+{
+    return QString::number(value, 'g', 7);
+}
+
+// Half a unit of the last digit a number is written with: how far the true
+// figure may lie from the one written ("52.10" 0.005, "1240" 0.5). A number
+// written with an exponent or as an expression counts as written whole.
+double RoundingOf(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype separator = qMax(t.indexOf(QLatin1Char('.')), t.indexOf(QLatin1Char(',')));
+    if (separator < 0)
+        return 0.5;
+    int decimals = 0;
+    for (qsizetype i = separator + 1; i < t.size() && t[i].isDigit(); ++i)
+        ++decimals;
+    if (separator + 1 + decimals != t.size())
+        return 0.5;
+    return 0.5 * std::pow(10.0, -decimals);
+}
+
+// The reply's angle within its range and, where the request gave it, the
+// angle asked (within the half degree a reply may round it to).
+constexpr double AngleRounding = 0.5;
+void CheckReplyAngle(float value, double low, double high, const std::optional<float> &asked, const QString &field,
+                     int line)
+{
+    if (!(double(value) >= low && double(value) <= high))
+        RefuseReply(line, field, "IDS_PVGISANGLEOUTOFRANGE", {Figure(value), Figure(low), Figure(high)});
+    if (asked && std::fabs(double(value) - double(*asked)) > AngleRounding)
+        RefuseReply(line, field, "IDS_PVGISANGLENOTASKED", {Figure(value), Figure(*asked)});
 }
 
 template <size_t R, size_t C>
@@ -211,6 +255,7 @@ void TPVGIS::ParseReply(const QStringList &lines)
         for (int m = 0; m < 12; ++m) {
             const int n = 5 + m;
             const QStringList f = FieldsAfterFirst(lines, n, 4);
+            std::array<double, 4> rounding{};
             for (int c = 0; c < 4; ++c) {
                 const QString field = QStringLiteral("%1 of month %2").arg(QString::fromLatin1(fields[c])).arg(m + 1);
                 const float v = ReplyNumber(f[c], n, field);
@@ -219,7 +264,19 @@ void TPVGIS::ParseReply(const QStringList &lines)
                 else
                     CheckReplyFigure(v, 100, field, "%", n, QStringLiteral("a share of the days"));
                 OffGridMonthly[size_t(m)][size_t(c)] = v;
+                rounding[size_t(c)] = RoundingOf(f[c]);
             }
+            const auto &r = OffGridMonthly[size_t(m)];
+            // The energy used a day is at most the consumption asked for.
+            if (double(r[0]) > double(ConsumptionDay) + rounding[0])
+                RefuseReply(n, QStringLiteral("E_d of month %1").arg(m + 1), "IDS_PVGISUSEDABOVEDEMAND",
+                            {Figure(r[0]), Figure(ConsumptionDay)});
+            // Energy is lost only on the days the battery is full, and on
+            // such a day at most what the panel gives through 24 hours.
+            const double lostBound = (double(r[2]) + rounding[2]) / 100 * daily + rounding[1];
+            if (double(r[1]) > lostBound)
+                RefuseReply(n, QStringLiteral("E_lost_d of month %1").arg(m + 1), "IDS_PVGISLOSTBEYONDFULLDAYS",
+                            {Figure(r[1]), Figure(r[2]), Figure(OffGridPeakPower), Figure(lostBound)});
         }
         for (int m = 0; m < 12; ++m) {
             const double days = PVGISDaysInMonth[m];
@@ -228,6 +285,8 @@ void TPVGIS::ParseReply(const QStringList &lines)
             NotCapturedEnergy += float(days * r[1] * 0.001);
             EnergyDeficit += float(days * (double(ConsumptionDay) - r[0]) * 0.001);
         }
+        double shares = 0;
+        double sharesRounding = 0;
         for (int k = 0; k < 10; ++k) {
             const int n = 17 + k;
             const QStringList f = ReplyLine(lines, n).split(QLatin1Char('\t'));
@@ -240,22 +299,38 @@ void TPVGIS::ParseReply(const QStringList &lines)
                 CheckReplyFigure(v, 100, field, "%", n, QStringLiteral("a percentage"));
                 Histogram[size_t(k)][size_t(c)] = v;
             }
+            shares += double(Histogram[size_t(k)][2]);
+            sharesRounding += RoundingOf(f[2]);
         }
+        // Every day falls in one class of the battery's charge.
+        if (std::fabs(shares - 100) > sharesRounding)
+            RefuseReply(26, QStringLiteral("the shares of days of the histogram"), "IDS_PVGISSHARESNOT100",
+                        {Figure(shares)});
         return;
     }
     int n = 0;
-    const bool twoAxis = (Flags & TwoAxis) && !(Flags & Fixed);
+    const bool fixed = Flags & Fixed;
+    const bool twoAxis = (Flags & TwoAxis) && !fixed;
+    // The angles the request gave (the others the service chooses).
+    const bool slopeAsked = fixed ? !(Flags & (OptimiseSlope | OptimiseAngles)) : !(Flags & OptimiseSlope);
+    const bool azimuthAsked = !(Flags & OptimiseAngles);
     if (!twoAxis) {
         CalcedSlop = ReplyNumber(ReplyLine(lines, n), n);
+        CheckReplyAngle(CalcedSlop, 0, 90, slopeAsked ? std::optional<float>(Slop) : std::nullopt,
+                        QStringLiteral("the slope"), n);
         ++n;
     }
-    if (Flags & Fixed) {
+    if (fixed) {
         CalcedAzimut = ReplyNumber(ReplyLine(lines, n), n);
+        CheckReplyAngle(CalcedAzimut, -180, 180, azimuthAsked ? std::optional<float>(Azimut) : std::nullopt,
+                        QStringLiteral("the azimuth"), n);
         ++n;
     }
     // Each month's and the year's energy (kWh) and its spread between the
     // years within the peak power (kW) through the period's hours, the
     // irradiation on the plane (kWh/m²) within the solar constant's.
+    std::array<double, 2> sum{};
+    std::array<double, 2> rounding{};
     for (int r = 0; r < 13; ++r, ++n) {
         const QStringList f = FieldsAfterFirst(lines, n, 3);
         const double hours = RowHours(r);
@@ -273,6 +348,19 @@ void TPVGIS::ParseReply(const QStringList &lines)
         CheckReplyFigure(h, SolarConstant * hours, hField, "kWh/m²", n, sunWhy);
         CheckReplyFigure(sd, energy, sdField, "kWh", n, energyWhy);
         Monthly[size_t(r)] = {e, h, sd};
+        for (size_t c = 0; c < 2; ++c) {
+            rounding[c] += RoundingOf(f[int(c)]);
+            if (r < 12)
+                sum[c] += double(Monthly[size_t(r)][c]);
+        }
+    }
+    // The year's energy and irradiation are the sums of the months', within
+    // the rounding of the thirteen figures.
+    for (size_t c = 0; c < 2; ++c) {
+        const double year = double(Monthly[12][c]);
+        if (std::fabs(year - sum[c]) > rounding[c] + 1e-6 * std::fabs(year))
+            RefuseReply(n - 1, QString::fromLatin1(c == 0 ? "E_y" : "H(i)_y"), "IDS_PVGISYEARNOTSUM",
+                        {Figure(year), Figure(sum[c])});
     }
     n += 3;
     const QString &loss = ReplyLine(lines, n);
@@ -281,7 +369,11 @@ void TPVGIS::ParseReply(const QStringList &lines)
     const qsizetype percent = rest.indexOf(QLatin1Char('%'));
     if (tab < 0 || percent < 0)
         throw Exception(QStringLiteral("PVGIS reply, line %1: no total loss").arg(n + 1));
-    TotalLoss = ReplyNumber(rest.left(percent), n);
+    TotalLoss = ReplyNumber(rest.left(percent), n, QStringLiteral("the total loss"));
+    // The service writes a loss as a negative share; either way no more than
+    // the whole yield can be lost or gained.
+    if (!(std::fabs(double(TotalLoss)) <= 100))
+        RefuseReply(n, QStringLiteral("the total loss"), "IDS_PVGISLOSSOUTOFRANGE", {Figure(TotalLoss)});
     EnergyProduction = Monthly[12][0];
     Irradiation = Monthly[12][1];
     Variability = Monthly[12][2];

@@ -20,6 +20,21 @@ struct TZipEntry {
     bool IsFolder = false;
 };
 
+// Why Open or Extract refused, for the message a user reads.
+enum class TZipFault {
+    None,
+    NotArchive,
+    Damaged,           // a directory, header or stream that does not read
+    Encrypted,
+    UnknownMethod,     // neither stored nor deflated
+    LongerThanStated,  // the entry unpacks to more than its stated size
+    ShorterThanStated, // the entry unpacks to less, or its stream is cut short
+    Checksum,          // the unpacked bytes are not those the check sum states
+    TooLarge,          // beyond the entry's limit
+    OverTotal,         // beyond the archive's total limit
+    Cancelled,
+};
+
 // A ZIP archive held in memory, read through minizip. The archive is never
 // written and no entry is extracted to disk.
 class TZipArchive {
@@ -40,6 +55,8 @@ public:
     void Close();
     bool IsOpen() const;
 
+    // What the last refusal of Open or Extract was; None after a success.
+    TZipFault Fault() const { return m_fault; }
     // The last refusal of Open or Extract was the total limit's.
     bool OverTotal() const { return m_overTotal; }
     // The bytes Extract has inflated since Open.
@@ -48,9 +65,10 @@ public:
     qsizetype Count() const { return m_entries.size(); }
     const TZipEntry &Entry(qsizetype index) const { return m_entries[index]; }
 
-    // The entry's bytes; none, with the reason, when the entry cannot be
-    // inflated, fails its check sum or is larger than the limit. The size
-    // the directory states is not trusted: at most limit bytes are read.
+    // The entry's bytes; none, with the reason (and Fault()), when the entry
+    // cannot be inflated, unpacks to more or less than its stated size,
+    // fails its check sum or is larger than the limit. The size the
+    // directory states is not trusted: at most limit bytes are read.
     // Progress, when given, is told the entry's bytes inflated so far after
     // each block; when it returns false the entry is given up (Cancelled()).
     std::optional<QByteArray> Extract(qsizetype index, qint64 limit, QString *error = nullptr,
@@ -73,4 +91,5 @@ private:
     qint64 m_unpacked = 0;
     bool m_overTotal = false;
     bool m_cancelled = false;
+    TZipFault m_fault = TZipFault::None;
 };

@@ -194,27 +194,32 @@ TEST_F(PVGISTest, ATwoAxisReplyHasNoSlopeLine)
     TPVGIS p = GridSystem();
     p.Flags = TPVGIS::TwoAxis;
     QStringList lines;
-    for (int m = 1; m <= 13; ++m)
+    for (int m = 1; m <= 12; ++m)
         lines << QStringLiteral("%1\t%2\t5\t1").arg(m).arg(m * 10);
-    lines << QString() << QString() << QString() << QStringLiteral("Total loss\t-9,5%");
+    lines << QStringLiteral("Year\t780\t60\t3") << QString() << QString() << QString()
+          << QStringLiteral("Total loss\t-9,5%");
     p.ParseReply(lines);
     EXPECT_FLOAT_EQ(p.Monthly[0][0], 10);
-    EXPECT_FLOAT_EQ(p.EnergyProduction, 130);
+    EXPECT_FLOAT_EQ(p.EnergyProduction, 780);
     EXPECT_FLOAT_EQ(p.TotalLoss, -9.5f);
     EXPECT_FLOAT_EQ(p.CalcedSlop, 0);
 }
 
 // The recorded reply's lines with one field replaced: line (0-based) and
-// field (0-based after the first).
-QStringList WithField(const char *fixture, int line, int field, const QString &value)
+// field (0-based after the first); a second field (the year's) too when its
+// line is given.
+QStringList WithField(const char *fixture, int line, int field, const QString &value, int line2 = -1,
+                      const QString &value2 = QString())
 {
     QFile f(Fixture(fixture));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (line >= 0) {
-        QStringList fields = lines[line].split(QLatin1Char('\t'));
-        fields[field + 1] = value;
-        lines[line] = fields.join(QLatin1Char('\t'));
+    for (const auto &[l, v] : {std::pair{line, value}, std::pair{line2, value2}}) {
+        if (l < 0)
+            continue;
+        QStringList fields = lines[l].split(QLatin1Char('\t'));
+        fields[field + 1] = v;
+        lines[l] = fields.join(QLatin1Char('\t'));
     }
     return lines;
 }
@@ -232,24 +237,24 @@ TEST_F(PVGISTest, AReplyFigureOutsideWhatTheSystemCanGiveIsRefusedWithItsFieldNa
         int Field;
         const char *Value;
         const char *Named; // empty: the reply is taken
+        const char *Year = nullptr; // the year's figure of the field, moved along with its month
     } cases[] = {
         {false, -1, 0, "", ""},
         {false, 14, 0, "-1240", "E_y of the year"},
-        {false, 14, 0, "35136", ""},
         {false, 14, 0, "35200", "E_y of the year"},
         {false, 2, 0, "1e20", "E_m of month 1"},
-        {false, 2, 0, "2976", ""},
+        {false, 2, 0, "2976", "", "4163.9"},
         {false, 2, 0, "2977", "E_m of month 1"},
         {false, 7, 0, "-0.5", "E_m of month 6"},
         {false, 7, 0, "nan", "E_m of month 6: not a number"},
         {false, 7, 0, "inf", "E_m of month 6: not a number"},
-        {false, 2, 1, "1012", ""},
+        {false, 2, 1, "1012", "", "2624.9"},
         {false, 2, 1, "1013", "H(i)_m of month 1"},
         {false, 14, 1, "-1", "H(i)_y of the year"},
         {false, 13, 2, "-7.2", "SD_m of month 12"},
         {false, 14, 2, "1e30", "SD_y of the year"},
         {true, -1, 0, "", ""},
-        {true, 5, 0, "4800", ""},
+        {true, 5, 0, "1000", ""},
         {true, 5, 0, "5000", "E_d of month 1"},
         {true, 9, 1, "-5", "E_lost_d of month 5"},
         {true, 16, 2, "130", "f_f of month 12"},
@@ -266,7 +271,8 @@ TEST_F(PVGISTest, AReplyFigureOutsideWhatTheSystemCanGiveIsRefusedWithItsFieldNa
             p.ConsumptionDay = 1000;
         }
         const QStringList lines = WithField(c.OffGrid ? "shscalc_offgrid_basic.txt" : "pvcalc_fixed_basic.txt", c.Line,
-                                            c.Field, QString::fromLatin1(c.Value));
+                                            c.Field, QString::fromLatin1(c.Value), c.Year ? 14 : -1,
+                                            QString::fromLatin1(c.Year ? c.Year : ""));
         QString message;
         try {
             p.ParseReply(lines);
@@ -279,6 +285,72 @@ TEST_F(PVGISTest, AReplyFigureOutsideWhatTheSystemCanGiveIsRefusedWithItsFieldNa
         }
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.Named))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("line %1").arg(c.Line + 1))) << message.toStdString();
+    }
+}
+
+// A reply is taken only when it agrees with itself and with what was asked;
+// otherwise it is refused naming the field, the record keeps its former
+// results and nothing is cached. The grid system asks for a slope of 35°
+// and an azimuth of 0°; the off-grid one has 200 W, a consumption of
+// 1000 Wh a day and a full battery on 30 % of the days.
+TEST_F(PVGISTest, AReplyThatContradictsItselfOrTheRequestIsRefusedNamingTheField)
+{
+    const struct {
+        bool OffGrid;
+        const char *From;
+        const char *To;
+        const char *Named; // empty: taken
+    } cases[] = {
+        {false, "", "", ""},
+        {false, "35\r\n0\r\n", "400\r\n0\r\n", "line 1: the slope: 400°"},
+        {false, "35\r\n0\r\n", "20\r\n0\r\n", "line 1: the slope: 20°"},
+        {false, "35\r\n0\r\n", "35\r\n190\r\n", "line 2: the azimuth: 190°"},
+        {false, "Total loss\t-21.43%", "Total loss\t250%", "line 19: the total loss: 250 %"},
+        {false, "Total loss\t-21.43%", "Total loss\t-1e30%", "line 19: the total loss: -1e+30 %"},
+        {false, "Year\t1240.00", "Year\t8000.00", "line 15: E_y: the year gives 8000, but its months add up to 1240"},
+        {false, "Year\t1240.00", "Year\t0", "line 15: E_y"},
+        {true, "", "", ""},
+        {true, "\t10.0\n", "\t50.0\n", "line 27: the shares of days of the histogram: they add up to 500 %"},
+        {true, "\t20\t5\t", "\t20\t4000\t", "line 6: E_lost_d of month 1: 4000 Wh"},
+        {true, "\t20\t5\t", "\t1200\t5\t", "line 6: E_d of month 1: 1200 Wh"},
+    };
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    QByteArray body;
+    LocalHttpServer server([&](const LocalHttpServer::Request &) { return Reply(body); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.OffGrid ? "off-grid: " : "grid: ") + (*c.Named ? c.Named : "taken"));
+        QFile f(Fixture(c.OffGrid ? "shscalc_offgrid_basic.txt" : "pvcalc_fixed_basic.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        body = f.readAll();
+        if (*c.From) {
+            ASSERT_TRUE(body.contains(c.From));
+            body.replace(c.From, c.To);
+        }
+        TPVGIS p = GridSystem();
+        if (c.OffGrid) {
+            p.SystemMode = TPVGIS::OffGrid;
+            p.OffGridPeakPower = 200;
+            p.ConsumptionDay = 1000;
+        }
+        p.EnergyProduction = 999;
+        p.Histogram[0][2] = 77;
+        PVGISResultCache cache;
+        m_prompts.Messages.clear();
+        const bool taken = p.Query(cache, Service(server), {});
+        if (*c.Named == 0) {
+            EXPECT_TRUE(taken);
+            EXPECT_EQ(cache.size(), 1u);
+            EXPECT_TRUE(m_prompts.Messages.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_TRUE(cache.empty());
+        EXPECT_FLOAT_EQ(p.EnergyProduction, 999);
+        EXPECT_FLOAT_EQ(p.Histogram[0][2], 77);
+        EXPECT_EQ(m_prompts.Messages.size(), 1);
+        if (!m_prompts.Messages.isEmpty())
+            EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QString::fromUtf8(c.Named)))
+                << m_prompts.Messages[0].Text.toStdString();
     }
 }
 

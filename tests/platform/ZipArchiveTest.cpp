@@ -102,3 +102,38 @@ TEST(ZipArchiveTest, AProgressSeesEveryBlockAndCanGiveTheEntryUp)
 }
 
 } // namespace
+
+// An entry is measured against what the archive states of it: a stream that
+// unpacks to more or to less than its stated size, or to other bytes than
+// its check sum states, is refused, each with its own fault.
+TEST(ZipArchiveTest, AnEntryThatDisagreesWithItsStatedSizeOrCheckSumIsRefusedByItsFault)
+{
+    const QByteArray data = QByteArray("<Kalvend32Project>").repeated(200);
+    const struct {
+        const char *Name;
+        qint64 Stated;
+        quint32 CrcXor;
+        TZipFault Fault;
+        const char *Reason;
+    } cases[] = {
+        {"as stated", data.size(), 0, TZipFault::None, ""},
+        {"longer than stated", data.size() - 100, 0, TZipFault::LongerThanStated, "more than the 3500 bytes"},
+        {"shorter than stated", data.size() + 100, 0, TZipFault::ShorterThanStated, "3600 of the 3700 bytes"},
+        {"a check sum that does not match", data.size(), 0x10, TZipFault::Checksum, "check sum does not match"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TZipArchive zip;
+        ASSERT_TRUE(zip.Open(OneEntryZip("a.xml", data, c.Stated, ZipCrc(data) ^ c.CrcXor)));
+        QString error;
+        const std::optional<QByteArray> bytes = zip.Extract(0, TZipArchive::DefaultLimit, &error);
+        EXPECT_EQ(zip.Fault(), c.Fault);
+        if (c.Fault == TZipFault::None) {
+            ASSERT_TRUE(bytes);
+            EXPECT_EQ(*bytes, data);
+            continue;
+        }
+        EXPECT_FALSE(bytes);
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.Reason))) << error.toStdString();
+    }
+}

@@ -119,6 +119,25 @@ QString TSelectZipForm::TooLargeText(const QString &archiveName)
     return SafeFormat(Text("IDS_ZIPTOOLARGE"), {FormatArg(archiveName), FormatArg(TZipArchive::CatalogueTotalLimit >> 20)});
 }
 
+QString TSelectZipForm::EntryFaultText(const TZipArchive &archive, qsizetype index, const QString &reason)
+{
+    const qint64 stated = index >= 0 && index < archive.Count() ? archive.Entry(index).UncompressedSize : 0;
+    switch (archive.Fault()) {
+    case TZipFault::LongerThanStated:
+        return SafeFormat(Text("IDS_ZIPLONGERTHANSTATED"), {FormatArg(stated)});
+    case TZipFault::ShorterThanStated:
+        return SafeFormat(Text("IDS_ZIPSHORTERTHANSTATED"), {FormatArg(stated)});
+    case TZipFault::Checksum:
+        return Text("IDS_ZIPCHECKSUMERROR");
+    case TZipFault::Encrypted:
+        return Text("IDS_ZIPENCRYPTED");
+    case TZipFault::Damaged:
+        return Text("IDS_ZIPDAMAGEDENTRY");
+    default:
+        return reason;
+    }
+}
+
 bool TSelectZipForm::OpenArchive(const QByteArray &archiveBytes, const QString &archiveName)
 {
     FilesTreeView->clear();
@@ -340,7 +359,8 @@ bool TSelectZipForm::LoadSelected()
             // said: the rest is not trusted either.
             ShowMessageBox(this,
                            m_archive.OverTotal() ? TooLargeText(m_archiveName)
-                                                 : Text("IDS_ZIPENTRYERROR") + name + QStringLiteral(": ") + error,
+                                                 : Text("IDS_ZIPENTRYERROR") + name + QStringLiteral(": ") +
+                                                       EntryFaultText(m_archive, index, error),
                            MB_ICONEXCLAMATION | MB_OK);
             return false;
         }

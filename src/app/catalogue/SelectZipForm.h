@@ -78,6 +78,10 @@ public:
     // The refusal of an archive whose entries would unpack to more than the
     // catalogue limit, naming the archive and the limit.
     static QString TooLargeText(const QString &archiveName);
+    // The refusal of one entry (after IDS_ZIPENTRYERROR and its name): the
+    // fault in the user's words, with the stated size where it lied; the
+    // reader's reason for the faults that have no words of their own.
+    static QString EntryFaultText(const TZipArchive &archive, qsizetype index, const QString &reason);
     void CloseArchive();
     // Loads the chosen entries; true when nothing failed. The unpacking
     // shows its progress (after ProgressDelayMs) with a Cancel that stops

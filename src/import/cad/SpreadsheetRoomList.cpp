@@ -113,13 +113,19 @@ SpreadsheetRowOutcome RowRead(const TExcelSheet &sheet, int row, QString &proble
     }
 }
 
-// The cell that names the row's item: empty ends the list.
-QString KeyCell(const TExcelSheet &sheet, int row, int column)
+// The cell that names the row's item (the room's name, the surface's type).
+// A row whose every column in use is empty ends the list; a row that holds
+// values but not this one is named, not taken for the list's end.
+QString KeyCell(const TExcelSheet &sheet, int row, const SpreadsheetColumns &columns, const char *key)
 {
+    const int column = columns[0];
     const QString text = column < 0 ? QString() : sheet.CellText(row, column);
-    if (text.trimmed().isEmpty())
-        throw ListEnd{};
-    return text;
+    if (!text.trimmed().isEmpty())
+        return text;
+    for (const int other : columns)
+        if (other >= 0 && !sheet.CellText(row, other).trimmed().isEmpty())
+            throw RowError{column, QString::fromLatin1(key), text, Tr("IDS_SHEETKEYEMPTY")};
+    throw ListEnd{};
 }
 
 // Location1 and Location2: a surface of a room that the rooms list names
@@ -233,12 +239,16 @@ SpreadsheetRowOutcome ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSh
                                              const SpreadsheetColumns &c, QString &problem)
 {
     return RowRead(sheet, row, problem, [&] {
-        room.ItemName = KeyCell(sheet, row, c[0]).trimmed();
+        room.ItemName = KeyCell(sheet, row, c, "Name").trimmed();
         room.ID = room.ItemName;
         room.RoomFunction = Cell(sheet, row, c[1], "Type");
         room.RoomArea = Number(sheet, row, c[3], "Area", "Area");
         room.RoomVolume = Number(sheet, row, c[4], "Volume", "Volume");
         room.RoomHeight = Number(sheet, row, c[2], "Height", "Height");
+        // A room without height has no volume and no walls to stand on.
+        if (!(room.RoomHeight > 0))
+            throw RowError{c[2], QStringLiteral("Height"), Cell(sheet, row, c[2], "Height").trimmed(),
+                           Tr("IDS_SHEETROOMHEIGHTZERO")};
         if (c[5] >= 0)
             room.LevelName = Cell(sheet, row, c[5], "Floor");
         if (c[6] >= 0)
@@ -251,7 +261,7 @@ SpreadsheetRowOutcome ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, cons
                                                 QString &problem)
 {
     return RowRead(sheet, row, problem, [&] {
-        const QString type = KeyCell(sheet, row, c[0]);
+        const QString type = KeyCell(sheet, row, c, "Type");
         if (type == QLatin1String("Door"))
             opening.Kind = ArchLineDoor;
         else if (type == QLatin1String("Window"))
@@ -275,7 +285,7 @@ SpreadsheetRowOutcome ReadSpreadsheetWallRow(TArchLineBoundary &wall, const TExc
                                              QString &problem)
 {
     return RowRead(sheet, row, problem, [&] {
-        wall.Name = KeyCell(sheet, row, c[0]);
+        wall.Name = KeyCell(sheet, row, c, "Type");
         wall.Kind = ArchLineWall;
         wall.x = Number(sheet, row, c[4], "Length", "x");
         wall.y = Number(sheet, row, c[3], "Height", "y");

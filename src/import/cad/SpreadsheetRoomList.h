@@ -61,13 +61,14 @@ QString SetOptionListValue(const QString &list, const QString &key, const QStrin
 // What became of one row of a worksheet.
 enum class SpreadsheetRowOutcome { Read, Skipped, End };
 
-// One row of each worksheet (row 0 holds the titles). End: the row's name
-// (rooms) or type (openings, walls) is empty, or its column is not set: the
-// list ends. Skipped, with the problem naming the cell ("Locations!D3
-// (Area) “1e30”: why"): a number that does not parse or lies outside its
-// field's range, an empty cell or an unset column where a value is due, an
-// opening type other than exactly "Door" or "Window", a surface of a room
-// the list does not hold. The rows after a skipped one are read.
+// One row of each worksheet (row 0 holds the titles). End: every cell of
+// the row's columns in use is empty: the list ends. Skipped, with the
+// problem naming the cell ("Locations!D3 (Area) “1e30”: why"): a row that
+// holds values but no name (rooms) or type (openings, walls), a number that
+// does not parse or lies outside its field's range, a room's height of 0,
+// an empty cell or an unset column where a value is due, an opening type
+// other than exactly "Door" or "Window", a surface of a room the list does
+// not hold. The rows after a skipped one are read.
 SpreadsheetRowOutcome ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row,
                                              const SpreadsheetColumns &columns, QString &problem);
 SpreadsheetRowOutcome ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sheet, int row,

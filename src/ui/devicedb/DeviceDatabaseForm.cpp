@@ -139,7 +139,8 @@ bool VerifyArchive(const QByteArray &archiveBytes, const QString &archiveName, Q
             continue;
         if (!archive.Extract(i, TZipArchive::DefaultLimit, &error)) {
             error = archive.OverTotal() ? TSelectZipForm::TooLargeText(archiveName)
-                                        : archive.Entry(i).Name + QStringLiteral(": ") + error;
+                                        : archive.Entry(i).Name + QStringLiteral(": ") +
+                                              TSelectZipForm::EntryFaultText(archive, i, error);
             return false;
         }
     }

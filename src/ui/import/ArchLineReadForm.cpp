@@ -222,6 +222,7 @@ bool TArchLineReadForm::CreateBuilding(const QString &name)
         building.SetNameAndID(name, project->CreateItem(ItemCode::Building, NoID, name));
         if (!project->FindItem(ItemCode::Building, NoID, name) || !building.SaveToDB(*project))
             throw Exception(name);
+        NoteBuilding(name, false);
         return true;
     } catch (const Exception &) {
         ShowMessageBox(this, SafeFormat(CADWizardText(QStringLiteral("IDS_BUILDINGCREATIONERROR")), {name}),
@@ -359,6 +360,7 @@ bool TArchLineReadForm::NextPage(bool finishing)
             if (!room.CreateRoomItem(id, context))
                 return false;
             NoteRoomBuilding(id);
+            NoteImportedRoom(room.GroupPath, room.ItemName);
             NoteRoomBuilding(before);
             return true;
         });
@@ -471,9 +473,25 @@ void TArchLineReadForm::CreateItems()
                                   Source.StructureNames, Source.Structures, context);
         return true; // a room that fails is reported; the next one follows
     });
-    if (byRules)
+    if (byRules) {
         WriteRuleStructures(Library, Rules, context, WriteServices());
+        QStringList written;
+        for (const QString &reference : Rules)
+            if (IsValidReference(Library, reference))
+                written << reference;
+        NoteWrittenStructures(written);
+    }
     RecalculateImportBuildings();
+}
+
+QStringList TArchLineReadForm::RefusedLines() const
+{
+    return Source.Problems;
+}
+
+QString TArchLineReadForm::RuleKeyOfRow(const QTreeWidgetItem *row) const
+{
+    return row->text(0);
 }
 
 // --- rules

@@ -81,6 +81,8 @@ protected:
     // Any structure may be assigned to a structure name of the source.
     bool StructureFitsRule(const QTreeWidgetItem *, int) const override { return true; }
     QString RuleRowText(const QTreeWidgetItem *row) const override;
+    QStringList RefusedLines() const override;
+    QString RuleKeyOfRow(const QTreeWidgetItem *row) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -129,6 +129,8 @@ void TImportWizardForm::BindControls()
     find(ProblemPage, "ProblemPage");
     find(DefaultsPage, "DefaultsPage");
     find(LineLengthPage, "LineLengthPage");
+    find(SummaryPage, "SummaryPage");
+    find(SummaryText, "SummaryText");
     find(Next, "Next");
     find(Cancel, "Cancel");
     find(RoomTree, "RoomTree");
@@ -201,7 +203,14 @@ void TImportWizardForm::BindControls()
         Cancel->setAutoDefault(false);
         connect(Cancel, &QPushButton::clicked, this, &TImportWizardForm::CancelClick);
     }
-    connect(Next, &QPushButton::clicked, this, [this] { Guarded(this, [this] { NextClick(); }); });
+    connect(Next, &QPushButton::clicked, this, [this] {
+        // The last page's button closes the wizard that has done its work.
+        if (SummaryPage && CurrentPage() == SummaryPage) {
+            accept();
+            return;
+        }
+        Guarded(this, [this] { NextClick(); });
+    });
     connect(ModifyRooms, &QPushButton::clicked, this, &TImportWizardForm::ModifyRoomsClick);
     connect(Sorting, &QPushButton::clicked, this, &TImportWizardForm::SortingClick);
     connect(RoomList, &QTreeWidget::itemChanged, this, &TImportWizardForm::RoomListEdited);
@@ -336,13 +345,16 @@ void TImportWizardForm::CancelClick()
 {
     if (EndInPlaceEdit(false))
         return;
-    if (CurrentPage() == RulesPage)
-        Guarded(this, [this] { StoreRulesOnCancel(); });
     CloseCancelled();
 }
 
 void TImportWizardForm::reject()
 {
+    // Once the import is done, closing keeps it.
+    if (SummaryPage && CurrentPage() == SummaryPage) {
+        accept();
+        return;
+    }
     // Escape and the close box act as the Cancel button.
     CancelClick();
 }
@@ -356,12 +368,97 @@ void TImportWizardForm::CloseCancelled()
         if (action == caNone)
             return;
     }
+    // The caller takes back what the pages wrote into the project; the
+    // mapping file keeps the rules but nothing this import made.
+    if (m_rulesShown)
+        Guarded(this, [this] {
+            DiscardMadeStructures();
+            StoreRulesOnCancel();
+        });
     QDialog::reject();
 }
 
 void TImportWizardForm::FinishWizard()
 {
-    accept();
+    if (!SummaryPage || !SummaryText) {
+        accept();
+        return;
+    }
+    SummaryText->setPlainText(SummaryPageText());
+    ShowPage(SummaryPage);
+    Next->setText(WizardText("IDS_IMPORTSUMMARYCLOSE"));
+    Next->setEnabled(true);
+    Next->setDefault(true);
+    if (Cancel)
+        Cancel->hide();
+    for (QPushButton *other : findChildren<QPushButton *>(QStringLiteral("EndButton")))
+        other->hide();
+    setResult(QDialog::Accepted);
+}
+
+namespace {
+
+// One part of the last page: its heading with the count, then one line
+// each, or a line that says there is none.
+void AddSummaryPart(QStringList &lines, const char *key, const QStringList &items)
+{
+    if (!lines.isEmpty())
+        lines << QString();
+    lines << SafeFormat(WizardText(key), {FormatArg(int(items.size()))});
+    if (items.isEmpty())
+        lines << QStringLiteral("    ") + WizardText("IDS_IMPORTSUMMARYNONE");
+    for (const QString &item : items)
+        lines << QStringLiteral("    ") + item;
+}
+
+} // namespace
+
+QString TImportWizardForm::SummaryPageText() const
+{
+    QStringList lines;
+    AddSummaryPart(lines, "IDS_IMPORTSUMMARYROOMS", m_importedRooms);
+    AddSummaryPart(lines, "IDS_IMPORTSUMMARYBUILDINGS", m_madeBuildings);
+    AddSummaryPart(lines, "IDS_IMPORTSUMMARYSTRUCTURES", m_madeStructures);
+    AddSummaryPart(lines, "IDS_IMPORTSUMMARYREFUSED", RefusedLines());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TImportWizardForm::NoteBuilding(const QString &name, bool existedBefore)
+{
+    if (!existedBefore && !m_madeBuildings.contains(name) && m_context->Project &&
+        m_context->Project->FindItem(ItemCode::Building, NoID, name))
+        m_madeBuildings << name;
+}
+
+void TImportWizardForm::NoteImportedRoom(const QString &groupPath, const QString &name)
+{
+    m_importedRooms << (groupPath.isEmpty() ? name : groupPath + QLatin1Char('\\') + name);
+}
+
+void TImportWizardForm::NoteWrittenStructures(const QStringList &references)
+{
+    for (const QString &reference : references)
+        if (!m_projectStructures.contains(reference) && !m_madeStructures.contains(reference))
+            m_madeStructures << reference;
+}
+
+void TImportWizardForm::DiscardMadeStructures()
+{
+    for (size_t i = Library.size(); i-- > 0;)
+        if (!m_projectStructures.contains(StructureReference(Library[i].GetPath(), Library[i].GetName())))
+            Library.erase(Library.begin() + qsizetype(i));
+    // A rule row that names a structure no longer there names what its rule
+    // named before, when the project has that.
+    Rules = m_rulesAtStart;
+    if (RulesList)
+        for (int i = 0; i < RulesList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = RulesList->topLevelItem(i);
+            const QString shown = row->text(RuleReferenceColumn());
+            if (shown.isEmpty() || IsValidReference(Library, shown))
+                continue;
+            const QString before = m_rulesAtStart.value(RuleKeyOfRow(row));
+            row->setText(RuleReferenceColumn(), IsValidReference(Library, before) ? before : QString());
+        }
 }
 
 // --- rooms
@@ -831,16 +928,16 @@ void TImportWizardForm::CopyItemActionExecute()
         AddNewStructure(Library[size_t(index)]);
 }
 
-void TImportWizardForm::AddNewStructure(Panel structure)
+bool TImportWizardForm::AddNewStructure(Panel structure, QString *madeName)
 {
     const int limit = NameLimit();
     // A copy would otherwise be offered the name it already has in the group.
     QString name = FreeStructureName(Library, CurrentGroupPath, structure.GetName(), limit);
     if (!AskName(name, QStringLiteral("IDS_NEWITEMNAME"), limit))
-        return;
+        return false;
     if (GroupHasStructure(Library, CurrentGroupPath, name)) {
         WizardWarning(this, WizardText("IDS_CONFLICTEXISTEDNAMES"));
-        return;
+        return false;
     }
     structure.SetNameAndID(name, NoID);
     structure.SetPath(CurrentGroupPath, NoID);
@@ -851,17 +948,30 @@ void TImportWizardForm::AddNewStructure(Panel structure)
     for (int i = 0; i < PanelsListView->topLevelItemCount(); ++i)
         if (PanelsListView->topLevelItem(i)->text(0) == name)
             PanelsListView->setCurrentItem(PanelsListView->topLevelItem(i));
-    ModifyItemActionExecute();
+    if (!EditSelectedStructure()) {
+        // Left with Elvet: the structure is not made.
+        DeleteStructure(Library, CurrentGroupPath, name);
+        ShowGroupStructures(CurrentGroupPath);
+        return false;
+    }
+    if (madeName)
+        *madeName = name;
+    return true;
 }
 
 void TImportWizardForm::ModifyItemActionExecute()
 {
+    EditSelectedStructure();
+}
+
+bool TImportWizardForm::EditSelectedStructure()
+{
     const int index = SelectedStructureIndex();
     if (index < 0)
-        return;
+        return false;
     Panel copy(Library[size_t(index)]);
     if (!copy.Modify(this))
-        return;
+        return false;
     Library[size_t(index)].Assign(copy);
     const QString name = Library[size_t(index)].GetName();
     ShowGroupStructures(CurrentGroupPath);
@@ -869,6 +979,7 @@ void TImportWizardForm::ModifyItemActionExecute()
     for (int i = 0; i < PanelsListView->topLevelItemCount(); ++i)
         if (PanelsListView->topLevelItem(i)->text(0) == name)
             PanelsListView->setCurrentItem(PanelsListView->topLevelItem(i));
+    return true;
 }
 
 void TImportWizardForm::RenameItemActionExecute()
@@ -1041,6 +1152,11 @@ void TImportWizardForm::ReadRulesWithProjectStructures(const QString &fileName, 
     MappingLibrary fromFile;
     ::ReadMappingFile(fileName, format, Rules, fromFile, m_context->ProjektOptions);
     Library = ProjectStructureLibrary(*m_context);
+    m_rulesShown = true;
+    m_rulesAtStart = Rules;
+    m_projectStructures.clear();
+    for (const Panel &structure : Library)
+        m_projectStructures.insert(StructureReference(structure.GetPath(), structure.GetName()));
 }
 
 QString TImportWizardForm::OfferedReference(const MappingRuleRow &rule, const QString &key)

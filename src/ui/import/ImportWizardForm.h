@@ -69,6 +69,9 @@ public:
     QWidget *ProblemPage = nullptr;
     QWidget *DefaultsPage = nullptr;
     QWidget *LineLengthPage = nullptr;
+    // The last page: what the import took, made and left out.
+    QWidget *SummaryPage = nullptr;
+    QPlainTextEdit *SummaryText = nullptr;
     QPushButton *Next = nullptr;
     QPushButton *Cancel = nullptr;
     QTreeWidget *RoomTree = nullptr;
@@ -148,7 +151,10 @@ public:
     void BuildStructureTree();
     void ShowGroupStructures(const QString &groupPath);
     QString GetNodePath(const QTreeWidgetItem *node) const;
-    void AddNewStructure(Panel structure);
+    // Names the new structure, adds it to the current group and opens the
+    // editor; a structure whose editor is left with Elvet is taken out
+    // again. True, with its name, when the structure was made and kept.
+    bool AddNewStructure(Panel structure, QString *madeName = nullptr);
     void PanelsTreeViewChange();
     void PanelsTreeViewEdited(QTreeWidgetItem *node);
     void PanelsListViewEdited(QTreeWidgetItem *row);
@@ -159,6 +165,8 @@ public:
     void CreateItemActionExecute();
     void CopyItemActionExecute();
     void ModifyItemActionExecute();
+    // The chosen structure in the editor; true when it was left with OK.
+    bool EditSelectedStructure();
     void RenameItemActionExecute();
     void DeleteItemActionExecute();
     void ImportFromFileActionExecute();
@@ -245,7 +253,26 @@ protected:
     StructureWriteServices WriteServices();
     // A project building an imported room was given (-1: none).
     void NoteRoomBuilding(qint32 buildingID);
+    // The import is done: the last page shows what it took, made and left
+    // out, and its button closes the wizard, which has the OK result from
+    // here on (closing it in any way keeps the import).
     void FinishWizard();
+    QString SummaryPageText() const;
+    // What the kind's source held that the import did not take.
+    virtual QStringList RefusedLines() const = 0;
+    // The key of the rule a rule row stands for.
+    virtual QString RuleKeyOfRow(const QTreeWidgetItem *row) const = 0;
+    // A building the import was to give its rooms: noted when the import
+    // made it (it did not exist before).
+    void NoteBuilding(const QString &name, bool existedBefore);
+    void NoteImportedRoom(const QString &groupPath, const QString &name);
+    // The structures written into the project at completion (references);
+    // those the project did not hold before are the ones the import made.
+    void NoteWrittenStructures(const QStringList &references);
+    // A cancelled import keeps nothing it made: the structures it brought
+    // into the library leave it, and the rules that named them take back
+    // what they named before (the mapping file is then stored without them).
+    void DiscardMadeStructures();
     int SelectedStructureIndex() const;
     void AddLibraryRow(const Panel &structure);
     void reject() override;
@@ -270,4 +297,13 @@ protected:
     QSet<QString> m_unresolvedRules;
     // The project buildings the imported rooms were given.
     QList<qint32> m_roomBuildings;
+    // The project's structures (references) and the rules as the mapping
+    // page found them; set once that page was built.
+    bool m_rulesShown = false;
+    QSet<QString> m_projectStructures;
+    MappingRules m_rulesAtStart;
+    // What the import did, for the last page.
+    QStringList m_madeBuildings;
+    QStringList m_importedRooms;
+    QStringList m_madeStructures;
 };

@@ -270,11 +270,17 @@ void TgbXMLReadForm::UpdateBuildingControls()
 
 bool TgbXMLReadForm::CreateBuildings()
 {
+    const auto create = [this](const QString &name) {
+        const bool existed = Model.Context.Project && Model.Context.Project->FindItem(ItemCode::Building, NoID, name);
+        const bool created = Items().CreateBuilding(Model, name, true);
+        NoteBuilding(name, existed);
+        return created;
+    };
     if (NewBuilding->isChecked())
-        return Items().CreateBuilding(Model, NewBuildingName->text(), true);
+        return create(NewBuildingName->text());
     if (BuildingFromgbXML->isChecked()) {
         for (const gbXMLBuilding &building : Model.Campus.Buildings)
-            if (!Items().CreateBuilding(Model, building.GetLabel(), true))
+            if (!create(building.GetLabel()))
                 return false;
     }
     return true;
@@ -380,8 +386,10 @@ void TgbXMLReadForm::NextClick()
                     id = Model.Context.Project->CurrentItemID();
             }
             created = Items().CreateRoom(Model, space, id, false);
-            if (created)
+            if (created) {
                 NoteRoomBuilding(id);
+                NoteImportedRoom(space.GroupPath, space.RoomName);
+            }
             return created;
         });
         if (!created)
@@ -450,7 +458,22 @@ void TgbXMLReadForm::CreateItems()
         return true;
     });
     WriteUsedStructures(Library, used, Model.Context, WriteServices());
+    QStringList written;
+    for (const int index : used)
+        if (index >= 0 && size_t(index) < Library.size())
+            written << StructureReference(Library[size_t(index)].GetPath(), Library[size_t(index)].GetName());
+    NoteWrittenStructures(written);
     RecalculateImportBuildings();
+}
+
+QStringList TgbXMLReadForm::RefusedLines() const
+{
+    return Model.Errors;
+}
+
+QString TgbXMLReadForm::RuleKeyOfRow(const QTreeWidgetItem *row) const
+{
+    return gbXMLRuleKey(row->text(0), row->data(0, RowDataRole).toInt());
 }
 
 // --- rules
@@ -548,22 +571,14 @@ void TgbXMLReadForm::DeleteRuleActionExecute()
 
 void TgbXMLReadForm::CreatePanelButtonClick()
 {
-    const QTreeWidgetItem *row = gbXMLRulesListView->currentItem();
+    QTreeWidgetItem *row = gbXMLRulesListView->currentItem();
     if (!row)
         return;
     const QString caption = row->text(0);
     const int kind = row->data(0, RowDataRole).toInt();
     // The type's name is offered unless the group has a structure of it.
-    QString name = FreeStructureName(Library, CurrentGroupPath, caption, 32);
-    if (!AskName(name, QStringLiteral("IDS_NEWITEMNAME"), 32))
-        return;
-    if (FindLibraryStructure(Library, CurrentGroupPath, name) >= 0) {
-        ShowMessageBox(this, gbXMLWizardText("IDS_CONFLICTEXISTEDNAMES"), MB_ICONEXCLAMATION | MB_OK);
-        return;
-    }
     Panel structure(Model.Context.ProjektOptions);
-    structure.SetNameAndID(name, NoID);
-    structure.SetPath(CurrentGroupPath, NoID);
+    structure.SetName(caption);
     bool filled = false;
     for (const gbXMLConstruction &c : Model.Constructions)
         if ((c.Name.isEmpty() ? c.id : c.Name) == caption && c.HasKind(kind)) {
@@ -578,14 +593,18 @@ void TgbXMLReadForm::CreatePanelButtonClick()
                 break;
             }
     CalculateU(structure, Model.Context);
-    Library.push_back(structure);
-    m_filling = true;
-    AddLibraryRow(Library.back());
-    m_filling = false;
-    for (int i = 0; i < PanelsListView->topLevelItemCount(); ++i)
-        if (PanelsListView->topLevelItem(i)->text(0) == name)
-            PanelsListView->setCurrentItem(PanelsListView->topLevelItem(i));
-    ModifyItemActionExecute();
+    QString name;
+    if (!AddNewStructure(structure, &name))
+        return;
+    // The structure made from the type is the type's, unless the editor
+    // made it one the type cannot take.
+    const int index = FindLibraryStructure(Library, CurrentGroupPath, name);
+    if (index >= 0 && StructureFitsRule(row, Library[size_t(index)].Type.GetType()))
+        row->setText(2, StructureReference(CurrentGroupPath, name));
+    else
+        ShowMessageBox(this, SafeFormat(gbXMLWizardText("IDS_GBXMLASSIGNREFUSED"), {name}) + QStringLiteral("\n") +
+                                 RuleRowText(row),
+                       MB_ICONEXCLAMATION | MB_OK);
 }
 
 // --- dragging with the mouse

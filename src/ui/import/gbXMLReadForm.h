@@ -72,6 +72,8 @@ protected:
     int RuleReferenceColumn() const override { return 2; }
     bool StructureFitsRule(const QTreeWidgetItem *row, int structureType) const override;
     QString RuleRowText(const QTreeWidgetItem *row) const override;
+    QStringList RefusedLines() const override;
+    QString RuleKeyOfRow(const QTreeWidgetItem *row) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
@@ -301,6 +302,32 @@ TEST_F(SelectZipFormTest, TheChosenFilesLoadTheirMaterialsIntoTheContainer)
     EXPECT_FLOAT_EQ(brick.Density, 1500);
     EXPECT_FALSE(db.FindItem(ItemCode::Material, 0, QStringLiteral("Fa"))) << "an entry not chosen is not loaded";
     EXPECT_FALSE(db.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal")));
+}
+
+// An entry that unpacks to more than the archive states, or whose check sum
+// does not match, is refused with a message that says which.
+TEST_F(SelectZipFormTest, AnEntryThatLiesAboutItsSizeOrCheckSumIsRefusedNamingTheFault)
+{
+    const QByteArray data = Materials(MaterialElement("Beton", "", "2400"));
+    const struct {
+        qint64 Stated;
+        quint32 CrcXor;
+        QString Fault;
+    } cases[] = {
+        {data.size() - 10, 0, SafeFormat(Tr(QStringLiteral("IDS_ZIPLONGERTHANSTATED")), {FormatArg(data.size() - 10)})},
+        {data.size(), 1, Tr(QStringLiteral("IDS_ZIPCHECKSUMERROR"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Fault.toStdString());
+        TSelectZipForm f(nullptr);
+        ASSERT_TRUE(f.OpenArchive(OneEntryZip("anyagok.xml", data, c.Stated, ZipCrc(data) ^ c.CrcXor)));
+        f.ToggleNode(Node(f, QStringLiteral("anyagok.xml")));
+        m_prompts.Messages.clear();
+        EXPECT_FALSE(f.LoadSelected());
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_ZIPENTRYERROR")) + QStringLiteral("anyagok.xml: ") + c.Fault);
+        EXPECT_FALSE(m_prompts.Messages[0].Text.contains(QStringLiteral("ZIP error")));
+    }
 }
 
 // A large entry unpacks behind a progress window whose Cancel stops it: the

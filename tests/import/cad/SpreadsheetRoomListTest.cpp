@@ -37,6 +37,27 @@ ReadResult ReadRoomList(const char *fixture, SpreadsheetRoomListSettings setting
     return result;
 }
 
+// A room list of the five columns Name;Type;Height;Area;Volume written as
+// the worksheet "Locations" of a .csv file and read; false also when the
+// file cannot be written or opened.
+bool ReadLocationsCsv(const QByteArray &text, TArchLineSource &source)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/Locations.csv");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return false;
+    out.close();
+    SpreadsheetRoomListSettings settings;
+    settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
+    TExcelApp app;
+    if (!app.OpenWorkbook(file))
+        return false;
+    QStringList names;
+    app.ListWorkbooks(names);
+    return ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {});
+}
+
 } // namespace
 
 TEST(SpreadsheetRoomList, ReadsRoomsOpeningsAndWallsWithTheDefaultColumns)
@@ -61,14 +82,17 @@ TEST(SpreadsheetRoomList, ReadsRoomsOpeningsAndWallsWithTheDefaultColumns)
         EXPECT_FLOAT_EQ(r2.RoomHeight, 2.6f); // decimal comma
         EXPECT_FLOAT_EQ(r2.RoomVolume, 20.8f); // an expression
 
-        // The opening of room R9 and the "door" row are named and skipped,
-        // the opening after them is read; the wall without a type ends the
-        // walls.
+        // The opening of room R9, the "door" row and the wall without a
+        // type are named and skipped; the rows after them are read.
         ASSERT_EQ(r1.Boundaries.size(), 4u);
-        ASSERT_EQ(r2.Boundaries.size(), 1u);
+        ASSERT_EQ(r2.Boundaries.size(), 2u);
         EXPECT_EQ(r2.Boundaries[0].Kind, ArchLineWindow);
         EXPECT_EQ(r2.Boundaries[0].Name, QStringLiteral("Ablak 3"));
-        ASSERT_EQ(r.Source.Problems.size(), 2) << r.Source.Problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r2.Boundaries[1].Name, QString::fromUtf8("Külső fal"));
+        EXPECT_EQ(r2.Boundaries[1].Compass, 270);
+        ASSERT_EQ(r.Source.Problems.size(), 3) << r.Source.Problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.Source.Problems[2].contains(QString::fromUtf8("Walls!N4 (Type) “”: IDS_SHEETKEYEMPTY")))
+            << r.Source.Problems[2].toStdString();
         EXPECT_TRUE(r.Source.Problems[0].contains(QString::fromUtf8("Openings!D4 (Location1) “R9”: IDS_SHEETNOROOM")))
             << r.Source.Problems[0].toStdString();
         EXPECT_TRUE(r.Source.Problems[1].contains(QString::fromUtf8("Openings!A5 (Type) “door”: IDS_SHEETOPENINGTYPE")))
@@ -182,7 +206,8 @@ TEST(SpreadsheetRoomList, TheRefusalNamesTheFileAndTheFault)
 // A row that cannot be read (an area of 1e30 m2, a height of -3 m, a volume
 // of 1e20 m3, a number that does not parse, an empty cell where a value is
 // due) is reported with its cell, field and value and skipped; the rows
-// after it are read. An empty name ends the list.
+// after it are read. A room of no height and a row with values but no name
+// are named the same way; an empty row ends the list.
 TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
 {
     const struct {
@@ -198,24 +223,16 @@ TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
         // A number cut short reads as nothing, not as its digits.
         {"R2;Iroda;2.7;1e;32.4", "Locations!D3 (Area) “1e”"},
         {"R2;Iroda;2.7e+;12;32.4", "Locations!C3 (Height) “2.7e+”"},
+        // A room without height; a row with values but no name.
+        {"R2;Iroda;0;12;32.4", "Locations!C3 (Height) “0”: IDS_SHEETROOMHEIGHTZERO"},
+        {";Iroda;2.7;12;32.4", "Locations!A3 (Name) “”: IDS_SHEETKEYEMPTY"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Row);
-        QTemporaryDir dir;
-        const QString file = dir.path() + QStringLiteral("/Locations.csv");
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;20;54\n") + c.Row +
-                  "\nR3;Konyha;2.7;10;27\n;;;;\nR4;Kamra;2.7;4;10.8\n");
-        out.close();
-        SpreadsheetRoomListSettings settings;
-        settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
-        TExcelApp app;
-        ASSERT_TRUE(app.OpenWorkbook(file));
-        QStringList names;
-        app.ListWorkbooks(names);
         TArchLineSource source;
-        EXPECT_TRUE(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}));
+        EXPECT_TRUE(ReadLocationsCsv(QByteArray("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;20;54\n") + c.Row +
+                                         "\nR3;Konyha;2.7;10;27\n;;;;\nR4;Kamra;2.7;4;10.8\n",
+                                     source));
         const bool skipped = *c.Named != 0;
         QStringList rooms;
         for (const TArchLineRoom &room : source.Rooms)
@@ -226,9 +243,39 @@ TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
             EXPECT_TRUE(source.Problems.isEmpty()) << source.Problems.join(QLatin1Char('\n')).toStdString();
             continue;
         }
-        ASSERT_EQ(source.Problems.size(), 1);
+        EXPECT_EQ(source.Problems.size(), 1);
+        if (source.Problems.isEmpty())
+            continue;
         EXPECT_TRUE(source.Problems[0].startsWith(QStringLiteral("IDS_SHEETROWSKIPPED ")));
         EXPECT_TRUE(source.Problems[0].contains(QString::fromUtf8(c.Named))) << source.Problems[0].toStdString();
+    }
+}
+
+// A first room without a name is named and the rooms after it are read; a
+// list whose only room has no name is refused, never read as an empty list.
+TEST(SpreadsheetRoomList, AnUnnamedFirstRoomIsNamedNotTakenForTheEndOfTheList)
+{
+    const struct {
+        const char *Rows;
+        bool Read;
+        const char *Rooms;
+        const char *FirstProblem;
+    } cases[] = {
+        {";Nappali;2.7;20;54\nR2;Iroda;2.7;12;32.4\n", true, "R2", "Locations!A2 (Name) “”: IDS_SHEETKEYEMPTY"},
+        {";Nappali;2.7;20;54\n", false, "", "IDS_IMPORTNOTHINGREAD"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Rows);
+        TArchLineSource source;
+        EXPECT_EQ(ReadLocationsCsv(QByteArray("Name;Type;Height;Area;Volume\n") + c.Rows, source), c.Read);
+        QStringList rooms;
+        for (const TArchLineRoom &room : source.Rooms)
+            rooms << room.ItemName;
+        EXPECT_EQ(rooms.join(QLatin1Char(',')), QString::fromLatin1(c.Rooms));
+        EXPECT_FALSE(source.Problems.isEmpty());
+        if (!source.Problems.isEmpty())
+            EXPECT_TRUE(source.Problems[0].contains(QString::fromUtf8(c.FirstProblem)))
+                << source.Problems[0].toStdString();
     }
 }
 
@@ -236,20 +283,8 @@ TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
 // refused, and the first problem says so, the rows' problems after it.
 TEST(SpreadsheetRoomList, AListWhoseEveryRoomFailsIsRefusedWhole)
 {
-    QTemporaryDir dir;
-    const QString file = dir.path() + QStringLiteral("/Locations.csv");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;1e30;54\nR2;Iroda;x;12;32.4\n");
-    out.close();
-    SpreadsheetRoomListSettings settings;
-    settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
-    TExcelApp app;
-    ASSERT_TRUE(app.OpenWorkbook(file));
-    QStringList names;
-    app.ListWorkbooks(names);
     TArchLineSource source;
-    EXPECT_FALSE(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}));
+    EXPECT_FALSE(ReadLocationsCsv("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;1e30;54\nR2;Iroda;x;12;32.4\n", source));
     EXPECT_TRUE(source.Rooms.empty());
     ASSERT_EQ(source.Problems.size(), 3) << source.Problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(source.Problems[0].startsWith(QStringLiteral("IDS_IMPORTNOTHINGREAD"))) << source.Problems[0].toStdString();

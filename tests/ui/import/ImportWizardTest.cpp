@@ -4,6 +4,8 @@
 #include "ui/import/ArchLineReadForm.h"
 #include "ui/import/gbXMLReadForm.h"
 #include "ui/import/OrthographColsForm.h"
+#include "core/DBItem.h"
+#include "ui/fabric/FabricDialogs.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewAnsiStringForm.h"
@@ -30,10 +32,14 @@
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -216,6 +222,25 @@ protected:
 
     static QString Fixture(const char *name) { return QStringLiteral(KV_TEST_DATA "/") + QString::fromLatin1(name); }
 
+    // A copy of the fixture with the text inserted after the first place
+    // the anchor stands; empty when the anchor is not there.
+    QString WithInserted(const char *fixture, const QByteArray &anchor, const QByteArray &inserted)
+    {
+        QFile in(Fixture(fixture));
+        if (!in.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = in.readAll();
+        const qsizetype at = text.indexOf(anchor);
+        if (at < 0)
+            return {};
+        text.insert(at + anchor.size(), inserted);
+        const QString file = dir.path() + QStringLiteral("/edited-") + QFileInfo(in.fileName()).fileName();
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return {};
+        return file;
+    }
+
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;
@@ -249,17 +274,9 @@ MappingRules A00Rules()
 // says which value it skipped and goes on with all five spaces.
 TEST_F(ImportWizardTest, gbXMLValueThatDoesNotReadIsShownAndTheSpacesStay)
 {
-    QFile in(Fixture("gbxml/seb.xml"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
     const QByteArray zone = "<Zone id=\"Single_zone\">";
-    ASSERT_TRUE(text.contains(zone));
-    text.replace(zone, zone + "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
-    const QString file = dir.path() + QStringLiteral("/seb-air-change.xml");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString file = WithInserted("gbxml/seb.xml", zone, "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
+    ASSERT_FALSE(file.isEmpty());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(file));
     ASSERT_EQ(prompts.Messages.size(), 1);
@@ -562,6 +579,167 @@ TEST_F(ImportWizardTest, ANewStructureFromATypeIsOfferedAFreeName)
             }
     EXPECT_EQ(offered, (QStringList{QStringLiteral("4 in lightweight concrete (3)"),
                                     QStringLiteral("8 in lightweight concrete block")}));
+}
+
+// For its lifetime the name prompt takes the name offered and the structure
+// editor is left with OK.
+class NewStructuresAccepted {
+public:
+    NewStructuresAccepted()
+        : m_runner([](QDialog &dialog) { return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL); })
+    {
+        RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; });
+    }
+    ~NewStructuresAccepted() { RegisterItemDialog(ItemCode::Panel, nullptr); }
+
+private:
+    ScopedModalRunner m_runner;
+};
+
+// From the grouping page on to the mapping page, there the rule row of the
+// caption chosen; null when there is none.
+QTreeWidgetItem *ChooseRuleOnMappingPage(TgbXMLReadForm &wizard, const char *caption)
+{
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    next->click();
+    next->click();
+    auto *rules = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    for (int i = 0; i < rules->topLevelItemCount(); ++i)
+        if (rules->topLevelItem(i)->text(0) == QLatin1String(caption)) {
+            rules->setCurrentItem(rules->topLevelItem(i));
+            return rules->topLevelItem(i);
+        }
+    return nullptr;
+}
+
+// "New structure from the type": the name prompt and the structure editor
+// stand over the wizard and are modal to it; the structure the editor keeps
+// is the type's, one left with Elvet is not made at all.
+TEST_F(ImportWizardTest, AStructureFromATypeIsEditedModallyAndAssignedOrDiscarded)
+{
+    RegisterFabricDialogs();
+    struct DialogsBack {
+        ~DialogsBack()
+        {
+            RegisterItemDialog(ItemCode::Panel, nullptr);
+            RegisterItemDialog(ItemCode::Material, nullptr);
+        }
+    } dialogsBack;
+    SessionScope session(project, QStringLiteral("import"));
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "OK" : "Elvet");
+        TgbXMLReadForm wizard(nullptr, Context(), database);
+        ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+        QTreeWidgetItem *row = ChooseRuleOnMappingPage(wizard, "8 in lightweight concrete block");
+        ASSERT_TRUE(row);
+        QWidget *promptOwner = nullptr;
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            promptOwner = dialog.parentWidget();
+            return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL);
+        });
+        QWidget *editor = nullptr;
+        QWidget *editorOwner = nullptr;
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer::singleShot(0, &wizard, [&] {
+            editor = QApplication::activeModalWidget();
+            if (!editor)
+                return;
+            editorOwner = editor->parentWidget();
+            modality = editor->windowModality();
+            static_cast<QDialog *>(editor)->done(keep ? QDialog::Accepted : QDialog::Rejected);
+        });
+        wizard.CreatePanelButton->click();
+        EXPECT_EQ(promptOwner, &wizard);
+        ASSERT_TRUE(editor) << "the editor runs modal";
+        EXPECT_EQ(editorOwner, &wizard);
+        EXPECT_NE(modality, Qt::NonModal);
+        const QString name = QStringLiteral("8 in lightweight concrete block");
+        EXPECT_EQ(FindLibraryStructure(wizard.Library, QString(), name) >= 0, keep);
+        EXPECT_EQ(wizard.PanelsListView->findItems(name, Qt::MatchExactly).size(), keep ? 1 : 0);
+        EXPECT_EQ(row->text(2), keep ? name : QString());
+    }
+}
+
+// Cancel takes back what the wizard made: the mapping file keeps neither the
+// structure made from a type nor the rule that came to name it.
+TEST_F(ImportWizardTest, ACancelledWizardLeavesNoStructureItMadeInTheMappingFile)
+{
+    WriteMapping(gbXMLMappingFile(), {}, A00Rules());
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
+    const NewStructuresAccepted accepted;
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    QTreeWidgetItem *roof = ChooseRuleOnMappingPage(wizard, "4 in lightweight concrete");
+    ASSERT_TRUE(roof);
+    EXPECT_EQ(roof->text(2), QStringLiteral("Födémek\\Lapostető"));
+    wizard.CreatePanelButton->click();
+    ASSERT_GE(FindLibraryStructure(wizard.Library, QString(), QStringLiteral("4 in lightweight concrete")), 0);
+    roof->setText(2, QStringLiteral("4 in lightweight concrete")); // the made structure is the roof's
+    next->click();
+    ASSERT_EQ(wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"))->currentWidget(), wizard.DefaultsPage);
+    const auto stored = [&] {
+        MappingRules rules;
+        MappingLibrary library;
+        ReadMappingFile(MappingFilePath(database, gbXMLMappingFile()), gbXMLMappingFile(), rules, library, nullptr);
+        return std::pair{rules, library};
+    };
+    ASSERT_EQ(stored().first.value(QStringLiteral("4 in lightweight concrete [2]")), QStringLiteral("4 in lightweight concrete"));
+
+    wizard.Cancel->click();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    const auto [rules, library] = stored();
+    EXPECT_EQ(rules.value(QStringLiteral("4 in lightweight concrete [2]")), QStringLiteral("Födémek\\Lapostető"));
+    EXPECT_EQ(rules.value(QStringLiteral("8 in lightweight concrete block [1]")), QStringLiteral("Falak\\Blokkfal"));
+    EXPECT_EQ(FindLibraryStructure(library, QString(), QStringLiteral("4 in lightweight concrete")), -1);
+    EXPECT_EQ(library.size(), A00Library().size());
+}
+
+// The last page says what the import took, made and left out; its button
+// closes the wizard with the import kept.
+TEST_F(ImportWizardTest, TheLastPageSaysWhatWasImportedMadeAndLeftOut)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    const QString file = WithInserted("gbxml/A00.xml", "id=\"aim0057\">", "<Volume>sok</Volume>");
+    ASSERT_FALSE(file.isEmpty());
+    MappingRules rules = A00Rules();
+    rules.remove(QStringLiteral("Un-insulated solid [12]"));
+    WriteMapping(gbXMLMappingFile(), {}, rules);
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
+    const NewStructuresAccepted accepted;
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(file));
+    ASSERT_EQ(wizard.Model.Errors.size(), 1);
+    wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(QStringLiteral("Kiotói iroda"));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    QTreeWidgetItem *slab = ChooseRuleOnMappingPage(wizard, "Un-insulated solid");
+    ASSERT_TRUE(slab);
+    wizard.CreatePanelButton->click();
+    auto *summaryPage = wizard.findChild<QWidget *>(QStringLiteral("SummaryPage"));
+    ASSERT_TRUE(summaryPage);
+    for (int step = 0; step < 3 && pages->currentWidget() != summaryPage; ++step) {
+        if (pages->currentWidget() == wizard.LineLengthPage)
+            for (int r = 1; r < wizard.LineLengths->rowCount(); ++r)
+                wizard.LineLengths->item(r, 4)->setText(QStringLiteral("20"));
+        next->click();
+    }
+    ASSERT_EQ(pages->currentWidget(), summaryPage);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_FALSE(wizard.Cancel->isVisibleTo(&wizard));
+    EXPECT_EQ(next->text(), Tr(QStringLiteral("IDS_IMPORTSUMMARYCLOSE")));
+    const QString summary = wizard.findChild<QPlainTextEdit *>(QStringLiteral("SummaryText"))->toPlainText();
+    for (const QString &part :
+         {QStringLiteral("Rooms imported (1):\n    ") + items->Rooms.value(0), QStringLiteral("Buildings made (1):\n    Kiotói iroda"),
+          QStringLiteral("Structures made in the project (1):\n    Un-insulated solid"),
+          QStringLiteral("Left out, skipped or adjusted in reading the file (1):\n    ") + wizard.Model.Errors[0]})
+        EXPECT_TRUE(summary.contains(part)) << summary.toStdString() << "\nlacks\n" << part.toStdString();
+    EXPECT_TRUE(wizard.Model.Errors[0].contains(QStringLiteral("aim0057")));
+    EXPECT_GE(ProjectStructureK(QString(), QStringLiteral("Un-insulated solid")), 0);
+    next->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
 }
 
 TEST_F(ImportWizardTest, ARCADProjectRunsThroughWithTheFinishButton)
@@ -1119,7 +1297,9 @@ TEST_F(CADMappingPageTest, SelectedRulesTakeTheChosenStructureAndTheBuildingIsCa
         boundaries += room.Boundaries.size();
         area += room.Area;
     }
-    EXPECT_EQ(boundaries, 5u); // the living room's four and the kitchen's window, as the list gives them
+    // The living room's four, and the kitchen's window and the outer wall
+    // after the wall row without a type, as the list gives them.
+    EXPECT_EQ(boundaries, 6u);
     QList<Reference> buildings;
     project.ListItems(ItemCode::Building, buildings);
     ASSERT_EQ(buildings.size(), 1);

@@ -11,6 +11,8 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewAnsiStringForm.h"
+#include "core/DBItem.h"
+#include "core/ItemKinds.h"
 #include "import/gbxml/gbXMLProjectItems.h"
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "import/wizard/ImportStructureLibrary.h"
@@ -104,10 +106,14 @@ protected:
     {
         ScriptedPrompts prompts;
         ScopedModalRunner runner([](QDialog &dialog) {
-            // The name prompt takes the name offered; the structure editor is
-            // closed as the type filled it.
+            // The name prompt takes the name offered.
             return qobject_cast<TNewAnsiStringForm *>(&dialog) ? int(IDOK) : int(IDCANCEL);
         });
+        // The structure editor is left with OK as the type filled it.
+        RegisterItemDialog(ItemCode::Panel, [](DBItem &, QObject *) { return true; });
+        struct EditorBack {
+            ~EditorBack() { RegisterItemDialog(ItemCode::Panel, nullptr); }
+        } editorBack;
         QList<Reference> before;
         project->ListItems(ItemCode::Room, before);
         SessionScope session(*project, QStringLiteral("gbXML"));
