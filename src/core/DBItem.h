@@ -185,6 +185,10 @@ void ForgetUnreadDataNotices();
 // Tells, once per opening of the file, that it holds data this version
 // does not read (kept, and written back by a save); item names where.
 void TellUnreadData(const QString &file, const QString &item);
+// The same for a file that opens read-only for it: text is the whole
+// message, told once per opening (a later item's reading tells no more).
+// False when it was told already.
+bool TellUnreadDataOnce(const QString &file, const QString &text);
 
 // The stored items whose records could not be read since the file was
 // opened, for the error list: their bytes stay as stored.
