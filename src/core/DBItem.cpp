@@ -224,14 +224,19 @@ struct UnreadDataNotices {
 
 } // namespace
 
-void TellUnreadData(const QString &file, const QString &item)
+bool TellUnreadDataOnce(const QString &file, const QString &text)
 {
     QStringList &told = Program().Slot<UnreadDataNotices>().Told;
     if (told.contains(file))
-        return;
+        return false;
     told.append(file);
-    ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item,
-                   MB_ICONINFORMATION | MB_OK);
+    ShowMessageBox(nullptr, text, MB_ICONINFORMATION | MB_OK);
+    return true;
+}
+
+void TellUnreadData(const QString &file, const QString &item)
+{
+    TellUnreadDataOnce(file, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item);
 }
 
 void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message)

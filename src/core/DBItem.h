@@ -183,8 +183,14 @@ const DBItemMaker *FindDBItemMaker(qint16 factoryType);
 void ForgetUnreadDataNotices();
 
 // Tells, once per opening of the file, that it holds data this version
-// does not read (kept, and written back by a save); item names where.
+// does not read; item names where. A database keeps such chunks and a save
+// writes them back at the record's end; a project opens read-only for them
+// instead (its opening's record check tells that with TellUnreadDataOnce).
 void TellUnreadData(const QString &file, const QString &item);
+// The same for a file that opens read-only for it: text is the whole
+// message, told once per opening (a later item's reading tells no more).
+// False when it was told already.
+bool TellUnreadDataOnce(const QString &file, const QString &text);
 
 // The stored items whose records could not be read since the file was
 // opened, for the error list: their bytes stay as stored.

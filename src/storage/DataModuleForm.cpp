@@ -317,14 +317,15 @@ void TDataModuleForm::Open(bool create)
     }
 
     if (heldElsewhere) {
-        SetReadOnly(ReadOnlyReason::Locked, QString());
-        ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERLOCKED") + m_fileName, MB_ICONEXCLAMATION, QString());
+        const QString text = ErrorText("IDS_CONTAINERLOCKED") + m_fileName;
+        SetReadOnly(ReadOnlyReason::Locked, text);
+        ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION, QString());
     }
     if (!unwritable.isEmpty()) {
-        SetReadOnly(ReadOnlyReason::NotWritable, QString());
         QString text = ErrorText("IDS_CONTAINERNOTWRITABLE") + m_fileName;
         if (unwritable != m_fileName)
             text += QLatin1Char('\n') + ErrorText("IDS_FOLDERNOTWRITABLE") + unwritable;
+        SetReadOnly(ReadOnlyReason::NotWritable, text);
         ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION, QString());
     }
 
@@ -686,6 +687,8 @@ void TDataModuleForm::SetReadOnly(ReadOnlyReason reason, const QString &detail)
     }
     if (reason == ReadOnlyReason::Damaged && m_damageReason.isEmpty())
         m_damageReason = detail;
+    else if (reason != ReadOnlyReason::Damaged && m_readOnlyText.isEmpty())
+        m_readOnlyText = detail;
     if (!detail.isEmpty())
         qWarning().noquote() << m_fileName << ":" << detail;
 }
@@ -705,6 +708,11 @@ void TDataModuleForm::MarkRecordDamaged(qint16 type, qint32 group, const QString
     SetReadOnly(ReadOnlyReason::Damaged, message);
 }
 
+void TDataModuleForm::MarkUnreadData(const QString &text)
+{
+    SetReadOnly(ReadOnlyReason::UnreadData, text);
+}
+
 QString TDataModuleForm::CurrentRecordDamage() const
 {
     const TProjektDBTableItem *e = CurrentEntry();
@@ -718,8 +726,15 @@ void TDataModuleForm::CheckWritable() const
 {
     // A damaged file says what was found, so that the user learns why.
     if (m_readOnly)
-        throw Exception(ErrorText("IDS_CONTAINERREADONLY") + m_fileName
-                        + (m_damageReason.isEmpty() ? QString() : QLatin1Char('\n') + m_damageReason));
+        throw Exception(ReadOnlyText());
+}
+
+QString TDataModuleForm::ReadOnlyText() const
+{
+    // A damaged file says what was found, so that the user learns why; one
+    // read-only for another reason says that reason.
+    const QString &why = m_damageReason.isEmpty() ? m_readOnlyText : m_damageReason;
+    return ErrorText("IDS_CONTAINERREADONLY") + m_fileName + (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
 }
 
 QString TDataModuleForm::GetFileName(bool nameOnly) const
@@ -826,7 +841,7 @@ void TDataModuleForm::ReportWorkingCopyFailure(const QString &error)
 bool TDataModuleForm::Save(bool force)
 {
     if (m_readOnly) {
-        ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERREADONLY") + m_fileName, MB_ICONEXCLAMATION, QString());
+        ShowMessageBox(nullptr, ReadOnlyText(), MB_ICONEXCLAMATION, QString());
         return false;
     }
     QString error;
@@ -863,7 +878,7 @@ ReplaceRules TDataModuleForm::FileRules() const
 bool TDataModuleForm::SaveAs(const QString &fileName)
 {
     if (m_readOnly) {
-        ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERREADONLY") + m_fileName, MB_ICONEXCLAMATION, QString());
+        ShowMessageBox(nullptr, ReadOnlyText(), MB_ICONEXCLAMATION, QString());
         return false;
     }
     // Only a regular file is written over (after links): never a FIFO, a

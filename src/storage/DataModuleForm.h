@@ -155,6 +155,9 @@ public:
     bool IsModified() const { return m_changed || !m_undo.isEmpty(); }
     // A read-only container refuses every change and never writes its file.
     bool IsReadOnly() const { return m_readOnly; }
+    // What an edit or a save of a read-only container is refused with: the
+    // file, and why it is read-only.
+    QString ReadOnlyText() const;
 
     // A record that its kind could not take as whole (storage/RecordCheck.h):
     // the container turns read-only, so that nothing is written over what it
@@ -162,6 +165,11 @@ public:
     // than hand its kind an empty or partly read record.
     void MarkRecordDamaged(qint16 type, qint32 group, const QString &name, const QString &message);
     bool HasDamagedRecords() const { return !m_damagedRecords.empty(); }
+    // Records that hold data this version does not read (a newer program's
+    // chunks): the container turns read-only, so that no save drops or
+    // moves what it could not read; text says so, and an edit refused
+    // gives it as the reason.
+    void MarkUnreadData(const QString &text);
     // The message of the current entry when it is marked damaged, else empty.
     QString CurrentRecordDamage() const override;
     // What the check of the item table found wrong; empty when it is sound.
@@ -287,7 +295,7 @@ public:
     static constexpr int KeptSessions = 11;
 
 private:
-    enum class ReadOnlyReason { None, WrongKind, Damaged, Locked, NotWritable };
+    enum class ReadOnlyReason { None, WrongKind, Damaged, Locked, NotWritable, UnreadData };
 
     void Open(bool create);
     QString TakeOverEndedSession(QByteArray &bytes);
@@ -371,6 +379,10 @@ private:
     // What made a damaged container read-only, the first damage found: an
     // edit refused says it.
     QString m_damageReason;
+    // What made it read-only otherwise (another instance holds it, the file
+    // or folder may not be written, data this version does not read), as
+    // the opening told it: an edit refused says it where no damage does.
+    QString m_readOnlyText;
     // The lock's folder outlives the lock, which names its file through it.
     std::shared_ptr<const OpenedFolder> m_lockFolder;
     std::unique_ptr<QLockFile> m_lock;

@@ -636,9 +636,14 @@ std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &contain
         ShowMessageBox(nullptr, Text("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
                        record.Name);
     }
-    // Data this version does not read, kept and written back: told once for
-    // the file, with the records that hold it.
-    if (!unread.isEmpty())
-        TellUnreadData(container.SourceFileName(), unread.join(QStringLiteral(", ")));
+    // Data this version does not read (a newer program's): a save could
+    // only write it where this version's writer puts it, or lose what goes
+    // with it, so the project opens read-only and stays as it is. Told once
+    // for the file, with the records that hold it.
+    if (!unread.isEmpty()) {
+        const QString text = Text("IDS_UNREADDATAREADONLY") + QLatin1Char('\n') + unread.join(QStringLiteral(", "));
+        container.MarkUnreadData(text);
+        TellUnreadDataOnce(container.SourceFileName(), text);
+    }
     return damaged;
 }

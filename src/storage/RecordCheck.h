@@ -56,7 +56,7 @@ struct DamagedRecord {
 //   reader takes, no text in today's form (core/Stream.h, ChunkReadWatch);
 //   its messages then say "version N",
 // - chunks the kind does not read are told (unreadData of
-//   CheckContainerRecords) and kept; the rest is still checked whole,
+//   CheckContainerRecords); the rest is still checked whole,
 // - every field with a physical range (core/FieldRanges.h) lies within it,
 // - where it is of the version the kind writes, the results it stores beside
 //   the lists they were computed from agree with those lists (the kind's
@@ -125,12 +125,14 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 // more of what is wrong. The records that are not whole, in table order.
 // Shows nothing.
 // Where unreadData is given, it gets the records that are whole but hold
-// chunks their kind does not read (kept, and written back by a save).
+// chunks their kind does not read (a newer program's data).
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QStringList *unreadData = nullptr);
 
 // Checks the container's records and marks those that are not whole as
 // damaged in it: it then opens read-only, each is listed with the
 // unreadable records of the error list and told (one message each), and
 // reading one of them raises rather than give its kind's empty item.
-// Returns the records marked.
+// Records that hold data this version does not read make it read-only too
+// (MarkUnreadData), told once with the records that hold it. Returns the
+// records marked damaged.
 std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container);

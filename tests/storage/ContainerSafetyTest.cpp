@@ -218,12 +218,19 @@ TEST_F(SafetyTest, AFileOrFolderThatCannotBeWrittenOpensReadOnlyAndSaysSo)
             EXPECT_EQ(Read(*c), QByteArray("r"));
             EXPECT_TRUE(c->WorkingCopyName().isEmpty());
             EXPECT_EQ(FolderFiles(folder), files);
-            EXPECT_THROW(c->CreateItem(35, 0, QStringLiteral("another")), Exception);
+            // An edit and a save are refused with the reason the opening gave.
+            const QString refused = QStringLiteral("IDS_CONTAINERREADONLY") + file + QLatin1Char('\n') + k.Message;
+            try {
+                c->CreateItem(35, 0, QStringLiteral("another"));
+                ADD_FAILURE() << "an edit was taken";
+            } catch (const Exception &e) {
+                EXPECT_EQ(e.Message(), refused);
+            }
             EXPECT_THROW(Write(*c, QByteArray("changed")), Exception);
             m_prompts.Messages.clear();
             EXPECT_FALSE(c->Save());
             ASSERT_EQ(m_prompts.Messages.size(), 1);
-            EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("IDS_CONTAINERREADONLY") + file);
+            EXPECT_EQ(m_prompts.Messages[0].Text, refused);
         }
         EXPECT_EQ(ReadAll(file), saved);
         EXPECT_EQ(FolderFiles(folder), files);

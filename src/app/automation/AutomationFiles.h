@@ -17,6 +17,10 @@ class TDataModuleForm;
 // The file name of a request: raises when it is empty ("File name missing!"),
 // not absolute, or holds "." or ".." parts (a client knows neither the
 // program's working folder nor where such a name would lead).
+// What a command that needs a project answers when none is open for its
+// client (the protocol's own words, in every language).
+inline QString NotOpenedProjectText() { return QStringLiteral("Not opened project!"); }
+
 QString RequestedFileName(const QString &data);
 
 // Raises, touching nothing, when the file cannot be read or is not a project

@@ -158,7 +158,9 @@ DdeAck TDDEEngine::Execute(const QString &topic, const QByteArray &command)
         // The client waits for the answer and nobody for a box: what one
         // would have said is the result, and the command did not succeed.
         CollectingPromptService prompts(Category());
+        m_prompts = &prompts;
         Status = ParseCommand(UpToZero(command));
+        m_prompts = nullptr;
         if (!prompts.Messages.isEmpty()) {
             if (Status == StatusOk)
                 Status = StatusExecuteError;
@@ -243,6 +245,24 @@ bool TDDEEngine::ProjectCheck()
     return m_host.Project() && options && ProjectID == options->UUIDString;
 }
 
+QStringList TDDEEngine::TakePromptTexts()
+{
+    if (!m_prompts)
+        return {};
+    const QStringList texts = m_prompts->Texts();
+    m_prompts->Messages.clear();
+    m_prompts->Clear();
+    return texts;
+}
+
+bool TDDEEngine::RefusedWithoutProject(int &status)
+{
+    if (!m_withoutProject)
+        return false;
+    status = Refused(NotOpenedProjectText());
+    return true;
+}
+
 int TDDEEngine::Execute()
 {
     Log(QStringLiteral("DDEEngine Execute begin"));
@@ -256,6 +276,8 @@ int TDDEEngine::Execute()
     } else if (Command == QLatin1String("CloseProject")) {
         if (!m_host.IsMainWindowActive())
             s = StatusBusy;
+        else if (RefusedWithoutProject(s))
+            ;
         else if (!ProjectCheck())
             s = StatusDifferentProject;
         else
@@ -263,12 +285,15 @@ int TDDEEngine::Execute()
     } else if (Command == QLatin1String("GetDBItems")) {
         s = GetDBItems() ? StatusOk : StatusExecuteError;
     } else if (Command == QLatin1String("SetProjectItems")) {
-        s = ProjectCheck() ? SetProjectItems() : StatusDifferentProject;
+        if (!RefusedWithoutProject(s))
+            s = ProjectCheck() ? SetProjectItems() : StatusDifferentProject;
     } else {
         for (const ProjectItemsCommand &c : kProjectItems) {
             if (Command != QLatin1String(c.Command))
                 continue;
-            if (!ProjectCheck())
+            if (RefusedWithoutProject(s))
+                ;
+            else if (!ProjectCheck())
                 s = StatusDifferentProject;
             else
                 s = GetProjectItems(c.ItemKind, c.GroupType, c.ItemType) ? StatusOk : StatusExecuteError;
@@ -330,11 +355,20 @@ bool TDDEEngine::GetProjectItems(qint16 itemKind, qint16 groupType, qint16 itemT
 bool TDDEEngine::OpenProject()
 {
     TClipboardStream stream;
-    const auto fail = [&](const QString &text) {
+    const auto addErrorItem = [&](const QString &text) {
         stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
+    };
+    // What the boxes said comes first, then why the opening failed.
+    const auto fail = [&](const QString &text) {
+        for (const QString &told : TakePromptTexts())
+            addErrorItem(told);
+        addErrorItem(text);
         TakeResult(stream);
         return false;
     };
+    // Once the opening got as far as the file, nothing is open for the
+    // client when it fails: not even a project that stayed open.
+    bool reached = false;
     try {
         if (Data.isEmpty())
             return false;
@@ -355,22 +389,52 @@ bool TDDEEngine::OpenProject()
         const WritePlace place = CheckWritablePlace(fileName);
         {
             const ScopedContainerFolder checked(place.Folder);
-            if (!m_host.OpenProjectFile(fileName, false))
+            reached = true;
+            if (!m_host.OpenProjectFile(fileName, false)) {
+                // The local user kept the open project: nothing changed.
+                reached = false;
                 return false;
+            }
         }
         // Success means that this very file is open now.
         TDataModuleForm *project = m_host.Project();
         const TProjektOptions *options = m_host.ProjektOptions();
+        const QString notOpened = Languages().TextOrKey(QStringLiteral("IDS_SERVERPROJECTNOTOPENED")) + fileName;
         if (!project || !options ||
-            QFileInfo(project->GetFileName(false)).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath())
-            return false;
+            QFileInfo(project->GetFileName(false)).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()) {
+            m_withoutProject = true;
+            return fail(notOpened);
+        }
+        // A project with a record or a table that does not read is none a
+        // client could use as whole: the opening fails, and what it read
+        // is closed, writing nothing. The reply says what the damage is.
+        if (project->HasDamagedRecords() || !project->TableDamage().isEmpty()) {
+            project->DiscardChanges();
+            m_host.QueryCloseProject();
+            m_withoutProject = true;
+            return fail(notOpened);
+        }
+        m_withoutProject = false;
         options->WriteXML(stream.XmlParent);
+        // What the opening told (a read-only file or folder, data this
+        // version does not read, and why) are notes of an open project.
+        for (const QString &note : TakePromptTexts())
+            addErrorItem(note);
         // The copies the opening met and did not recover, with their dates.
         for (const QString &note : EndedSessionCopyNotes(LastEndedSessionOutcome()))
-            stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), note);
+            addErrorItem(note);
         return TakeResult(stream);
     } catch (const std::exception &e) {
         Log(QStringLiteral("OpenProject: ") + QString::fromUtf8(e.what()));
+        if (reached) {
+            m_withoutProject = true;
+            // Whatever the failed opening left open is closed unwritten.
+            if (TDataModuleForm *left = m_host.Project();
+                left && QFileInfo(left->GetFileName(false)).absoluteFilePath() == QFileInfo(QString::fromUtf8(Data)).absoluteFilePath()) {
+                left->DiscardChanges();
+                m_host.QueryCloseProject();
+            }
+        }
         return fail(QString::fromUtf8(e.what()));
     }
 }

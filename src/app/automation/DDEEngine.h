@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CollectingPromptService;
 class DBItem;
 class TClipboardStream;
 
@@ -79,9 +80,20 @@ public:
 
 private:
     bool ProjectCheck();
+    // After a failed opening nothing is open for the client: the commands
+    // that need a project are refused ("Not opened project!") until one
+    // opens. True, with the refusal's status in status, when this one is.
+    bool RefusedWithoutProject(int &status);
+    // What a box would have said during the running execute, taken so that
+    // the command answers it itself; empty outside an execute.
+    QStringList TakePromptTexts();
     // Result lines from the stream's XML when its root has a child.
     bool TakeResult(TClipboardStream &stream);
 
     AutomationHost &m_host;
     std::unique_ptr<DdeServer> m_server;
+    // The prompts of the running execute.
+    CollectingPromptService *m_prompts = nullptr;
+    // The last opening failed once it had got as far as the file.
+    bool m_withoutProject = false;
 };

@@ -1275,6 +1275,14 @@ void TcpCommandServer::RunCommand(XmlNode command)
         case Outcome::Ok: SetStatus(command, !HasErrorItems(command)); break;
         case Outcome::Failed: SetStatus(command, false); break;
         case Outcome::Answered: break;
+        case Outcome::Opened:
+            // "Error" on an opening means that nothing is open: a project
+            // that opened read-only says so, and why, in its notes.
+            for (const QString &text : prompts.Texts())
+                AddErrorItem(command, text);
+            prompts.Clear();
+            SetStatus(command, true);
+            break;
         }
         addPrompts();
     } catch (const Exception &e) {
@@ -1294,10 +1302,35 @@ bool TcpCommandServer::IsOpenOn(const QString &fileName)
     return project && IsSameFile(project->GetFileName(false), fileName);
 }
 
+TcpCommandServer::NoProjectMark &TcpCommandServer::RunningMark()
+{
+    const auto it = m_clients.find(m_running);
+    return it == m_clients.end() ? m_directMark : it->WithoutProject;
+}
+
+bool TcpCommandServer::WithoutProject()
+{
+    const NoProjectMark &mark = RunningMark();
+    if (!mark.Active)
+        return false;
+    // A project opened since (by the user at the program) serves it again.
+    const TDataModuleForm *project = m_host.Project();
+    return project == mark.Open && (!project || IsSameFile(project->GetFileName(false), mark.File));
+}
+
+void TcpCommandServer::MarkWithoutProject(bool without)
+{
+    NoProjectMark &mark = RunningMark();
+    mark.Active = without;
+    mark.Open = without ? m_host.Project() : nullptr;
+    mark.File = mark.Open ? mark.Open->GetFileName(false) : QString();
+}
+
 TDataModuleForm *TcpCommandServer::ConnectionProject()
 {
     TDataModuleForm *project = m_host.Project();
-    if (!project)
+    // A connection whose opening failed was told that nothing is open.
+    if (!project || WithoutProject())
         return nullptr;
     // A project the user opened at the program is every client's; one a
     // client opened through the server is that client's alone.
@@ -1399,12 +1432,14 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
             return Outcome::Failed;
     } catch (...) {
         FailedOpening(before, fileName, true);
+        MarkWithoutProject(true);
         throw;
     }
     // The open command reports its own problems to the local user and may
     // leave no project open (a version the user would not convert).
     if (!IsOpenOn(fileName)) {
         FailedOpening(before, fileName, false);
+        MarkWithoutProject(true);
         throw Exception(Text("IDS_SERVERPROJECTNOTOPENED") + fileName);
     }
     // A project with a record or a table that does not read opens
@@ -1414,12 +1449,14 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
     if (const TDataModuleForm *opened = m_host.Project();
         opened->HasDamagedRecords() || !opened->TableDamage().isEmpty()) {
         FailedOpening(before, fileName, false);
+        MarkWithoutProject(true);
         throw Exception(Text("IDS_SERVERPROJECTNOTOPENED") + fileName);
     }
     m_ownedProject = m_host.Project();
     m_ownedFile = m_ownedProject->GetFileName(false);
     m_owner = m_running;
-    return Outcome::Ok;
+    MarkWithoutProject(false);
+    return Outcome::Opened;
 }
 
 TcpCommandServer::Outcome TcpCommandServer::CreateProject(XmlNode, const QString &data)
@@ -1444,21 +1481,15 @@ TcpCommandServer::Outcome TcpCommandServer::OpenProject(XmlNode command, const Q
     }
     const ScopedEndedSessionChoice scope(choice);
     const Outcome outcome = OpenOrCreate(data, false);
-    if (outcome != Outcome::Ok)
+    if (outcome != Outcome::Opened)
         return outcome;
     // The file opened. Every working copy the opening met is named with its
     // date, newest first: the ones kept, and the ones removed with why; only
     // the one recovered, as asked, goes without a note. The notes leave the
     // status "OK".
-    const bool hadErrors = HasErrorItems(command);
-    const QStringList notes = EndedSessionCopyNotes(LastEndedSessionOutcome());
-    for (const QString &note : notes)
+    for (const QString &note : EndedSessionCopyNotes(LastEndedSessionOutcome()))
         AddErrorItem(command, note);
-    const bool noted = !notes.isEmpty();
-    if (!noted)
-        return outcome;
-    SetStatus(command, !hadErrors);
-    return Outcome::Answered;
+    return outcome;
 }
 
 TcpCommandServer::Outcome TcpCommandServer::ReadDefaults(XmlNode, const QString &data)
@@ -1560,14 +1591,19 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
 
 TcpCommandServer::Outcome TcpCommandServer::CloseProject(XmlNode, const QString &)
 {
-    // Another client's project is not this one's to save or close.
-    if (m_host.Project() && !ConnectionProject())
+    // Another client's project is not this one's to save or close, nor is
+    // any after this connection's failed opening.
+    if ((m_host.Project() || WithoutProject()) && !ConnectionProject())
         throw Exception(NotOpenedProject());
-    // Saved only where a command may write: checked in the folder the
-    // project was opened from, where its save goes.
-    if (const TDataModuleForm *project = m_host.Project())
-        CheckWritableFile(ProjectFilePlace(*project), AutomationFileKind::Project);
-    m_host.SaveProject();
+    // A read-only project has nothing to save and closes writing nothing.
+    const TDataModuleForm *project = m_host.Project();
+    if (!project || !project->IsReadOnly()) {
+        // Saved only where a command may write: checked in the folder the
+        // project was opened from, where its save goes.
+        if (project)
+            CheckWritableFile(ProjectFilePlace(*project), AutomationFileKind::Project);
+        m_host.SaveProject();
+    }
     return m_host.QueryCloseProject() ? Outcome::Ok : Outcome::Failed;
 }
 

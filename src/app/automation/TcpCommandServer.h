@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutomationFiles.h"
 #include "AutomationHost.h"
 
 #include "platform/Xml.h"
@@ -315,7 +316,7 @@ public:
     static QString FileNameMissing() { return QStringLiteral("File name missing!"); }
     static QString NotValidDefaultsFile() { return QStringLiteral("Not valid defaults file!"); }
     static QString NotValidgbXMLFile() { return QStringLiteral("Not valid gbXML file!"); }
-    static QString NotOpenedProject() { return QStringLiteral("Not opened project!"); }
+    static QString NotOpenedProject() { return NotOpenedProjectText(); }
     static QString DBReadError() { return QStringLiteral("DB read error!"); }
     static QString NotResultsFile() { return QStringLiteral("Not a results file: "); }
     static QString AccessDenied() { return QStringLiteral("Access denied!"); }
@@ -329,10 +330,22 @@ signals:
     void RequestDone(qint64 replyBytes);
 
 private:
-    enum class Outcome { Ok, Failed, Answered };
+    // Opened: the project named is open for the connection; what a box
+    // would have said of it (read-only, and why) are notes, the status "OK".
+    enum class Outcome { Ok, Failed, Answered, Opened };
+    // After a connection's failed opening: the project then open (none, or
+    // one the user or another connection had open), which does not serve it.
+    struct NoProjectMark {
+        bool Active = false;
+        const TDataModuleForm *Open = nullptr;
+        QString File;
+    };
     struct Client {
         QPointer<QTcpSocket> Socket;
         qintptr Handle = -1;
+        // Its last opening failed: what was open after it is not this
+        // connection's, not even a project the user opened at the program.
+        NoProjectMark WithoutProject;
         // What came, as UTF-8.
         TcpRequestDecoder Decoder;
         QByteArray Pending;
@@ -424,6 +437,15 @@ private:
     void FailedOpening(const OpenBefore &before, const QString &fileName, bool raised);
     void CloseOpenProject();
     void Disown();
+    // Whether the running request's connection has no project since its
+    // failed opening: true while what is open is what was open after it.
+    bool WithoutProject();
+    // Marks the running connection so after a failed opening, with what is
+    // open now; cleared by its next opening that opens.
+    void MarkWithoutProject(bool without);
+    NoProjectMark &RunningMark();
+    // The mark of a request handed to ExecuteServerCommand.
+    NoProjectMark m_directMark;
     quint64 m_running = NoConnection;
     // The project the server opened last and the connection that opened
     // it; only that connection acts on it.

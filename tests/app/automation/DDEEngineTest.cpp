@@ -372,7 +372,8 @@ TEST_F(DDEEngineTest, ASocketInUseIsReportedInTheUsersLanguage)
 
 TEST_F(DDEEngineTest, NobodyIsAskedWhatABoxWouldSayIsTheResult)
 {
-    // A project whose table is damaged opens read-only, and says so.
+    // A project whose table is damaged is none a client could use: the
+    // opening fails with the damage, and nothing is left open.
     TDataModuleForm &stored = m_host.Create(QStringLiteral("damaged.kxp"));
     const QString damaged = stored.GetFileName(false);
     stored.Save(true);
@@ -390,23 +391,23 @@ TEST_F(DDEEngineTest, NobodyIsAskedWhatABoxWouldSayIsTheResult)
     const std::optional<QString> result = Result();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->contains(QStringLiteral("IDS_TABLEDAMAGED") + damaged)) << result->toStdString();
-    ASSERT_TRUE(m_host.Project());
-    EXPECT_TRUE(m_host.Project()->IsReadOnly());
+    EXPECT_FALSE(m_host.Project());
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
-    m_host.Close();
 
-    // So does a project file that may not be written (the superuser may
-    // write anywhere: the system's answer is stood in for).
+    // A project file that may not be written (the superuser may write
+    // anywhere: the system's answer is stood in for) opens read-only, and
+    // the opening says so and why beside the options.
     TDataModuleForm &kept = m_host.Create(QStringLiteral("readonly.kxp"));
     const QString readOnly = kept.GetFileName(false);
     kept.Save(true);
     m_host.Close();
     SetWritableCheck([readOnly](const QString &path) { return path != readOnly; });
     EXPECT_EQ(m_client.Execute("<DDE><Command>OpenProject</Command><Data>" + readOnly.toUtf8() + "</Data></DDE>"),
-              DdeAck::NotProcessed);
-    EXPECT_EQ(Status(), "ExecuteError");
+              DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
     const std::optional<QString> told = Result();
     ASSERT_TRUE(told);
+    EXPECT_TRUE(told->contains(QStringLiteral("<Kalvend32ProjektOptions"))) << told->toStdString();
     EXPECT_TRUE(told->contains(QStringLiteral("IDS_CONTAINERNOTWRITABLE") + readOnly)) << told->toStdString();
     ASSERT_TRUE(m_host.Project());
     EXPECT_TRUE(m_host.Project()->IsReadOnly());

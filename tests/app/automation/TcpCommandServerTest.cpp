@@ -1204,7 +1204,9 @@ TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsS
         logged.clear();
         const QList<Answer> answers = Run(c.Prepare());
         ASSERT_EQ(answers.size(), 1);
-        EXPECT_EQ(answers[0].Status, "Error");
+        // An opening answers "Error" only when nothing is open: one that
+        // opened read-only is "OK", with what and why.
+        EXPECT_EQ(answers[0].Status, c.Opens && c.ReadOnly ? "OK" : "Error");
         EXPECT_TRUE(std::any_of(answers[0].Errors.begin(), answers[0].Errors.end(),
                                 [&](const QString &e) { return e.startsWith(c.Error); }))
             << answers[0].Errors.join(QLatin1Char('|')).toStdString();
@@ -2362,10 +2364,10 @@ QString CloseCommand() { return QStringLiteral("<Command ID=\"CloseProject\"/>")
 } // namespace
 
 // A failed opening of any kind is the failing connection's alone: what
-// another connection has open stays open and its own, and the failing one's
-// export, import and close answer "Not opened project!" and touch nothing.
-// A connection whose own project was open has none after its failed
-// opening.
+// another connection or the user has open stays open and its own, and the
+// failing one's export, import and close answer "Not opened project!" and
+// touch nothing. A connection whose own project was open has none after
+// its failed opening.
 TEST_F(TcpServerInstallTest, AFailedOpenOfAnyKindChangesNothingOfAnotherConnectionsProject)
 {
     // New projects get their data and options records, as in the program.
@@ -2442,6 +2444,33 @@ TEST_F(TcpServerInstallTest, AFailedOpenOfAnyKindChangesNothingOfAnotherConnecti
         EXPECT_TRUE(isNotOpened(said[1][1]));
         EXPECT_FALSE(Program().Project);
         EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("own.xml"))));
+    }
+
+    // The user's project serves every connection, but not one whose opening
+    // failed: that one was told that nothing is open for it, until it opens
+    // a project again.
+    for (const QString &name : {failing[0], cut}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(form.OpenProjectFile(first, false));
+        const QString outA = Path(QStringLiteral("a.xml"));
+        const QString outB = Path(QStringLiteral("b.xml"));
+        QFile::remove(outA);
+        QList<QList<Said>> said = clients.Send({QString(), Open(name) + Write(outB) + CloseCommand()});
+        ASSERT_EQ(said[1].size(), 3);
+        EXPECT_EQ(said[1][0].Status, "Error");
+        for (int c = 1; c < 3; ++c)
+            EXPECT_TRUE(isNotOpened(said[1][c])) << c << ": " << said[1][c].Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outB));
+        ASSERT_TRUE(Program().Project);
+        EXPECT_EQ(Program().Project->GetFileName(false), first);
+        said = clients.Send({Write(outA)});
+        EXPECT_EQ(said[0].value(0).Status, "OK");
+        EXPECT_TRUE(QFileInfo::exists(outA));
+        said = clients.Send({QString(), Open(own) + CloseCommand()});
+        EXPECT_EQ(said[1].value(0).Status, "OK");
+        EXPECT_EQ(said[1].value(1).Status, "OK");
+        EXPECT_FALSE(Program().Project);
+        EXPECT_EQ(FileBytes(first), firstBytes);
     }
     EXPECT_EQ(FileBytes(cut), cutBytes);
     EXPECT_EQ(FileBytes(failing[1]), "not a project, but long enough to hold a header of one");

@@ -1002,9 +1002,10 @@ TEST_F(DamagedProjectTest, AProjectDataRecordOfTodaysTextsUnderAnOlderWordIsNeve
     }
 }
 
-// A chunk its kind does not know is told and kept, and the other chunks of
-// the record are still checked whole: beside it, a chunk repeated or grown
-// is refused, in the project data, the options and an item alike.
+// A chunk its kind does not know is told, and the project opens read-only
+// for it, so that no save moves or drops it; the other chunks of the record
+// are still checked whole: beside it, a chunk repeated or grown is refused,
+// in the project data, the options and an item alike.
 TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsStillCheckedWhole)
 {
     const QByteArray unknown = QByteArray::fromHex("0903" "0400" "01020304"); // tag 777, four bytes
@@ -1022,10 +1023,18 @@ TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsSti
             std::unique_ptr<TDataModuleForm> project = Open(WithRecord(index, withUnknown), damaged);
             for (const DamagedRecord &d : damaged)
                 ADD_FAILURE() << d.Message.toStdString();
-            EXPECT_FALSE(project->IsReadOnly());
+            EXPECT_TRUE(project->IsReadOnly());
             EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [](const auto &m) {
-                return m.Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")));
+                return m.Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")));
             }));
+            // An edit says why it is refused.
+            try {
+                project->CreateItem(ItemCode::Room, NoID, QStringLiteral("Új szoba"));
+                ADD_FAILURE() << "an edit was taken";
+            } catch (const Exception &e) {
+                EXPECT_TRUE(e.Message().contains(Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY"))))
+                    << e.Message().toStdString();
+            }
             // Read and written back by its kind, the chunk is kept.
             MyMemoryStream again;
             if (type == ItemCode::ProjektData) {
@@ -1042,8 +1051,9 @@ TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsSti
                 std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Room));
                 ASSERT_TRUE(project->FindItem(type, m_table[index].GroupID, m_table[index].Name));
                 ASSERT_TRUE(item->LoadFromRecord(*project));
-                item->WriteToRecord(*project);
-                project->ReadCurrentItem(again);
+                MyMemoryStream written;
+                item->Save(written, true);
+                again.SetData(item->WithKeptChunks(written.Data()));
             }
             EXPECT_TRUE(again.Data().contains(unknown));
             project->DiscardChanges();

@@ -18,6 +18,8 @@
 #include "model/rooms/Room.h"
 #include "platform/DdeClient.h"
 #include "platform/Xml.h"
+#include "storage/ContainerFileIO.h"
+#include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QFile>
+#include <QtEndian>
 
 #include <stdexcept>
 
@@ -37,6 +40,101 @@ class FailingRoom : public Room {
 public:
     bool Save(MyMemoryStream &, bool) override { throw std::runtime_error("writer failed"); }
 };
+
+// The window's DDE service and TCP server as their clients reach them: one
+// DDE conversation and one TCP connection.
+class ServedWindow {
+public:
+    ServedWindow(TMainForm &form, const QString &socket) : m_host(form), m_engine(m_host), m_tcpHost(m_host, form)
+    {
+        EXPECT_TRUE(m_engine.Start(socket));
+        EXPECT_TRUE(m_dde.Connect(socket, QStringLiteral("Kalvend32"), QStringLiteral("KalvendEngine")));
+        EXPECT_TRUE(m_server.Listen(QString(), 0));
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
+        m_socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server.ListenPort());
+    }
+
+    std::optional<DdeAck> Dde(const QByteArray &execute) { return m_dde.Execute(execute); }
+    QString DdeStatus() { return QString::fromUtf8(m_dde.Request(QStringLiteral("Status")).value_or(QByteArray())); }
+    QString DdeResult() { return QString::fromUtf8(m_dde.Request(QStringLiteral("Result")).value_or(QByteArray())); }
+    // The texts of the result's error items.
+    QStringList DdeErrorItems()
+    {
+        XmlDocument result;
+        QStringList texts;
+        if (!result.Parse(DdeResult().toUtf8()))
+            return texts;
+        for (const XmlNode &item : result.DocumentElement().ChildElements())
+            if (item.Name() == QLatin1String("ErrorItem"))
+                texts << item.Attribute(QStringLiteral("Text"));
+        return texts;
+    }
+
+    // Each command of one request with its status and its error items.
+    struct Said {
+        QString Status;
+        QStringList Errors;
+    };
+    QList<Said> Tcp(const QString &commands)
+    {
+        m_received.clear();
+        m_socket.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><KXServerCommands>%1</KXServerCommands>")
+                           .arg(commands)
+                           .toUtf8());
+        const QDeadlineTimer deadline(20000);
+        while (!m_received.contains("</KXServerCommands>") && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        XmlDocument reply;
+        EXPECT_TRUE(reply.Parse(m_received)) << m_received.toStdString();
+        QList<Said> said;
+        for (const XmlNode &command : reply.DocumentElement().ChildElements()) {
+            Said one{command.Attribute(QStringLiteral("Status")), {}};
+            for (const XmlNode &item : command.ChildElements())
+                one.Errors << item.Attribute(QStringLiteral("Text"));
+            said << one;
+        }
+        return said;
+    }
+
+private:
+    // The save action is the window's, as in the program.
+    struct Host : ForwardingTcpServerHost {
+        Host(AutomationHost &host, TMainForm &form) : ForwardingTcpServerHost(host), Form(form) {}
+        void SaveProject() override { Form.SaveProjektExecute(); }
+        TMainForm &Form;
+    };
+    MainFormAutomationHost m_host;
+    TDDEEngine m_engine;
+    DdeClient m_dde;
+    Host m_tcpHost;
+    TcpCommandServer m_server{m_tcpHost};
+    QTcpSocket m_socket;
+    QByteArray m_received;
+};
+
+// Puts a chunk this version does not know (a newer program's) into the
+// first record of the type, after its first chunk, and saves the file with
+// its checksum list to match, as that program would.
+void PutUnknownChunk(const QString &file, qint16 type)
+{
+    const QFileInfo info(file);
+    TDataModuleForm project(info.absolutePath() + QLatin1Char('/'), info.fileName(), false, ContainerKind::Project);
+    ASSERT_TRUE(project.FindFirstInGroup(type, NoID) || project.FindFirstInGroup(type, 0));
+    MyMemoryStream stream;
+    project.ReadCurrentItem(stream);
+    QByteArray record = stream.Data();
+    ASSERT_GT(record.size(), 8);
+    const qint64 second = 2 + 4 + qFromLittleEndian<quint16>(record.constData() + 4);
+    record.insert(second, QByteArray::fromHex("0903" "0400" "01020304")); // tag 777, four bytes
+    project.BeginSession(QStringLiteral("newer"));
+    MyMemoryStream newer;
+    newer.SetData(record);
+    project.BeforeModify();
+    project.WriteCurrentItem(newer);
+    project.MarkCurrentChanged();
+    project.EndSession();
+    ASSERT_TRUE(project.Save());
+}
 
 class ProjectOpenFailureTest : public ShellTest {
 protected:
@@ -178,7 +276,8 @@ TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensRe
 // an older version: the window opens the project read-only with the
 // damage told, an edit is refused with the reason, and neither the opening
 // (which writes the project data back), nor a save, nor the closing writes
-// a byte.
+// a byte. A client is not given such a project: over DDE and TCP the
+// opening fails and leaves nothing open.
 TEST_F(ProjectOpenFailureTest, DamageFoundAtTheOpeningOpensReadOnlyAndTheClosingWritesNothing)
 {
     struct Case {
@@ -252,59 +351,145 @@ TEST_F(ProjectOpenFailureTest, DamageFoundAtTheOpeningOpensReadOnlyAndTheClosing
         EXPECT_TRUE(m_form->QueryCloseProject());
         EXPECT_EQ(Bytes(file), bytes);
 
-        // Over DDE the same: open read-only, the damage in the result, an
-        // edit refused with the reason, and the closing writes nothing.
-        MainFormAutomationHost host(*m_form);
-        TDDEEngine engine(host);
-        const QString socket = m_data.filePath(QStringLiteral("dde"));
-        ASSERT_TRUE(engine.Start(socket));
-        DdeClient client;
-        ASSERT_TRUE(client.Connect(socket, QStringLiteral("Kalvend32"), QStringLiteral("KalvendEngine")));
-        const auto result = [&] { return QString::fromUtf8(client.Request(QStringLiteral("Result")).value_or(QByteArray())); };
-        const auto status = [&] { return QString::fromUtf8(client.Request(QStringLiteral("Status")).value_or(QByteArray())); };
-        EXPECT_EQ(client.Execute("<DDE><Command>OpenProject</Command><Data>" + file.toUtf8() + "</Data></DDE>"),
+        // Over DDE and TCP the opening fails, as a client is promised: an
+        // error with the damage, nothing open afterwards, and the commands
+        // after it answer "Not opened project!" and write nothing.
+        const QString notOpened = QStringLiteral("Not opened project!");
+        ServedWindow served(*m_form, m_data.filePath(QStringLiteral("dde")));
+        EXPECT_EQ(served.Dde("<DDE><Command>OpenProject</Command><Data>" + file.toUtf8() + "</Data></DDE>"),
                   DdeAck::NotProcessed);
-        EXPECT_EQ(status(), QStringLiteral("ExecuteError"));
-        EXPECT_TRUE(result().contains(key)) << result().toStdString();
+        EXPECT_EQ(served.DdeStatus(), QStringLiteral("ExecuteError"));
+        EXPECT_TRUE(served.DdeErrorItems().join(QLatin1Char('|')).contains(key)) << served.DdeResult().toStdString();
+        EXPECT_FALSE(Program().Project);
+        QFile document(QStringLiteral(KV_TEST_DATA "/automation/setprojectitems.xml"));
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+        for (const QByteArray &execute : {"<DDE><Command>SetProjectItems</Command><Data><![CDATA[" + document.readAll() + "]]></Data></DDE>",
+                                          QByteArray("<DDE><Command>CloseProject</Command></DDE>")}) {
+            EXPECT_EQ(served.Dde(execute), DdeAck::NotProcessed) << execute.left(50).toStdString();
+            EXPECT_EQ(served.DdeStatus(), QStringLiteral("ExecuteError"));
+            EXPECT_EQ(served.DdeErrorItems(), QStringList{notOpened}) << served.DdeResult().toStdString();
+        }
+        EXPECT_FALSE(Program().Project);
+        EXPECT_EQ(Bytes(file), bytes);
+
+        const QString results = m_data.filePath(QStringLiteral("results.xml"));
+        const QList<ServedWindow::Said> said =
+            served.Tcp(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/><Command ID=\"WriteResults\" Data=\"%2\"/>"
+                                      "<Command ID=\"CloseProject\"/>")
+                           .arg(file.toHtmlEscaped(), results));
+        ASSERT_EQ(said.size(), 3);
+        EXPECT_EQ(said[0].Status, QStringLiteral("Error"));
+        EXPECT_TRUE(said[0].Errors.join(QLatin1Char('|')).contains(key)) << said[0].Errors.join(QLatin1Char('|')).toStdString();
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_EQ(said[i].Status, QStringLiteral("Error")) << i;
+            EXPECT_EQ(said[i].Errors, QStringList{notOpened}) << i << ": " << said[i].Errors.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_FALSE(Program().Project);
+        EXPECT_FALSE(QFileInfo::exists(results));
+        EXPECT_EQ(Bytes(file), bytes);
+    }
+}
+
+// A project that opens with something to tell: a file or a folder the
+// program may not write, or a record holding data this version does not
+// read (the project data's, a room's). The window opens it read-only and
+// says why in its box and its title; over DDE and TCP the opening answers
+// "ok"/"OK" with what and why, since the project is open. An edit is
+// refused with the reason, and neither a save nor the closing writes a
+// byte, nor leaves anything beside the file.
+TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsClosingWritesNothing)
+{
+    struct Case {
+        const char *Name;
+        std::function<void(const QString &file)> Prepare;
+        std::function<QString(const QString &file)> Why;
+    };
+    const QString folder = m_data.path();
+    const Case cases[] = {
+        {"Írásvédett.kxp", [](const QString &file) { SetWritableCheck([file](const QString &path) { return path != file; }); },
+         [](const QString &file) { return Languages().TextOrKey(QStringLiteral("IDS_CONTAINERNOTWRITABLE")) + file; }},
+        {"Mappa.kxp",
+         [folder](const QString &) { SetWritableCheck([folder](const QString &path) { return path != folder; }); },
+         [folder](const QString &file) {
+             return Languages().TextOrKey(QStringLiteral("IDS_CONTAINERNOTWRITABLE")) + file + QLatin1Char('\n')
+                    + Languages().TextOrKey(QStringLiteral("IDS_FOLDERNOTWRITABLE")) + folder;
+         }},
+        {"Újabb adat.kxp", [](const QString &file) { PutUnknownChunk(file, ItemCode::ProjektData); },
+         [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nProjektData"); }},
+        {"Újabb szoba.kxp", [](const QString &file) { PutUnknownChunk(file, ItemCode::Room); },
+         [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nRoom \"Nappali\""); }},
+    };
+    const QString readOnly = Languages().TextOrKey(QStringLiteral("IDS_CONTAINERREADONLY"));
+    ServedWindow served(*m_form, m_data.filePath(QStringLiteral("dde")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = OneRoomProject(QString::fromUtf8(c.Name));
+        c.Prepare(file);
+        if (HasFatalFailure())
+            return;
+        QFile::remove(file + QStringLiteral(".bak"));
+        const QByteArray bytes = Bytes(file);
+        const QString why = c.Why(file);
+        const auto unchanged = [&] {
+            EXPECT_EQ(Bytes(file), bytes);
+            EXPECT_TRUE(Leftovers(file).isEmpty()) << Leftovers(file).join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bak")));
+        };
+
+        // The window.
+        m_prompts.Messages.clear();
+        ASSERT_TRUE(m_form->OpenProjectFile(file, false));
+        ASSERT_TRUE(Program().Project);
+        EXPECT_TRUE(Program().Project->IsReadOnly());
+        EXPECT_TRUE(Shown().join(QLatin1Char('|')).contains(why)) << Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(m_form->windowTitle().contains(Languages().TextOrKey(QStringLiteral("IDS_READONLYCAPTION"))))
+            << m_form->windowTitle().toStdString();
+        try {
+            Program().Project->CreateItem(ItemCode::Room, NoID, QStringLiteral("Új szoba"));
+            ADD_FAILURE() << "an edit of a read-only project was taken";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(readOnly) && e.Message().contains(why)) << e.Message().toStdString();
+        }
+        m_form->SaveProjektExecute();
+        EXPECT_TRUE(m_form->QueryCloseProject());
+        unchanged();
+
+        // DDE: open, what and why beside the options; an edit refused with
+        // the reason; the closing writes nothing.
+        EXPECT_EQ(served.Dde("<DDE><Command>OpenProject</Command><Data>" + file.toUtf8() + "</Data></DDE>"), DdeAck::Ack);
+        EXPECT_EQ(served.DdeStatus(), QStringLiteral("ok"));
+        EXPECT_TRUE(served.DdeResult().contains(QLatin1String("<Kalvend32ProjektOptions"))) << served.DdeResult().toStdString();
+        EXPECT_TRUE(served.DdeErrorItems().contains(why)) << served.DdeErrorItems().join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(Program().Project);
         EXPECT_TRUE(Program().Project->IsReadOnly());
         QFile document(QStringLiteral(KV_TEST_DATA "/automation/setprojectitems.xml"));
         ASSERT_TRUE(document.open(QIODevice::ReadOnly));
-        EXPECT_EQ(client.Execute("<DDE><Command>SetProjectItems</Command><Data><![CDATA[" + document.readAll()
-                                 + "]]></Data></DDE>"),
+        EXPECT_EQ(served.Dde("<DDE><Command>SetProjectItems</Command><Data><![CDATA[" + document.readAll() + "]]></Data></DDE>"),
                   DdeAck::NotProcessed);
-        EXPECT_EQ(status(), QStringLiteral("ExecuteError"));
-        EXPECT_TRUE(result().contains(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERREADONLY"))) && result().contains(key))
-            << result().toStdString();
-        EXPECT_EQ(client.Execute("<DDE><Command>CloseProject</Command></DDE>"), DdeAck::Ack);
+        EXPECT_EQ(served.DdeStatus(), QStringLiteral("ExecuteError"));
+        const QStringList refused = served.DdeErrorItems();
+        EXPECT_TRUE(std::any_of(refused.begin(), refused.end(),
+                                [&](const QString &e) { return e.startsWith(readOnly) && e.contains(why); }))
+            << refused.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(served.Dde("<DDE><Command>CloseProject</Command></DDE>"), DdeAck::Ack);
         EXPECT_FALSE(Program().Project);
-        EXPECT_EQ(Bytes(file), bytes);
+        unchanged();
 
-        // Over TCP the opening fails, as the client is promised: "Error"
-        // with the damage, nothing open afterwards, the file as it was.
-        struct Host : ForwardingTcpServerHost {
-            using ForwardingTcpServerHost::ForwardingTcpServerHost;
-            void SaveProject() override { ADD_FAILURE() << "nobody saves here"; }
-        } tcpHost(host);
-        TcpCommandServer server(tcpHost);
-        ASSERT_TRUE(server.Listen(QString(), 0));
-        QTcpSocket connection;
-        QByteArray reply;
-        QObject::connect(&connection, &QTcpSocket::readyRead, [&] { reply += connection.readAll(); });
-        connection.connectToHost(QHostAddress(QHostAddress::LocalHost), server.ListenPort());
-        connection.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><KXServerCommands>"
-                                    "<Command ID=\"OpenProject\" Data=\"%1\"/></KXServerCommands>")
-                         .arg(file)
-                         .toUtf8());
-        const QDeadlineTimer deadline(20000);
-        while (!reply.contains("</KXServerCommands>") && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        XmlDocument answer;
-        ASSERT_TRUE(answer.Parse(reply)) << reply.toStdString();
-        const XmlNode command = answer.DocumentElement().ChildElement(QStringLiteral("Command"));
-        EXPECT_EQ(command.Attribute(QStringLiteral("Status")), QStringLiteral("Error")) << reply.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(reply).contains(key)) << reply.toStdString();
+        // TCP the same.
+        const QList<ServedWindow::Said> said =
+            served.Tcp(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>"
+                                      "<Command ID=\"ReadProjectOptions\" Data=\"%2\"/><Command ID=\"CloseProject\"/>")
+                           .arg(file.toHtmlEscaped(), QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps")));
+        ASSERT_EQ(said.size(), 3);
+        EXPECT_EQ(said[0].Status, QStringLiteral("OK")) << said[0].Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(said[0].Errors.contains(why)) << said[0].Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(said[1].Status, QStringLiteral("Error"));
+        EXPECT_TRUE(std::any_of(said[1].Errors.begin(), said[1].Errors.end(),
+                                [&](const QString &e) { return e.startsWith(readOnly) && e.contains(why); }))
+            << said[1].Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(said[2].Status, QStringLiteral("OK")) << said[2].Errors.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(Program().Project);
-        EXPECT_EQ(Bytes(file), bytes);
+        unchanged();
+        SetWritableCheck({});
     }
 }
