@@ -217,6 +217,41 @@ TEST_F(MainFormTest, AMessageBoxWithLongPathsStaysOnTheScreen)
     box.Box->hide();
 }
 
+// A list of problems longer than the screen (an import's, one line for each
+// surface) keeps its first lines and says how many more there were: the
+// box's buttons stay on the screen.
+TEST_F(MainFormTest, AMessageBoxOfMoreLinesThanTheScreenHoldsKeepsItsButtonsOnIt)
+{
+    Start();
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("A(z) aim%1 felület ugyanazt a teret többször nevezi meg; egyszer vesszük figyelembe").arg(i);
+    QtPromptService::Prepared box =
+        QtPromptService::Prepare(nullptr, lines.join(QStringLiteral("\r\n")), MB_OK | MB_ICONEXCLAMATION, QString());
+    box.Box->show();
+    QCoreApplication::sendPostedEvents();
+    const QRect screen = box.Box->screen()->availableGeometry();
+    EXPECT_LE(box.Box->frameGeometry().height(), screen.height());
+    for (QAbstractButton *button : box.Box->buttons())
+        EXPECT_LE(button->mapTo(box.Box.get(), QPoint(0, button->height())).y(), box.Box->height());
+    QString shown = box.Box->text();
+    shown.remove(QChar(0x200B));
+    const QStringList shownLines = shown.split(QLatin1Char('\n'));
+    ASSERT_GT(shownLines.size(), 2);
+    const qsizetype kept = shownLines.size() - 1;
+    EXPECT_LT(kept, lines.size());
+    EXPECT_EQ(shownLines.mid(0, kept), lines.mid(0, kept));
+    EXPECT_TRUE(shownLines.last().contains(QString::number(lines.size() - kept))) << qPrintable(shownLines.last());
+    box.Box->hide();
+
+    // A text the screen holds is shown whole.
+    QtPromptService::Prepared small =
+        QtPromptService::Prepare(nullptr, lines.mid(0, 3).join(QLatin1Char('\n')), MB_OK, QString());
+    QString smallText = small.Box->text();
+    smallText.remove(QChar(0x200B));
+    EXPECT_EQ(smallText, lines.mid(0, 3).join(QLatin1Char('\n')));
+}
+
 TEST_F(MainFormTest, TheMainWindowIsNotActiveWhileAModalDialogIs)
 {
     Start();
