@@ -142,7 +142,8 @@ TEST_F(ChecksumListTest, TheListHasALineForEveryLiveEntryGroupsAndEmptyItemsToo)
 }
 
 // Changes of a group's table record that leave every record's bytes as they
-// were: only the group's line in the list tells them.
+// were: the group's line in the list tells them, and a name longer than a
+// name may be the table itself too.
 TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfTheFile)
 {
     const struct {
@@ -150,13 +151,15 @@ TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfThe
         QString group;
         int field; // the record's byte the value goes to
         std::function<void(char *)> change;
+        bool tableTells = false;
     } cases[] = {
         {"moved to the top", QStringLiteral("B"), 3, [](char *p) { qToLittleEndian<qint32>(0, p); }},
         {"renamed to 33 units", QStringLiteral("A"), 7,
          [](char *p) {
              for (int i = 0; i < 33; ++i)
                  qToLittleEndian<quint16>(u'Z', p + 2 * i);
-         }},
+         },
+         true},
         {"renamed", QStringLiteral("C"), 7, [](char *p) { qToLittleEndian<quint16>(u'D', p); }},
         {"given another identifier", QStringLiteral("C"), 73, [](char *p) { qToLittleEndian<qint32>(77, p); }},
     };
@@ -170,8 +173,8 @@ TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfThe
         k.change(bytes.data() + at + k.field);
         WriteAll(Path(QStringLiteral("m.kxm")), bytes);
         auto c = Open(QStringLiteral("m.kxm"));
-        // The table itself is sound: the list alone tells the change.
-        EXPECT_TRUE(CheckTableWhole(c->Image(), ContainerHeaderSize, c->Table(), TableKinds{}).isEmpty());
+        const QStringList table = CheckTableWhole(c->Image(), ContainerHeaderSize, c->Table(), TableKinds{});
+        EXPECT_EQ(table.isEmpty(), !k.tableTells) << table.join(QLatin1Char('\n')).toStdString();
         const RecordChecksumFindings findings = CheckRecordChecksums(c->Image(), c->Table());
         ASSERT_EQ(findings.Unlisted.size(), 1u);
         EXPECT_EQ(findings.Unlisted[0]->Type, RoomGroupCode);

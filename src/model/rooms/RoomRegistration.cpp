@@ -119,7 +119,9 @@ QString CheckStoredBoundaryValues(const DBItem &item)
 QString CheckStoredRoomSums(DBItem &item)
 {
     auto *room = dynamic_cast<Room *>(&item);
-    if (!room || room->Boundaries.empty())
+    // A room without boundaries sums to 0: one whose record stores sums
+    // but lost its boundaries (a record ended early) disagrees.
+    if (!room)
         return {};
     const struct {
         const char *Field;

@@ -448,11 +448,13 @@ TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
     EXPECT_EQ(temperature->Max, 200);
     // A text has none.
     EXPECT_FALSE(FindStoredFieldRange(u"Boundary", u"Name"));
-    // A code of a list has the range of its stored word.
+    // A code has the set of its values: a switch is 0 or 1.
     const StoredFieldRange *code = FindStoredFieldRange(u"Heating", u"Calculate");
     ASSERT_TRUE(code);
-    EXPECT_LE(code->Min, -2147483648.0);
-    EXPECT_GE(code->Max, 2147483647.0);
+    EXPECT_EQ(code->Code, StoredCodeSet::Values);
+    EXPECT_EQ(code->Min, 0);
+    EXPECT_EQ(code->Max, 1);
+    EXPECT_FALSE(CheckStoredFieldValue(u"Heating", u"Calculate", 7).isEmpty());
     EXPECT_TRUE(CheckStoredFieldValue(u"Heating", u"InSideTemp", 20).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Heating", u"InSideTemp", -101).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", std::nan("")).isEmpty());
@@ -537,6 +539,11 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
             rooms.push_back(i);
     ASSERT_GE(rooms.size(), 3u);
     const size_t a = rooms[0], b = rooms[1], c = rooms[2];
+    size_t group = size_t(-1);
+    for (size_t i = 0; i < m_table.size() && group == size_t(-1); ++i)
+        if (m_table[i].Type == ItemCode::RoomGroup || m_table[i].Type == ItemCode::PanelGroup)
+            group = i;
+    ASSERT_NE(group, size_t(-1)) << "the sample has no group";
     const auto poke16 = [](QByteArray &f, qint64 at, qint16 v) { qToLittleEndian<qint16>(v, f.data() + at); };
     const auto poke32 = [](QByteArray &f, qint64 at, qint32 v) { qToLittleEndian<qint32>(v, f.data() + at); };
     struct Case {
@@ -555,6 +562,18 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
          "which is not there"},
         {"a control character in a name", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldName, 1); },
          "control characters"},
+        {"a name of 33 characters",
+         [&](QByteArray &f) {
+             for (qint64 u = 0; u < MaxEntryName + 1; ++u)
+                 poke16(f, DmgTableRecord(c) + DmgFieldName + 2 * u, 'A');
+         },
+         "longer than a name may be"},
+        {"a group's name of 33 characters",
+         [&](QByteArray &f) {
+             for (qint64 u = 0; u < MaxEntryName + 1; ++u)
+                 poke16(f, DmgTableRecord(group) + DmgFieldName + 2 * u, 'G');
+         },
+         "longer than a name may be"},
         {"an entry marked deleted", [&](QByteArray &f) { f[DmgTableRecord(c)] = 'D'; }, "is marked 'D'"},
         {"an end mark that came early", [&](QByteArray &f) { f[DmgTableRecord(c)] = TableBlockEnd; }, "belong to no entry"},
         {"a table offset past the end", [&](QByteArray &f) { poke32(f, ContainerMagicSize, qint32(f.size() + 100)); },
