@@ -141,7 +141,9 @@ const std::vector<StoredFieldRange> TableRows = {
     // A pipe section's modes and its ends.
     {"Heating", "Volume", 0, 1e7, "l/h"},
     {"Cooling", "Volume", 0, 1e7, "l/h"},
-    {"ConnectionPoint", "Size", -3, 32767, ""},
+    // A connection's size: a size as a number, 0 none, -1 a pipe, -2 and -3
+    // the valve connections.
+    Codes("ConnectionPoint", "Size", -3, 32767),
     // The geometry of the imports (gbXML, CAD, spreadsheet): coordinates
     // and the lengths of a surface within the import's limit; a volume at
     // most the largest area times the longest length.
@@ -188,9 +190,9 @@ const std::vector<StoredFieldRange> TableRows = {
     // A radiator's sizes are in millimetres.
     {"Radiator", "Height", 0, LongestLength * 1000, "mm"},
     // Codes: a kind, a mode, a flag set, an index, a choice of a list, a
-    // switch (0/1), a street's type: the
-    // whole numbers the program keeps, within the range of a 32-bit word (a
-    // float holding one is damaged when it lies beyond).
+    // switch (0/1), a street's type: whole numbers, each within the set
+    // defined for it (the bits of a flag word; -1 for none where a list may
+    // be left unchosen).
     FlagWord("ConsumptionTableItem", "Flags", 0x13),
     FlagWord("ETZone", "Flags", 0x3F),
     FlagWord("ETZoneDoc", "Flags", 0x03),
@@ -399,9 +401,9 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "AvailablePressure", 0, 1e8, "Pa"},
     {"*", "PressureProMeterMax", 0, 1e6, "Pa/m"},
     // Codes: a kind, a mode, a flag set, an index, a choice of a list, a
-    // switch (0/1), a street's type: the
-    // whole numbers the program keeps, within the range of a 32-bit word (a
-    // float holding one is damaged when it lies beyond).
+    // switch (0/1), a street's type: whole numbers, each within the set
+    // defined for it (the bits of a flag word; -1 for none where a list may
+    // be left unchosen).
     Switch("*", "AAConditionsIsMet"),
     Codes("*", "BuildType", 0, 3),
     Codes("*", "BuildingCategory", 0, 2),
@@ -838,12 +840,12 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "DN", 0, 4000, "mm"},
     {"*", "ValveDN", 0, 4000, "mm"},
     // A window's calculation: none, from frame and glazing, or composite.
-    {"*", "CalculatedWindow", 0, 2, ""},
+    Codes("*", "CalculatedWindow", 0, 2),
     // A glazing's solar value: its glass factor given (0) or its g-value (1).
-    {"*", "GlassMode", 0, 1, ""},
+    Switch("*", "GlassMode"),
     // A consumption of an energy source with a factor of its own: the
     // source's type (one of the 41) and its factor, as the options' factors.
-    {"UniqueConsumptionItem", "ID", 0, 40, ""},
+    Codes("UniqueConsumptionItem", "ID", 0, 40),
     {"UniqueConsumptionItem", "EnergySourceFactor", 0, FactorLimit, ""},
 };
 

@@ -25,6 +25,7 @@
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
@@ -613,6 +614,52 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
         }
         // Nothing was written over it.
         EXPECT_EQ(DmgReadFile(m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))), file);
+    }
+}
+
+// A floor-heating field's identifier stands once in its room, and a room's
+// field once in a circuit: twice is damage, naming what stands twice.
+TEST_F(DamagedProjectTest, AFloorHeatingFieldGivenTwiceIsRefused)
+{
+    const auto record = [](DBItem &item) {
+        MyMemoryStream stream;
+        item.Save(stream, true);
+        return stream.Data();
+    };
+    const QString listedTwice = Languages().TextOrKey(QStringLiteral("IDS_RECORDLISTEDTWICE"));
+    struct Case {
+        const char *What;
+        std::vector<qint16> Ids;
+        bool Twice;
+    };
+    for (const Case &c : {Case{"fields 1 and 2", {1, 2}, false}, Case{"field 1 twice", {1, 1}, true},
+                          Case{"fields 3, 4 and 3", {3, 4, 3}, true}}) {
+        SCOPED_TRACE(c.What);
+        Room room;
+        FloorHeatingRound circuit;
+        for (const qint16 id : c.Ids) {
+            FloorHeatingField field;
+            field.FieldID = id;
+            room.Fields.push_back(field);
+            FloorHeatingRoundField taken;
+            taken.RoomID = 5;
+            taken.FieldID = id;
+            taken.Area = 4;
+            circuit.Fields.push_back(taken);
+        }
+        room.NextFieldID = 5;
+        const QString roomProblem = CheckItemRecord(FactoryType::Room, QStringLiteral("Szoba"), 5, record(room));
+        const QString circuitProblem =
+            CheckItemRecord(FactoryType::FloorHeatingRound, QStringLiteral("Kör"), 7, record(circuit));
+        EXPECT_EQ(roomProblem.contains(listedTwice), c.Twice) << roomProblem.toStdString();
+        EXPECT_EQ(circuitProblem.contains(listedTwice), c.Twice) << circuitProblem.toStdString();
+        if (c.Twice) {
+            EXPECT_TRUE(roomProblem.contains(QStringLiteral("FieldID = %1").arg(c.Ids.front()))) << roomProblem.toStdString();
+            EXPECT_TRUE(circuitProblem.contains(QLatin1String("RoomID = 5"))) << circuitProblem.toStdString();
+        } else {
+            EXPECT_EQ(roomProblem, QString());
+            EXPECT_EQ(circuitProblem, QString());
+        }
     }
 }
 

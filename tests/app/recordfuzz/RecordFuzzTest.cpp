@@ -2,11 +2,11 @@
 // mutated the ways a damaged file breaks a record (emptied, cut at every
 // length, a chunk removed, repeated, swapped or under another tag of the
 // same record, an end tag that comes early, a tag this version does not
-// know, a length that is off, the record ended after a whole chunk, a small
-// whole number set outside what a code holds, a float set to a size no
-// input gives, any two bytes overwritten), and the item table's fields are
-// damaged (an identifier turned into another entry's of the same type
-// among them).
+// know, a length that is off, a chunk pushed inside the one before it, the
+// record ended after a whole chunk, a small whole number set outside what a
+// code holds, a float set to a size no input gives, any two bytes
+// overwritten), and the item table's fields are damaged (an identifier
+// turned into another entry's of the same type among them).
 //
 // The opening checks a record first against the file's checksum list
 // (storage/ContainerFormat.h, which every save and commit writes), then by
@@ -373,6 +373,17 @@ void FuzzMutants(const QByteArray &bytes, const std::vector<qint64> &top, const 
                 swapped.replace(at, chunk.size() + next.size(), next + chunk);
                 // Two elements of one list change places: its order.
                 sink(swapped, {}, QStringLiteral("swapped ") + where);
+            }
+        }
+        // The next chunk pushed inside this one, at the end of its body.
+        if (c + 1 < top.size()) {
+            const QByteArray next = chunkAt(top[c + 1]);
+            if (chunk.size() + next.size() <= 0xFFFF + 4) {
+                QByteArray nested = bytes;
+                nested.remove(top[c + 1], next.size());
+                nested.insert(at + chunk.size(), next);
+                FuzzSetShort(nested, at + 2, quint16(chunk.size() - 4 + next.size()));
+                sink(nested, {}, QStringLiteral("nested ") + where);
             }
         }
         // Its tag turned into another tag of the same record.
