@@ -288,6 +288,19 @@ TEST_F(ChecksumListTest, AFileWithTheListOfRecordsWithDataAloneOpensAndItsSaveWr
     ASSERT_TRUE(c->FindItem(Room, 2, QStringLiteral("r")));
     EXPECT_TRUE(c->CurrentRecordDamage().contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMMISMATCH"))))
         << c->CurrentRecordDamage().toStdString();
+
+    // What the old list does not cover, the groups, is checked as in a file
+    // without a list: a group's name longer than a name may be is damage.
+    QByteArray longName = file.Bytes;
+    const qint64 group = RecordAt(longName, RoomGroupCode, QStringLiteral("A"));
+    ASSERT_GT(group, 0);
+    for (int i = 0; i <= MaxEntryName; ++i)
+        qToLittleEndian<quint16>(u'Z', longName.data() + group + 7 + 2 * i);
+    WriteAll(Path(QStringLiteral("long.kxm")), longName);
+    auto named = Open(QStringLiteral("long.kxm"));
+    EXPECT_TRUE(named->IsReadOnly());
+    EXPECT_TRUE(named->TableDamage().contains(QLatin1String("longer than a name may be")))
+        << named->TableDamage().toStdString();
 }
 
 // The list's record of the table at the header's offset, as the image holds it.
