@@ -665,6 +665,7 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "WaterHeatingPrimerEnergy", -ResultLimit, ResultLimit, ""},
     {"*", "ZetaValue", -ResultLimit, ResultLimit, ""},
     {"*", "kModifier", -ResultLimit, ResultLimit, ""},
+    {"*", "LayeredkModifier", -ResultLimit, ResultLimit, ""},
     {"*", "kv", -ResultLimit, ResultLimit, ""},
     {"*", "n50Power", -ResultLimit, ResultLimit, ""},
     {"*", "qHMV", -ResultLimit, ResultLimit, ""},
@@ -959,8 +960,10 @@ bool WithinRow(const StoredFieldRange *row, double value, bool codeSets = true)
     // is what a shifted or cut record puts into a float.
     if (value != 0 && std::fabs(value) < double(std::numeric_limits<float>::min()))
         return false;
+    // A number of a field without a row holds no magnitude below the floor
+    // of every unit either.
     if (!row)
-        return true;
+        return value == 0 || std::fabs(value) >= 1e-20;
     if (row->Code != StoredCodeSet::None)
         return codeSets ? WithinCodeSet(*row, value) : value >= CodeMin && value <= CodeMax;
     if (value != 0 && std::fabs(value) < StoredMagnitudeFloor(*row))

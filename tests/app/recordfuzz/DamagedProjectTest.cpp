@@ -465,7 +465,9 @@ TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
     EXPECT_FALSE(CheckStoredFieldValue(u"Layer", u"Thickness", 1.4e-45).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", -1e-40).isEmpty());
     EXPECT_TRUE(CheckStoredFieldValue(u"Layer", u"Thickness", 0).isEmpty());
-    EXPECT_TRUE(CheckStoredFieldValue(u"Any", u"Unranged", 1.2e-38).isEmpty());
+    // Nor a magnitude below 1E-20, which no input gives.
+    EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", 1.2e-38).isEmpty());
+    EXPECT_TRUE(CheckStoredFieldValue(u"Any", u"Unranged", 1e-3).isEmpty());
 }
 
 // A denormal is damage in whatever field the XML form holds it, one with a
@@ -486,7 +488,8 @@ TEST_F(DamagedProjectTest, ADenormalIsDamageInEveryFieldWithARowOrWithout)
         {"Unranged", nullptr, "-1.4E-45", true},
         {nullptr, "Unranged", "7.2335E-41", true},
         {"Unranged", nullptr, "1E400", true},        // beyond a double
-        {"Unranged", nullptr, "1.2E-38", false},
+        {"Unranged", nullptr, "1.2E-38", true},     // below 1E-20
+        {"Unranged", nullptr, "1.5E-3", false},
         {"Unranged", nullptr, "0", false},
         {"ZipCode", nullptr, "1234", false},
         {nullptr, "Name", "Családi ház", false},

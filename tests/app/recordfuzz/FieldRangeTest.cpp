@@ -177,6 +177,15 @@ protected:
                 form([&](XmlNode root) { consumption.WriteXML(root, QString::fromLatin1(name), &m_options); });
         }
         {
+            // A structure's U value corrections, written only where they
+            // are set.
+            std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Panel));
+            auto &panel = dynamic_cast<Panel &>(*item);
+            panel.kModifier = 5;
+            panel.LayeredkModifier = 3;
+            form([&](XmlNode root) { panel.WriteXML(root, QString()); });
+        }
+        {
             // A boundary's near obstacle, written only where it shades.
             CoveringSide side;
             side.h = 1;

@@ -735,11 +735,12 @@ protected:
             // own checks cannot tell them from real values, the list can.
             if (opened)
                 Lost(name, what, "reads whole, and its export differs from the original's");
-            if (FuzzInPlace(m_original, m_originalFraming, mutant)
-                && FuzzImpossibleValue(m_originalExport, FuzzItemExport(item)).isEmpty())
+            const QString impossible = FuzzImpossibleValue(m_originalExport, FuzzItemExport(item));
+            if (FuzzInPlace(m_original, m_originalFraming, mutant) && impossible.isEmpty())
                 ++m_counts.ValueChanged;
             else
-                return OwnLost(name, what, "reads whole, and its export differs from the original's");
+                return OwnLost(name, impossible.isEmpty() ? what : what + QStringLiteral(", showing ") + impossible,
+                               "reads whole, and its export differs from the original's");
         }
         FuzzRecord saved;
         item.WriteToRecord(saved);
