@@ -1,6 +1,7 @@
 // The project export of the automation server ("WriteResults") over projects
 // of 500 and 2,000 rooms (the sample house's rooms repeated under new names),
-// against libxml2 alone writing the same document to a file. Each iteration
+// against libxml2 alone writing the same document to a file; and the check of
+// every record that the opening runs over the sample and 2,000 rooms. Each iteration
 // times both, so the ratio comes from one run: "libxml2_ms" is the bare
 // serialisation, "ratio" the export over it.
 //
@@ -29,6 +30,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "storage/RecordCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -190,6 +192,29 @@ void BM_WriteResults(benchmark::State &state)
     host.Close();
 }
 BENCHMARK(BM_WriteResults)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The opening's check of every record (storage/RecordCheck.h): its kind
+// reads it, writes it back and checks its values against the range table.
+void BM_CheckRecords(benchmark::State &state)
+{
+    Install();
+    QTemporaryDir dir;
+    BenchHost host;
+    if (!host.Open(dir.path(), int(state.range(0)))) {
+        state.SkipWithError("the project cannot be built");
+        return;
+    }
+    for (auto _ : state) {
+        const std::vector<DamagedRecord> damaged = CheckContainerRecords(*host.project);
+        if (!damaged.empty()) {
+            state.SkipWithError(qPrintable(damaged.front().Message));
+            break;
+        }
+    }
+    state.counters["records"] = double(host.project->Table().size());
+    host.Close();
+}
+BENCHMARK(BM_CheckRecords)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The process's peak resident memory in kB since the last ResetPeakMemory.
 long PeakMemoryKB()

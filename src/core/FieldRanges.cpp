@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,37 @@ constexpr double HoursOfAYear = 8784;
 constexpr double FactorLimit = 1000;
 constexpr double ResultLimit = 1e12;
 
+// The rows of code fields: a whole number of min .. max; one of the values;
+// a flag word of the bits; a switch, 0 or 1.
+StoredFieldRange Codes(const char *className, const char *field, qint32 min, qint32 max)
+{
+    return {className, field, double(min), double(max), "", false, StoredCodeSet::Values};
+}
+StoredFieldRange OneOf(const char *className, const char *field, std::vector<qint32> values)
+{
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    return {className, field, double(*min), double(*max), "", false, StoredCodeSet::Values, 0, std::move(values)};
+}
+StoredFieldRange FlagWord(const char *className, const char *field, quint32 bits)
+{
+    return {className, field, CodeMin, CodeMax, "", false, StoredCodeSet::Bits, bits};
+}
+StoredFieldRange Switch(const char *className, const char *field)
+{
+    return Codes(className, field, 0, 1);
+}
+// A 16-bit word kept as it stands.
+StoredFieldRange Word16(const char *className, const char *field)
+{
+    return Codes(className, field, -32768, 32767);
+}
+// An index into a list whose length the record does not tell (a catalogue's,
+// a table's): a whole number, -1 for none.
+StoredFieldRange ListIndex(const char *className, const char *field)
+{
+    return Codes(className, field, -1, qint32(CodeMax));
+}
+
 const std::vector<StoredFieldRange> TableRows = {
     // The exact rows: a field whose name says less than its class does.
     {"EnergeticMet", "Latitude", -90, 90, "°"},
@@ -109,7 +141,9 @@ const std::vector<StoredFieldRange> TableRows = {
     // A pipe section's modes and its ends.
     {"Heating", "Volume", 0, 1e7, "l/h"},
     {"Cooling", "Volume", 0, 1e7, "l/h"},
-    {"ConnectionPoint", "Size", -3, 32767, ""},
+    // A connection's size: a size as a number, 0 none, -1 a pipe, -2 and -3
+    // the valve connections.
+    Codes("ConnectionPoint", "Size", -3, 32767),
     // The geometry of the imports (gbXML, CAD, spreadsheet): coordinates
     // and the lengths of a surface within the import's limit; a volume at
     // most the largest area times the longest length.
@@ -156,66 +190,73 @@ const std::vector<StoredFieldRange> TableRows = {
     // A radiator's sizes are in millimetres.
     {"Radiator", "Height", 0, LongestLength * 1000, "mm"},
     // Codes: a kind, a mode, a flag set, an index, a choice of a list, a
-    // switch (0/1), a street's type: the
-    // whole numbers the program keeps, within the range of a 32-bit word (a
-    // float holding one is damaged when it lies beyond).
-    {"ConsumptionTableItem", "Flags", CodeMin, CodeMax, ""},
-    {"ETZone", "Flags", CodeMin, CodeMax, ""},
-    {"ETZoneDoc", "Flags", CodeMin, CodeMax, ""},
-    {"Kalvend32Consumer", "Flags", CodeMin, CodeMax, ""},
-    {"Kalvend32NormalSection", "Flags", CodeMin, CodeMax, ""},
-    {"Kalvend32OneTubeRound", "Flags", CodeMin, CodeMax, ""},
-    {"OverSideTemp", "Flags", CodeMin, CodeMax, ""},
-    {"ProjektData", "Flags", CodeMin, CodeMax, ""},
-    {"RefBuilding", "Flags", CodeMin, CodeMax, ""},
-    {"RenoDocItem", "Flags", CodeMin, CodeMax, ""},
-    {"StokerItem", "Flags", CodeMin, CodeMax, ""},
-    {"ZoneUsingType", "Flags", CodeMin, CodeMax, ""},
-    {"Buffer", "Index", CodeMin, CodeMax, ""},
-    {"ConnectionPoint", "Index", CodeMin, CodeMax, ""},
-    {"FrameType", "Index", CodeMin, CodeMax, ""},
-    {"Line", "Index", CodeMin, CodeMax, ""},
-    {"RegPart", "Index", CodeMin, CodeMax, ""},
-    {"Result", "Index", CodeMin, CodeMax, ""},
-    {"Valve", "Index", CodeMin, CodeMax, ""},
-    {"ValveResults", "Index", CodeMin, CodeMax, ""},
-    {"Kalvend32NormalPoint", "Listing", CodeMin, CodeMax, ""},
-    {"Filtration", "Mode", CodeMin, CodeMax, ""},
-    {"Kalvend32HeatingSystemItem", "Mode", CodeMin, CodeMax, ""},
-    {"Kalvend32HeatingSystemItemReno1", "Mode", CodeMin, CodeMax, ""},
-    {"Kalvend32HeatingSystemItemReno2", "Mode", CodeMin, CodeMax, ""},
-    {"Kalvend32WaterHeatingSystemItem", "Mode", CodeMin, CodeMax, ""},
-    {"Kalvend32WaterHeatingSystemItemReno1", "Mode", CodeMin, CodeMax, ""},
-    {"Kalvend32WaterHeatingSystemItemReno2", "Mode", CodeMin, CodeMax, ""},
-    {"Valve", "Mode", CodeMin, CodeMax, ""},
-    {"Boundary", "Options", CodeMin, CodeMax, ""},
-    {"ThermicZone", "Options", CodeMin, CodeMax, ""},
-    {"ZoneUsingType", "Options", CodeMin, CodeMax, ""},
-    {"CollectorSystem", "Result", CodeMin, CodeMax, ""},
-    {"ETZone", "Symbol", CodeMin, CodeMax, ""},
+    // switch (0/1), a street's type: whole numbers, each within the set
+    // defined for it (the bits of a flag word; -1 for none where a list may
+    // be left unchosen).
+    FlagWord("ConsumptionTableItem", "Flags", 0x13),
+    FlagWord("ETZone", "Flags", 0x3F),
+    FlagWord("ETZoneDoc", "Flags", 0x03),
+    FlagWord("Kalvend32Consumer", "Flags", 0x01),
+    // Words the program keeps, copies and exchanges as they stand, giving
+    // their bits no meaning of its own: any value of their 16 bits.
+    Word16("Kalvend32NormalSection", "Flags"),
+    Word16("Kalvend32OneTubeRound", "Flags"),
+    FlagWord("OverSideTemp", "Flags", 0x0F),
+    FlagWord("ProjektData", "Flags", 0x0F),
+    FlagWord("RefBuilding", "Flags", 0x1FB),
+    FlagWord("RenoDocItem", "Flags", 0x06),
+    FlagWord("StokerItem", "Flags", 0x01),
+    FlagWord("ZoneUsingType", "Flags", 0x0F),
+    Codes("Buffer", "Index", 0, 2),
+    Codes("ConnectionPoint", "Index", 0, 1),
+    Codes("FrameType", "Index", 0, 3),
+    Codes("Line", "Index", 0, qint32(CodeMax)),
+    Codes("RegPart", "Index", 0, 4),
+    Codes("Result", "Index", 0, 11),
+    // A collector system's monthly yield.
+    {"CollectorSystem", "Result", -ResultLimit, ResultLimit, "kWh"},
+    // How a structure's U value correction applies (0 added, 1 in percent),
+    // which its XML form shows as a word.
+    Switch("Kalvend32Panel", "kModifierMode"),
+    Switch("Kalvend32Panel", "LayeredkModifierMode"),
+    Codes("Valve", "Index", 0, 1),
+    Codes("ValveResults", "Index", 0, 1),
+    Switch("Kalvend32NormalPoint", "Listing"),
+    Codes("Filtration", "Mode", 0, 3),
+    Switch("Kalvend32HeatingSystemItem", "Mode"),
+    Switch("Kalvend32HeatingSystemItemReno1", "Mode"),
+    Switch("Kalvend32HeatingSystemItemReno2", "Mode"),
+    Switch("Kalvend32WaterHeatingSystemItem", "Mode"),
+    Switch("Kalvend32WaterHeatingSystemItemReno1", "Mode"),
+    Switch("Kalvend32WaterHeatingSystemItemReno2", "Mode"),
+    Codes("Valve", "Mode", 0, 9),
+    Word16("Boundary", "Options"),
+    FlagWord("ThermicZone", "Options", 0x3F),
+    FlagWord("ZoneUsingType", "Options", 0x03),
+    ListIndex("ETZone", "Symbol"),
     // Codes of a certificate's zone, a building's use, a hot-water profile,
     // a heat changer's kind and a street's type, which other forms hold as
     // texts under the same names.
-    {"ETZoneDoc", "HeritageProtection", CodeMin, CodeMax, ""},
-    {"ETZoneDoc", "PurposeOfMaking", CodeMin, CodeMax, ""},
-    {"ETZoneDoc", "SubjectOfCalculation", CodeMin, CodeMax, ""},
-    {"ETZoneDoc", "UsingMode", CodeMin, CodeMax, ""},
-    {"Building", "UsingMode", CodeMin, CodeMax, ""},
-    {"Kalvend32Building", "UsingMode", CodeMin, CodeMax, ""},
-    {"HMVUsingProfile", "ProfileType", CodeMin, CodeMax, ""},
-    {"Kalvend32HeatChanger", "SubType", CodeMin, CodeMax, ""},
-    {"Auditor", "StreetType", CodeMin, CodeMax, ""},
-    {"Planer", "StreetType", CodeMin, CodeMax, ""},
-    {"Construction", "VATIStreetType", CodeMin, CodeMax, ""},
-    {"Chunk", "Tag", CodeMin, CodeMax, ""},
-    {"Boundary", "Type", CodeMin, CodeMax, ""},
-    {"CollectorSystem", "Type", CodeMin, CodeMax, ""},
-    {"Latitude", "Type", CodeMin, CodeMax, ""},
-    {"Longitude", "Type", CodeMin, CodeMax, ""},
-    {"RegPart", "Type", CodeMin, CodeMax, ""},
-    {"RenoDoc", "Type", CodeMin, CodeMax, ""},
-    {"StokerItem", "Type", CodeMin, CodeMax, ""},
-    {"ThermicZone", "Type", CodeMin, CodeMax, ""},
+    ListIndex("ETZoneDoc", "HeritageProtection"),
+    ListIndex("ETZoneDoc", "PurposeOfMaking"),
+    ListIndex("ETZoneDoc", "SubjectOfCalculation"),
+    ListIndex("ETZoneDoc", "UsingMode"),
+    Switch("Building", "UsingMode"),
+    Switch("Kalvend32Building", "UsingMode"),
+    OneOf("HMVUsingProfile", "ProfileType", {0, 1, 100}),
+    Codes("Kalvend32HeatChanger", "SubType", 0, 3),
+    ListIndex("Auditor", "StreetType"),
+    ListIndex("Planer", "StreetType"),
+    ListIndex("Construction", "VATIStreetType"),
+    Codes("Chunk", "Tag", 0, 65535),
+    OneOf("Boundary", "Type", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 60}),
+    Codes("CollectorSystem", "Type", 0, 5),
+    Switch("Latitude", "Type"),
+    Switch("Longitude", "Type"),
+    ListIndex("RegPart", "Type"),
+    ListIndex("RenoDoc", "Type"),
+    Codes("StokerItem", "Type", 0, 7),
+    Codes("ThermicZone", "Type", 0, 2),
     // Dimensionless factors, ratios, efficiencies and multipliers that are
     // never negative (a glazing or shading factor, an absorption, a
     // correction, a share): 0 .. 1000.
@@ -238,7 +279,7 @@ const std::vector<StoredFieldRange> TableRows = {
     // glazed length its shadow moves across, the frame's width and the
     // obstacle's depth as lengths; its distance from the glazing's edge may
     // lie on either side of it.
-    {"CoveringSide", "Index", CodeMin, CodeMax, ""},
+    Codes("CoveringSide", "Index", 0, 3),
     {"CoveringSide", "h", 0, LongestLength, "m"},
     {"CoveringSide", "k", 0, LongestLength, "m"},
     {"CoveringSide", "d", 0, LongestLength, "m"},
@@ -289,9 +330,10 @@ const std::vector<StoredFieldRange> TableRows = {
     // registers' count, their Tichelmann run and its loss coefficient (as
     // any other zeta).
     {"Tube", "LengthPlus", 0, LongestTube, "m"},
-    {"Tube", "LengthPlusMode", CodeMin, CodeMax, ""},
-    {"Tube", "SizeLimitMin", CodeMin, CodeMax, ""},
-    {"Tube", "SizeLimitMax", CodeMin, CodeMax, ""},
+    // 0 a percentage, any other value metres.
+    Word16("Tube", "LengthPlusMode"),
+    Codes("Tube", "SizeLimitMin", 0, 4000),
+    Codes("Tube", "SizeLimitMax", 0, 4000),
     {"Tube", "NumOfRegisters", 0, LargestCount, ""},
     {"Tube", "TichelmannLength", 0, LongestTube, "m"},
     {"Tube", "TichelmannThroughZeta", -ResultLimit, ResultLimit, ""},
@@ -316,7 +358,7 @@ const std::vector<StoredFieldRange> TableRows = {
     {"EnergeticMetData", "AvarageTemp", ColdestTemperature, Temperature, "°C"},
     {"EnergeticMetData", "Day", 0, 31, ""},
     {"EnergeticMetData", "Month", 0, 12, ""},
-    {"CompassCorrection", "Direction", CodeMin, CodeMax, ""},
+    Codes("CompassCorrection", "Direction", 0, 8),
     {"CompassCorrection", "Value", 0, FactorLimit, ""},
     {"MeteorologyData", "HourIndex", 0, 23, "h"},
     {"MeteorologyData", "te", ColdestTemperature, Temperature, "°C"},
@@ -359,78 +401,78 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "AvailablePressure", 0, 1e8, "Pa"},
     {"*", "PressureProMeterMax", 0, 1e6, "Pa/m"},
     // Codes: a kind, a mode, a flag set, an index, a choice of a list, a
-    // switch (0/1), a street's type: the
-    // whole numbers the program keeps, within the range of a 32-bit word (a
-    // float holding one is damaged when it lies beyond).
-    {"*", "AAConditionsIsMet", CodeMin, CodeMax, ""},
-    {"*", "BuildType", CodeMin, CodeMax, ""},
-    {"*", "BuildingCategory", CodeMin, CodeMax, ""},
-    {"*", "BuildingType", CodeMin, CodeMax, ""},
-    {"*", "ByEN12831", CodeMin, CodeMax, ""},
-    {"*", "Byn50", CodeMin, CodeMax, ""},
-    {"*", "CalcMode", CodeMin, CodeMax, ""},
-    {"*", "CalcModes", CodeMin, CodeMax, ""},
-    {"*", "Calculate", CodeMin, CodeMax, ""},
-    {"*", "CalculateExpansionCoeffitient", CodeMin, CodeMax, ""},
-    {"*", "CalculationMode", CodeMin, CodeMax, ""},
-    {"*", "CeilType", CodeMin, CodeMax, ""},
-    {"*", "CkType", CodeMin, CodeMax, ""},
-    {"*", "CoolingSEERType", CodeMin, CodeMax, ""},
-    {"*", "DatabaseIndex", CodeMin, CodeMax, ""},
-    {"*", "DealerMode", CodeMin, CodeMax, ""},
-    {"*", "DifferentFrames", CodeMin, CodeMax, ""},
-    {"*", "EPBDCalculationLimit", CodeMin, CodeMax, ""},
-    {"*", "EPBDCalculationLimit2023", CodeMin, CodeMax, ""},
-    {"*", "EPBDCalculationNorm", CodeMin, CodeMax, ""},
-    {"*", "EPBDSimpleCalcFlags", CodeMin, CodeMax, ""},
-    {"*", "ETFlags", CodeMin, CodeMax, ""},
-    {"*", "EcType", CodeMin, CodeMax, ""},
-    {"*", "EfszType", CodeMin, CodeMax, ""},
-    {"*", "EnergySourceType", CodeMin, CodeMax, ""},
-    {"*", "ExtendedGradient", CodeMin, CodeMax, ""},
-    {"*", "ExtendedInside", CodeMin, CodeMax, ""},
-    {"*", "ExtendedOutside", CodeMin, CodeMax, ""},
-    {"*", "ExtendedWindow", CodeMin, CodeMax, ""},
-    {"*", "FiltMode", CodeMin, CodeMax, ""},
-    {"*", "HCalcMode", CodeMin, CodeMax, ""},
-    {"*", "HeatMassType", CodeMin, CodeMax, ""},
-    {"*", "ISOCorrectionMode", CodeMin, CodeMax, ""},
-    {"*", "IsAirTempCorr", CodeMin, CodeMax, ""},
-    {"*", "IsAirTempVariable", CodeMin, CodeMax, ""},
-    {"*", "IsOutSideTempVariable", CodeMin, CodeMax, ""},
-    {"*", "Isn50", CodeMin, CodeMax, ""},
-    {"*", "MERMode", CodeMin, CodeMax, ""},
-    {"*", "MainGroup", CodeMin, CodeMax, ""},
-    {"*", "Nearest", CodeMin, CodeMax, ""},
-    {"*", "PhotoAlbumMode", CodeMin, CodeMax, ""},
-    {"*", "PointFlags", CodeMin, CodeMax, ""},
-    {"*", "PumpType", CodeMin, CodeMax, ""},
-    {"*", "RoundModeFlags", CodeMin, CodeMax, ""},
-    {"*", "ShadowMode", CodeMin, CodeMax, ""},
-    {"*", "StreamIndex", CodeMin, CodeMax, ""},
-    {"*", "SunFactor", CodeMin, CodeMax, ""},
-    {"*", "SunShineFlag", CodeMin, CodeMax, ""},
-    {"*", "SystemType", CodeMin, CodeMax, ""},
-    {"*", "TechnologyIndex", CodeMin, CodeMax, ""},
-    {"*", "TubeLengthPlusMode", CodeMin, CodeMax, ""},
-    {"*", "TubeSizeMinimum", CodeMin, CodeMax, ""},
-    {"*", "TypeIndex", CodeMin, CodeMax, ""},
-    {"*", "TypeOfAlternativeEnergy", CodeMin, CodeMax, ""},
-    {"*", "TypeOfRenewableEnergy", CodeMin, CodeMax, ""},
-    {"*", "UnsatisfiedRequests", CodeMin, CodeMax, ""},
-    {"*", "UseZones", CodeMin, CodeMax, ""},
-    {"*", "UserDefined", CodeMin, CodeMax, ""},
-    {"*", "UserFlags", CodeMin, CodeMax, ""},
-    {"*", "UsingFlag", CodeMin, CodeMax, ""},
-    {"*", "ValveMode0", CodeMin, CodeMax, ""},
-    {"*", "ValveMode1", CodeMin, CodeMax, ""},
-    {"*", "WallMassMode", CodeMin, CodeMax, ""},
-    {"*", "WallType", CodeMin, CodeMax, ""},
-    {"*", "ZetaIndex", CodeMin, CodeMax, ""},
-    {"*", "nFiltType", CodeMin, CodeMax, ""},
-    {"*", "qfhType", CodeMin, CodeMax, ""},
-    {"*", "qftType", CodeMin, CodeMax, ""},
-    {"*", "qfvType", CodeMin, CodeMax, ""},
+    // switch (0/1), a street's type: whole numbers, each within the set
+    // defined for it (the bits of a flag word; -1 for none where a list may
+    // be left unchosen).
+    Switch("*", "AAConditionsIsMet"),
+    Codes("*", "BuildType", 0, 3),
+    Codes("*", "BuildingCategory", 0, 2),
+    OneOf("*", "BuildingType", {0, 1, 2, 3, 4, 127}),
+    Switch("*", "ByEN12831"),
+    Switch("*", "Byn50"),
+    Switch("*", "CalcMode"),
+    FlagWord("*", "CalcModes", 0x07),
+    Switch("*", "Calculate"),
+    Switch("*", "CalculateExpansionCoeffitient"),
+    Codes("*", "CalculationMode", 0, 2),
+    Codes("*", "CeilType", 0, 2),
+    ListIndex("*", "CkType"),
+    ListIndex("*", "CoolingSEERType"),
+    Codes("*", "DatabaseIndex", 0, 3),
+    ListIndex("*", "DealerMode"),
+    Switch("*", "DifferentFrames"),
+    ListIndex("*", "EPBDCalculationLimit"),
+    ListIndex("*", "EPBDCalculationLimit2023"),
+    Codes("*", "EPBDCalculationNorm", 0, 8),
+    FlagWord("*", "EPBDSimpleCalcFlags", 0x03),
+    FlagWord("*", "ETFlags", 0x07),
+    ListIndex("*", "EcType"),
+    ListIndex("*", "EfszType"),
+    ListIndex("*", "EnergySourceType"),
+    Switch("*", "ExtendedGradient"),
+    Switch("*", "ExtendedInside"),
+    Switch("*", "ExtendedOutside"),
+    Switch("*", "ExtendedWindow"),
+    Codes("*", "FiltMode", 0, 3),
+    Codes("*", "HCalcMode", 0, 2),
+    Codes("*", "HeatMassType", 0, 4),
+    Switch("*", "ISOCorrectionMode"),
+    Switch("*", "IsAirTempCorr"),
+    Switch("*", "IsAirTempVariable"),
+    Switch("*", "IsOutSideTempVariable"),
+    Switch("*", "Isn50"),
+    Switch("*", "MERMode"),
+    Word16("*", "MainGroup"),
+    Switch("*", "Nearest"),
+    Codes("*", "PhotoAlbumMode", 0, 2),
+    FlagWord("*", "PointFlags", 0x01),
+    ListIndex("*", "PumpType"),
+    FlagWord("*", "RoundModeFlags", 0x07),
+    ListIndex("*", "ShadowMode"),
+    Switch("*", "StreamIndex"),
+    ListIndex("*", "SunFactor"),
+    Switch("*", "SunShineFlag"),
+    Codes("*", "SystemType", 0, 4),
+    ListIndex("*", "TechnologyIndex"),
+    Switch("*", "TubeLengthPlusMode"),
+    Codes("*", "TubeSizeMinimum", 0, 4000),
+    Codes("*", "TypeIndex", 0, 7),
+    FlagWord("*", "TypeOfAlternativeEnergy", 0x3F),
+    FlagWord("*", "TypeOfRenewableEnergy", 0x7F),
+    {"*", "UnsatisfiedRequests", 0, ResultLimit, "kWh"},
+    Codes("*", "UseZones", 0, 2),
+    Switch("*", "UserDefined"),
+    FlagWord("*", "UserFlags", 0x1F),
+    Switch("*", "UsingFlag"),
+    Codes("*", "ValveMode0", 0, 8),
+    Codes("*", "ValveMode1", 0, 8),
+    Switch("*", "WallMassMode"),
+    Codes("*", "WallType", 0, 2),
+    Codes("*", "ZetaIndex", 0, 7),
+    ListIndex("*", "nFiltType"),
+    ListIndex("*", "qfhType"),
+    ListIndex("*", "qftType"),
+    ListIndex("*", "qfvType"),
     // Dimensionless factors, ratios, efficiencies and multipliers that are
     // never negative (a glazing or shading factor, an absorption, a
     // correction, a share): 0 .. 1000.
@@ -623,6 +665,7 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "WaterHeatingPrimerEnergy", -ResultLimit, ResultLimit, ""},
     {"*", "ZetaValue", -ResultLimit, ResultLimit, ""},
     {"*", "kModifier", -ResultLimit, ResultLimit, ""},
+    {"*", "LayeredkModifier", -ResultLimit, ResultLimit, ""},
     {"*", "kv", -ResultLimit, ResultLimit, ""},
     {"*", "n50Power", -ResultLimit, ResultLimit, ""},
     {"*", "qHMV", -ResultLimit, ResultLimit, ""},
@@ -798,12 +841,12 @@ const std::vector<StoredFieldRange> TableRows = {
     {"*", "DN", 0, 4000, "mm"},
     {"*", "ValveDN", 0, 4000, "mm"},
     // A window's calculation: none, from frame and glazing, or composite.
-    {"*", "CalculatedWindow", 0, 2, ""},
+    Codes("*", "CalculatedWindow", 0, 2),
     // A glazing's solar value: its glass factor given (0) or its g-value (1).
-    {"*", "GlassMode", 0, 1, ""},
+    Switch("*", "GlassMode"),
     // A consumption of an energy source with a factor of its own: the
     // source's type (one of the 41) and its factor, as the options' factors.
-    {"UniqueConsumptionItem", "ID", 0, 40, ""},
+    Codes("UniqueConsumptionItem", "ID", 0, 40),
     {"UniqueConsumptionItem", "EnergySourceFactor", 0, FactorLimit, ""},
 };
 
@@ -869,6 +912,19 @@ const RowIndex &Index()
 
 } // namespace
 
+double StoredMagnitudeFloor(const StoredFieldRange &row)
+{
+    // What another program computed and an import reads may carry that
+    // program's rounding: the imports keep the floor of a float.
+    const QByteArrayView cls(row.Class);
+    if (cls == QByteArrayView("gbXML") || cls == QByteArrayView("Import"))
+        return double(std::numeric_limits<float>::min());
+    // Every quantity the program stores, of whatever unit, is given or
+    // computed far above 1E-20 of it where it is not 0: a length, an area, a
+    // volume in m or l, a density, a coefficient, a factor, a temperature.
+    return 1e-20;
+}
+
 const StoredFieldRange *FindStoredFieldRange(QStringView className, QStringView field)
 {
     const RowIndex &index = Index();
@@ -883,7 +939,20 @@ const StoredFieldRange *FindStoredFieldRange(QStringView className, QStringView 
 
 namespace {
 
-bool WithinRow(const StoredFieldRange *row, double value)
+bool WithinCodeSet(const StoredFieldRange &row, double value)
+{
+    if (value != std::floor(value) || value < CodeMin || value > CodeMax)
+        return false;
+    if (row.Code == StoredCodeSet::Bits)
+        return (quint32(qint32(value)) & ~row.Bits) == 0;
+    if (value < row.Min || value > row.Max)
+        return false;
+    return row.Values.empty() || std::find(row.Values.begin(), row.Values.end(), qint32(value)) != row.Values.end();
+}
+
+// codeSets: a code field against its set, else against the range of its
+// stored word only.
+bool WithinRow(const StoredFieldRange *row, double value, bool codeSets = true)
 {
     if (!std::isfinite(value))
         return false;
@@ -891,8 +960,14 @@ bool WithinRow(const StoredFieldRange *row, double value)
     // is what a shifted or cut record puts into a float.
     if (value != 0 && std::fabs(value) < double(std::numeric_limits<float>::min()))
         return false;
+    // A number of a field without a row holds no magnitude below the floor
+    // of every unit either.
     if (!row)
-        return true;
+        return value == 0 || std::fabs(value) >= 1e-20;
+    if (row->Code != StoredCodeSet::None)
+        return codeSets ? WithinCodeSet(*row, value) : value >= CodeMin && value <= CodeMax;
+    if (value != 0 && std::fabs(value) < StoredMagnitudeFloor(*row))
+        return false;
     return (row->AboveMin ? value > row->Min : value >= row->Min) && value <= row->Max;
 }
 
@@ -902,6 +977,14 @@ QString RangeText(const StoredFieldRange *row)
 {
     if (!row)
         return QString();
+    if (row->Code == StoredCodeSet::Bits)
+        return QStringLiteral(" (bits 0x%1)").arg(row->Bits, 0, 16);
+    if (!row->Values.empty()) {
+        QStringList values;
+        for (const qint32 v : row->Values)
+            values << QString::number(v);
+        return QStringLiteral(" (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
     const QString unit = QString::fromUtf8(row->Unit);
     QString range;
     if (row->Max >= UnboundedFieldMax)
@@ -915,9 +998,10 @@ QString RangeText(const StoredFieldRange *row)
 }
 
 // The problem of the value against the field's row (none: no row).
-QString RowValueProblem(const StoredFieldRange *row, QStringView className, QStringView field, double value)
+QString RowValueProblem(const StoredFieldRange *row, QStringView className, QStringView field, double value,
+                        bool codeSets = true)
 {
-    if (WithinRow(row, value))
+    if (WithinRow(row, value, codeSets))
         return QString();
     return className.toString() + QLatin1Char('.') + field.toString() + QStringLiteral(" = ") + Number(value) +
            RangeText(row);
@@ -949,7 +1033,7 @@ QString Quoted(const QString &className, const QString &field, const QString &te
 // 0: the stored records' check; 1: strict; 2: strict, readability only.
 // The row is the field's (FindStoredFieldRange).
 QString CheckValue(const StoredFieldRange *row, const QString &className, const QString &field, const QString &text,
-                   int strict)
+                   int strict, bool codeSets)
 {
     // An angle may stand in degrees, minutes and seconds (46°4'12.00''),
     // which its own reader takes; its leading degrees are checked.
@@ -973,7 +1057,7 @@ QString CheckValue(const StoredFieldRange *row, const QString &className, const 
     } catch (...) {
         return className + QLatin1Char('.') + field + QStringLiteral(" = \"") + text + QLatin1Char('"');
     }
-    return RowValueProblem(row, className, field, value);
+    return RowValueProblem(row, className, field, value, codeSets);
 }
 
 // The problem of a value of a field without a row: none unless it is
@@ -992,7 +1076,7 @@ QString UnrangedValueProblem(const QString &className, const QString &field, con
     return strict ? Quoted(className, field, text) : RowValueProblem(nullptr, className, field, value);
 }
 
-QString CheckElement(XmlNode element, const QString &parent, int strict)
+QString CheckElement(XmlNode element, const QString &parent, int strict, bool codeSets)
 {
     const QString name = element.Name();
     // A field written as an element of its own, its value its text: the
@@ -1009,7 +1093,7 @@ QString CheckElement(XmlNode element, const QString &parent, int strict)
             if (!text && strict)
                 text = QString();
             if (text)
-                if (QString problem = CheckValue(row, parent, name, *text, strict); !problem.isEmpty())
+                if (QString problem = CheckValue(row, parent, name, *text, strict, codeSets); !problem.isEmpty())
                     return problem;
         }
     }
@@ -1025,20 +1109,20 @@ QString CheckElement(XmlNode element, const QString &parent, int strict)
                 return problem;
             continue;
         }
-        if (QString problem = CheckValue(row, name, field, *text, strict); !problem.isEmpty())
+        if (QString problem = CheckValue(row, name, field, *text, strict, codeSets); !problem.isEmpty())
             return problem;
     }
     for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (QString problem = CheckElement(child, name, strict); !problem.isEmpty())
+        if (QString problem = CheckElement(child, name, strict, codeSets); !problem.isEmpty())
             return problem;
     return QString();
 }
 
 } // namespace
 
-QString CheckXmlFieldRanges(XmlNode element)
+QString CheckXmlFieldRanges(XmlNode element, bool codeSets)
 {
-    const QString problem = CheckElement(element, QString(), 0);
+    const QString problem = CheckElement(element, QString(), 0, codeSets);
     if (problem.isEmpty())
         return problem;
     return Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE")) + QLatin1Char(' ') + problem;
@@ -1046,7 +1130,7 @@ QString CheckXmlFieldRanges(XmlNode element)
 
 QString CheckXmlFieldTexts(XmlNode element, bool readableOnly)
 {
-    return CheckElement(element, QString(), readableOnly ? 2 : 1);
+    return CheckElement(element, QString(), readableOnly ? 2 : 1, true);
 }
 
 namespace {

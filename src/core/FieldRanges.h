@@ -5,7 +5,17 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <vector>
+
+// What a code field may hold: a kind, a mode, a switch, an index, a flag
+// word. Its value is a whole number, and any other is damage, never a value
+// to calculate with.
+enum class StoredCodeSet : std::uint8_t {
+    None,   // no code: a physical quantity within Min .. Max
+    Values, // a whole number within Min .. Max; with Values, one of them
+    Bits,   // a flag word: no bit set beyond those of Bits
+};
 
 // The physical range of stored fields, kept beside the field tables: one row
 // per class and field, by the names the field tables and the XML forms give
@@ -23,7 +33,16 @@ struct StoredFieldRange {
     const char *Unit;  // for the message: "°C", "m", "m2", "m/s", "Pa/m", ...
     // The value must lie above Min, not at it (a density, a conductivity).
     bool AboveMin = false;
+    // A code field's set.
+    StoredCodeSet Code = StoredCodeSet::None;
+    std::uint32_t Bits = 0;
+    std::vector<std::int32_t> Values = {};
 };
+
+// The smallest magnitude other than 0 a stored quantity of the row holds: no
+// input gives a length, area, volume, mass or coefficient below it, and a
+// value below it is what a shifted or cut record puts into a float.
+double StoredMagnitudeFloor(const StoredFieldRange &row);
 
 // The Max of a field with no upper bound.
 constexpr double UnboundedFieldMax = 1e300;
@@ -52,7 +71,10 @@ QString CheckStoredFieldValue(QStringView className, QStringView field, double v
 // element it stands in (its text the value): the first problem (IDS_FIELDOUTOFRANGE, then the value's
 // text), or an empty text when every value holds. An attribute that does
 // not read as a number at all is a problem too.
-QString CheckXmlFieldRanges(XmlNode element);
+// Without codeSets a code field is checked against the range of its stored
+// word alone: a record of a newer version may hold codes this one does not
+// know.
+QString CheckXmlFieldRanges(XmlNode element, bool codeSets = true);
 
 // The same over a document an outside program wrote, strictly: a field of the
 // table that is empty (an element without text, an empty attribute), that is

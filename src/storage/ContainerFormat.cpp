@@ -362,6 +362,12 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
             continue;
         if (HasControlCharacters(e.Name))
             found << QStringLiteral("%1 has control characters in its name").arg(entryText(e));
+        // No entry, an item's or a group's, is given a longer name.
+        if (e.Name.size() > MaxEntryName)
+            found << QStringLiteral("%1 has a name of %2 characters, longer than a name may be (%3)")
+                         .arg(entryText(e))
+                         .arg(e.Name.size())
+                         .arg(MaxEntryName);
         const bool projectRecord = kinds.Project && (e.Type == 0 || e.Type == 1);
         if (e.Type == RecordChecksumsType) {
             // The checksum list stands once, at the top level with

@@ -33,6 +33,7 @@ struct RecordCheckTables {
     std::map<qint16, StoredResultsCheck> StoredResults;
     std::map<qint16, StoredValuesCheck> StoredValues;
     std::map<qint16, ProjectRecordCheck> ProjectRecords;
+    std::map<qint16, ListedOnceCheck> ListedOnce;
 };
 
 std::map<qint16, StoredResultsCheck> &StoredResultsChecks()
@@ -43,6 +44,11 @@ std::map<qint16, StoredResultsCheck> &StoredResultsChecks()
 std::map<qint16, StoredValuesCheck> &StoredValuesChecks()
 {
     return Program().Slot<RecordCheckTables>().StoredValues;
+}
+
+std::map<qint16, ListedOnceCheck> &ListedOnceChecks()
+{
+    return Program().Slot<RecordCheckTables>().ListedOnce;
 }
 
 std::map<qint16, ProjectRecordCheck> &ProjectRecordChecks()
@@ -158,9 +164,11 @@ std::unique_ptr<DBItem> LoadHeld(qint16 factoryType, const QString &name, qint32
     return item;
 }
 
-// The ranges of what the XML form of a value shows.
+// The ranges of what the XML form of a value shows. A record of a newer
+// version than the one its kind writes (newer) may hold codes this version
+// does not know: its codes are checked against their stored word only.
 template <typename WriteXml>
-QString RangeProblem(const QString &kind, WriteXml write)
+QString RangeProblem(const QString &kind, WriteXml write, bool newer = false)
 {
     XmlDocument document;
     document.Create(QStringLiteral("RecordCheck"));
@@ -169,7 +177,7 @@ QString RangeProblem(const QString &kind, WriteXml write)
     } catch (const Exception &e) {
         return Problem(e.Message(), kind, -1);
     }
-    const QString problem = CheckXmlFieldRanges(document.DocumentElement());
+    const QString problem = CheckXmlFieldRanges(document.DocumentElement(), !newer);
     return problem.isEmpty() ? problem : Problem(problem, kind, -1);
 }
 
@@ -266,12 +274,16 @@ QString CheckItem(qint16 factoryType, const QString &name, qint32 id, const QByt
             if (QString problem = OlderVersionProblem(watch, unknownAt, kindName, -1); !problem.isEmpty())
                 return problem;
         }
-        if (QString problem = RangeProblem(kindName, [&](XmlNode root) { item->WriteXML(root, QString()); });
+        if (QString problem =
+                RangeProblem(kindName, [&](XmlNode root) { item->WriteXML(root, QString()); }, stored > current);
             !problem.isEmpty())
             return problem;
         if (const auto values = StoredValuesChecks().find(factoryType); values != StoredValuesChecks().end())
             if (const QString problem = values->second(*item); !problem.isEmpty())
                 return Problem(Text("IDS_FIELDOUTOFRANGE") + QLatin1Char(' ') + problem, kindName, -1);
+        if (const auto once = ListedOnceChecks().find(factoryType); once != ListedOnceChecks().end())
+            if (const QString problem = once->second(*item); !problem.isEmpty())
+                return Problem(Text("IDS_RECORDLISTEDTWICE") + QLatin1Char(' ') + problem, kindName, -1);
         // Results stored by an older version were computed by its rules:
         // only a record of the version written today must agree with them.
         if (stored == current) {
@@ -325,6 +337,11 @@ QString CheckProjectRecordBytes(qint16 type, const QByteArray &bytes)
 QString OlderVersionRecordProblem(const ChunkReadWatch &watch, const QString &kind, qint16 version)
 {
     return OlderVersionProblem(watch, -1, kind, version);
+}
+
+void RegisterListedOnceCheck(qint16 factoryType, ListedOnceCheck check)
+{
+    ListedOnceChecks()[factoryType] = std::move(check);
 }
 
 void RegisterStoredValuesCheck(qint16 factoryType, StoredValuesCheck check)
@@ -420,7 +437,7 @@ QString CheckWholeRecord(const QByteArray &bytes, const QString &kindOnly, qint1
             if (QString problem = OlderVersionProblem(watch, unknownAt, kind, -1); !problem.isEmpty())
                 return problem;
         }
-        return RangeProblem(kind, [&](XmlNode root) { WriteRangeForm(object, root); });
+        return RangeProblem(kind, [&](XmlNode root) { WriteRangeForm(object, root); }, stored > version);
     } catch (const Exception &e) {
         return Problem(e.Message(), kind, e.Offset());
     }

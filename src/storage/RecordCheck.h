@@ -110,6 +110,13 @@ qint64 FirstDifference(const QByteArray &a, const QByteArray &b);
 using StoredValuesCheck = std::function<QString(const DBItem &item)>;
 void RegisterStoredValuesCheck(qint16 factoryType, StoredValuesCheck check);
 
+// What a record lists that may stand in it once (a building's zones): the
+// kind's check gets the item as its record read and answers a text naming
+// the entry listed twice, or an empty one. The kind's module registers it;
+// it runs for records of every version.
+using ListedOnceCheck = std::function<QString(const DBItem &item)>;
+void RegisterListedOnceCheck(qint16 factoryType, ListedOnceCheck check);
+
 // What the container's checksum list (storage/ContainerFormat.h) shows:
 // each entry whose bytes or length differ from what the list holds for it,
 // and, on the list's own entry, a list that is damaged or names entries the

@@ -142,7 +142,8 @@ TEST_F(ChecksumListTest, TheListHasALineForEveryLiveEntryGroupsAndEmptyItemsToo)
 }
 
 // Changes of a group's table record that leave every record's bytes as they
-// were: only the group's line in the list tells them.
+// were: the group's line in the list tells them, and a name longer than a
+// name may be the table itself too.
 TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfTheFile)
 {
     const struct {
@@ -150,13 +151,15 @@ TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfThe
         QString group;
         int field; // the record's byte the value goes to
         std::function<void(char *)> change;
+        bool tableTells = false;
     } cases[] = {
         {"moved to the top", QStringLiteral("B"), 3, [](char *p) { qToLittleEndian<qint32>(0, p); }},
         {"renamed to 33 units", QStringLiteral("A"), 7,
          [](char *p) {
              for (int i = 0; i < 33; ++i)
                  qToLittleEndian<quint16>(u'Z', p + 2 * i);
-         }},
+         },
+         true},
         {"renamed", QStringLiteral("C"), 7, [](char *p) { qToLittleEndian<quint16>(u'D', p); }},
         {"given another identifier", QStringLiteral("C"), 73, [](char *p) { qToLittleEndian<qint32>(77, p); }},
     };
@@ -170,8 +173,8 @@ TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfThe
         k.change(bytes.data() + at + k.field);
         WriteAll(Path(QStringLiteral("m.kxm")), bytes);
         auto c = Open(QStringLiteral("m.kxm"));
-        // The table itself is sound: the list alone tells the change.
-        EXPECT_TRUE(CheckTableWhole(c->Image(), ContainerHeaderSize, c->Table(), TableKinds{}).isEmpty());
+        const QStringList table = CheckTableWhole(c->Image(), ContainerHeaderSize, c->Table(), TableKinds{});
+        EXPECT_EQ(table.isEmpty(), !k.tableTells) << table.join(QLatin1Char('\n')).toStdString();
         const RecordChecksumFindings findings = CheckRecordChecksums(c->Image(), c->Table());
         ASSERT_EQ(findings.Unlisted.size(), 1u);
         EXPECT_EQ(findings.Unlisted[0]->Type, RoomGroupCode);
@@ -285,6 +288,19 @@ TEST_F(ChecksumListTest, AFileWithTheListOfRecordsWithDataAloneOpensAndItsSaveWr
     ASSERT_TRUE(c->FindItem(Room, 2, QStringLiteral("r")));
     EXPECT_TRUE(c->CurrentRecordDamage().contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMMISMATCH"))))
         << c->CurrentRecordDamage().toStdString();
+
+    // What the old list does not cover, the groups, is checked as in a file
+    // without a list: a group's name longer than a name may be is damage.
+    QByteArray longName = file.Bytes;
+    const qint64 group = RecordAt(longName, RoomGroupCode, QStringLiteral("A"));
+    ASSERT_GT(group, 0);
+    for (int i = 0; i <= MaxEntryName; ++i)
+        qToLittleEndian<quint16>(u'Z', longName.data() + group + 7 + 2 * i);
+    WriteAll(Path(QStringLiteral("long.kxm")), longName);
+    auto named = Open(QStringLiteral("long.kxm"));
+    EXPECT_TRUE(named->IsReadOnly());
+    EXPECT_TRUE(named->TableDamage().contains(QLatin1String("longer than a name may be")))
+        << named->TableDamage().toStdString();
 }
 
 // The list's record of the table at the header's offset, as the image holds it.

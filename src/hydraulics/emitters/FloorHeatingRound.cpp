@@ -29,10 +29,12 @@
 #include "model/usedmaterial/UsedMaterial.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
+#include "storage/RecordCheck.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -688,6 +690,18 @@ void RegisterFloorHeatingRounds()
 {
     RegisterDBItemKind(FactoryType::FloorHeatingRound,
                        [] { return new FloorHeatingRound(CurrentProjectContext().ProjektOptions); });
+    // A room's field stands in one circuit once: twice, its heat would count
+    // twice.
+    RegisterListedOnceCheck(FactoryType::FloorHeatingRound, [](const DBItem &item) {
+        const auto *round = dynamic_cast<const FloorHeatingRound *>(&item);
+        if (!round)
+            return QString();
+        std::set<std::pair<qint32, qint16>> fields;
+        for (const FloorHeatingRoundField &field : round->Fields)
+            if (field.RoomID != NoID && !fields.insert({field.RoomID, field.FieldID}).second)
+                return QStringLiteral("FloorHeatingRoundField RoomID = %1, FieldID = %2").arg(field.RoomID).arg(field.FieldID);
+        return QString();
+    });
     const QString crlf = QStringLiteral("\r\n");
     const QString tabs = QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3312\\tx3384\\tx4464\\tqr\\tx7776\\tx7848 ");
     const QString plain[5] = {

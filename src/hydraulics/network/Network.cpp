@@ -18,7 +18,10 @@
 #include "storage/DeviceDBStore.h"
 #include "storage/RecordCheck.h"
 
+#include <QSet>
+
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -342,6 +345,18 @@ QString TNetwork::CheckListRecord(const QByteArray &bytes)
                                                  [&](XmlNode root) { network.WriteXML(root); });
             !problem.isEmpty())
             return problem;
+    // Each network stands in the list once, and each connection it leaves
+    // out once in it: one listed twice is a repeated list element.
+    std::set<QString> names;
+    for (const TNetwork &network : list) {
+        const QString kind = NetworkClassName + QStringLiteral(" \"") + network.Name + QLatin1Char('"');
+        if (!names.insert(network.Name).second)
+            throw Exception(Tr(QStringLiteral("IDS_RECORDLISTEDTWICE")) + QStringLiteral(" (network)")).AddRecord(kind);
+        const QSet<QString> disabled(network.DisabledConnectionName.begin(), network.DisabledConnectionName.end());
+        if (disabled.size() != network.DisabledConnectionName.size())
+            throw Exception(Tr(QStringLiteral("IDS_RECORDLISTEDTWICE")) + QStringLiteral(" (connection left out)"))
+                .AddRecord(kind);
+    }
     return QString();
 }
 

@@ -11,6 +11,7 @@
 #include "model/rooms/Room.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
+#include "storage/RecordCheck.h"
 
 namespace {
 
@@ -111,4 +112,22 @@ void RegisterBuildingItems()
         return new Building(context.ProjektOptions, context.ProgramOptions);
     });
     RegisterImportedItemCheckOf<Building>(FactoryType::Building, CheckImportedBuildingValues);
+    // A zone record stands in its building once: the same record twice is a
+    // repeated list element, never a zone of its own (a copied zone gets a
+    // name of its own).
+    RegisterListedOnceCheck(FactoryType::Building, [](const DBItem &item) {
+        const auto *building = dynamic_cast<const Building *>(&item);
+        if (!building)
+            return QString();
+        for (const BuildingZoneList *zones : {&building->ThermicZones, &building->ZoneTypes, &building->ETZones}) {
+            std::vector<BuildingStoredChunk> stored;
+            for (qsizetype i = 0; i < zones->size(); ++i) {
+                stored.push_back((*zones)[i].Stored());
+                for (size_t j = 0; j + 1 < stored.size(); ++j)
+                    if (stored[j] == stored.back())
+                        return QStringLiteral("zone record %1 (tag %2) = record %3").arg(i).arg(stored.back().Tag).arg(j);
+            }
+        }
+        return QString();
+    });
 }

@@ -124,6 +124,10 @@ void RegisterFabricItems()
             if (QString problem = CheckStoredFieldValue(u"Kalvend32Panel", QString::fromLatin1(f.Name), double(panel->*f.Member));
                 !problem.isEmpty())
                 return problem;
+        for (const auto &[name, mode] : {std::pair{u"kModifierMode", panel->kModifierMode},
+                                         std::pair{u"LayeredkModifierMode", panel->LayeredkModifierMode}})
+            if (QString problem = CheckStoredFieldValue(u"Kalvend32Panel", name, double(mode)); !problem.isEmpty())
+                return problem;
         return QString();
     });
 }

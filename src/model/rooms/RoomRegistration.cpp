@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -119,7 +120,9 @@ QString CheckStoredBoundaryValues(const DBItem &item)
 QString CheckStoredRoomSums(DBItem &item)
 {
     auto *room = dynamic_cast<Room *>(&item);
-    if (!room || room->Boundaries.empty())
+    // A room without boundaries sums to 0: one whose record stores sums
+    // but lost its boundaries (a record ended early) disagrees.
+    if (!room)
         return {};
     const struct {
         const char *Field;
@@ -153,4 +156,16 @@ void RegisterRoomItems()
     RegisterImportedItemCheckOf<Room>(FactoryType::Room, CheckImportedRoomValues);
     RegisterStoredResultsCheck(FactoryType::Room, CheckStoredRoomSums);
     RegisterStoredValuesCheck(FactoryType::Room, CheckStoredBoundaryValues);
+    // A floor-heating field's identifier is given once in its room: the
+    // circuits find the field by it.
+    RegisterListedOnceCheck(FactoryType::Room, [](const DBItem &item) {
+        const auto *room = dynamic_cast<const Room *>(&item);
+        if (!room)
+            return QString();
+        std::set<qint16> ids;
+        for (const FloorHeatingField &field : room->Fields)
+            if (!ids.insert(field.GetFieldID()).second)
+                return QStringLiteral("FloorHeatingField.FieldID = %1").arg(field.GetFieldID());
+        return QString();
+    });
 }

@@ -25,6 +25,7 @@
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
@@ -448,11 +449,13 @@ TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
     EXPECT_EQ(temperature->Max, 200);
     // A text has none.
     EXPECT_FALSE(FindStoredFieldRange(u"Boundary", u"Name"));
-    // A code of a list has the range of its stored word.
+    // A code has the set of its values: a switch is 0 or 1.
     const StoredFieldRange *code = FindStoredFieldRange(u"Heating", u"Calculate");
     ASSERT_TRUE(code);
-    EXPECT_LE(code->Min, -2147483648.0);
-    EXPECT_GE(code->Max, 2147483647.0);
+    EXPECT_EQ(code->Code, StoredCodeSet::Values);
+    EXPECT_EQ(code->Min, 0);
+    EXPECT_EQ(code->Max, 1);
+    EXPECT_FALSE(CheckStoredFieldValue(u"Heating", u"Calculate", 7).isEmpty());
     EXPECT_TRUE(CheckStoredFieldValue(u"Heating", u"InSideTemp", 20).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Heating", u"InSideTemp", -101).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", std::nan("")).isEmpty());
@@ -462,7 +465,9 @@ TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
     EXPECT_FALSE(CheckStoredFieldValue(u"Layer", u"Thickness", 1.4e-45).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", -1e-40).isEmpty());
     EXPECT_TRUE(CheckStoredFieldValue(u"Layer", u"Thickness", 0).isEmpty());
-    EXPECT_TRUE(CheckStoredFieldValue(u"Any", u"Unranged", 1.2e-38).isEmpty());
+    // Nor a magnitude below 1E-20, which no input gives.
+    EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", 1.2e-38).isEmpty());
+    EXPECT_TRUE(CheckStoredFieldValue(u"Any", u"Unranged", 1e-3).isEmpty());
 }
 
 // A denormal is damage in whatever field the XML form holds it, one with a
@@ -483,7 +488,8 @@ TEST_F(DamagedProjectTest, ADenormalIsDamageInEveryFieldWithARowOrWithout)
         {"Unranged", nullptr, "-1.4E-45", true},
         {nullptr, "Unranged", "7.2335E-41", true},
         {"Unranged", nullptr, "1E400", true},        // beyond a double
-        {"Unranged", nullptr, "1.2E-38", false},
+        {"Unranged", nullptr, "1.2E-38", true},     // below 1E-20
+        {"Unranged", nullptr, "1.5E-3", false},
         {"Unranged", nullptr, "0", false},
         {"ZipCode", nullptr, "1234", false},
         {nullptr, "Name", "Családi ház", false},
@@ -537,6 +543,11 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
             rooms.push_back(i);
     ASSERT_GE(rooms.size(), 3u);
     const size_t a = rooms[0], b = rooms[1], c = rooms[2];
+    size_t group = size_t(-1);
+    for (size_t i = 0; i < m_table.size() && group == size_t(-1); ++i)
+        if (m_table[i].Type == ItemCode::RoomGroup || m_table[i].Type == ItemCode::PanelGroup)
+            group = i;
+    ASSERT_NE(group, size_t(-1)) << "the sample has no group";
     const auto poke16 = [](QByteArray &f, qint64 at, qint16 v) { qToLittleEndian<qint16>(v, f.data() + at); };
     const auto poke32 = [](QByteArray &f, qint64 at, qint32 v) { qToLittleEndian<qint32>(v, f.data() + at); };
     struct Case {
@@ -555,6 +566,18 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
          "which is not there"},
         {"a control character in a name", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldName, 1); },
          "control characters"},
+        {"a name of 33 characters",
+         [&](QByteArray &f) {
+             for (qint64 u = 0; u < MaxEntryName + 1; ++u)
+                 poke16(f, DmgTableRecord(c) + DmgFieldName + 2 * u, 'A');
+         },
+         "longer than a name may be"},
+        {"a group's name of 33 characters",
+         [&](QByteArray &f) {
+             for (qint64 u = 0; u < MaxEntryName + 1; ++u)
+                 poke16(f, DmgTableRecord(group) + DmgFieldName + 2 * u, 'G');
+         },
+         "longer than a name may be"},
         {"an entry marked deleted", [&](QByteArray &f) { f[DmgTableRecord(c)] = 'D'; }, "is marked 'D'"},
         {"an end mark that came early", [&](QByteArray &f) { f[DmgTableRecord(c)] = TableBlockEnd; }, "belong to no entry"},
         {"a table offset past the end", [&](QByteArray &f) { poke32(f, ContainerMagicSize, qint32(f.size() + 100)); },
@@ -594,6 +617,52 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
         }
         // Nothing was written over it.
         EXPECT_EQ(DmgReadFile(m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))), file);
+    }
+}
+
+// A floor-heating field's identifier stands once in its room, and a room's
+// field once in a circuit: twice is damage, naming what stands twice.
+TEST_F(DamagedProjectTest, AFloorHeatingFieldGivenTwiceIsRefused)
+{
+    const auto record = [](DBItem &item) {
+        MyMemoryStream stream;
+        item.Save(stream, true);
+        return stream.Data();
+    };
+    const QString listedTwice = Languages().TextOrKey(QStringLiteral("IDS_RECORDLISTEDTWICE"));
+    struct Case {
+        const char *What;
+        std::vector<qint16> Ids;
+        bool Twice;
+    };
+    for (const Case &c : {Case{"fields 1 and 2", {1, 2}, false}, Case{"field 1 twice", {1, 1}, true},
+                          Case{"fields 3, 4 and 3", {3, 4, 3}, true}}) {
+        SCOPED_TRACE(c.What);
+        Room room;
+        FloorHeatingRound circuit;
+        for (const qint16 id : c.Ids) {
+            FloorHeatingField field;
+            field.FieldID = id;
+            room.Fields.push_back(field);
+            FloorHeatingRoundField taken;
+            taken.RoomID = 5;
+            taken.FieldID = id;
+            taken.Area = 4;
+            circuit.Fields.push_back(taken);
+        }
+        room.NextFieldID = 5;
+        const QString roomProblem = CheckItemRecord(FactoryType::Room, QStringLiteral("Szoba"), 5, record(room));
+        const QString circuitProblem =
+            CheckItemRecord(FactoryType::FloorHeatingRound, QStringLiteral("Kör"), 7, record(circuit));
+        EXPECT_EQ(roomProblem.contains(listedTwice), c.Twice) << roomProblem.toStdString();
+        EXPECT_EQ(circuitProblem.contains(listedTwice), c.Twice) << circuitProblem.toStdString();
+        if (c.Twice) {
+            EXPECT_TRUE(roomProblem.contains(QStringLiteral("FieldID = %1").arg(c.Ids.front()))) << roomProblem.toStdString();
+            EXPECT_TRUE(circuitProblem.contains(QLatin1String("RoomID = 5"))) << circuitProblem.toStdString();
+        } else {
+            EXPECT_EQ(roomProblem, QString());
+            EXPECT_EQ(circuitProblem, QString());
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "energy/systems/EnergyItem.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/emitters/OneTubeRound.h"
+#include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
@@ -176,6 +177,15 @@ protected:
                 form([&](XmlNode root) { consumption.WriteXML(root, QString::fromLatin1(name), &m_options); });
         }
         {
+            // A structure's U value corrections, written only where they
+            // are set.
+            std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Panel));
+            auto &panel = dynamic_cast<Panel &>(*item);
+            panel.kModifier = 5;
+            panel.LayeredkModifier = 3;
+            form([&](XmlNode root) { panel.WriteXML(root, QString()); });
+        }
+        {
             // A boundary's near obstacle, written only where it shades.
             CoveringSide side;
             side.h = 1;
@@ -271,6 +281,77 @@ TEST_F(FieldRangeTest, EveryNumberOfEveryStoredKindHasItsRow)
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " fields without a row:\n"
                                    << missing.join(QLatin1Char('\n')).toStdString();
+    // A code (a kind, a mode, a switch, a flag word) has the set of the values
+    // defined for it, never merely the range of the word it is stored in.
+    QStringList withoutSet;
+    for (const StoredFieldRange &row : StoredFieldRanges()) {
+        const bool word16 = row.Min == -32768 && row.Max == 32767;
+        const bool word32 = row.Min == -2147483648.0 && row.Max == 2147483647.0;
+        if (row.Code == StoredCodeSet::None && (word16 || word32))
+            withoutSet << QString::fromLatin1(row.Class) + QLatin1Char('.') + QString::fromLatin1(row.Field);
+    }
+    EXPECT_TRUE(withoutSet.isEmpty()) << withoutSet.size() << " code fields without their set:\n"
+                                      << withoutSet.join(QLatin1Char('\n')).toStdString();
+}
+
+// A code outside its set, and a magnitude no input gives, are damage in the
+// stored records' check and the strict one alike; what the set holds is not.
+TEST_F(FieldRangeTest, ACodeOutsideItsSetAndATinyMagnitudeAreDamage)
+{
+    struct Case {
+        const char *Class;
+        const char *Field;
+        std::vector<double> Refused;
+        std::vector<double> Taken;
+    };
+    const Case cases[] = {
+        {"ProjektData", "Flags", {16, 99, 255, -1, -2147483648.0}, {0, 15}},
+        // A word kept as it stands: any of its 16 bits, nothing beyond.
+        {"Kalvend32NormalSection", "Flags", {40000, -2147483648.0, 0.5}, {0, 7, 99, -32767}},
+        {"ExpansionTank", "BuildType", {7, 4, -1, 32767}, {0, 3}},
+        {"Kalvend32HeatChanger", "SubType", {7, 4, -1}, {0, 3}},
+        {"Filtration", "Mode", {7, 4, -1}, {0, 3}},
+        {"Heating", "IsAirTempCorr", {7, 2, -1, 0.5}, {0, 1}},
+        {"Radiator", "TubeSizeMinimum", {-1, 32767}, {0, 20}},
+        {"Kalvend32Building", "AAConditionsIsMet", {7, 255, -32767}, {0, 1}},
+        {"Kalvend32Building", "BuildingType", {5, 126, -1}, {0, 4, 127}},
+        {"Kalvend32Panel", "kModifierMode", {7, -1}, {0, 1}},
+        {"ETZone", "Flags", {64, -1}, {0x02, 0x3F}},
+        {"Kalvend32Building", "CalcModes", {8, 1.5}, {0, 7}},
+        // Magnitudes no input gives: a normal float, but below the floor.
+        {"PanelLayer", "Thickness", {2.35e-38, 1.1755e-38, 1e-21, -1e-25}, {0, 1e-6, 0.3}},
+        {"Boundary", "A", {2.35e-38, 1e-30}, {0, 0.01}},
+        {"ETZoneDoc", "Volume", {1e-21}, {0, 1e-3}},
+        {"PanelLayer", "Density", {1.1755e-38}, {0, 2400}},
+        {"Boundary", "U", {-3e-30, 5e-24}, {0, -0.2, 1.5}},
+    };
+    for (const Case &c : cases) {
+        const QString cls = QString::fromLatin1(c.Class), field = QString::fromLatin1(c.Field);
+        for (const bool refused : {true, false})
+            for (const double value : refused ? c.Refused : c.Taken) {
+                SCOPED_TRACE(QStringLiteral("%1.%2 = %3").arg(cls, field).arg(value, 0, 'g', 12).toStdString());
+                const QString problem = CheckStoredFieldValue(cls, field, value);
+                EXPECT_EQ(problem.isEmpty(), !refused) << problem.toStdString();
+                if (refused)
+                    EXPECT_TRUE(problem.startsWith(cls + QLatin1Char('.') + field + QStringLiteral(" = ")))
+                        << problem.toStdString();
+                // The strict check of an outside file.
+                XmlDocument document;
+                document.Create(cls);
+                document.DocumentElement().SetAttribute(field, QString::number(value, 'g', 12));
+                EXPECT_EQ(CheckXmlFieldTexts(document.DocumentElement()).isEmpty(), !refused);
+                EXPECT_EQ(CheckXmlFieldRanges(document.DocumentElement()).isEmpty(), !refused);
+            }
+    }
+    // A record of a newer version may hold codes this one does not know; a
+    // code beyond its stored word it still cannot.
+    XmlDocument newer;
+    newer.Create(QStringLiteral("Heating"));
+    newer.DocumentElement().SetAttribute(QStringLiteral("IsAirTempCorr"), QStringLiteral("7"));
+    EXPECT_FALSE(CheckXmlFieldRanges(newer.DocumentElement()).isEmpty());
+    EXPECT_TRUE(CheckXmlFieldRanges(newer.DocumentElement(), false).isEmpty());
+    newer.DocumentElement().SetAttribute(QStringLiteral("IsAirTempCorr"), QStringLiteral("1e12"));
+    EXPECT_FALSE(CheckXmlFieldRanges(newer.DocumentElement(), false).isEmpty());
 }
 
 namespace {
@@ -475,6 +556,22 @@ TEST_F(ImpossibleValueTest, AnImpossibleStoredValueIsDamageWithKindNameFieldAndV
          item.operator()<Panel>(ItemCode::Panel, [](Panel &p) { return !p.Layers.empty(); },
                                 [](Panel &p) { p.Layers[0].Thickness = 1.4e-45f; }),
          "Thickness", "1.4013e-45"},
+        // Codes outside their sets, and magnitudes no input gives.
+        {"a room's air temperature correction switch of 7", ItemCode::Room,
+         item.operator()<Room>(ItemCode::Room, any, [](Room &r) { r.Heating.IsAirTempCorr = 7; }), "IsAirTempCorr", "7"},
+        {"a room's filtration mode of 7", ItemCode::Room,
+         item.operator()<Room>(ItemCode::Room, any, [](Room &r) { r.Heating.Filtration.Mode = 7; }), "Mode", "7"},
+        {"a heat changer's kind of 7", ItemCode::HeatChanger,
+         item.operator()<THeatChanger>(ItemCode::HeatChanger, any, [](THeatChanger &h) { h.SubType = 7; }), "SubType",
+         "7"},
+        {"a structure's modifier mode of 7", ItemCode::Panel,
+         item.operator()<Panel>(ItemCode::Panel, any, [](Panel &p) { p.kModifierMode = 7; }), "kModifierMode", "7"},
+        {"a wall's area of 2.35E-38", ItemCode::Room,
+         item.operator()<Room>(ItemCode::Room, wall, [&](Room &r) { firstWall(r).A = 2.35e-38f; }), "A", "2.35e-38"},
+        {"a layer's thickness of 1.1755E-38", ItemCode::Panel,
+         item.operator()<Panel>(ItemCode::Panel, [](Panel &p) { return !p.Layers.empty(); },
+                                [](Panel &p) { p.Layers[0].Thickness = 1.1755e-38f; }),
+         "Thickness", "1.1755e-38"},
     };
     const QString outOfRange = Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE"));
     bool opened = false;

@@ -2,8 +2,11 @@
 // mutated the ways a damaged file breaks a record (emptied, cut at every
 // length, a chunk removed, repeated, swapped or under another tag of the
 // same record, an end tag that comes early, a tag this version does not
-// know, a length that is off, any two bytes overwritten), and the item
-// table's fields are damaged.
+// know, a length that is off, a chunk pushed inside the one before it, the
+// record ended after a whole chunk, a small whole number set outside what a
+// code holds, a float set to a size no input gives, any two bytes
+// overwritten), and the item table's fields are damaged (an identifier
+// turned into another entry's of the same type among them).
 //
 // The opening checks a record first against the file's checksum list
 // (storage/ContainerFormat.h, which every save and commit writes), then by
@@ -65,6 +68,7 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -201,19 +205,19 @@ struct FuzzCounts {
 //   part buildings (whose taken-over systems count too), which its record
 //   alone cannot repeat, and the renovation variants' systems have no
 //   stored total at all;
-// - a building's zone record lost, repeated or moved (usage-condition
-//   zones, heat-balance zones, certification units): they link rooms by
-//   building and zone name, and the building stores no count or sum over
-//   them;
+// - a building's zone record lost or moved (usage-condition zones,
+//   heat-balance zones, certification units): they link rooms by building
+//   and zone name, and the building stores no count or sum over them (one
+//   repeated it tells: a zone record stands in its building once);
 // - a building's renovation document (tag 66) or photo of its album (tag
 //   68) lost, repeated or moved: each is a chunk of its own, and the
 //   building stores no count of them.
-// - a network of the network list lost, repeated or moved: the list
-//   stores nothing over its networks;
+// - a network of the network list lost or moved: the list stores nothing
+//   over its networks (one repeated it tells: a network stands in it once);
 // - a chunk taken from another record of the same kind: a well-formed chunk
 //   of the record's own tag, which nothing in the record tells from its own
 //   where no stored result follows from it.
-// damage is the first word of the mutant's description ("removed", "taken",
+// damage is the first word of the mutant's description ("removed", "ended", "taken",
 // "repeated", "swapped", or "two" for two bytes over a chunk's tag or
 // length, which can turn an element into one of another list), tag the
 // chunk's.
@@ -221,14 +225,21 @@ bool FuzzOnlyTheListTells(const QString &kind, const QString &damage, int tag)
 {
     if (damage == QLatin1String("taken"))
         return true;
-    const bool list = damage == QLatin1String("removed") || damage == QLatin1String("repeated") ||
+    // A record ended after a chunk loses the chunks that followed, as many
+    // removed (the tag is theirs, where they are of one tag).
+    const bool list = damage == QLatin1String("removed") || damage == QLatin1String("ended")
+                      || damage == QLatin1String("repeated") ||
                       damage == QLatin1String("swapped") || (damage == QLatin1String("two") && tag > 0);
+    // A network or a zone record listed twice the record tells itself: each
+    // stands in its list once.
+    const bool repeated = damage == QLatin1String("repeated");
     if (kind == QLatin1String("Network"))
-        return tag == 0 && damage != QLatin1String("two");
+        return tag == 0 && damage != QLatin1String("two") && !repeated;
     if (kind == QLatin1String("Room"))
         return (tag == 2 && damage == QLatin1String("swapped")) || (tag == 8 && list);
     if (kind == QLatin1String("Building"))
-        return list && ((tag >= 47 && tag <= 55) || (tag >= 60 && tag <= 66) || tag == 68);
+        return list && !(repeated && tag >= 53 && tag <= 55)
+               && ((tag >= 47 && tag <= 55) || (tag >= 60 && tag <= 66) || tag == 68);
     return false;
 }
 
@@ -364,6 +375,17 @@ void FuzzMutants(const QByteArray &bytes, const std::vector<qint64> &top, const 
                 sink(swapped, {}, QStringLiteral("swapped ") + where);
             }
         }
+        // The next chunk pushed inside this one, at the end of its body.
+        if (c + 1 < top.size()) {
+            const QByteArray next = chunkAt(top[c + 1]);
+            if (chunk.size() + next.size() <= 0xFFFF + 4) {
+                QByteArray nested = bytes;
+                nested.remove(top[c + 1], next.size());
+                nested.insert(at + chunk.size(), next);
+                FuzzSetShort(nested, at + 2, quint16(chunk.size() - 4 + next.size()));
+                sink(nested, {}, QStringLiteral("nested ") + where);
+            }
+        }
         // Its tag turned into another tag of the same record.
         for (qint64 other : top) {
             const quint16 otherTag = FuzzShortAt(bytes, other);
@@ -392,6 +414,42 @@ void FuzzMutants(const QByteArray &bytes, const std::vector<qint64> &top, const 
             QByteArray off = bytes;
             FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
             sink(off, {}, QStringLiteral("length %1 ").arg(delta) + where);
+        }
+    }
+    // Cut after a whole chunk, the end tag put after it: a record that ends
+    // well but lacks what follows.
+    // Named by the tag of the chunks cut off where they are all of one tag
+    // (as a chunk removed), else by none.
+    for (size_t c = 0; c + 1 < top.size(); ++c) {
+        QByteArray cut = bytes.left(top[c] + 4 + FuzzShortAt(bytes, top[c] + 2));
+        cut.append(2, '\0');
+        int tag = FuzzShortAt(bytes, top[c + 1]);
+        for (size_t d = c + 1; d < top.size(); ++d)
+            if (FuzzShortAt(bytes, top[d]) != tag)
+                tag = -2;
+        sink(cut, {}, QStringLiteral("ended after chunk %1 (tag %2)").arg(c).arg(tag));
+    }
+    // A small whole number (a code) set outside what codes hold, and a
+    // float of a size no input gives: each at places spread over the record.
+    const qint64 spread = std::max<qint64>(1, bytes.size() / 160);
+    int codes = 0, tiny = 0;
+    for (qint64 at = 2; at + 4 <= bytes.size(); ++at) {
+        const quint16 word = FuzzShortAt(bytes, at);
+        if (word <= 6 && at % spread == 0 && codes < 160) {
+            ++codes;
+            QByteArray code = bytes;
+            const quint16 values[] = {7, 99, 255, 0x7FFF, 0xFFFF};
+            FuzzSetShort(code, at, values[codes % 5]);
+            sink(code, {}, QStringLiteral("code %1 ").arg(qint16(values[codes % 5])) + FuzzWhere(bytes, starts, at));
+        }
+        float value = 0;
+        memcpy(&value, bytes.constData() + at, 4);
+        if (std::isnormal(value) && std::fabs(value) >= 1e-3f && std::fabs(value) <= 1e7f && tiny < 80) {
+            ++tiny;
+            QByteArray small = bytes;
+            const float values[] = {2.35e-38f, 1.1755e-38f, -3e-30f, 1e-21f};
+            memcpy(small.data() + at, &values[tiny % 4], 4);
+            sink(small, {}, QStringLiteral("tiny %1 ").arg(double(values[tiny % 4])) + FuzzWhere(bytes, starts, at));
         }
     }
     // Any two bytes, with a value that breaks structure more often than
@@ -504,8 +562,8 @@ QByteArray FuzzFileExport(TDataModuleForm &project)
 }
 
 // A value of the second export that the first does not show and that no
-// field may hold (not a number, beyond 1E15 or a float's denormal, below
-// 1.18E-38; a text with bytes that are no UTF-8), as "name = value"; empty
+// field may hold (not a number, beyond 1E15 or below 1E-20, a size no input
+// gives; a text with bytes that are no UTF-8), as "name = value"; empty
 // when there is none. Values are attributes and the texts of elements, taken
 // by name wherever they stand.
 QString FuzzImpossibleValue(const QByteArray &original, const QByteArray &changed)
@@ -535,7 +593,7 @@ QString FuzzImpossibleValue(const QByteArray &original, const QByteArray &change
         const double v = is.toDouble(&number);
         const bool notANumber = is.compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0
                                 || is.contains(QLatin1String("inf"), Qt::CaseInsensitive);
-        if (notANumber || (number && (!std::isfinite(v) || std::fabs(v) > 1e15 || (v != 0 && std::fabs(v) < 1.17549435e-38))))
+        if (notANumber || (number && (!std::isfinite(v) || std::fabs(v) > 1e15 || (v != 0 && std::fabs(v) < 1e-20))))
             return QStringLiteral("%1 = %2").arg(name, is);
     }
     return QString();
@@ -677,10 +735,12 @@ protected:
             // own checks cannot tell them from real values, the list can.
             if (opened)
                 Lost(name, what, "reads whole, and its export differs from the original's");
-            if (FuzzInPlace(m_original, m_originalFraming, mutant))
+            const QString impossible = FuzzImpossibleValue(m_originalExport, FuzzItemExport(item));
+            if (FuzzInPlace(m_original, m_originalFraming, mutant) && impossible.isEmpty())
                 ++m_counts.ValueChanged;
             else
-                return OwnLost(name, what, "reads whole, and its export differs from the original's");
+                return OwnLost(name, impossible.isEmpty() ? what : what + QStringLiteral(", showing ") + impossible,
+                               "reads whole, and its export differs from the original's");
         }
         FuzzRecord saved;
         item.WriteToRecord(saved);
@@ -1292,6 +1352,74 @@ TEST_F(RecordFuzzTest, ARecordWhoseStoredResultsDoNotFollowFromItsListIsRefused)
     }
 }
 
+// What may stand in a record once, listed twice, and a room whose record
+// ends well after its own chunks, its boundaries cut off: each is refused by
+// the record's own check, naming what is wrong.
+TEST_F(RecordFuzzTest, AnEntryListedTwiceOrARoomCutOffAfterItsOwnChunksIsRefused)
+{
+    SampleProject sample;
+    ASSERT_TRUE(sample.Open());
+    ScriptedPrompts prompts;
+    // The record of the first entry of the type that accept takes.
+    const auto recordOf = [&](qint16 type, QString &name,
+                              const std::function<bool(const QByteArray &)> &accept = [](const QByteArray &) { return true; }) {
+        QList<Reference> references;
+        sample.Project->ListItems(type, references);
+        if (type == NetworkListItemCode && sample.Project->FindFirstInGroup(type, 0))
+            references.append(Reference{quint16(type), sample.Project->CurrentEntry()->Name, 0});
+        for (const Reference &ref : references) {
+            if (!sample.Project->FindItem(type, ref.GroupID, ref.Name))
+                continue;
+            MyMemoryStream stream;
+            sample.Project->ReadCurrentItem(stream);
+            name = ref.Name;
+            if (accept(stream.Data()))
+                return stream.Data();
+        }
+        return QByteArray();
+    };
+    // The record with its first top-level chunk of the tag repeated.
+    const auto repeated = [](const QByteArray &bytes, std::initializer_list<int> tags, bool networkList) {
+        std::vector<qint64> top, starts;
+        FuzzChunksOf(bytes, networkList, top, starts);
+        for (qint64 at : top)
+            if (std::find(tags.begin(), tags.end(), FuzzShortAt(bytes, at)) != tags.end()) {
+                QByteArray twice = bytes;
+                twice.insert(at, bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2)));
+                return twice;
+            }
+        return QByteArray();
+    };
+    const QString listedTwice = Languages().TextOrKey(QStringLiteral("IDS_RECORDLISTEDTWICE"));
+    const QString disagree = Languages().TextOrKey(QStringLiteral("IDS_STOREDRESULTSDISAGREE"));
+    QString name;
+    // A building's zone record twice.
+    const QByteArray building = recordOf(ItemCode::Building, name, [&](const QByteArray &b) {
+        return !repeated(b, {53, 54, 55}, false).isEmpty();
+    });
+    const QByteArray zoneTwice = repeated(building, {53, 54, 55}, false);
+    ASSERT_FALSE(zoneTwice.isEmpty()) << "the sample's building has no zone record";
+    EXPECT_EQ(CheckItemRecord(FactoryType::Building, name, 1, building), QString());
+    EXPECT_TRUE(CheckItemRecord(FactoryType::Building, name, 1, zoneTwice).contains(listedTwice));
+    // A network of the list twice.
+    const QByteArray networks = recordOf(NetworkListItemCode, name);
+    const QByteArray networkTwice = repeated(networks, {0}, true);
+    ASSERT_FALSE(networkTwice.isEmpty());
+    EXPECT_EQ(CheckProjectRecordBytes(NetworkListItemCode, networks), QString());
+    EXPECT_TRUE(CheckProjectRecordBytes(NetworkListItemCode, networkTwice).contains(listedTwice))
+        << CheckProjectRecordBytes(NetworkListItemCode, networkTwice).toStdString();
+    // A room ended after its last chunk of its own, before its boundaries.
+    const QByteArray room = recordOf(ItemCode::Room, name);
+    std::vector<qint64> top, starts;
+    FuzzChunksOf(room, false, top, starts);
+    const auto boundary = std::find_if(top.begin(), top.end(), [&](qint64 at) { return FuzzShortAt(room, at) == 2; });
+    ASSERT_NE(boundary, top.end());
+    QByteArray ended = room.left(*boundary);
+    ended.append(2, '\0');
+    EXPECT_TRUE(CheckItemRecord(FactoryType::Room, name, 1, ended).contains(disagree))
+        << CheckItemRecord(FactoryType::Room, name, 1, ended).toStdString();
+}
+
 namespace {
 
 // What a reopened project shows: every live entry with its place and the
@@ -1406,8 +1534,20 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
             QList<quint32> values = {0, 0xFFFFFFFFu, random.generate()};
             if (f.At == 0)
                 values = {'D', 'C', 'e', 'X'};
-            // Another entry's value of the field.
+            // Another entry's value of the field; and the identifier of
+            // another entry of the same type: two live entries of one id.
             const qint64 other = record((n + 1 + random.bounded(int(count - 1))) % count) + f.At;
+            if (f.At == 73) {
+                for (qint64 m = 0; m < count; ++m) {
+                    const qint64 type = record(n) + 1, otherType = record(m) + 1;
+                    if (m == n || image.mid(type, 2) != image.mid(otherType, 2) || image.mid(at, 4) == image.mid(record(m) + 73, 4))
+                        continue;
+                    QByteArray twice = image;
+                    twice.replace(at, 4, image.mid(record(m) + 73, 4));
+                    tryFile(twice, QStringLiteral("entry %1 id of entry %2 of its type").arg(n).arg(m), Kind::Damage);
+                    break;
+                }
+            }
             for (quint32 v : values) {
                 QByteArray file = image;
                 for (int b = 0; b < f.Size; ++b)

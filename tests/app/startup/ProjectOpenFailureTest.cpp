@@ -246,8 +246,13 @@ TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensRe
                                        [](const TProjektDBTableItem &e) { return e.Type == ItemCode::Room; });
         ASSERT_NE(room, table.end());
         ASSERT_GT(room->Length, 8);
-        // The low byte of a float's mantissa near the record's middle.
-        const qint64 at = room->Offset + room->Length / 2;
+        // The low byte of the room's heating temperature (21 °C): a value a
+        // room could hold (a bit of some other float may give a magnitude no
+        // input gives, which the room's own check tells).
+        const float temperature = 21.0f;
+        const qint64 at = bytes.indexOf(QByteArray(reinterpret_cast<const char *>(&temperature), 4), room->Offset);
+        ASSERT_GE(at, room->Offset);
+        ASSERT_LT(at, room->Offset + room->Length);
         bytes[at] = char(bytes[at] ^ 0x01);
         project.DiscardChanges();
     }
