@@ -44,13 +44,16 @@ protected:
         SetDebugHooks(std::move(hooks));
     }
 
-    WebServiceSettings Service(const LocalHttpServer &server) const
+    // A service that answers is given ample time (a sanitized build on a
+    // loaded machine is slow to start); one that never answers is waited
+    // for briefly.
+    WebServiceSettings Service(const LocalHttpServer &server, int timeoutMs = 10000) const
     {
         WebServiceSettings s;
         s.PostalCodeEndpoint = server.BaseAddress() + QLatin1Char('/');
         s.GeocodingEndpoint = server.BaseAddress() + QStringLiteral("/v1/geocode/search");
         s.GeocodingApiKey = Key;
-        s.TimeoutMs = 300;
+        s.TimeoutMs = timeoutMs;
         return s;
     }
 
@@ -112,7 +115,7 @@ TEST_F(WebServicesTest, AFailedPostalRequestRaisesAndLeavesNoAddress)
     for (LocalHttpServer *server : {&failing, &silent}) {
         TPostalDataModul results;
         try {
-            results.Fetch(Service(*server), QStringLiteral("1011"));
+            results.Fetch(Service(*server, server == &silent ? 300 : 10000), QStringLiteral("1011"));
             ADD_FAILURE() << "no error raised";
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Look-up failed: "))) << qPrintable(e.Message());
@@ -202,7 +205,7 @@ TEST_F(WebServicesTest, AnErrorReplyOrNoReplyGivesNoHitAndAnErrorWithoutTheKey)
     LocalHttpServer silent([](const LocalHttpServer::Request &) { return NeverAnswers(); });
     for (LocalHttpServer *server : {&failing, &silent}) {
         QList<TGPSResult> hits{TGPSResult(QStringLiteral("old"), TGPSPos())};
-        const QString error = SearchGeocoding(Service(*server), QStringLiteral("x"), hits);
+        const QString error = SearchGeocoding(Service(*server, server == &silent ? 300 : 10000), QStringLiteral("x"), hits);
         EXPECT_TRUE(hits.isEmpty());
         EXPECT_TRUE(error.contains(server == &failing ? QStringLiteral("401") : QStringLiteral("no reply")))
             << qPrintable(error);
