@@ -20,6 +20,13 @@
 #include <QFileInfo>
 #include <QString>
 
+#ifdef KV_GBXML_SCRIPT
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#endif
+
 #include <memory>
 
 namespace bench {
@@ -60,5 +67,39 @@ public:
     std::unique_ptr<TDataModuleForm> project;
     TProjektData data;
 };
+
+#ifdef KV_GBXML_SCRIPT
+// A file of the gbXML test data.
+inline QString GbxmlDataFile(const char *name)
+{
+    return QStringLiteral(KV_GBXML_DATA "/") + QString::fromLatin1(name);
+}
+
+inline const char *const LargestExport = "bristol-clifton-downs-fixed.xml";
+
+// The gbXML file of the size: the largest export itself (87 rooms), or a
+// campus that make_gbxml_campus.py writes once for the run by repeating its
+// building, taken from KV_GBXML_BENCH_DIR when that folder holds it
+// (campus500.xml, campus2000.xml).
+inline QString CampusFile(int rooms)
+{
+    if (rooms <= 87)
+        return GbxmlDataFile(LargestExport);
+    const QString name = QStringLiteral("campus%1.xml").arg(rooms);
+    const QString given = qEnvironmentVariable("KV_GBXML_BENCH_DIR");
+    if (!given.isEmpty() && QFileInfo::exists(given + QLatin1Char('/') + name))
+        return given + QLatin1Char('/') + name;
+    static QTemporaryDir made;
+    const QString file = made.path() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(file)) {
+        const int rc = QProcess::execute(QStringLiteral("python3"),
+                                         {QStringLiteral(KV_GBXML_SCRIPT), GbxmlDataFile(LargestExport),
+                                          QString::number(rooms), file});
+        if (rc != 0)
+            std::fprintf(stderr, "make_gbxml_campus.py failed (%d)\n", rc);
+    }
+    return file;
+}
+#endif
 
 } // namespace bench

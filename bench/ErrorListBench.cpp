@@ -1,0 +1,113 @@
+// The error list of a large project: a campus of 87, 500 and 2,000 rooms
+// (make_gbxml_campus.py's copies of a real export, imported through the
+// automation server as the user's CAD program sends it), the error window
+// opened on it, and the time its list takes to fill with the entries of the
+// category it opens on. The counters give the rows and how many changes the
+// list's model announced for them: what a screen reader hears of, one by
+// one, should not grow with the rows.
+
+#include "BenchSupport.h"
+
+#include "app/automation/gbXMLServerImport.h"
+#include "app/checker/ErrorMDIForm.h"
+#include "app/checker/GlobalMessages.h"
+#include "core/BuiltinLanguage.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "platform/Registry.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class ErrorListHost : public bench::AutomationHost {
+public:
+    TProjektOptions *ProjektOptions() override { return &options; }
+    TProjektOptions options;
+};
+
+void BM_ErrorListFill(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    QTemporaryDir dir;
+    QTemporaryDir settings;
+    TRegistry::SetBaseFolder(settings.path());
+    EnsureBuiltinLanguage(Languages());
+    RegisterFabricItems();
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    InstallgbXMLServerServices();
+    ErrorListHost host;
+    host.project = std::make_unique<TDataModuleForm>(dir.path() + QLatin1Char('/'), QStringLiteral("campus.kxp"),
+                                                     true, ContainerKind::Project);
+    Program().Project = host.project.get();
+    Program().ProjektOptions = &host.options;
+    TcpCommandServer server(host);
+    const QString request =
+        QStringLiteral("<?xml version=\"1.0\"?><KXServerCommands>"
+                       "<Command ID=\"ReadDefaults\" Data=\"%1\"/><Command ID=\"ReadgbXML\" Data=\"%2\"/>"
+                       "</KXServerCommands>")
+            .arg(bench::GbxmlDataFile("server-defaults.xml"), bench::CampusFile(size));
+    if (!server.ExecuteServerCommand(request)) {
+        state.SkipWithError("import failed");
+        return;
+    }
+    QList<Reference> rooms;
+    host.project->ListItems(ItemCode::Room, rooms);
+    GlobalMessages() = TGlobalMessages();
+
+    auto window = std::make_unique<TErrorMDIForm>(nullptr, host.project.get());
+    window->resize(1000, 600);
+    window->show();
+    QApplication::processEvents();
+    QTreeWidgetItem *opened = window->TreeView->currentItem();
+    if (!opened) {
+        state.SkipWithError("no category");
+        return;
+    }
+    int notices = 0;
+    QAbstractItemModel *model = window->ItemsView->model();
+    const auto count = [&notices] { ++notices; };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, count);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, count);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, count);
+    QObject::connect(model, &QAbstractItemModel::modelReset, count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->TreeView->setCurrentItem(nullptr);
+        QApplication::processEvents();
+        notices = 0;
+        state.ResumeTiming();
+        window->TreeView->setCurrentItem(opened);
+        QApplication::processEvents();
+    }
+    state.counters["rooms"] = double(rooms.size());
+    state.counters["rows"] = double(window->ItemsView->topLevelItemCount());
+    state.counters["model_notices"] = double(notices);
+    window.reset();
+    GlobalMessages() = TGlobalMessages();
+    Program().Project = nullptr;
+    Program().ProjektOptions = nullptr;
+    TRegistry::SetBaseFolder(QString());
+}
+BENCHMARK(BM_ErrorListFill)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
