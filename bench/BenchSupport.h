@@ -100,6 +100,16 @@ inline QString CampusFile(int rooms)
     }
     return file;
 }
+
+// The automation server's request that imports the campus of the size into
+// the open project, with the test data's import defaults.
+inline QString CampusImportRequest(int rooms)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?><KXServerCommands>"
+                          "<Command ID=\"ReadDefaults\" Data=\"%1\"/><Command ID=\"ReadgbXML\" Data=\"%2\"/>"
+                          "</KXServerCommands>")
+        .arg(GbxmlDataFile("server-defaults.xml"), CampusFile(rooms));
+}
 #endif
 
 } // namespace bench

@@ -51,12 +51,7 @@ void BM_ErrorListFill(benchmark::State &state)
     Program().Project = host.project.get();
     Program().ProjektOptions = &host.options;
     TcpCommandServer server(host);
-    const QString request =
-        QStringLiteral("<?xml version=\"1.0\"?><KXServerCommands>"
-                       "<Command ID=\"ReadDefaults\" Data=\"%1\"/><Command ID=\"ReadgbXML\" Data=\"%2\"/>"
-                       "</KXServerCommands>")
-            .arg(bench::GbxmlDataFile("server-defaults.xml"), bench::CampusFile(size));
-    if (!server.ExecuteServerCommand(request)) {
+    if (!server.ExecuteServerCommand(bench::CampusImportRequest(size))) {
         state.SkipWithError("import failed");
         return;
     }

@@ -71,7 +71,6 @@ BENCHMARK(BM_gbXMLParseOnly)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMil
 
 void BM_gbXMLServerImport(benchmark::State &state)
 {
-    const QString fileName = bench::CampusFile(int(state.range(0)));
     RegisterFabricItems();
     RegisterRoomItems();
     RegisterBuildingItems();
@@ -79,11 +78,7 @@ void BM_gbXMLServerImport(benchmark::State &state)
     QTemporaryDir dir;
     BenchHost host;
     TcpCommandServer server(host);
-    const QString request =
-        QStringLiteral("<?xml version=\"1.0\"?><KXServerCommands>"
-                       "<Command ID=\"ReadDefaults\" Data=\"%1\"/><Command ID=\"ReadgbXML\" Data=\"%2\"/>"
-                       "</KXServerCommands>")
-            .arg(bench::GbxmlDataFile("server-defaults.xml"), fileName);
+    const QString request = bench::CampusImportRequest(int(state.range(0)));
     int n = 0;
     qint64 rooms = 0;
     qint64 replyBytes = 0;
