@@ -21,6 +21,11 @@
 #include <QString>
 
 #ifdef KV_GBXML_SCRIPT
+#include "app/automation/gbXMLServerImport.h"
+#include "core/BuiltinLanguage.h"
+#include "core/Languages.h"
+#include "platform/Registry.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -110,6 +115,48 @@ inline QString CampusImportRequest(int rooms)
                           "</KXServerCommands>")
         .arg(GbxmlDataFile("server-defaults.xml"), CampusFile(rooms));
 }
+
+// A campus imported as the open project for the benches of its windows: the
+// program's kinds and texts, the settings in a folder of their own, the
+// project and its options the program's.
+class CampusProject : public AutomationHost {
+public:
+    CampusProject()
+    {
+        TRegistry::SetBaseFolder(settings.path());
+        EnsureBuiltinLanguage(Languages());
+        RegisterFabricItems();
+        RegisterRoomItems();
+        RegisterBuildingItems();
+        InstallgbXMLServerServices();
+    }
+    ~CampusProject() override
+    {
+        // The project closes while its folder is there.
+        Program().Project = nullptr;
+        Program().ProjektOptions = nullptr;
+        project.reset();
+        TRegistry::SetBaseFolder(QString());
+    }
+    TProjektOptions *ProjektOptions() override { return &options; }
+    QString Folder() const { return dir.path() + QLatin1Char('/'); }
+    // Imports the campus of the size into the container (a new project file
+    // in the folder without one); false when the import failed.
+    bool Import(int rooms, std::unique_ptr<TDataModuleForm> container = nullptr)
+    {
+        project = container ? std::move(container)
+                            : std::make_unique<TDataModuleForm>(Folder(), QStringLiteral("campus.kxp"), true,
+                                                                ContainerKind::Project);
+        Program().Project = project.get();
+        Program().ProjektOptions = &options;
+        TcpCommandServer server(*this);
+        return server.ExecuteServerCommand(CampusImportRequest(rooms)).has_value();
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir settings;
+    TProjektOptions options;
+};
 #endif
 
 } // namespace bench

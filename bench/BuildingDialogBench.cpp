@@ -7,18 +7,13 @@
 
 #include "BenchSupport.h"
 
-#include "app/automation/gbXMLServerImport.h"
-#include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
-#include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "platform/Registry.h"
 #include "storage/ProgramOptions.h"
 #include "ui/buildings/BuildingModifyForm.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -41,34 +36,16 @@ public:
     qint64 RoomReads = 0;
 };
 
-class DialogHost : public bench::AutomationHost {
-public:
-    TProjektOptions *ProjektOptions() override { return &options; }
-    TProjektOptions options;
-};
-
 void BM_BuildingDialogOk(benchmark::State &state)
 {
-    const int size = int(state.range(0));
-    QTemporaryDir dir;
-    QTemporaryDir settings;
-    TRegistry::SetBaseFolder(settings.path());
-    EnsureBuiltinLanguage(Languages());
-    RegisterFabricItems();
-    RegisterRoomItems();
-    RegisterBuildingItems();
-    InstallgbXMLServerServices();
-    DialogHost host;
-    auto counting = std::make_unique<CountingProject>(dir.path() + QLatin1Char('/'), QStringLiteral("campus.kxp"),
-                                                      true, ContainerKind::Project);
+    bench::CampusProject host;
+    auto counting = std::make_unique<CountingProject>(host.Folder(), QStringLiteral("campus.kxp"), true,
+                                                      ContainerKind::Project);
     CountingProject *project = counting.get();
-    host.project = std::move(counting);
     TProgramOptions programOptions{TProgramOptions::NoLoad{}};
-    Program().Project = project;
-    Program().ProjektOptions = &host.options;
     Program().ProgramOptions = &programOptions;
-    TcpCommandServer server(host);
-    if (!server.ExecuteServerCommand(bench::CampusImportRequest(size))) {
+    if (!host.Import(int(state.range(0)), std::move(counting))) {
+        Program().ProgramOptions = nullptr;
         state.SkipWithError("import failed");
         return;
     }
@@ -77,6 +54,7 @@ void BM_BuildingDialogOk(benchmark::State &state)
     project->ListItems(ItemCode::Room, rooms);
     if (buildings.isEmpty() || !project->FindItem(ItemCode::Building, buildings[0].GroupID, buildings[0].Name)) {
         state.SkipWithError("no building");
+        Program().ProgramOptions = nullptr;
         return;
     }
     Building stored(&host.options, &programOptions);
@@ -104,10 +82,7 @@ void BM_BuildingDialogOk(benchmark::State &state)
     state.counters["rooms"] = double(rooms.size());
     state.counters["building_rooms"] = double(own);
     state.counters["room_reads"] = double(reads);
-    Program().Project = nullptr;
-    Program().ProjektOptions = nullptr;
     Program().ProgramOptions = nullptr;
-    TRegistry::SetBaseFolder(QString());
 }
 BENCHMARK(BM_BuildingDialogOk)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 

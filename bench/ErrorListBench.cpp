@@ -8,18 +8,13 @@
 
 #include "BenchSupport.h"
 
-#include "app/automation/gbXMLServerImport.h"
 #include "app/checker/ErrorMDIForm.h"
 #include "app/checker/GlobalMessages.h"
-#include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
-#include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "platform/Registry.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -28,30 +23,10 @@
 
 namespace {
 
-class ErrorListHost : public bench::AutomationHost {
-public:
-    TProjektOptions *ProjektOptions() override { return &options; }
-    TProjektOptions options;
-};
-
 void BM_ErrorListFill(benchmark::State &state)
 {
-    const int size = int(state.range(0));
-    QTemporaryDir dir;
-    QTemporaryDir settings;
-    TRegistry::SetBaseFolder(settings.path());
-    EnsureBuiltinLanguage(Languages());
-    RegisterFabricItems();
-    RegisterRoomItems();
-    RegisterBuildingItems();
-    InstallgbXMLServerServices();
-    ErrorListHost host;
-    host.project = std::make_unique<TDataModuleForm>(dir.path() + QLatin1Char('/'), QStringLiteral("campus.kxp"),
-                                                     true, ContainerKind::Project);
-    Program().Project = host.project.get();
-    Program().ProjektOptions = &host.options;
-    TcpCommandServer server(host);
-    if (!server.ExecuteServerCommand(bench::CampusImportRequest(size))) {
+    bench::CampusProject host;
+    if (!host.Import(int(state.range(0)))) {
         state.SkipWithError("import failed");
         return;
     }
@@ -89,9 +64,6 @@ void BM_ErrorListFill(benchmark::State &state)
     state.counters["model_notices"] = double(notices);
     window.reset();
     GlobalMessages() = TGlobalMessages();
-    Program().Project = nullptr;
-    Program().ProjektOptions = nullptr;
-    TRegistry::SetBaseFolder(QString());
 }
 BENCHMARK(BM_ErrorListFill)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
