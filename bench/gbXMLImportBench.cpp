@@ -22,45 +22,13 @@
 #include "storage/ProjektOptions.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-QString DataFile(const char *name)
-{
-    return QStringLiteral(KV_GBXML_DATA "/") + QString::fromLatin1(name);
-}
-
-const char *const LargestExport = "bristol-clifton-downs-fixed.xml";
-
-// The file of the size: the export itself, or a repeated campus made once
-// for the run.
-QString CampusFile(int rooms)
-{
-    if (rooms <= 87)
-        return DataFile(LargestExport);
-    const QString name = QStringLiteral("campus%1.xml").arg(rooms);
-    const QString given = qEnvironmentVariable("KV_GBXML_BENCH_DIR");
-    if (!given.isEmpty() && QFileInfo::exists(given + QLatin1Char('/') + name))
-        return given + QLatin1Char('/') + name;
-    static QTemporaryDir made;
-    const QString file = made.path() + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(file)) {
-        const int rc = QProcess::execute(QStringLiteral("python3"),
-                                         {QStringLiteral(KV_GBXML_SCRIPT), DataFile(LargestExport),
-                                          QString::number(rooms), file});
-        if (rc != 0)
-            std::fprintf(stderr, "make_gbxml_campus.py failed (%d)\n", rc);
-    }
-    return file;
-}
 
 class BenchHost : public bench::AutomationHost {
 public:
@@ -83,7 +51,7 @@ public:
 // would (the file is read from disk in each iteration, as the import does).
 void BM_gbXMLParseOnly(benchmark::State &state)
 {
-    const QString fileName = CampusFile(int(state.range(0)));
+    const QString fileName = bench::CampusFile(int(state.range(0)));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("fixture missing");
@@ -103,7 +71,6 @@ BENCHMARK(BM_gbXMLParseOnly)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMil
 
 void BM_gbXMLServerImport(benchmark::State &state)
 {
-    const QString fileName = CampusFile(int(state.range(0)));
     RegisterFabricItems();
     RegisterRoomItems();
     RegisterBuildingItems();
@@ -111,11 +78,7 @@ void BM_gbXMLServerImport(benchmark::State &state)
     QTemporaryDir dir;
     BenchHost host;
     TcpCommandServer server(host);
-    const QString request =
-        QStringLiteral("<?xml version=\"1.0\"?><KXServerCommands>"
-                       "<Command ID=\"ReadDefaults\" Data=\"%1\"/><Command ID=\"ReadgbXML\" Data=\"%2\"/>"
-                       "</KXServerCommands>")
-            .arg(DataFile("server-defaults.xml"), fileName);
+    const QString request = bench::CampusImportRequest(int(state.range(0)));
     int n = 0;
     qint64 rooms = 0;
     qint64 replyBytes = 0;

@@ -32,12 +32,12 @@ ComplexMessageDialog &ComplexDialog()
     return Program().Slot<ComplexMessageDialogSlot>().Value;
 }
 
-TComplexMessageAnswer AskComplexMessage(const QString &text, int buttonsKind)
+TComplexMessageAnswer AskComplexMessage(QObject *owner, const QString &text, int buttonsKind)
 {
     if (ComplexDialog())
-        return ComplexDialog()(text, buttonsKind);
+        return ComplexDialog()(owner, text, buttonsKind);
     const int flags = buttonsKind == 1 ? (MB_YESNO | MB_ICONQUESTION) : MB_OK;
-    return {ShowMessageBox(nullptr, text, flags, QString()), false};
+    return {ShowMessageBox(owner, text, flags, QString()), false};
 }
 
 // The stored values, by kind. The special ones (the margins, the port, the
@@ -240,9 +240,9 @@ QString SettingsWriteErrorText(const TRegistry &registry)
 
 } // namespace
 
-TComplexMessageAnswer ShowComplexMessage(const QString &text, int buttonsKind)
+TComplexMessageAnswer ShowComplexMessage(QObject *owner, const QString &text, int buttonsKind)
 {
-    return AskComplexMessage(text, buttonsKind);
+    return AskComplexMessage(owner, text, buttonsKind);
 }
 
 ComplexMessageDialog SetComplexMessageDialog(ComplexMessageDialog dialog)
@@ -542,7 +542,7 @@ void TProgramOptions::ConfirmFormClose(int modalResult, TCloseAction &action)
 {
     if (!CancelQuestion || modalResult != mrCancel)
         return;
-    const TComplexMessageAnswer answer = AskComplexMessage(Tr(QStringLiteral("IDS_FORMCLOSEQUESTION")), 1);
+    const TComplexMessageAnswer answer = AskComplexMessage(nullptr, Tr(QStringLiteral("IDS_FORMCLOSEQUESTION")), 1);
     if (answer.ModalResult != IDYES)
         action = caNone;
     if (answer.TurnOff) {
@@ -557,7 +557,7 @@ bool TProgramOptions::ConfirmAlphaOverwrite()
         return false;
     if (!AskBeforeChange)
         return true;
-    const TComplexMessageAnswer answer = AskComplexMessage(Tr(QStringLiteral("IDS_OVERWRITEALPHA")), 1);
+    const TComplexMessageAnswer answer = AskComplexMessage(nullptr, Tr(QStringLiteral("IDS_OVERWRITEALPHA")), 1);
     if (answer.TurnOff) {
         AskBeforeChange = false;
         SaveToRegistry();

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QObject;
+
 class TPrintfStringStream;
 class TRegistry;
 
@@ -33,12 +35,14 @@ struct TComplexMessageAnswer {
     int ModalResult = 0;
     bool TurnOff = false;
 };
-using ComplexMessageDialog = std::function<TComplexMessageAnswer(const QString &text, int buttonsKind)>;
+// The box stands over its owner, the window it speaks for (null: the
+// window in front).
+using ComplexMessageDialog = std::function<TComplexMessageAnswer(QObject *owner, const QString &text, int buttonsKind)>;
 // Installs the dialog (empty restores the default, a plain question through
 // ShowMessageBox whose turn-off box is never checked); returns the previous.
 ComplexMessageDialog SetComplexMessageDialog(ComplexMessageDialog dialog);
 // Shows the text in the installed dialog (or the plain question).
-TComplexMessageAnswer ShowComplexMessage(const QString &text, int buttonsKind);
+TComplexMessageAnswer ShowComplexMessage(QObject *owner, const QString &text, int buttonsKind);
 
 // The two display values the list headers and dialogs scale and size by; the
 // program options set them after every load and save.

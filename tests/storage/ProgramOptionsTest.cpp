@@ -396,7 +396,7 @@ TEST_F(ProgramOptionsTest, CancelQuestionKeepsTheDialogOpenAndItsTurnOffBoxSaves
     o.CancelQuestion = true;
     QStringList asked;
     TComplexMessageAnswer answer{IDNO, true};
-    SetComplexMessageDialog([&](const QString &text, int kind) {
+    SetComplexMessageDialog([&](QObject *, const QString &text, int kind) {
         asked << text + QLatin1Char('/') + QString::number(kind);
         return answer;
     });
@@ -425,7 +425,7 @@ TEST_F(ProgramOptionsTest, AlphaOverwriteQuestion)
     TProgramOptions o;
     int asked = 0;
     TComplexMessageAnswer answer{IDYES, false};
-    SetComplexMessageDialog([&](const QString &, int) {
+    SetComplexMessageDialog([&](QObject *, const QString &, int) {
         ++asked;
         return answer;
     });

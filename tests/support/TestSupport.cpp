@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-int ScriptedPrompts::MessageBox(QObject *, const QString &text, int flags, const QString &caption)
+int ScriptedPrompts::MessageBox(QObject *owner, const QString &text, int flags, const QString &caption)
 {
-    Messages.append({text, flags, caption});
+    Messages.append({text, flags, caption, owner});
     return m_answers.isEmpty() ? IDOK : m_answers.takeFirst();
 }
 

@@ -18,6 +18,7 @@ public:
         QString Text;
         int Flags;
         QString Caption;
+        QObject *Owner = nullptr;
     };
 
     ScriptedPrompts() : m_previous(SetPromptService(this)) {}

@@ -220,16 +220,31 @@ void TErrorMDIForm::FillList()
     ItemsView->horizontalScrollBar()->setValue(0);
     // A kind lists its entries, a category those of every kind below it, in
     // the tree's order.
+    QList<TListItem> rows;
     if (QTreeWidgetItem *node = TreeView->currentItem(); node && !SelectedText.isEmpty()) {
         QList<QTreeWidgetItem *> pending{node};
         while (!pending.isEmpty()) {
             QTreeWidgetItem *n = pending.takeFirst();
             if (const QVariant kind = n->data(0, Qt::UserRole); kind.isValid() && kind.toInt() != 0)
-                GlobalMessages().FillErrorList(kind.toInt(), ItemsView, &ListHeader1()->Format);
+                GlobalMessages().FillErrorList(kind.toInt(), rows, &ListHeader1()->Format);
             for (int c = n->childCount() - 1; c >= 0; --c)
                 pending.prepend(n->child(c));
         }
     }
+    // The rows are made apart and join the list in one insertion: the view
+    // and whoever follows it (a screen reader) hear of one change, not of
+    // each row and cell.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const TListItem &row : std::as_const(rows)) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, row.Caption);
+        for (qsizetype c = 0; c < row.SubItems.size(); ++c)
+            item->setText(int(c + 1), row.SubItems[c]);
+        item->setData(0, Qt::UserRole, row.Data);
+        items << item;
+    }
+    ItemsView->addTopLevelItems(items);
     ItemsView->setUpdatesEnabled(true);
 }
 

@@ -215,7 +215,6 @@ public:
     // One row per entry of the kind, in list order; a row's data is the
     // entry's index in Errors.
     void FillErrorList(qint32 kind, QList<TListItem> &rows, const TListHeaderFormat *format) const;
-    void FillErrorList(qint32 kind, QTreeWidget *listView, const TListHeaderFormat *format) const;
     // The stored item an entry names, loaded from the open project; null when
     // it is of no kind that can be opened here, is gone or renamed, or its
     // record cannot be read. itemType receives the entry's item type. The

@@ -222,19 +222,6 @@ void TGlobalMessages::CountKinds(QTreeWidget *treeView)
     treeView->setUpdatesEnabled(updates);
 }
 
-void TGlobalMessages::FillErrorList(qint32 kind, QTreeWidget *listView, const TListHeaderFormat *format) const
-{
-    QList<TListItem> rows;
-    FillErrorList(kind, rows, format);
-    for (const TListItem &row : std::as_const(rows)) {
-        auto *item = new QTreeWidgetItem(listView);
-        item->setText(0, row.Caption);
-        for (qsizetype c = 0; c < row.SubItems.size(); ++c)
-            item->setText(int(c + 1), row.SubItems[c]);
-        item->setData(0, Qt::UserRole, row.Data);
-    }
-}
-
 bool TGlobalMessages::ModifyGraphObject(QWidget *owner, int index)
 {
     if (index < 0 || size_t(index) >= Errors.size())

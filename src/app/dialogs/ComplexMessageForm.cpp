@@ -51,10 +51,16 @@ void TComplexMessageForm::reject()
 void InstallComplexMessageForm(QWidget *mainWindow)
 {
     QPointer<QWidget> owner(mainWindow);
-    SetComplexMessageDialog([owner](const QString &text, int buttonsKind) {
-        // A question a dialog asks (a structure's type changed in its layer
-        // dialog) stands over that dialog, not behind it over the main window.
-        QWidget *parent = QApplication::activeModalWidget();
+    SetComplexMessageDialog([owner](QObject *speaksFor, const QString &text, int buttonsKind) {
+        // The box is the child of the window it speaks for; a question
+        // without one that a dialog asks (a structure's type changed in its
+        // layer dialog) stands over that dialog, not behind it over the main
+        // window.
+        QWidget *parent = qobject_cast<QWidget *>(speaksFor);
+        if (parent)
+            parent = parent->window();
+        if (!parent)
+            parent = QApplication::activeModalWidget();
         if (!parent)
             parent = owner.data();
         TComplexMessageForm form(parent, text, qint16(buttonsKind));

@@ -281,7 +281,8 @@ public:
     // Loads, lets take the building data, recalculates and stores every own
     // room; false with the room's reason in failure when one fails (the
     // rooms before it are stored, it and the later ones are not).
-    bool RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure = nullptr);
+    bool RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure = nullptr,
+                             ProjectRoomIndex *rooms = nullptr);
     // A variation of the cost-optimal search: the transmission coefficient
     // and the three solar gains it adds, and the air change that replaces
     // the building's when positive. A following calculation without room
@@ -710,6 +711,11 @@ struct ProjectRoomIndex {
         EPBD2023GlassRate Glass;
     };
     const Entry *Find(qint32 roomID) const;
+    // What a room as read (or just calculated) gives the index.
+    static Entry EntryOf(const Reference &ref, Room &room, bool readable);
+    // A room calculated and stored again takes its entry's place (or joins
+    // the index).
+    void Update(const Reference &ref, Room &room);
     std::map<qint32, size_t> ByID;
     std::vector<Entry> Rooms;
     static ProjectRoomIndex Load(TDataModuleForm &project);

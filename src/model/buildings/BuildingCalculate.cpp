@@ -198,7 +198,8 @@ bool Building::LoadTakingPart(Building &part, qsizetype entry, TDataModuleForm *
            LoadPart(part, project, preloadedParts, entry - 1);
 }
 
-bool Building::RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure)
+bool Building::RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure,
+                                   ProjectRoomIndex *rooms)
 {
     for (const Reference &ref : RoomRefs) {
         if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
@@ -217,8 +218,11 @@ bool Building::RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptio
                 *failure = room.GetName() + QStringLiteral(": ") + room.CalcFailure;
             return false;
         }
-        if (project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+        if (project.FindItem(ItemCode::Room, ref.GroupID, ref.Name)) {
             room.SaveToDB(project);
+            if (rooms)
+                rooms->Update(ref, room);
+        }
     }
     return true;
 }

@@ -136,15 +136,32 @@ ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project)
         room.SetNameAndID(ref.Name, ref.ID);
         const bool readable = room.LoadFromRecord(project);
         index.ByID[ref.ID] = index.Rooms.size();
-        Entry entry{ref, room.BuildingRefID, room.Zone, room.Area, room.GetAirVolume(),
-                    RoomContribution::Of(room), readable, {}, {}};
-        entry.Item = EPBD2023RoomItem(ref.ID, room.BuildingRefID, ref.Name, ref.GroupID, room.Zone, room.Area,
-                                      entry.Volume, room.Heating.Temp, room.CoolingTemp, room.Function);
-        if (readable)
-            room.CalcEPBD2023Items(entry.Item, &entry.Glass, nullptr, 0, nullptr);
-        index.Rooms.push_back(std::move(entry));
+        index.Rooms.push_back(EntryOf(ref, room, readable));
     }
     return index;
+}
+
+ProjectRoomIndex::Entry ProjectRoomIndex::EntryOf(const Reference &ref, Room &room, bool readable)
+{
+    Entry entry{ref, room.BuildingRefID, room.Zone, room.Area, room.GetAirVolume(),
+                RoomContribution::Of(room), readable, {}, {}};
+    entry.Item = EPBD2023RoomItem(ref.ID, room.BuildingRefID, ref.Name, ref.GroupID, room.Zone, room.Area,
+                                  entry.Volume, room.Heating.Temp, room.CoolingTemp, room.Function);
+    if (readable)
+        room.CalcEPBD2023Items(entry.Item, &entry.Glass, nullptr, 0, nullptr);
+    return entry;
+}
+
+void ProjectRoomIndex::Update(const Reference &ref, Room &room)
+{
+    Entry entry = EntryOf(ref, room, true);
+    if (const auto found = ByID.find(ref.ID); found != ByID.end()) {
+        entry.Ref = Rooms[found->second].Ref;
+        Rooms[found->second] = std::move(entry);
+        return;
+    }
+    ByID[ref.ID] = Rooms.size();
+    Rooms.push_back(std::move(entry));
 }
 
 const ProjectRoomIndex::Entry *ProjectRoomIndex::Find(qint32 roomID) const

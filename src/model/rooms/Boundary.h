@@ -276,11 +276,9 @@ public:
                               const gbXMLSurfaceRecord &surface, const gbXMLSpaceRecord *space);
     bool InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpeningRecord &opening,
                               qint16 compass, qint16 tilt, const gbXMLSpaceRecord *space);
-    // The room dialog's services: an opening dragged onto the surface it
-    // sits in (warns, never refuses), and the checks after its values are
-    // stored, which raise when the openings fill the surface.
+    // The room dialog's service: an opening dragged onto the surface it
+    // sits in (warns, never refuses).
     static void AddOpeningArea(Boundary &target, const Boundary &opening);
-    void CheckInRoomDialog(const Room &room, TProgramOptions *programOptions) const;
 
     // The bulk change over many rooms (BoundaryBulkChange.cpp): whether the
     // boundary is one the search describes (conditions 0 the name, 1 the U),
@@ -342,3 +340,13 @@ float HeatingSolarGain(qint16 compass, qint16 gradient, qint32 sunFactor);
 // The design-day outdoor temperature of an hour: the project's user-defined
 // hourly value when its summer meteorology is user defined, else built in.
 float GetSummerOutdoorTemperature(int hour, const TProjektOptions *options);
+
+// The room dialog's check of the room's boundaries once their values are
+// read. Each kind of warning (the other side as warm in winter, or as cool
+// in summer, as the room, so that no heat flows) comes in one box, over
+// owner, for all the boundaries that meet it, naming them; a kind already
+// shown in this opening of the dialog (the bits in shown) or switched off
+// does not come again, and the box's switch-off silences its kind for good.
+// Raises when the openings fill a surface, after the warnings of the
+// boundaries before it.
+void CheckBoundariesInRoomDialog(QObject *owner, const Room &room, TProgramOptions *programOptions, quint8 &shown);

@@ -396,24 +396,47 @@ void Boundary::AddOpeningArea(Boundary &target, const Boundary &opening)
         ShowMessageBox(nullptr, SetupText("IDS_DIFFERENTGRADIENTMINA"), MB_ICONEXCLAMATION | MB_OK);
 }
 
-void Boundary::CheckInRoomDialog(const Room &room, TProgramOptions *programOptions) const
+void CheckBoundariesInRoomDialog(QObject *owner, const Room &room, TProgramOptions *programOptions, quint8 &shown)
 {
-    const bool temperatures = Type.IsInternal() && (OverSideTemp.Flags & TOthersideTempClass::ModeMask) == 0;
-    const auto warn = [&](bool TProgramOptions::*option, quint16 calcFlag, float roomTemp, float otherSide,
-                          const char *key) {
-        if (!programOptions || !(programOptions->*option) || !temperatures || (room.CalcFlags & calcFlag) == 0 ||
-            std::fabs(roomTemp - otherSide) >= 0.1f)
-            return;
-        const TComplexMessageAnswer answer = ShowComplexMessage(Name + QStringLiteral(": ") + SetupText(key), 0);
-        if (answer.TurnOff) {
-            programOptions->*option = false;
+    const auto meets = [&room](const Boundary &b, quint16 calcFlag, float roomTemp, float otherSide) {
+        return b.Type.IsInternal() && (b.OverSideTemp.Flags & TOthersideTempClass::ModeMask) == 0 &&
+               (room.CalcFlags & calcFlag) != 0 && std::fabs(roomTemp - otherSide) < 0.1f;
+    };
+    struct Warning {
+        bool TProgramOptions::*Option;
+        const char *One;
+        const char *Many;
+        QStringList Names;
+    };
+    Warning warnings[] = {
+        {&TProgramOptions::WarningTempDiffWinter, "IDS_NOTWINTERTEMPDIFFERENT", "IDS_NOTWINTERTEMPDIFFERENTMANY", {}},
+        {&TProgramOptions::WarningTempDiffSummer, "IDS_NOTSUMMERTEMPDIFFERENT", "IDS_NOTSUMMERTEMPDIFFERENTMANY", {}}};
+    QString refused;
+    for (const Boundary &b : room.Boundaries) {
+        if (meets(b, Room::CalcHeating, room.Heating.Temp, b.OverSideTemp.OverTempWinter))
+            warnings[0].Names << b.Name;
+        if (meets(b, Room::CalcCooling, room.CoolingTemp, b.OverSideTemp.OverTempSummer))
+            warnings[1].Names << b.Name;
+        if (!b.Type.IsLengthBased() && b.A <= b.MinA) {
+            refused = b.Name + QStringLiteral(": ") + SetupText("IDS_TOOBIGMINA");
+            break;
+        }
+    }
+    for (size_t k = 0; k < std::size(warnings); ++k) {
+        Warning &w = warnings[k];
+        const quint8 bit = quint8(1u << k);
+        if (w.Names.isEmpty() || !programOptions || !(programOptions->*w.Option) || (shown & bit) != 0)
+            continue;
+        shown |= bit;
+        const QString text = w.Names.size() == 1
+                                 ? w.Names.first() + QStringLiteral(": ") + SetupText(w.One)
+                                 : SetupText(w.Many).arg(w.Names.size()) + QLatin1Char('\n') +
+                                       w.Names.join(QLatin1Char('\n'));
+        if (ShowComplexMessage(owner, text, 0).TurnOff) {
+            programOptions->*w.Option = false;
             programOptions->SaveToRegistry();
         }
-    };
-    warn(&TProgramOptions::WarningTempDiffWinter, Room::CalcHeating, room.Heating.Temp, OverSideTemp.OverTempWinter,
-         "IDS_NOTWINTERTEMPDIFFERENT");
-    warn(&TProgramOptions::WarningTempDiffSummer, Room::CalcCooling, room.CoolingTemp, OverSideTemp.OverTempSummer,
-         "IDS_NOTSUMMERTEMPDIFFERENT");
-    if (!Type.IsLengthBased() && A <= MinA)
-        throw Exception(Name + QStringLiteral(": ") + SetupText("IDS_TOOBIGMINA"));
+    }
+    if (!refused.isEmpty())
+        throw Exception(refused);
 }

@@ -535,8 +535,11 @@ bool TBuildingModifyForm::PageShown(QWidget *page) const
 
 void TBuildingModifyForm::Recalculate()
 {
-    if (m_building)
-        m_building->Calculate(m_context, true, true);
+    if (!m_building)
+        return;
+    if (!m_rooms && m_context.Project)
+        m_rooms = ProjectRoomIndex::Load(*m_context.Project);
+    m_building->Calculate(m_context, true, true, nullptr, nullptr, m_rooms ? &*m_rooms : nullptr);
 }
 
 void TBuildingModifyForm::FillInputs()
@@ -814,7 +817,8 @@ void TBuildingModifyForm::OKClick()
             return;
         if (answer == IDYES && m_context.Project) {
             QString failure;
-            if (!b.RecalculateOwnRooms(*m_context.Project, m_context.ProjektOptions, &failure))
+            if (!b.RecalculateOwnRooms(*m_context.Project, m_context.ProjektOptions, &failure,
+                                       m_rooms ? &*m_rooms : nullptr))
                 ShowMessageBox(this, failure, MB_ICONEXCLAMATION | MB_OK);
         } else if (answer == IDNO) {
             b.Pollution = m_openPollution;
@@ -978,6 +982,7 @@ void TBuildingModifyForm::OptimiserButtonClick()
     // the project: the pages show what they hold now.
     if (Program().Project != m_context.Project)
         return;
+    m_rooms.reset();
     Recalculate();
     ShowValues(true);
     for (TSystemsFrame *frame : m_systemsFrames)

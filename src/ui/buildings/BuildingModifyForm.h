@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Building;
 class HourlyLoadChart;
@@ -193,6 +194,11 @@ private:
     Building *m_building = nullptr;
     ProjectContext m_context;
     std::unique_ptr<BuildingsTable> m_buildings;
+    // The project's rooms as the dialog read them once: every calculation of
+    // the dialog sums from them, and a room the OK calculates again is
+    // brought up to date here. A variant the optimiser applied changed the
+    // rooms, so they are read again after it.
+    std::optional<ProjectRoomIndex> m_rooms;
     bool m_ready = false;
     bool m_rules2023 = false;
     // What OK compares before asking whether the rooms take the changes.

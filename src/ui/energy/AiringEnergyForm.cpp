@@ -718,7 +718,7 @@ void TAiringEnergyForm::OKButtonClick()
             continue;
         }
         // The air-change warning may be turned off for good.
-        if (ShowComplexMessage(warning, 0).TurnOff) {
+        if (ShowComplexMessage(this, warning, 0).TurnOff) {
             if (TProgramOptions *options = Program().ProgramOptions) {
                 options->NoAirchangefactorWarning = true;
                 options->SaveToRegistry();

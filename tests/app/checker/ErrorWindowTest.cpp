@@ -378,6 +378,42 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista"));
 }
 
+TEST_F(ErrorWindowTest, ManyEntriesJoinTheListInOneChangeInTheirOrder)
+{
+    // A screen reader hears of what the list's model announces: a fill of
+    // many rows is one reset and one insertion, however many rows it brings.
+    TErrorMDIForm &window = Open();
+    const QList<int> sizes{3, 400};
+    for (const int size : sizes) {
+        C.CollectMissing();
+        for (int i = 1; i <= size; ++i)
+            C.AddError(22, ItemCode::PressureLimiter, 0, QStringLiteral("L%1").arg(i), QStringLiteral("G\\"),
+                       QStringLiteral("%1 kPa").arg(i));
+        window.RefreshView();
+        Select(nullptr);
+        int notices = 0;
+        QAbstractItemModel *model = window.ItemsView->model();
+        const auto count = [&notices] { ++notices; };
+        const QList<QMetaObject::Connection> watched{
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, count),
+            QObject::connect(model, &QAbstractItemModel::dataChanged, count),
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, count),
+            QObject::connect(model, &QAbstractItemModel::modelReset, count)};
+        Select(KindNode(22));
+        for (const QMetaObject::Connection &c : watched)
+            QObject::disconnect(c);
+        EXPECT_LE(notices, 2) << size << " rows";
+        const QStringList rows = Rows();
+        ASSERT_EQ(rows.size(), size);
+        // The entries keep their order, their cells and what opens them.
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ(rows[i].section(QLatin1Char('|'), 0, 0), QStringLiteral("L%1").arg(i + 1));
+        EXPECT_EQ(rows.last().section(QLatin1Char('|'), 1, 2), QStringLiteral("G\\|%1 kPa").arg(size));
+        const int first = rows.first().section(QLatin1Char('|'), -1).toInt();
+        EXPECT_EQ(rows.last().section(QLatin1Char('|'), -1).toInt(), first + size - 1);
+    }
+}
+
 TEST_F(ErrorWindowTest, TheListOpensOnTheFirstCategoryThatHoldsEntries)
 {
     // The rooms' checks have run and found nothing; the certificate's check

@@ -384,6 +384,16 @@ TEST_F(PromptsTest, TheSwitchOffBoxStandsOverTheDialogThatAsks)
     options.ConfirmAlphaOverwrite();
     EXPECT_EQ(parents, (QList<QWidget *>{&layers, &main}));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Main"), QStringLiteral("Main")}));
+
+    // A box that names the window it speaks for (a control of the room's
+    // dialog) is that window's child, whichever window is in front.
+    QDialog room(&main);
+    auto *control = new QWidget(&room);
+    room.show();
+    layers.show();
+    ShowComplexMessage(control, QStringLiteral("Fal: no heat flows"), 0);
+    layers.hide();
+    EXPECT_EQ(parents.value(2), &room);
 }
 
 } // namespace

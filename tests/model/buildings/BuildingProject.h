@@ -10,6 +10,21 @@
 
 #include <gtest/gtest.h>
 
+// A project container that counts the room records read from it.
+class RoomReadCountingProject : public TDataModuleForm {
+public:
+    using TDataModuleForm::TDataModuleForm;
+    void ReadCurrentItem(TStream &stream) override
+    {
+        qint16 type = 0;
+        qint32 group = 0, id = 0;
+        if (CurrentEntryPlace(type, group, id) && type == ItemCode::Room)
+            ++RoomReads;
+        TDataModuleForm::ReadCurrentItem(stream);
+    }
+    int RoomReads = 0;
+};
+
 // A project file in a temporary folder with buildings and rooms stored in it.
 class BuildingProject {
 public:
@@ -65,7 +80,7 @@ public:
     }
 
     QTemporaryDir dir;
-    TDataModuleForm project;
+    RoomReadCountingProject project;
 
 private:
     qint32 Store(qint16 type, const QString &name, DBItem &item)

@@ -526,7 +526,7 @@ TEST_F(BoundaryRoomDialogCheckTest, TemperatureWarnings)
     TProgramOptions options{TProgramOptions::NoLoad{}};
     for (const Case &c : cases) {
         QStringList shown;
-        SetComplexMessageDialog([&](const QString &text, int) {
+        SetComplexMessageDialog([&](QObject *, const QString &text, int) {
             shown << text;
             return TComplexMessageAnswer{IDOK, false};
         });
@@ -541,18 +541,67 @@ TEST_F(BoundaryRoomDialogCheckTest, TemperatureWarnings)
         b.OverSideTemp.Flags = c.flags;
         b.OverSideTemp.OverTempWinter = c.overWinter;
         b.OverSideTemp.OverTempSummer = c.overSummer;
-        b.CheckInRoomDialog(room, &options);
+        room.Boundaries.push_back(b);
+        quint8 kinds = 0;
+        CheckBoundariesInRoomDialog(nullptr, room, &options, kinds);
         ASSERT_EQ(shown.size(), c.keys.size()) << c.what;
         for (int i = 0; i < c.keys.size(); ++i)
             EXPECT_EQ(shown[i], QStringLiteral("Fal: ") + c.keys[i]) << c.what;
     }
 }
 
-TEST_F(BoundaryRoomDialogCheckTest, TurningTheWarningOff)
+// An imported room's inside walls and ceilings all see the room's own
+// temperature on their other side: one box per kind names them all, over
+// the dialog it speaks for, and comes once in an opening of the dialog.
+TEST_F(BoundaryRoomDialogCheckTest, OneBoxPerKindNamesTheBoundaries)
 {
     TProgramOptions options{TProgramOptions::NoLoad{}};
+    QObject dialog;
+    QStringList shown;
+    QList<QObject *> owners;
+    SetComplexMessageDialog([&](QObject *owner, const QString &text, int) {
+        shown << text;
+        owners << owner;
+        return TComplexMessageAnswer{IDOK, false};
+    });
+    Room room;
+    room.CalcFlags = Room::CalcHeating | Room::CalcCooling;
+    const auto add = [&room](const char *name, qint16 type, float winter) {
+        Boundary b;
+        b.Name = QString::fromLatin1(name);
+        b.Type.Set(type);
+        b.A = 10;
+        b.OverSideTemp.Flags = 0;
+        b.OverSideTemp.OverTempWinter = winter;
+        b.OverSideTemp.OverTempSummer = room.CoolingTemp + 5;
+        room.Boundaries.push_back(b);
+    };
+    add("Default ceiling", 1, room.Heating.Temp);
+    add("Outside wall", 0, room.Heating.Temp);
+    add("Default inside wall", 1, room.Heating.Temp);
+    add("Warm wall", 1, room.Heating.Temp + 4);
+    add("Default inside wall 2", 1, room.Heating.Temp);
+    quint8 kinds = 0;
+    CheckBoundariesInRoomDialog(&dialog, room, &options, kinds);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("IDS_NOTWINTERTEMPDIFFERENTMANY\nDefault ceiling\nDefault inside "
+                                                "wall\nDefault inside wall 2")});
+    EXPECT_EQ(owners, QList<QObject *>{&dialog});
+    // The dialog reads its values again: what it said it does not say again.
+    CheckBoundariesInRoomDialog(&dialog, room, &options, kinds);
+    EXPECT_EQ(shown.size(), 1);
+    // The next opening says it again.
+    kinds = 0;
+    CheckBoundariesInRoomDialog(&dialog, room, &options, kinds);
+    EXPECT_EQ(shown.size(), 2);
+}
+
+TEST_F(BoundaryRoomDialogCheckTest, TurningTheWarningOff)
+{
+    // The switch-off of one box silences its kind for every boundary, now
+    // and in later openings.
+    TProgramOptions options{TProgramOptions::NoLoad{}};
     int asked = 0;
-    SetComplexMessageDialog([&](const QString &, int) {
+    SetComplexMessageDialog([&](QObject *, const QString &, int) {
         ++asked;
         return TComplexMessageAnswer{IDOK, true};
     });
@@ -563,11 +612,17 @@ TEST_F(BoundaryRoomDialogCheckTest, TurningTheWarningOff)
     b.OverSideTemp.Flags = 0;
     b.OverSideTemp.OverTempWinter = room.Heating.Temp;
     b.OverSideTemp.OverTempSummer = room.CoolingTemp;
-    b.CheckInRoomDialog(room, &options);
+    for (const char *name : {"Fal 1", "Fal 2", "Fal 3"}) {
+        b.Name = QString::fromLatin1(name);
+        room.Boundaries.push_back(b);
+    }
+    quint8 kinds = 0;
+    CheckBoundariesInRoomDialog(nullptr, room, &options, kinds);
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(options.WarningTempDiffWinter);
     EXPECT_FALSE(options.WarningTempDiffSummer);
-    b.CheckInRoomDialog(room, &options);
+    kinds = 0;
+    CheckBoundariesInRoomDialog(nullptr, room, &options, kinds);
     EXPECT_EQ(asked, 2);
     // Stored for the next start.
     TProgramOptions reloaded;
@@ -589,16 +644,18 @@ TEST_F(BoundaryRoomDialogCheckTest, OpeningsFillingTheSurfaceAreRefused)
         b.Type.Set(c.type);
         b.A = c.a;
         b.MinA = c.minA;
-        const Room room;
+        Room room;
+        room.Boundaries.push_back(b);
+        quint8 kinds = 0;
         if (c.refused) {
             try {
-                b.CheckInRoomDialog(room, nullptr);
+                CheckBoundariesInRoomDialog(nullptr, room, nullptr, kinds);
                 ADD_FAILURE() << "not refused: " << c.minA;
             } catch (const Exception &e) {
                 EXPECT_EQ(e.Message(), QStringLiteral("Fal: IDS_TOOBIGMINA"));
             }
         } else {
-            EXPECT_NO_THROW(b.CheckInRoomDialog(room, nullptr)) << c.type;
+            EXPECT_NO_THROW(CheckBoundariesInRoomDialog(nullptr, room, nullptr, kinds)) << c.type;
         }
     }
 }

@@ -352,6 +352,44 @@ TEST_F(BuildingModifyFormTest, RoomQuestionNoRestoresTheOpeningValue)
     EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).n50, before);
 }
 
+// OK calculates the building from the rooms the dialog holds: no room is
+// read again for the sums, and a room whose site values the user lets the
+// building's OK hand over is read once to be calculated and stored.
+TEST_F(BuildingModifyFormTest, OkReadsEachRoomAtMostOnce)
+{
+    options.Heating.ByEN12831 = 1;
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+    const qint32 other = p.AddBuilding(QStringLiteral("Másik"), NoID);
+    for (int i = 1; i <= 4; ++i)
+        p.AddRoom(QStringLiteral("Szoba %1").arg(i), id);
+    p.AddRoom(QStringLiteral("Máshol"), other);
+    const struct {
+        const char *n50;
+        int answer;
+        int reads;
+    } cases[] = {{nullptr, IDYES, 0}, {"3", IDYES, 4}, {"4", IDNO, 0}};
+    for (const auto &c : cases) {
+        Building b = p.Load(QStringLiteral("Ház"));
+        if (c.n50)
+            prompts.Answer(c.answer);
+        int reads = -1;
+        EXPECT_TRUE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+            if (c.n50)
+                Enter(form, "n50", QString::fromLatin1(c.n50));
+            p.project.RoomReads = 0;
+            Press(form, "OK");
+            reads = p.project.RoomReads;
+        }));
+        EXPECT_EQ(reads, c.reads) << (c.n50 ? c.n50 : "unchanged");
+    }
+    // What the rooms were given reached their records and the building's sums.
+    ASSERT_TRUE(p.project.FindItem(ItemCode::Room, NoID, QStringLiteral("Szoba 2")));
+    Room room;
+    ASSERT_TRUE(room.LoadFromRecord(p.project));
+    EXPECT_FLOAT_EQ(room.Heating.n50, 3);
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).n50, 3);
+}
+
 // The optimiser may save a variation as a new project and open it; the OK
 // that follows stores nothing, into neither project.
 TEST_F(BuildingModifyFormTest, OkAfterTheOptimiserOpenedAnotherProjectStoresNothing)

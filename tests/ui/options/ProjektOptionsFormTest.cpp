@@ -368,7 +368,7 @@ TEST_F(ProjektOptionsFormTest, TheCancelQuestionCanKeepTheDialogOpen)
     program.CancelQuestion = true;
     Program().ProgramOptions = &program;
     QList<int> answers{IDNO, IDYES};
-    const ComplexMessageDialog previous = SetComplexMessageDialog([&](const QString &, int) {
+    const ComplexMessageDialog previous = SetComplexMessageDialog([&](QObject *, const QString &, int) {
         return TComplexMessageAnswer{answers.isEmpty() ? int(IDYES) : answers.takeFirst(), false};
     });
     int closed = 0;

@@ -520,8 +520,7 @@ bool TRoomModifyForm::ReadControls()
     // A boundary that does not fit the room is reported; the reading counts
     // as done.
     try {
-        for (const Boundary &boundary : r.Boundaries)
-            boundary.CheckInRoomDialog(r, Program().ProgramOptions);
+        CheckBoundariesInRoomDialog(this, r, Program().ProgramOptions, m_boundaryWarningsShown);
     } catch (const Exception &e) {
         ShowMessageBox(this, e.Message(), MB_ICONEXCLAMATION | MB_OK);
     }

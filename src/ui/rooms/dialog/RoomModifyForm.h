@@ -149,6 +149,8 @@ private:
     std::unique_ptr<BuildingsTable> m_buildings;
     std::vector<std::unique_ptr<RoomDialogSection>> m_sections;
     bool m_ready = false;
+    // The kinds of boundary warning this opening has shown: each comes once.
+    quint8 m_boundaryWarningsShown = 0;
     bool m_buildingUnresolved = false;
     bool m_closingAccepted = false;
     RoomChartOperations *m_chartOperations = nullptr;

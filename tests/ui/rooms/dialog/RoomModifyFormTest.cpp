@@ -309,6 +309,34 @@ TEST_F(RoomModifyFormTest, CancelDropsEveryChangeOkStoresAndUndoRestores)
     EXPECT_FLOAT_EQ(restored.Heating.Temp, 21);
 }
 
+// An imported room whose inside walls and ceiling all have the room's own
+// temperature on their other side: its OK warns once, over the dialog,
+// naming the three, however often the dialog reads its values.
+TEST_F(RoomModifyFormTest, OneWarningBoxNamesEveryBoundaryItConcerns)
+{
+    Room room = WallRoom();
+    room.CalcFlags = Room::CalcHeating;
+    for (const char *name : {"Default ceiling", "Default inside wall", "Default inside wall 2"}) {
+        Boundary inside = Wall(QString::fromLatin1(name), 4, 1);
+        inside.OverSideTemp.Flags = 0;
+        inside.OverSideTemp.OverTempWinter = room.Heating.Temp;
+        room.Boundaries.push_back(inside);
+    }
+    p.AddRoom(QStringLiteral("Iroda"), room);
+    programOptions.WarningTempDiffWinter = true;
+    QWidget *dialog = nullptr;
+    EXPECT_TRUE(ModifyInSession(QStringLiteral("Iroda"), [&](TRoomModifyForm &form) {
+        dialog = &form;
+        Enter(form, "Area", QStringLiteral("19"));
+        Named<QPushButton>(form, "OK")->click();
+    }));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QStringList lines = prompts.Messages[0].Text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.mid(1), (QStringList{QStringLiteral("Default ceiling"), QStringLiteral("Default inside wall"),
+                                         QStringLiteral("Default inside wall 2")}));
+    EXPECT_EQ(prompts.Messages[0].Owner, dialog);
+}
+
 // The winter page's outside and inlet temperatures that follow the project
 // show the project's outside design temperature, never a symbol in its
 // place; choosing that entry keeps the room following the project, a

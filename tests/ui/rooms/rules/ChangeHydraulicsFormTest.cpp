@@ -306,7 +306,7 @@ TEST_F(ChangeHydraulicsFormTest, TheRuleWizardsAskBeforeACancelledClose)
     AddRadiatorRooms();
     options.CancelQuestion = true;
     QList<int> answers;
-    const ComplexMessageDialog previous = SetComplexMessageDialog([&](const QString &, int) {
+    const ComplexMessageDialog previous = SetComplexMessageDialog([&](QObject *, const QString &, int) {
         return TComplexMessageAnswer{answers.isEmpty() ? int(IDYES) : answers.takeFirst(), false};
     });
     struct Case {
