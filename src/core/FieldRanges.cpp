@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -1160,4 +1163,276 @@ QString FindUnreadableXmlField(XmlNode element, const QString &message)
         }
     }
     return QString();
+}
+
+namespace {
+
+// The rows of one class (an element's name), looked up once and kept in the
+// order its fields come: the class's attributes, and its child elements with
+// each one's class and its row as a field of this class (an element without
+// children whose text is the value).
+struct ClassRows {
+    QByteArray Name;
+    QString Text;
+    struct Attribute {
+        QByteArray Name;
+        QString Text;
+        const StoredFieldRange *Row;
+    };
+    struct Child {
+        QByteArray Name;
+        ClassRows *Class;
+        const StoredFieldRange *Row;
+    };
+    std::vector<Attribute> Attributes;
+    std::vector<Child> Children;
+};
+
+// The entry of that name: at the cursor (the next in the order met before),
+// the one before it (a repeated one), else anywhere; -1 for none. The cursor
+// moves past the entry found.
+template <class Entry>
+int FindInOrder(const std::vector<Entry> &entries, int &cursor, QByteArrayView name)
+{
+    const int n = int(entries.size());
+    int found = -1;
+    if (cursor < n && entries[size_t(cursor)].Name == name)
+        found = cursor;
+    else if (cursor > 0 && cursor <= n && entries[size_t(cursor) - 1].Name == name)
+        found = cursor - 1;
+    else
+        for (int i = 0; i < n && found < 0; ++i)
+            if (entries[size_t(i)].Name == name)
+                found = i;
+    if (found >= 0)
+        cursor = found + 1;
+    return found;
+}
+
+// Every class met by the checks of this thread.
+class ClassRowsCache {
+public:
+    ClassRows *Of(QByteArrayView name)
+    {
+        std::unique_ptr<ClassRows> &rows = m_classes[std::string(name.data(), size_t(name.size()))];
+        if (!rows) {
+            rows = std::make_unique<ClassRows>();
+            rows->Name = name.toByteArray();
+            rows->Text = QString::fromUtf8(name);
+        }
+        return rows.get();
+    }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<ClassRows>> m_classes;
+};
+
+ClassRowsCache &ThreadClassRows()
+{
+    thread_local ClassRowsCache cache;
+    return cache;
+}
+
+// Whether the text can be a plain number (IsPlainNumber) at all: one that
+// begins with a character no number begins with is not.
+bool MayBePlainNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t c = text.front().unicode();
+    if (c >= 0x80 || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c <= ' ')
+        return IsPlainNumber(text);
+    return false;
+}
+
+// The range check of CheckElement over the elements as they are made, with
+// no document: each value is checked as it is given, against the row its
+// class's order gives. The elements are made in document order as long as
+// each step is on an element still open (the last made or one above it); an
+// attribute given after its element's children still comes before them, so
+// of the problems found the first in document order is told. Anything else
+// (an element closed before taken up again, a value given twice, a text
+// beside children, reading back) is a form only a document can check.
+class RangeCheckSink : public XmlNodeSink {
+public:
+    RangeCheckSink(QByteArrayView rootName, bool codeSets) : m_classes(ThreadClassRows()), m_codeSets(codeSets)
+    {
+        m_nodes.reserve(256);
+        m_nodes.push_back(Node{m_classes.Of(rootName), nullptr, nullptr, 0});
+        m_open.push_back(0);
+    }
+    XmlNode Root() { return XmlNode(this, 0); }
+    bool Irregular() const { return m_irregular; }
+    // The first problem in document order, or an empty text.
+    QString Problem() const { return m_problem; }
+
+protected:
+    XmlNode StreamAddChild(quint64 parent, QByteArrayView name) override
+    {
+        if (!Take(parent))
+            return XmlNode();
+        Node &p = m_nodes[size_t(parent)];
+        if (p.HasText) {
+            m_irregular = true;
+            return XmlNode();
+        }
+        p.HasChild = true;
+        ClassRows &cls = *p.Class;
+        int at = FindInOrder(cls.Children, p.ChildCursor, name);
+        if (at < 0) {
+            ClassRows *child = m_classes.Of(name);
+            cls.Children.push_back({child->Name, child, FindStoredFieldRange(cls.Text, child->Text)});
+            at = int(cls.Children.size()) - 1;
+            p.ChildCursor = at + 1;
+        }
+        const ClassRows::Child &c = cls.Children[size_t(at)];
+        const quint64 id = m_nodes.size();
+        m_nodes.push_back(Node{c.Class, &cls, c.Row, parent});
+        m_open.push_back(id);
+        return XmlNode(this, id);
+    }
+    void StreamSetAttribute(quint64 id, QByteArrayView name, QByteArrayView value) override
+    {
+        if (!Take(id))
+            return;
+        Node &node = m_nodes[size_t(id)];
+        ClassRows &cls = *node.Class;
+        int at = FindInOrder(cls.Attributes, node.AttributeCursor, name);
+        if (at < 0) {
+            const QString field = QString::fromUtf8(name);
+            cls.Attributes.push_back({name.toByteArray(), field, FindStoredFieldRange(cls.Text, field)});
+            at = int(cls.Attributes.size()) - 1;
+            node.AttributeCursor = at + 1;
+        }
+        // An attribute given again takes the place of its first value.
+        if (at < 64 ? (node.AttributesSet & (quint64(1) << at)) != 0
+                    : std::find(node.MoreSet.begin(), node.MoreSet.end(), at) != node.MoreSet.end()) {
+            m_irregular = true;
+            return;
+        }
+        if (at < 64)
+            node.AttributesSet |= quint64(1) << at;
+        else
+            node.MoreSet.push_back(at);
+        const int slot = node.Attributes++;
+        const ClassRows::Attribute &a = cls.Attributes[size_t(at)];
+        const QString text = QString::fromUtf8(value);
+        QString problem;
+        if (!a.Row) {
+            if (MayBePlainNumber(text))
+                problem = UnrangedValueProblem(cls.Text, a.Text, text, 0);
+        } else {
+            problem = CheckValue(a.Row, cls.Text, a.Text, text, 0, m_codeSets);
+        }
+        if (!problem.isEmpty())
+            Found(id, slot, problem);
+    }
+    void StreamSetText(quint64 id, QByteArrayView text) override
+    {
+        if (!Take(id))
+            return;
+        Node &node = m_nodes[size_t(id)];
+        // Text beside children, or given again, is what a tree joins.
+        if (node.HasText || node.HasChild || !node.ParentClass) {
+            m_irregular = true;
+            return;
+        }
+        node.HasText = true;
+        const QString value = QString::fromUtf8(text);
+        QString problem;
+        if (!node.Row) {
+            if (MayBePlainNumber(value))
+                problem = UnrangedValueProblem(node.ParentClass->Text, node.Class->Text, value, 0);
+        } else {
+            problem = CheckValue(node.Row, node.ParentClass->Text, node.Class->Text, value, 0, m_codeSets);
+        }
+        if (!problem.isEmpty())
+            Found(id, -1, problem);
+    }
+    void StreamAddCData(quint64 id, QByteArrayView text) override { StreamSetText(id, text); }
+    void StreamAppendCopy(quint64, const _xmlNode *) override { m_irregular = true; }
+    QString StreamName(quint64 id) const override
+    {
+        return id < m_nodes.size() ? m_nodes[size_t(id)].Class->Text : QString();
+    }
+    XmlNode StreamParent(quint64 id) const override
+    {
+        if (id == 0 || id >= m_nodes.size())
+            return XmlNode();
+        return XmlNode(const_cast<RangeCheckSink *>(this), m_nodes[size_t(id)].Parent);
+    }
+    void Unsupported() const override { m_irregular = true; }
+
+private:
+    struct Node {
+        ClassRows *Class;
+        ClassRows *ParentClass; // null for the root
+        const StoredFieldRange *Row; // as a field of its parent
+        quint64 Parent;
+        int AttributeCursor = 0;
+        int ChildCursor = 0;
+        int Attributes = 0;
+        quint64 AttributesSet = 0;
+        std::vector<int> MoreSet = {};
+        bool HasChild = false;
+        bool HasText = false;
+    };
+
+    // Makes the element the innermost open one, closing those within it;
+    // false (and the form irregular) for one closed already.
+    bool Take(quint64 id)
+    {
+        if (m_irregular)
+            return false;
+        while (!m_open.empty() && m_open.back() > id)
+            m_open.pop_back();
+        if (m_open.empty() || m_open.back() != id) {
+            m_irregular = true;
+            return false;
+        }
+        return true;
+    }
+
+    // A problem at the element (made in document order) and slot (-1: its
+    // text, else its attributes in the order given).
+    void Found(quint64 id, int slot, const QString &problem)
+    {
+        if (!m_problem.isEmpty() && (m_problemAt < id || (m_problemAt == id && m_problemSlot < slot)))
+            return;
+        m_problem = problem;
+        m_problemAt = id;
+        m_problemSlot = slot;
+    }
+
+    ClassRowsCache &m_classes;
+    bool m_codeSets;
+    std::vector<Node> m_nodes;
+    std::vector<quint64> m_open;
+    mutable bool m_irregular = false;
+    QString m_problem;
+    quint64 m_problemAt = 0;
+    int m_problemSlot = 0;
+};
+
+} // namespace
+
+std::optional<QString> CheckWrittenFieldRanges(const QString &rootName, const std::function<void(XmlNode)> &write,
+                                               bool codeSets)
+{
+    const QByteArray root = rootName.toUtf8();
+    RangeCheckSink sink(root, codeSets);
+    try {
+        write(sink.Root());
+    } catch (...) {
+        // What raises on a form only a document takes is the document's.
+        if (sink.Irregular())
+            return std::nullopt;
+        throw;
+    }
+    if (sink.Irregular())
+        return std::nullopt;
+    const QString problem = sink.Problem();
+    if (problem.isEmpty())
+        return problem;
+    return Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE")) + QLatin1Char(' ') + problem;
 }

@@ -6,6 +6,8 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // What a code field may hold: a kind, a mode, a switch, an index, a flag
@@ -75,6 +77,17 @@ QString CheckStoredFieldValue(QStringView className, QStringView field, double v
 // word alone: a record of a newer version may hold codes this one does not
 // know.
 QString CheckXmlFieldRanges(XmlNode element, bool codeSets = true);
+
+// The same check over what write gives below a root element of that name, as
+// it gives it, with no document: each class's rows are looked up once and
+// kept in the order its fields come, and every value is checked as it is
+// given. The first problem in document order, as CheckXmlFieldRanges tells
+// it, or an empty text. None where write does what only a document can (reads
+// back what it made, takes up an element after one after it was made, gives
+// a value twice, text beside children): CheckXmlFieldRanges over the document
+// then holds. What write raises goes through.
+std::optional<QString> CheckWrittenFieldRanges(const QString &rootName, const std::function<void(XmlNode)> &write,
+                                               bool codeSets = true);
 
 // The same over a document an outside program wrote, strictly: a field of the
 // table that is empty (an element without text, an empty attribute), that is

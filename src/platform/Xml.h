@@ -10,7 +10,28 @@
 
 struct _xmlNode;
 struct _xmlDoc;
-class XmlStreamWriter;
+class XmlNode;
+
+// What takes the making of elements without a tree: an XmlNode of a sink is
+// an id the sink gave, and what is done on it goes to the sink. The stream
+// writer (XmlStream.h) writes it as bytes; a check may look at each value as
+// it is given. What only a tree can do (read back what was made) is told to
+// the sink as unsupported, and the node answers as an empty one.
+class XmlNodeSink {
+public:
+    virtual ~XmlNodeSink() = default;
+
+protected:
+    friend class XmlNode;
+    virtual XmlNode StreamAddChild(quint64 parent, QByteArrayView name) = 0;
+    virtual void StreamSetAttribute(quint64 id, QByteArrayView name, QByteArrayView value) = 0;
+    virtual void StreamSetText(quint64 id, QByteArrayView text) = 0;
+    virtual void StreamAddCData(quint64 id, QByteArrayView text) = 0;
+    virtual void StreamAppendCopy(quint64 id, const _xmlNode *element) = 0;
+    virtual QString StreamName(quint64 id) const = 0;
+    virtual XmlNode StreamParent(quint64 id) const = 0;
+    virtual void Unsupported() const = 0;
+};
 
 // A small layer over the libxml2 tree: it stands where the toolkit's XML
 // document object was. Nodes are handles into a document and are valid while
@@ -18,12 +39,13 @@ class XmlStreamWriter;
 //
 // A node may also be an element XmlStreamWriter::Write writes as it is made,
 // without a tree (Raw() is null): it takes children, attributes, text and
-// copies in any order a tree would, and the stream gives the same bytes.
+// copies in any order a tree would, and the stream gives the same bytes. So
+// may an element of another sink (XmlNodeSink).
 class XmlNode {
 public:
     XmlNode() = default;
     explicit XmlNode(_xmlNode *node) : m_node(node) {}
-    XmlNode(XmlStreamWriter *stream, quint64 id) : m_stream(stream), m_id(id) {}
+    XmlNode(XmlNodeSink *stream, quint64 id) : m_stream(stream), m_id(id) {}
 
     bool IsNull() const { return m_node == nullptr && m_stream == nullptr; }
     bool IsElement() const;
@@ -71,7 +93,7 @@ public:
 
 private:
     _xmlNode *m_node = nullptr;
-    XmlStreamWriter *m_stream = nullptr;
+    XmlNodeSink *m_stream = nullptr;
     quint64 m_id = 0;
 };
 

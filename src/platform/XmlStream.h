@@ -21,14 +21,14 @@ struct _xmlNode;
 //
 // Write goes further: a part's elements are written as they are made, without
 // a tree at all.
-class XmlStreamWriter {
+class XmlStreamWriter : public XmlNodeSink {
 public:
     // Takes the bytes in order; false when it could not, which ends the
     // writing.
     using Sink = std::function<bool(const char *data, qsizetype size)>;
 
     XmlStreamWriter(const QString &rootName, Sink sink);
-    ~XmlStreamWriter();
+    ~XmlStreamWriter() override;
     XmlStreamWriter(const XmlStreamWriter &) = delete;
     XmlStreamWriter &operator=(const XmlStreamWriter &) = delete;
 
@@ -67,15 +67,15 @@ private:
     };
 
     // What XmlNode does on a node of Write's part.
-    XmlNode StreamAddChild(quint64 parent, QByteArrayView name);
-    void StreamSetAttribute(quint64 id, QByteArrayView name, QByteArrayView value);
-    void StreamSetText(quint64 id, QByteArrayView text);
-    void StreamAddCData(quint64 id, QByteArrayView text);
-    void StreamAppendCopy(quint64 id, const _xmlNode *element);
-    QString StreamName(quint64 id) const;
-    XmlNode StreamParent(quint64 id) const;
+    XmlNode StreamAddChild(quint64 parent, QByteArrayView name) override;
+    void StreamSetAttribute(quint64 id, QByteArrayView name, QByteArrayView value) override;
+    void StreamSetText(quint64 id, QByteArrayView text) override;
+    void StreamAddCData(quint64 id, QByteArrayView text) override;
+    void StreamAppendCopy(quint64 id, const _xmlNode *element) override;
+    QString StreamName(quint64 id) const override;
+    XmlNode StreamParent(quint64 id) const override;
     // What the stream cannot do: the part is made again as a tree.
-    void Unsupported() const { m_unsupported = true; }
+    void Unsupported() const override { m_unsupported = true; }
 
     // The open element of that id; -1 when it is closed (or unsupported).
     int Find(quint64 id) const;

@@ -167,17 +167,25 @@ std::unique_ptr<DBItem> LoadHeld(qint16 factoryType, const QString &name, qint32
 // The ranges of what the XML form of a value shows. A record of a newer
 // version than the one its kind writes (newer) may hold codes this version
 // does not know: its codes are checked against their stored word only.
+// The values are checked as the form gives them (CheckWrittenFieldRanges);
+// a form only a document takes is checked as a document.
 template <typename WriteXml>
 QString RangeProblem(const QString &kind, WriteXml write, bool newer = false)
 {
-    XmlDocument document;
-    document.Create(QStringLiteral("RecordCheck"));
+    const QString root = QStringLiteral("RecordCheck");
+    QString problem;
     try {
-        write(document.DocumentElement());
+        if (std::optional<QString> given = CheckWrittenFieldRanges(root, write, !newer)) {
+            problem = *given;
+        } else {
+            XmlDocument document;
+            document.Create(root);
+            write(document.DocumentElement());
+            problem = CheckXmlFieldRanges(document.DocumentElement(), !newer);
+        }
     } catch (const Exception &e) {
         return Problem(e.Message(), kind, -1);
     }
-    const QString problem = CheckXmlFieldRanges(document.DocumentElement(), !newer);
     return problem.isEmpty() ? problem : Problem(problem, kind, -1);
 }
 

@@ -632,3 +632,82 @@ TEST_F(FieldRangeTest, TheSampleAndTheStarterCataloguesOpenClean)
             ADD_FAILURE() << d.Message.toStdString();
     }
 }
+
+// The opening's range findings, whole: a record with one value outside its
+// range is refused with the text that names the kind and name, the class,
+// the field, the value and the range, the first in the record's order where
+// it holds two; a record of a newer version than this one writes has its
+// codes checked against their stored word only, its quantities as any.
+TEST_F(ImpossibleValueTest, TheRangeFindingOfARecordNamesKindFieldAndValueInTheRecordsOrder)
+{
+    const auto walls = [](DBItem &item) {
+        auto &r = dynamic_cast<Room &>(item);
+        return std::any_of(r.Boundaries.begin(), r.Boundaries.end(), [](const Boundary &b) { return !b.Type.IsGlazed(); });
+    };
+    const auto room = [](const std::function<void(Room &)> &change) {
+        return [change](DBItem &item) { change(dynamic_cast<Room &>(item)); };
+    };
+    const auto panel = [](const std::function<void(Panel &)> &change) {
+        return [change](DBItem &item) { change(dynamic_cast<Panel &>(item)); };
+    };
+    const auto firstWall = [](Room &r) -> Boundary & {
+        return *std::find_if(r.Boundaries.begin(), r.Boundaries.end(), [](const Boundary &b) { return !b.Type.IsGlazed(); });
+    };
+    struct Case {
+        const char *What;
+        qint16 Type;
+        std::function<void(DBItem &)> Change;
+        bool Newer;
+        const char *Finding; // after the out-of-range text; empty: none
+    };
+    const Case cases[] = {
+        {"a room's height of -5", ItemCode::Room, room([](Room &r) { r.Height = -5; }), false,
+         "Kalvend32Room.Height = -5 (0 .. 1000 m)"},
+        {"a room's heating temperature of 50000", ItemCode::Room, room([](Room &r) { r.Heating.Temp = 50000; }), false,
+         "Heating.Temp = 50000 (-100 .. 200 °C)"},
+        {"a wall's glass ratio of 136", ItemCode::Room, room([&](Room &r) { firstWall(r).GlassRatio = 136; }), false,
+         "Boundary.GlassRatio = 136 (0 .. 100 %)"},
+        {"a wall's area of 2.35E-38", ItemCode::Room, room([&](Room &r) { firstWall(r).A = 2.35e-38f; }), false,
+         "Boundary.A = 2.35e-38 (0 .. 1e+06 m²)"},
+        {"a filtration mode of 7", ItemCode::Room, room([](Room &r) { r.Heating.Filtration.Mode = 7; }), false,
+         "Filtration.Mode = 7 (0 .. 3)"},
+        {"the heating before the wall in the record", ItemCode::Room, room([&](Room &r) {
+             firstWall(r).GlassRatio = 136;
+             r.Heating.Temp = 50000;
+         }), false, "Heating.Temp = 50000 (-100 .. 200 °C)"},
+        {"a structure's modifier mode of 7", ItemCode::Panel, panel([](Panel &p) { p.kModifierMode = 7; }), false,
+         "Kalvend32Panel.kModifierMode = 7 (0 .. 1)"},
+        {"a structure's inside humidity of 500", ItemCode::Panel, panel([](Panel &p) { p.InSideRelHum = 500; }), false,
+         "Kalvend32Panel.InSideRelHum = 500 (0 .. 100 %)"},
+        // The stored kinds refuse a record of a newer version than they
+        // write; the check of what one would hold is the values' own.
+        {"a filtration mode of 7 in a newer record", ItemCode::Room,
+         room([](Room &r) { r.Heating.Filtration.Mode = 7; }), true, ""},
+        {"a heating temperature of 50000 in a newer record", ItemCode::Room,
+         room([](Room &r) { r.Heating.Temp = 50000; }), true, "Heating.Temp = 50000 (-100 .. 200 °C)"},
+    };
+    const QString outOfRange = Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        std::unique_ptr<DBItem> loaded;
+        const size_t index = c.Type == ItemCode::Room
+                                 ? FirstOf<DBItem>(c.Type, walls, loaded)
+                                 : FirstOf<DBItem>(c.Type, [](DBItem &) { return true; }, loaded);
+        ASSERT_NE(index, size_t(-1));
+        c.Change(*loaded);
+        const QString name = m_table[index].Name;
+        const QString kind = QStringLiteral("%1 \"%2\"").arg(QLatin1String(FindKindByItemCode(c.Type)->ClassName), name);
+        if (c.Newer) {
+            // Its codes against their stored word alone.
+            const std::optional<QString> finding = CheckWrittenFieldRanges(
+                QStringLiteral("RecordCheck"), [&](XmlNode root) { loaded->WriteXML(root, QString()); }, false);
+            ASSERT_TRUE(finding.has_value());
+            EXPECT_EQ(*finding, *c.Finding ? outOfRange + QLatin1Char(' ') + QString::fromUtf8(c.Finding) : QString());
+            continue;
+        }
+        const QString finding = CheckRecord(index, Written(*loaded));
+        EXPECT_EQ(finding, outOfRange + QLatin1Char(' ') + QString::fromUtf8(c.Finding) + QStringLiteral("\nrekord ")
+                               + kind)
+            << finding.toStdString();
+    }
+}

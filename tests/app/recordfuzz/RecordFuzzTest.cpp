@@ -35,6 +35,7 @@
 
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
+#include "core/FieldRanges.h"
 #include "core/ItemContainer.h"
 #include "core/Languages.h"
 #include "core/Stream.h"
@@ -1287,6 +1288,106 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
         EXPECT_EQ(c->Lost, 0) << population << ":\n" << c->LostCases.join(QLatin1Char('\n')).toStdString();
     }
     std::cout << "files left unopened when the time was up: " << m_filesLeft << "\n";
+}
+
+// The opening checks the values of a record as its kind gives them, without
+// a document. On every record of the sample and on its damaged forms that
+// read, that check tells what the check of the written document tells, word
+// for word, with the codes against their sets and against their stored word
+// alone; each record of the sample is checked so, none as a document.
+TEST_F(RecordFuzzTest, TheValuesAsGivenAreFoundOutOfRangeAsInTheirDocument)
+{
+    SampleProject sample;
+    ASSERT_TRUE(sample.Open());
+    ScriptedPrompts prompts;
+    const QString root = QStringLiteral("RecordCheck");
+    int compared = 0, found = 0, asDocument = 0;
+    // The finding both ways, or what writing raised.
+    const auto compare = [&](const std::function<void(XmlNode)> &write, const QString &what) {
+        for (const bool codeSets : {true, false}) {
+            QString byDocument, asGiven;
+            try {
+                XmlDocument document;
+                document.Create(root);
+                write(document.DocumentElement());
+                byDocument = CheckXmlFieldRanges(document.DocumentElement(), codeSets);
+            } catch (const Exception &e) {
+                byDocument = QStringLiteral("raised: ") + e.Message();
+            }
+            try {
+                const std::optional<QString> given = CheckWrittenFieldRanges(root, write, codeSets);
+                asDocument += !given;
+                asGiven = given.value_or(byDocument);
+            } catch (const Exception &e) {
+                asGiven = QStringLiteral("raised: ") + e.Message();
+            }
+            EXPECT_EQ(asGiven, byDocument) << what.toStdString();
+            ++compared;
+            found += !byDocument.isEmpty();
+        }
+    };
+    int count = 0;
+    const DBItemKind *kinds = DBItemKinds(&count);
+    for (int k = 0; k < count; ++k) {
+        const DBItemKind &kind = kinds[k];
+        if (kind.FactoryType == FactoryType::None || !std::unique_ptr<DBItem>(CreateDBItem(kind.FactoryType)))
+            continue;
+        QList<Reference> references;
+        sample.Project->ListItems(kind.ItemCode, references);
+        for (const Reference &ref : references) {
+            ASSERT_TRUE(sample.Project->FindItem(kind.ItemCode, ref.GroupID, ref.Name));
+            MyMemoryStream stream;
+            sample.Project->ReadCurrentItem(stream);
+            const QByteArray bytes = stream.Data();
+            const auto check = [&](const QByteArray &record, const QString &what) {
+                std::unique_ptr<DBItem> item(CreateDBItem(kind.FactoryType));
+                item->SetNameAndID(ref.Name, 1);
+                FuzzRecord held;
+                held.Entry = record;
+                try {
+                    if (!item->LoadFromRecord(held))
+                        return;
+                } catch (const Exception &) {
+                    return;
+                }
+                compare([&](XmlNode r) { item->WriteXML(r, QString()); }, ref.Name + QStringLiteral(": ") + what);
+            };
+            const int before = asDocument;
+            check(bytes, QStringLiteral("as stored"));
+            EXPECT_EQ(asDocument, before) << ref.Name.toStdString() << " is checked as a document";
+            std::vector<qint64> top, starts;
+            FuzzChunksOf(bytes, false, top, starts);
+            FuzzMutants(bytes, top, starts, ref.Name, 20, [] { return true; },
+                        [&](const QByteArray &mutant, const QByteArray &, const QString &what) { check(mutant, what); });
+        }
+    }
+    // The project's data, options and networks as stored.
+    for (const qint16 type : {qint16(ItemCode::ProjektData), qint16(TProjektOptions::ItemType), qint16(NetworkListItemCode)}) {
+        ASSERT_TRUE(sample.Project->FindFirstInGroup(type, 0));
+        MyMemoryStream stream;
+        sample.Project->ReadCurrentItem(stream);
+        const QByteArray bytes = stream.Data();
+        MyMemoryStream in(bytes);
+        if (type == ItemCode::ProjektData) {
+            TProjektData data;
+            ASSERT_TRUE(data.ReadStream(in));
+            compare([&](XmlNode r) { data.WriteXML(r); }, QStringLiteral("ProjektData"));
+        } else if (type == TProjektOptions::ItemType) {
+            TProjektOptions options;
+            ASSERT_TRUE(options.ReadFromStream(in));
+            compare([&](XmlNode r) { options.WriteEveryStoredValueXML(r); }, QStringLiteral("ProjektOptions"));
+        } else {
+            std::vector<TNetwork> list;
+            qint16 version = 0;
+            ASSERT_TRUE(TNetwork::ReadList(in, list, version));
+            for (const TNetwork &network : list)
+                compare([&](XmlNode r) { network.WriteXML(r); }, network.Name);
+        }
+    }
+    std::cout << "compared " << compared << ", out of range " << found << ", checked as a document " << asDocument
+              << "\n";
+    EXPECT_GT(found, 1000);
+    EXPECT_LT(asDocument * 10, compared);
 }
 
 // A structure stores its U value and masses from its layers, a room the sums
