@@ -672,7 +672,7 @@ TEST_F(ImpossibleValueTest, TheRangeFindingOfARecordNamesKindFieldAndValueInTheR
         {"a filtration mode of 7", ItemCode::Room, room([](Room &r) { r.Heating.Filtration.Mode = 7; }), false,
          "Filtration.Mode = 7 (0 .. 3)"},
         {"the heating before the wall in the record", ItemCode::Room, room([&](Room &r) {
-             firstWall(r).GlassRatio = 136;
+             firstWall(r).A = 2.35e-38f;
              r.Heating.Temp = 50000;
          }), false, "Heating.Temp = 50000 (-100 .. 200 °C)"},
         {"a structure's modifier mode of 7", ItemCode::Panel, panel([](Panel &p) { p.kModifierMode = 7; }), false,
