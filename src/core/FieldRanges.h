@@ -83,9 +83,9 @@ QString CheckXmlFieldRanges(XmlNode element, bool codeSets = true);
 // kept in the order its fields come, and every value is checked as it is
 // given. The first problem in document order, as CheckXmlFieldRanges tells
 // it, or an empty text. None where write does what only a document can (reads
-// back what it made, takes up an element after one after it was made, gives
-// a value twice, text beside children): CheckXmlFieldRanges over the document
-// then holds. What write raises goes through.
+// back what it made, goes back to an element it has left for a later one,
+// gives a value twice, puts text beside children): CheckXmlFieldRanges over
+// the document then holds. What write raises goes through.
 std::optional<QString> CheckWrittenFieldRanges(const QString &rootName, const std::function<void(XmlNode)> &write,
                                                bool codeSets = true);
 
