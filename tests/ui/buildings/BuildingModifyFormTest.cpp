@@ -390,6 +390,100 @@ TEST_F(BuildingModifyFormTest, OkReadsEachRoomAtMostOnce)
     EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).n50, 3);
 }
 
+// A room of the building with a wall of 10 m² at U 0.3, calculated (with
+// solar sums) when options are given.
+static Room RoomWithAWall(qint32 buildingID, const TProjektOptions *options)
+{
+    Room room;
+    room.BuildingRefID = buildingID;
+    room.Area = 12;
+    Boundary wall;
+    wall.Type.Set(0);
+    wall.Name = QStringLiteral("Fal");
+    wall.NumOf = 1;
+    wall.x = 10;
+    wall.y = 1;
+    wall.A = 10;
+    wall.U = 0.3f;
+    room.Boundaries.push_back(wall);
+    if (options) {
+        EXPECT_TRUE(room.Calculate(options)) << room.CalcFailure.toStdString();
+        room.FISRG = room.FISRGSum = room.FISRGMin = room.FISRGSumMin = room.FISRGSummer = 1;
+    }
+    return room;
+}
+
+// Opening the dialog the way the list window does and pressing OK reads
+// each room of the project once, the part's room and another building's
+// included; the pages list the rooms, and what OK stores is what a full
+// calculation of the building gives. In the first row the rooms and the
+// building's solar sums are stored calculated; in the second neither, so
+// the opening calculates the building's rooms and stores them again first
+// (reading them again), and the dialog sums them as they are now.
+TEST_F(BuildingModifyFormTest, OpeningAndOkReadEachRoomOnceAndStoreWhatAFullCalculationGives)
+{
+    const struct {
+        float solarSums;
+        bool readOnce;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto &c : cases) {
+        BuildingProject project;
+        Program().Project = &project.project;
+        const ProjectContext context{&project.project, &options, &programOptions};
+        const TProjektOptions *calculated = c.solarSums > 0 ? &options : nullptr;
+        Building stored;
+        stored.ISRG = stored.ISRGSum = stored.ISRGSummer = c.solarSums;
+        const qint32 id = project.AddBuilding(QStringLiteral("Ház"), stored);
+        const qint32 wing = project.AddBuilding(QStringLiteral("Szárny"), id);
+        const qint32 other = project.AddBuilding(QStringLiteral("Másik"), NoID);
+        for (const char *name : {"Szoba 1", "Szoba 2", "Szoba 3"}) {
+            Room room = RoomWithAWall(id, calculated);
+            project.AddRoom(QString::fromUtf8(name), room);
+        }
+        Room inWing = RoomWithAWall(wing, calculated);
+        project.AddRoom(QStringLiteral("Szárnyszoba"), inWing);
+        Room elsewhere = RoomWithAWall(other, calculated);
+        project.AddRoom(QStringLiteral("Máshol"), elsewhere);
+
+        Building b = project.Load(QStringLiteral("Ház"));
+        project.project.ResetCounts();
+        int openedMost = -1;
+        QStringList listed;
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            openedMost = project.project.MostReadsOfOneRoom();
+            auto *rooms = Named<QTreeWidget>(dialog, "RoomsList");
+            for (int i = 0; i < rooms->topLevelItemCount(); ++i)
+                listed << rooms->topLevelItem(i)->text(0);
+            Press(static_cast<TBuildingModifyForm &>(dialog), "OK");
+            return dialog.result();
+        });
+        {
+            SessionScope session(project.project, QStringLiteral("modify"));
+            ASSERT_TRUE(b.Modify(nullptr));
+            ASSERT_TRUE(project.project.FindItem(ItemCode::Building, NoID, b.GetName()));
+            ASSERT_TRUE(b.SaveToDB(project.project));
+        }
+        if (c.readOnce) {
+            EXPECT_EQ(openedMost, 1) << "opening";
+            EXPECT_EQ(project.project.MostReadsOfOneRoom(), 1) << "opening and OK";
+            EXPECT_EQ(project.project.ReadsOf.size(), 5u);
+        }
+        EXPECT_EQ(listed, (QStringList{"Szoba 1", "Szoba 2", "Szoba 3", "Szárnyszoba"}));
+
+        const Building kept = project.Load(QStringLiteral("Ház"));
+        Building full = project.Load(QStringLiteral("Ház"));
+        full.Calculate(context, true, true);
+        EXPECT_GT(kept.HeatingPower, 0);
+        EXPECT_FLOAT_EQ(kept.HeatingPower, full.HeatingPower) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.TransmissionCoefficientSum, full.TransmissionCoefficientSum) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.EnergeticPower, full.EnergeticPower) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.ISRGSum, full.ISRGSum) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.SpecificMass, full.SpecificMass) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.GetHeatedArea(), full.GetHeatedArea()) << c.solarSums;
+        Program().Project = &p.project;
+    }
+}
+
 // The optimiser may save a variation as a new project and open it; the OK
 // that follows stores nothing, into neither project.
 TEST_F(BuildingModifyFormTest, OkAfterTheOptimiserOpenedAnotherProjectStoresNothing)
