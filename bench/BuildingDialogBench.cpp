@@ -8,6 +8,7 @@
 // the most any one room was read over the opening and OK together.
 
 #include "BenchSupport.h"
+#include "../tests/model/buildings/RoomReadCountingProject.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/ItemKinds.h"
@@ -21,41 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <map>
 #include <memory>
 
 namespace {
-
-// The project container, counting the room records read from it.
-class CountingProject : public TDataModuleForm {
-public:
-    using TDataModuleForm::TDataModuleForm;
-    void ReadCurrentItem(TStream &stream) override
-    {
-        qint16 type = 0;
-        qint32 group = 0, id = 0;
-        if (CurrentEntryPlace(type, group, id) && type == ItemCode::Room) {
-            ++RoomReads;
-            ++ReadsOf[id];
-        }
-        TDataModuleForm::ReadCurrentItem(stream);
-    }
-    void ResetCounts()
-    {
-        RoomReads = 0;
-        ReadsOf.clear();
-    }
-    int MostReadsOfOneRoom() const
-    {
-        int most = 0;
-        for (const auto &[id, reads] : ReadsOf)
-            most = std::max(most, reads);
-        return most;
-    }
-    qint64 RoomReads = 0;
-    std::map<qint32, int> ReadsOf;
-};
 
 // The campus imported, the building dialog registered and the first building
 // loaded; the benches open its dialog through the building's Modify.
@@ -63,7 +32,7 @@ class DialogCampus {
 public:
     explicit DialogCampus(benchmark::State &state)
     {
-        auto counting = std::make_unique<CountingProject>(host.Folder(), QStringLiteral("campus.kxp"), true,
+        auto counting = std::make_unique<RoomReadCountingProject>(host.Folder(), QStringLiteral("campus.kxp"), true,
                                                           ContainerKind::Project);
         project = counting.get();
         Program().ProgramOptions = &programOptions;
@@ -92,7 +61,7 @@ public:
 
     bench::CampusProject host;
     TProgramOptions programOptions{TProgramOptions::NoLoad{}};
-    CountingProject *project = nullptr;
+    RoomReadCountingProject *project = nullptr;
     QList<Reference> rooms;
     std::unique_ptr<Building> stored;
     qsizetype own = 0;

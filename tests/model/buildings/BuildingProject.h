@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoomReadCountingProject.h"
 #include "model/buildings/Building.h"
 #include "model/rooms/Room.h"
 
@@ -8,41 +9,7 @@
 
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <map>
-
 #include <gtest/gtest.h>
-
-// A project container that counts the room records read from it.
-class RoomReadCountingProject : public TDataModuleForm {
-public:
-    using TDataModuleForm::TDataModuleForm;
-    void ReadCurrentItem(TStream &stream) override
-    {
-        qint16 type = 0;
-        qint32 group = 0, id = 0;
-        if (CurrentEntryPlace(type, group, id) && type == ItemCode::Room) {
-            ++RoomReads;
-            ++ReadsOf[id];
-        }
-        TDataModuleForm::ReadCurrentItem(stream);
-    }
-    void ResetCounts()
-    {
-        RoomReads = 0;
-        ReadsOf.clear();
-    }
-    // The most times any one room was read since the counts were reset.
-    int MostReadsOfOneRoom() const
-    {
-        int most = 0;
-        for (const auto &[id, reads] : ReadsOf)
-            most = std::max(most, reads);
-        return most;
-    }
-    int RoomReads = 0;
-    std::map<qint32, int> ReadsOf;
-};
 
 // A project file in a temporary folder with buildings and rooms stored in it.
 class BuildingProject {

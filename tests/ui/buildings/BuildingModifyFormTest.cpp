@@ -5,6 +5,7 @@
 // zones page, the summer chart and its outputs.
 
 #include "../../model/buildings/BuildingProject.h"
+#include "model/rooms/WallRoom.h"
 #include "ui/buildings/BuildingDocumentPages.h"
 #include "model/rooms/Room.h"
 #include "model/tables/PanelVariation.h"
@@ -390,22 +391,12 @@ TEST_F(BuildingModifyFormTest, OkReadsEachRoomAtMostOnce)
     EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).n50, 3);
 }
 
-// A room of the building with a wall of 10 m² at U 0.3, calculated (with
-// solar sums) when options are given.
+// A room of the building with an outside wall (354 W, see WallRoom),
+// calculated (with solar sums) when options are given.
 static Room RoomWithAWall(qint32 buildingID, const TProjektOptions *options)
 {
-    Room room;
+    Room room = WallRoom(21, 18, 15, 0.4f, 150);
     room.BuildingRefID = buildingID;
-    room.Area = 12;
-    Boundary wall;
-    wall.Type.Set(0);
-    wall.Name = QStringLiteral("Fal");
-    wall.NumOf = 1;
-    wall.x = 10;
-    wall.y = 1;
-    wall.A = 10;
-    wall.U = 0.3f;
-    room.Boundaries.push_back(wall);
     if (options) {
         EXPECT_TRUE(room.Calculate(options)) << room.CalcFailure.toStdString();
         room.FISRG = room.FISRGSum = room.FISRGMin = room.FISRGSumMin = room.FISRGSummer = 1;
