@@ -406,8 +406,8 @@ static Room RoomWithAWall(qint32 buildingID, const TProjektOptions *options)
 
 // Opening the dialog the way the list window does and pressing OK reads
 // each room of the project once, the part's room and another building's
-// included; the pages list the rooms, and what OK stores is what a full
-// calculation of the building gives. In the first row the rooms and the
+// included; the pages list the rooms as their records give them, and what
+// OK stores is what a full calculation of the building gives. In the first row the rooms and the
 // building's solar sums are stored calculated; in the second neither, so
 // the opening calculates the building's rooms and stores them again first
 // (reading them again), and the dialog sums them as they are now.
@@ -438,14 +438,30 @@ TEST_F(BuildingModifyFormTest, OpeningAndOkReadEachRoomOnceAndStoreWhatAFullCalc
 
         Building b = project.Load(QStringLiteral("Ház"));
         project.project.ResetCounts();
-        int openedMost = -1;
-        QStringList listed;
+        int openedMost = -1, okMost = -1;
+        QStringList listed, opened, reread;
+        const auto cells = [](QDialog &dialog) {
+            QStringList texts;
+            for (const char *name : {"RoomsList", "BoundariesList"}) {
+                auto *list = Named<QTreeWidget>(dialog, name);
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    for (int column = 0; column < list->columnCount(); ++column)
+                        texts << list->topLevelItem(i)->text(column);
+            }
+            return texts;
+        };
         ScopedModalRunner runner([&](QDialog &dialog) {
             openedMost = project.project.MostReadsOfOneRoom();
             auto *rooms = Named<QTreeWidget>(dialog, "RoomsList");
             for (int i = 0; i < rooms->topLevelItemCount(); ++i)
                 listed << rooms->topLevelItem(i)->text(0);
+            opened = cells(dialog);
             Press(static_cast<TBuildingModifyForm &>(dialog), "OK");
+            okMost = project.project.MostReadsOfOneRoom();
+            // The same input again refreshes the lists from the records.
+            auto &form = static_cast<TBuildingModifyForm &>(dialog);
+            Enter(form, "n50", Named<QLineEdit>(form, "n50")->text());
+            reread = cells(dialog);
             return dialog.result();
         });
         {
@@ -456,10 +472,12 @@ TEST_F(BuildingModifyFormTest, OpeningAndOkReadEachRoomOnceAndStoreWhatAFullCalc
         }
         if (c.readOnce) {
             EXPECT_EQ(openedMost, 1) << "opening";
-            EXPECT_EQ(project.project.MostReadsOfOneRoom(), 1) << "opening and OK";
+            EXPECT_EQ(okMost, 1) << "opening and OK";
             EXPECT_EQ(project.project.ReadsOf.size(), 5u);
         }
         EXPECT_EQ(listed, (QStringList{"Szoba 1", "Szoba 2", "Szoba 3", "Szárnyszoba"}));
+        EXPECT_EQ(opened, reread) << "the pages as opened and as the records give them";
+        EXPECT_GT(opened.size(), listed.size());
 
         const Building kept = project.Load(QStringLiteral("Ház"));
         Building full = project.Load(QStringLiteral("Ház"));
