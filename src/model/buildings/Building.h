@@ -163,6 +163,11 @@ public:
     // The room at a position over RoomRefs then PartRoomRefs, loaded from the
     // project; null when the project no longer holds it.
     std::unique_ptr<Room> GetRoom(TDataModuleForm &project, qint16 position) const;
+    // While set, GetRoom and ForEachLoadedRoom copy the rooms this index
+    // holds instead of reading their records (a room it does not hold is
+    // read). Set for one piece of work over rooms that do not change
+    // meanwhile; never copied with the building.
+    const ProjectRoomIndex *RoomsAsRead = nullptr;
     // Each room that loads, over RoomRefs then PartRoomRefs.
     void ForEachLoadedRoom(TDataModuleForm &project, const std::function<void(Room &)> &body) const;
     int IndexOfRoom(qint32 roomID) const;
@@ -263,11 +268,12 @@ public:
     // share. The context gives the project (rooms, parts; without one no
     // rooms are collected) and the options. preloadedParts replaces loading
     // the parts; partSystems, when null, is PartSystems[0]. The project's
-    // room index, when given, saves reading every room once per building.
+    // room index, when given, saves reading every room once per building;
+    // rooms the calculation stores again are brought up to date in it.
     // Returns true; what went wrong on the way is in CalcMessages.
     bool Calculate(const ProjectContext &context, bool collectRooms, bool rebuildPartSystems,
                    const std::vector<Building> *preloadedParts = nullptr, PartSystemList *partSystems = nullptr,
-                   const ProjectRoomIndex *rooms = nullptr);
+                   ProjectRoomIndex *rooms = nullptr);
     void AddRoomResults(const Room &room, qsizetype entry);
     void AddRoomResults(const RoomContribution &room, qsizetype entry);
     // Part k of PartRefs, from the preloaded list when given, else from the
@@ -718,7 +724,12 @@ struct ProjectRoomIndex {
     void Update(const Reference &ref, Room &room);
     std::map<qint32, size_t> ByID;
     std::vector<Entry> Rooms;
-    static ProjectRoomIndex Load(TDataModuleForm &project);
+    // The rooms themselves as read, when the index was loaded to hold them:
+    // a building given the index (RoomsAsRead) copies these in place of
+    // reading the records again. Let go once what needed them is done.
+    std::map<qint32, std::shared_ptr<const Room>> Held;
+    const Room *HeldRoom(qint32 roomID) const;
+    static ProjectRoomIndex Load(TDataModuleForm &project, bool holdRooms = false);
 };
 
 // The glazing of one room added into the building's, cell by cell.

@@ -366,7 +366,7 @@ float Building::GetRenewableByKind(qint16 kind, const PartSystemList *partSystem
 
 bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool rebuildPartSystems,
                          const std::vector<Building> *preloadedParts, PartSystemList *partSystems,
-                         const ProjectRoomIndex *rooms)
+                         ProjectRoomIndex *rooms)
 {
     LogCalculationTime(QStringLiteral("Building::Calculate ") + GetPath() + QLatin1Char('\\') + GetName(), false);
     TDataModuleForm *project = context.Project;
@@ -397,16 +397,15 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         CollectRooms(*project, rooms);
         // Rooms stored before the solar gains were summed have none: they
         // are calculated and stored once per opened project, inside a change
-        // session, and the summing below reads their new values.
-        bool migrated = false;
+        // session; the index takes their new values, so the summing below
+        // and every later use of the index sum them as they are now.
         if ((ISRG == 0 || ISRGSum == 0 || ISRGSummer == 0) && !RoomRefs.isEmpty() &&
             project->MarkOnce(QStringLiteral("RoomSolarSums/%1").arg(GetID()))) {
-            migrated = true;
             const bool ownSession = !project->SessionOpen();
             if (ownSession)
                 project->BeginSession(Tr(QStringLiteral("IDS_ROOMSOLARSUMSMIGRATION")));
             QString failure;
-            if (!RecalculateOwnRooms(*project, context.ProjektOptions, &failure))
+            if (!RecalculateOwnRooms(*project, context.ProjektOptions, &failure, rooms))
                 CalcMessages << failure;
             if (ownSession)
                 project->EndSession();
@@ -417,8 +416,8 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         ClearResults();
         // A room that cannot be read would leave the sums short: the
         // calculation stops and the building keeps what it had. The rooms
-        // come from the index unless they were just calculated again.
-        const ProjectRoomIndex *index = migrated ? nullptr : rooms;
+        // come from the index.
+        const ProjectRoomIndex *index = rooms;
         const auto contributionOf = [&](const Reference &ref, RoomContribution &c, qint32 &buildingRefID) {
             if (index) {
                 if (const ProjectRoomIndex::Entry *e = index->Find(ref.ID)) {

@@ -123,7 +123,7 @@ void CollectPartReferences(const BuildingTree &table, qint32 buildingID, QList<R
     collect(collect, buildingID, -1);
 }
 
-ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project)
+ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project, bool holdRooms)
 {
     ProjectRoomIndex index;
     QList<Reference> rooms;
@@ -135,6 +135,9 @@ ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project)
         Room room;
         room.SetNameAndID(ref.Name, ref.ID);
         const bool readable = room.LoadFromRecord(project);
+        // Held as read: the entry below works the room's items out on it.
+        if (holdRooms)
+            index.Held[ref.ID] = std::make_shared<const Room>(room);
         index.ByID[ref.ID] = index.Rooms.size();
         index.Rooms.push_back(EntryOf(ref, room, readable));
     }
@@ -155,6 +158,7 @@ ProjectRoomIndex::Entry ProjectRoomIndex::EntryOf(const Reference &ref, Room &ro
 void ProjectRoomIndex::Update(const Reference &ref, Room &room)
 {
     Entry entry = EntryOf(ref, room, true);
+    Held.erase(ref.ID);
     if (const auto found = ByID.find(ref.ID); found != ByID.end()) {
         entry.Ref = Rooms[found->second].Ref;
         Rooms[found->second] = std::move(entry);
@@ -168,6 +172,12 @@ const ProjectRoomIndex::Entry *ProjectRoomIndex::Find(qint32 roomID) const
 {
     const auto found = ByID.find(roomID);
     return found == ByID.end() ? nullptr : &Rooms[found->second];
+}
+
+const Room *ProjectRoomIndex::HeldRoom(qint32 roomID) const
+{
+    const auto found = Held.find(roomID);
+    return found == Held.end() ? nullptr : found->second.get();
 }
 
 void Building::CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *rooms)
@@ -226,10 +236,15 @@ std::unique_ptr<Room> Building::GetRoom(TDataModuleForm &project, qint16 positio
         throw Exception(QStringLiteral("Room position %1 out of range 0..%2").arg(position).arg(GetRoomCount() - 1));
     const Reference &ref =
         position < RoomRefs.size() ? RoomRefs.at(position) : PartRoomRefs.at(position - RoomRefs.size());
-    if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
-        return nullptr;
-    auto room = std::make_unique<Room>();
-    room->LoadFromRecord(project);
+    std::unique_ptr<Room> room;
+    if (const Room *held = RoomsAsRead ? RoomsAsRead->HeldRoom(ref.ID) : nullptr) {
+        room = std::make_unique<Room>(*held);
+    } else {
+        if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+            return nullptr;
+        room = std::make_unique<Room>();
+        room->LoadFromRecord(project);
+    }
     room->SetNameAndID(ref.Name, ref.ID);
     room->SetPath(room->GetPath(), ref.GroupID);
     return room;

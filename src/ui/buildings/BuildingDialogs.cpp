@@ -26,10 +26,15 @@ bool ModifyBuildingItem(DBItem &item, QObject *owner)
     const ProjectContext context = CurrentProjectContext();
     TDataModuleForm *const opened = context.Project;
     Building copy(*building);
-    if (opened)
-        copy.CollectRooms(*opened);
+    // The rooms are read once for the opening: the copy collects from them,
+    // and the dialog calculates and fills its pages from them.
+    std::optional<ProjectRoomIndex> rooms;
+    if (opened) {
+        rooms = ProjectRoomIndex::Load(*opened, true);
+        copy.CollectRooms(*opened, &*rooms);
+    }
     copy.EnsureDefaultZones(context.ProjektOptions);
-    TBuildingModifyForm form(copy, context, qobject_cast<QWidget *>(owner));
+    TBuildingModifyForm form(copy, context, qobject_cast<QWidget *>(owner), std::move(rooms));
     if (form.RunPlaced() != QDialog::Accepted)
         return false;
     if (Program().Project != opened) {

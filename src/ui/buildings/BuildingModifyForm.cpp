@@ -245,10 +245,26 @@ TBuildingModifyForm::TBuildingModifyForm(QWidget *owner)
     Build();
 }
 
-TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContext &context, QWidget *owner)
-    : TKVDialog(owner, HelpContext), m_ui(new Ui::TBuildingModifyForm), m_building(&building), m_context(context)
+TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContext &context, QWidget *owner,
+                                         std::optional<ProjectRoomIndex> rooms)
+    : TKVDialog(owner, HelpContext), m_ui(new Ui::TBuildingModifyForm), m_building(&building), m_context(context),
+      m_rooms(std::move(rooms))
 {
     Build();
+    // The opening reads each room once: the first calculation sums the
+    // index, and the pages copy the rooms it holds.
+    if (!m_rooms && m_context.Project)
+        m_rooms = ProjectRoomIndex::Load(*m_context.Project, true);
+    struct RoomsHeldWhileOpening {
+        TBuildingModifyForm &form;
+        ~RoomsHeldWhileOpening()
+        {
+            form.m_building->RoomsAsRead = nullptr;
+            if (form.m_rooms)
+                form.m_rooms->Held.clear();
+        }
+    } held{*this};
+    building.RoomsAsRead = m_rooms ? &*m_rooms : nullptr;
     m_openPollution = building.Pollution;
     m_openWallMassMode = building.WallMassMode;
     m_openInfiltrationFactor = building.InfiltrationFactor;

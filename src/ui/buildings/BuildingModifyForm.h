@@ -75,8 +75,12 @@ public:
     explicit TBuildingModifyForm(QWidget *owner);
     // The dialog on the building of the project the context names; every
     // calculation and every lookup of rooms and buildings goes to that
-    // project, whatever project is open later.
-    TBuildingModifyForm(Building &building, const ProjectContext &context, QWidget *owner);
+    // project, whatever project is open later. rooms, when given, are the
+    // project's rooms read for this opening (held, see ProjectRoomIndex) and
+    // the rooms the building collected from; without them the dialog reads
+    // them itself. Either way the opening reads each room once.
+    TBuildingModifyForm(Building &building, const ProjectContext &context, QWidget *owner,
+                        std::optional<ProjectRoomIndex> rooms = std::nullopt);
     ~TBuildingModifyForm() override;
 
     // Reads every input into the building in order; false, with the reason
@@ -197,7 +201,8 @@ private:
     // The project's rooms as the dialog read them once: every calculation of
     // the dialog sums from them, and a room the OK calculates again is
     // brought up to date here. A variant the optimiser applied changed the
-    // rooms, so they are read again after it.
+    // rooms, so they are read again after it. The rooms themselves are held
+    // only while the dialog opens: its pages fill from them.
     std::optional<ProjectRoomIndex> m_rooms;
     bool m_ready = false;
     bool m_rules2023 = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoomReadCountingProject.h"
 #include "model/buildings/Building.h"
 #include "model/rooms/Room.h"
 
@@ -9,21 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// A project container that counts the room records read from it.
-class RoomReadCountingProject : public TDataModuleForm {
-public:
-    using TDataModuleForm::TDataModuleForm;
-    void ReadCurrentItem(TStream &stream) override
-    {
-        qint16 type = 0;
-        qint32 group = 0, id = 0;
-        if (CurrentEntryPlace(type, group, id) && type == ItemCode::Room)
-            ++RoomReads;
-        TDataModuleForm::ReadCurrentItem(stream);
-    }
-    int RoomReads = 0;
-};
 
 // A project file in a temporary folder with buildings and rooms stored in it.
 class BuildingProject {

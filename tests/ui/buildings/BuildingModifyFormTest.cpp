@@ -5,6 +5,7 @@
 // zones page, the summer chart and its outputs.
 
 #include "../../model/buildings/BuildingProject.h"
+#include "model/rooms/WallRoom.h"
 #include "ui/buildings/BuildingDocumentPages.h"
 #include "model/rooms/Room.h"
 #include "model/tables/PanelVariation.h"
@@ -388,6 +389,108 @@ TEST_F(BuildingModifyFormTest, OkReadsEachRoomAtMostOnce)
     ASSERT_TRUE(room.LoadFromRecord(p.project));
     EXPECT_FLOAT_EQ(room.Heating.n50, 3);
     EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).n50, 3);
+}
+
+// A room of the building with an outside wall (354 W, see WallRoom),
+// calculated (with solar sums) when options are given.
+static Room RoomWithAWall(qint32 buildingID, const TProjektOptions *options)
+{
+    Room room = WallRoom(21, 18, 15, 0.4f, 150);
+    room.BuildingRefID = buildingID;
+    if (options) {
+        EXPECT_TRUE(room.Calculate(options)) << room.CalcFailure.toStdString();
+        room.FISRG = room.FISRGSum = room.FISRGMin = room.FISRGSumMin = room.FISRGSummer = 1;
+    }
+    return room;
+}
+
+// Opening the dialog the way the list window does and pressing OK reads
+// each room of the project once, the part's room and another building's
+// included; the pages list the rooms as their records give them, and what
+// OK stores is what a full calculation of the building gives. In the first row the rooms and the
+// building's solar sums are stored calculated; in the second neither, so
+// the opening calculates the building's rooms and stores them again first
+// (reading them again), and the dialog sums them as they are now.
+TEST_F(BuildingModifyFormTest, OpeningAndOkReadEachRoomOnceAndStoreWhatAFullCalculationGives)
+{
+    const struct {
+        float solarSums;
+        bool readOnce;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto &c : cases) {
+        BuildingProject project;
+        Program().Project = &project.project;
+        const ProjectContext context{&project.project, &options, &programOptions};
+        const TProjektOptions *calculated = c.solarSums > 0 ? &options : nullptr;
+        Building stored;
+        stored.ISRG = stored.ISRGSum = stored.ISRGSummer = c.solarSums;
+        const qint32 id = project.AddBuilding(QStringLiteral("Ház"), stored);
+        const qint32 wing = project.AddBuilding(QStringLiteral("Szárny"), id);
+        const qint32 other = project.AddBuilding(QStringLiteral("Másik"), NoID);
+        for (const char *name : {"Szoba 1", "Szoba 2", "Szoba 3"}) {
+            Room room = RoomWithAWall(id, calculated);
+            project.AddRoom(QString::fromUtf8(name), room);
+        }
+        Room inWing = RoomWithAWall(wing, calculated);
+        project.AddRoom(QStringLiteral("Szárnyszoba"), inWing);
+        Room elsewhere = RoomWithAWall(other, calculated);
+        project.AddRoom(QStringLiteral("Máshol"), elsewhere);
+
+        Building b = project.Load(QStringLiteral("Ház"));
+        project.project.ResetCounts();
+        int openedMost = -1, okMost = -1;
+        QStringList listed, opened, reread;
+        const auto cells = [](QDialog &dialog) {
+            QStringList texts;
+            for (const char *name : {"RoomsList", "BoundariesList"}) {
+                auto *list = Named<QTreeWidget>(dialog, name);
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    for (int column = 0; column < list->columnCount(); ++column)
+                        texts << list->topLevelItem(i)->text(column);
+            }
+            return texts;
+        };
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            openedMost = project.project.MostReadsOfOneRoom();
+            auto *rooms = Named<QTreeWidget>(dialog, "RoomsList");
+            for (int i = 0; i < rooms->topLevelItemCount(); ++i)
+                listed << rooms->topLevelItem(i)->text(0);
+            opened = cells(dialog);
+            Press(static_cast<TBuildingModifyForm &>(dialog), "OK");
+            okMost = project.project.MostReadsOfOneRoom();
+            // The same input again refreshes the lists from the records.
+            auto &form = static_cast<TBuildingModifyForm &>(dialog);
+            Enter(form, "n50", Named<QLineEdit>(form, "n50")->text());
+            reread = cells(dialog);
+            return dialog.result();
+        });
+        {
+            SessionScope session(project.project, QStringLiteral("modify"));
+            ASSERT_TRUE(b.Modify(nullptr));
+            ASSERT_TRUE(project.project.FindItem(ItemCode::Building, NoID, b.GetName()));
+            ASSERT_TRUE(b.SaveToDB(project.project));
+        }
+        if (c.readOnce) {
+            EXPECT_EQ(openedMost, 1) << "opening";
+            EXPECT_EQ(okMost, 1) << "opening and OK";
+            EXPECT_EQ(project.project.ReadsOf.size(), 5u);
+        }
+        EXPECT_EQ(listed, (QStringList{"Szoba 1", "Szoba 2", "Szoba 3", "Szárnyszoba"}));
+        EXPECT_EQ(opened, reread) << "the pages as opened and as the records give them";
+        EXPECT_GT(opened.size(), listed.size());
+
+        const Building kept = project.Load(QStringLiteral("Ház"));
+        Building full = project.Load(QStringLiteral("Ház"));
+        full.Calculate(context, true, true);
+        EXPECT_GT(kept.HeatingPower, 0);
+        EXPECT_FLOAT_EQ(kept.HeatingPower, full.HeatingPower) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.TransmissionCoefficientSum, full.TransmissionCoefficientSum) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.EnergeticPower, full.EnergeticPower) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.ISRGSum, full.ISRGSum) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.SpecificMass, full.SpecificMass) << c.solarSums;
+        EXPECT_FLOAT_EQ(kept.GetHeatedArea(), full.GetHeatedArea()) << c.solarSums;
+        Program().Project = &p.project;
+    }
 }
 
 // The optimiser may save a variation as a new project and open it; the OK
