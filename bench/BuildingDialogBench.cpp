@@ -3,9 +3,12 @@
 // the automation server), its building's dialog opened, and OK pressed
 // without a change, so that it only calculates the building from its rooms.
 // The counter gives the room records OK read: the dialog sums the rooms it
-// read when it opened, so OK should read none.
+// read when it opened, so OK should read none. The dialog is shown, as the
+// user has it, so that on a display with the accessibility bus on
+// (bench/with-accessibility-client) what it tells a screen reader is timed.
 
 #include "BenchSupport.h"
+#include "WidgetBenchMain.h"
 
 #include "core/ItemKinds.h"
 #include "core/ProgramState.h"
@@ -64,6 +67,7 @@ void BM_BuildingDialogOk(benchmark::State &state)
     const ProjectContext context{project, &host.options, &programOptions};
     qint64 reads = 0;
     qsizetype own = 0;
+    double clientWait = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Building copy(stored);
@@ -71,14 +75,20 @@ void BM_BuildingDialogOk(benchmark::State &state)
         own = copy.GetRoomCount();
         auto form = std::make_unique<TBuildingModifyForm>(copy, context, nullptr);
         QPushButton *ok = form->findChild<QPushButton *>(QStringLiteral("OK"));
+        form->show();
+        QApplication::processEvents();
+        bench::WaitForAccessibilityClient();
         project->RoomReads = 0;
         state.ResumeTiming();
-        ok->click();
+        bench::TimedStep(state, clientWait, [&] { ok->click(); });
         state.PauseTiming();
         reads = project->RoomReads;
         form.reset();
+        QApplication::processEvents();
+        bench::WaitForAccessibilityClient();
         state.ResumeTiming();
     }
+    bench::ReportClientWait(state, clientWait);
     state.counters["rooms"] = double(rooms.size());
     state.counters["building_rooms"] = double(own);
     state.counters["room_reads"] = double(reads);
@@ -90,10 +100,5 @@ BENCHMARK(BM_BuildingDialogOk)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }
