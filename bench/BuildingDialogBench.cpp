@@ -5,9 +5,13 @@
 // calculates the building from its rooms. One bench times the opening (the
 // rooms collected, the first calculation, the pages filled), the other the
 // OK. The counters give the room records read: by the opening, by OK, and
-// the most any one room was read over the opening and OK together.
+// the most any one room was read over the opening and OK together. Before
+// OK is pressed the dialog is shown, as the user has it, so that on a
+// display with the accessibility bus on (bench/with-accessibility-client)
+// what it tells a screen reader is timed too.
 
 #include "BenchSupport.h"
+#include "WidgetBenchMain.h"
 #include "../tests/model/buildings/RoomReadCountingProject.h"
 
 #include "app/dialogs/ModalRunner.h"
@@ -118,13 +122,17 @@ void BM_BuildingDialogOk(benchmark::State &state)
         return;
     qint64 openReads = 0, okReads = 0;
     int most = 0;
+    double clientWait = 0;
     ScopedModalRunner runner([&](QDialog &dialog) {
         openReads = campus.project->RoomReads;
         QPushButton *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
         if (!ok)
             return int(QDialog::Rejected);
+        dialog.show();
+        QApplication::processEvents();
+        bench::WaitForAccessibilityClient();
         state.ResumeTiming();
-        ok->click();
+        bench::TimedStep(state, clientWait, [&] { ok->click(); });
         state.PauseTiming();
         okReads = campus.project->RoomReads - openReads;
         most = campus.project->MostReadsOfOneRoom();
@@ -136,12 +144,15 @@ void BM_BuildingDialogOk(benchmark::State &state)
         campus.project->ResetCounts();
         okReads = -1;
         building.Modify(nullptr);
+        QApplication::processEvents();
+        bench::WaitForAccessibilityClient();
         state.ResumeTiming();
         if (okReads < 0) {
             state.SkipWithError("the dialog was not shown");
             break;
         }
     }
+    bench::ReportClientWait(state, clientWait);
     Count(state, campus, openReads, okReads, most);
 }
 BENCHMARK(BM_BuildingDialogOk)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -150,10 +161,5 @@ BENCHMARK(BM_BuildingDialogOk)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 // one, should not grow with the rows.
 
 #include "BenchSupport.h"
+#include "WidgetBenchMain.h"
 
 #include "app/checker/ErrorMDIForm.h"
 #include "app/checker/GlobalMessages.h"
@@ -50,15 +51,17 @@ void BM_ErrorListFill(benchmark::State &state)
     QObject::connect(model, &QAbstractItemModel::dataChanged, count);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, count);
     QObject::connect(model, &QAbstractItemModel::modelReset, count);
+    double clientWait = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window->TreeView->setCurrentItem(nullptr);
         QApplication::processEvents();
+        bench::WaitForAccessibilityClient();
         notices = 0;
         state.ResumeTiming();
-        window->TreeView->setCurrentItem(opened);
-        QApplication::processEvents();
+        bench::TimedStep(state, clientWait, [&] { window->TreeView->setCurrentItem(opened); });
     }
+    bench::ReportClientWait(state, clientWait);
     state.counters["rooms"] = double(rooms.size());
     state.counters["rows"] = double(window->ItemsView->topLevelItemCount());
     state.counters["model_notices"] = double(notices);
@@ -71,10 +74,5 @@ BENCHMARK(BM_ErrorListFill)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -83,7 +83,10 @@ QtPromptService::Prepared QtPromptService::Prepare(QObject *owner, const QString
                                                    const QString &caption)
 {
     QWidget *named = qobject_cast<QWidget *>(owner);
-    QWidget *parent = named;
+    // The box is a child of the window it speaks for (a control's dialog),
+    // so that it stands over that window and an assistive technology finds
+    // it as that window's.
+    QWidget *parent = named ? named->window() : nullptr;
     if (!parent)
         parent = QApplication::activeModalWidget();
     if (!parent)
@@ -158,6 +161,11 @@ int QtPromptService::MessageBox(QObject *owner, const QString &text, int flags, 
         WriteDebugLog(QStringLiteral("Message: ") + text, QStringLiteral("Start"));
         return HeadlessPromptService().MessageBox(owner, text, flags, caption);
     }
+    return Show(owner, text, flags, caption);
+}
+
+int QtPromptService::Show(QObject *owner, const QString &text, int flags, const QString &caption)
+{
     Prepared p = Prepare(owner, text, flags, caption);
     return p.AnswerOf(p.Box->exec());
 }

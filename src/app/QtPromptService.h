@@ -9,14 +9,18 @@
 
 class QWidget;
 
-// Shows the model's messages and questions as Qt message boxes. A box without
-// an owner belongs to the main window, whose caption it takes when it has
+// Shows the model's messages and questions as Qt message boxes, each the
+// child of its owner's window. A box without an owner belongs to the modal
+// dialog in front, else to the main window, whose caption it takes when it has
 // none of its own. Without a display (the offscreen or minimal platform, as
 // a server runs) nothing is shown: the text goes to the debug log and the
 // answer is the headless service's.
 class QtPromptService : public PromptService {
 public:
     int MessageBox(QObject *owner, const QString &text, int flags, const QString &caption) override;
+
+    // Shows the box and waits for its answer, display or not.
+    static int Show(QObject *owner, const QString &text, int flags, const QString &caption);
 
     // True when a box can be shown to somebody.
     static bool HasDisplay();

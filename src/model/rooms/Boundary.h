@@ -277,8 +277,9 @@ public:
     bool InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpeningRecord &opening,
                               qint16 compass, qint16 tilt, const gbXMLSpaceRecord *space);
     // The room dialog's service: an opening dragged onto the surface it
-    // sits in (warns, never refuses).
-    static void AddOpeningArea(Boundary &target, const Boundary &opening);
+    // sits in (warns, never refuses); the warnings are the owner's, the
+    // dialog where the opening was dropped.
+    static void AddOpeningArea(QObject *owner, Boundary &target, const Boundary &opening);
 
     // The bulk change over many rooms (BoundaryBulkChange.cpp): whether the
     // boundary is one the search describes (conditions 0 the name, 1 the U),

@@ -383,17 +383,17 @@ bool Boundary::InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, c
     return true;
 }
 
-void Boundary::AddOpeningArea(Boundary &target, const Boundary &opening)
+void Boundary::AddOpeningArea(QObject *owner, Boundary &target, const Boundary &opening)
 {
     target.MinA += opening.A - opening.MinA;
     const auto compassOf = [](const Boundary &b) { return b.Type.IsOriented() ? b.Compass : qint16(0); };
     const auto tiltOf = [](const Boundary &b) { return b.Type.IsOriented() ? b.Gradient : qint16(0); };
     if (target.A <= target.MinA)
-        ShowMessageBox(nullptr, SetupText("IDS_TOOBIGMINA"), MB_ICONEXCLAMATION | MB_OK);
+        ShowMessageBox(owner, SetupText("IDS_TOOBIGMINA"), MB_ICONEXCLAMATION | MB_OK);
     if (compassOf(target) != compassOf(opening))
-        ShowMessageBox(nullptr, SetupText("IDS_DIFFERENTCOMPASSMINA"), MB_ICONEXCLAMATION | MB_OK);
+        ShowMessageBox(owner, SetupText("IDS_DIFFERENTCOMPASSMINA"), MB_ICONEXCLAMATION | MB_OK);
     if (tiltOf(target) != tiltOf(opening))
-        ShowMessageBox(nullptr, SetupText("IDS_DIFFERENTGRADIENTMINA"), MB_ICONEXCLAMATION | MB_OK);
+        ShowMessageBox(owner, SetupText("IDS_DIFFERENTGRADIENTMINA"), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void CheckBoundariesInRoomDialog(QObject *owner, const Room &room, TProgramOptions *programOptions, quint8 &shown)

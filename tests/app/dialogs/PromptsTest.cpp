@@ -11,6 +11,7 @@
 #include "core/ItemKinds.h"
 #include "widgets/Help.h"
 #include "storage/ProgramOptions.h"
+#include "support/ReachableBoxes.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -394,6 +396,60 @@ TEST_F(PromptsTest, TheSwitchOffBoxStandsOverTheDialogThatAsks)
     ShowComplexMessage(control, QStringLiteral("Fal: no heat flows"), 0);
     layers.hide();
     EXPECT_EQ(parents.value(2), &room);
+}
+
+// Each kind of box that a dialog brings up (a message, a question, the
+// switch-off box), named for a control of the dialog, is the dialog's child
+// while it is up, shown, and read out by an assistive technology with its
+// text and buttons; once answered, none is left up.
+TEST_F(PromptsTest, EveryKindOfBoxIsReachableOverTheDialogItSpeaksFor)
+{
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.show();
+    InstallComplexMessageForm(&main);
+    struct Restore {
+        ~Restore() { SetComplexMessageDialog({}); }
+    } restore;
+    QDialog dialog(&main);
+    auto *control = new QLineEdit(&dialog);
+    dialog.show();
+    ShowingPrompts shown;
+    struct Case {
+        const char *What;
+        int Flags;
+        QStringList Buttons;
+    };
+    const Case cases[] = {
+        {"message", MB_OK | MB_ICONEXCLAMATION, {QStringLiteral("OK")}},
+        {"question", MB_YESNO | MB_ICONQUESTION, {QStringLiteral("Yes"), QStringLiteral("No")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString text = QStringLiteral("The %1 of the dialog").arg(QString::fromLatin1(c.What));
+        int looked = 0;
+        shown.Look = [&](QWidget &box) {
+            ++looked;
+            ExpectReachableBox(box, &dialog, text, c.Buttons);
+        };
+        ShowMessageBox(control, text, c.Flags);
+        EXPECT_EQ(looked, 1);
+    }
+    int looked = 0;
+    ScopedModalRunner runner([&](QDialog &box) {
+        auto &form = dynamic_cast<TComplexMessageForm &>(box);
+        form.show();
+        ++looked;
+        ExpectReachableBox(form, &dialog, QStringLiteral("Switch me off"), {form.OkButton->text().remove(QLatin1Char('&'))});
+        form.OkButton->click();
+        return form.result();
+    });
+    ShowComplexMessage(control, QStringLiteral("Switch me off"), 0);
+    EXPECT_EQ(looked, 1);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && (qobject_cast<QMessageBox *>(window) ||
+                                             qobject_cast<TComplexMessageForm *>(window)))
+            << "a box left up";
 }
 
 } // namespace

@@ -473,7 +473,7 @@ TEST_F(BoundarySetupTest, OpeningDraggedOntoSurface)
         window.MinA = 0.5f;
         window.Compass = 180;
         window.Gradient = 90;
-        Boundary::AddOpeningArea(wall, window);
+        Boundary::AddOpeningArea(nullptr, wall, window);
         EXPECT_FLOAT_EQ(wall.MinA, c.minA + 2) << c.what;
         ASSERT_EQ(prompts.Messages.size(), c.keys.size()) << c.what;
         for (int i = 0; i < c.keys.size(); ++i) {

@@ -334,7 +334,7 @@ bool TRoomBoundariesPage::DropBoundary(int dragged, int target)
     if (!CanDrop(dragged, target))
         return false;
     Room &room = m_host.EditedRoom();
-    Boundary::AddOpeningArea(room.Boundaries[size_t(target)], room.Boundaries[size_t(dragged)]);
+    Boundary::AddOpeningArea(this, room.Boundaries[size_t(target)], room.Boundaries[size_t(dragged)]);
     FillBoundaryList(false);
     m_host.Recalculate(false);
     return true;

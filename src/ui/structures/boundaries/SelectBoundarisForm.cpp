@@ -630,7 +630,7 @@ void TSelectBoundarisForm::BoundarisListDragDrop(QTreeWidgetItem *target)
     const int to = BoundarisList->indexOfTopLevelItem(target);
     const int from = BoundarisList->indexOfTopLevelItem(m_dragRow);
     m_dragRow = nullptr;
-    Boundary::AddOpeningArea(m_room.Boundaries[size_t(to)], m_room.Boundaries[size_t(from)]);
+    Boundary::AddOpeningArea(this, m_room.Boundaries[size_t(to)], m_room.Boundaries[size_t(from)]);
     ShowBoundaries(false);
 }
 

@@ -18,11 +18,14 @@
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
+#include "support/ReachableBoxes.h"
 #include "support/TestSupport.h"
 #include "ui/rooms/dialog/RoomBoundariesPage.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -605,6 +608,31 @@ TEST_F(RoomBoundariesPageTest, DropDeductsTheOpeningFromTheWall)
     EXPECT_EQ(room.Boundaries.size(), 4u);
     // A dragged opening shows the program's own pointer.
     EXPECT_EQ(page->DragCursor().size(), QSize(32, 32));
+}
+
+// The warnings of a drop (an opening of another direction) are boxes of
+// the room's dialog, shown over it and read out by an assistive technology
+// with their text and button; none is left up once answered.
+TEST_F(RoomBoundariesPageTest, DropWarningsAreTheRoomDialogsBoxes)
+{
+    Room room = ThreeWalls();
+    room.Boundaries[2].x = 1;
+    room.Boundaries[2].y = 2;
+    room.Boundaries[2].Compass = 90;
+    TRoomModifyForm form(room, Context(), nullptr);
+    form.show();
+    auto *page = form.findChild<TRoomBoundariesPage *>();
+    ShowingPrompts shown;
+    int looked = 0;
+    shown.Look = [&](QWidget &box) {
+        ++looked;
+        ExpectReachableBox(box, &form, shown.Texts.value(looked - 1), {QStringLiteral("OK")});
+    };
+    ASSERT_TRUE(page->DropBoundary(2, 0));
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("IDS_DIFFERENTCOMPASSMINA")});
+    EXPECT_EQ(looked, 1);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && qobject_cast<QMessageBox *>(window)) << "a box left up";
 }
 
 // A click on the list's header opens its column settings: Cancel keeps the
