@@ -2,13 +2,11 @@
 
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
-#include "core/SafeFormat.h"
+#include "widgets/DialogFit.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 
@@ -38,38 +36,20 @@ QString BreakableText(const QString &text)
 }
 
 // A box taller than the screen would put its buttons out of reach: a text
-// of many lines keeps as many of its first lines as the screen holds, and
-// says how many more there were. The text's height is taken at the width a
-// message box wraps its text to (half the screen, at most 500 pixels).
-void FitTextToScreen(QMessageBox &box, QWidget *parent, const QString &text)
+// of many lines keeps as many of its first lines as the screen holds. The
+// text's height is taken at the width a message box wraps its text to (half
+// the screen, at most 500 pixels), with room for the window's frame and
+// title, the box's margins and buttons.
+void FitTextToScreen(QMessageBox &box, QWidget *parent)
 {
-    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    // Room for the window's frame and title, the box's margins and buttons.
-    const int room = available.height() - 200;
-    const int width = qMin(available.width() / 2, 500);
+    const int width = qMin(screen->availableGeometry().width() / 2, 500);
     const QLabel *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    const QFontMetrics metrics(label ? label->font() : box.font());
-    const auto fits = [&](const QString &shown) {
-        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, shown).height() <= room;
-    };
-    if (fits(box.text()))
-        return;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r?\\n")));
-    const auto shortened = [&](qsizetype kept) {
-        return BreakableText(lines.mid(0, kept).join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                             SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_MESSAGEMORELINES")),
-                                        {QString::number(lines.size() - kept)}));
-    };
-    // The most first lines that fit, at least one.
-    qsizetype kept = 1, tooMany = lines.size();
-    while (tooMany - kept > 1) {
-        const qsizetype middle = (kept + tooMany) / 2;
-        (fits(shortened(middle)) ? kept : tooMany) = middle;
-    }
-    box.setText(shortened(kept));
+    const QString fitted = TextFittingScreen(box.text(), label ? label->font() : box.font(), screen, width, 200);
+    if (fitted != box.text())
+        box.setText(fitted);
 }
 
 } // namespace
@@ -131,7 +111,7 @@ QtPromptService::Prepared QtPromptService::Prepare(QObject *owner, const QString
     box.setStandardButtons(set);
     const int defaultIndex = (flags & MB_DEFBUTTON2) && p.Buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(p.Buttons[defaultIndex].first);
-    FitTextToScreen(box, parent, text);
+    FitTextToScreen(box, parent);
     return p;
 }
 

@@ -3,11 +3,16 @@
 #include "ApplicationFilter.h"
 #include "FormPlacement.h"
 
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -104,4 +109,30 @@ int TitleBarWidth(const QWidget &window)
 void InstallDialogFit()
 {
     InstallApplicationFilter<TDialogFitFilter>();
+}
+
+QString TextFittingScreen(const QString &text, const QFont &font, const QScreen *screen, int width, int reserved)
+{
+    if (!screen)
+        return text;
+    const int room = screen->availableGeometry().height() - reserved;
+    const QFontMetrics metrics(font);
+    const auto fits = [&](const QString &shown) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, shown).height() <= room;
+    };
+    if (fits(text))
+        return text;
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+    const auto shortened = [&](qsizetype kept) {
+        return lines.mid(0, kept).join(QLatin1Char('\n')) + QLatin1Char('\n')
+               + SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_MESSAGEMORELINES")),
+                            {QString::number(lines.size() - kept)});
+    };
+    // The most first lines that fit, at least one.
+    qsizetype kept = 1, tooMany = lines.size();
+    while (tooMany - kept > 1) {
+        const qsizetype middle = (kept + tooMany) / 2;
+        (fits(shortened(middle)) ? kept : tooMany) = middle;
+    }
+    return shortened(kept);
 }

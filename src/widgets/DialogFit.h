@@ -9,6 +9,9 @@
 // reports; and it is shown at least as wide as its title bar needs to show
 // its title.
 
+class QFont;
+class QScreen;
+class QString;
 class QWidget;
 
 // The width a window's title bar takes for the title beside the window's
@@ -18,3 +21,10 @@ int TitleBarWidth(const QWidget &window);
 // Installs the rules for every dialog of the application; installing twice
 // installs once.
 void InstallDialogFit();
+
+// A message's text as a box on the screen can show it whole: a text whose
+// lines, wrapped at the width, would stand taller than the screen's work
+// area less the reserved height (the box's frame, buttons and other
+// controls) keeps as many of its first lines as fit and ends with a line
+// saying how many more there were; a text that fits comes back as it is.
+QString TextFittingScreen(const QString &text, const QFont &font, const QScreen *screen, int width, int reserved);

@@ -5,11 +5,15 @@
 
 #include "core/Messages.h"
 #include "storage/ProgramOptions.h"
+#include "widgets/DialogFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qint16 kind)
     : TKVDialog(owner, 109), m_ui(new Ui::TComplexMessageForm)
@@ -28,7 +32,14 @@ TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qi
 
     FinishForm();
     setWindowTitle(MainWindowCaption(owner));
-    Message->setText(text);
+    // A warning may name many structures: the box grows to show its text
+    // whole, and a text taller than the screen keeps the lines that fit.
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const int textWidth = Message->minimumWidth();
+    const int reserved = height() - Message->minimumHeight() + 80;
+    Message->setText(TextFittingScreen(text, Message->font(), screen, textWidth, reserved));
+    if (QLayout *formLayout = layout(); formLayout && formLayout->hasHeightForWidth())
+        resize(width(), qMax(height(), formLayout->totalHeightForWidth(width())));
 
     OkButton->setDefault(true);
     if (kind == 0) {

@@ -9,6 +9,7 @@
 #include "app/dialogs/NewGroupForm.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
 #include "widgets/Help.h"
 #include "storage/ProgramOptions.h"
 #include "support/ReachableBoxes.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -303,6 +305,43 @@ TEST_F(PromptsTest, ComplexMessageButtonsByKind)
     form.show();
     form.close();
     EXPECT_EQ(form.result(), IDCANCEL);
+}
+
+// A switch-off box that names several structures shows every line of its
+// text; one of more lines than the screen holds keeps its first lines, says
+// how many more there were, and stays on the screen with its button.
+TEST_F(PromptsTest, TheSwitchOffBoxShowsItsWholeTextOrAsMuchAsTheScreenHolds)
+{
+    QMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    const QRect screen = main.screen()->availableGeometry();
+    for (const int lines : {6, 400}) {
+        QStringList text{QStringLiteral("%1 szerkezeten a túloldali téli hőmérséklet megegyezik a helyiség "
+                                        "fűtési hőmérsékletével, így ezeken nem áramlik hő:")
+                             .arg(lines - 1)};
+        for (int i = 1; i < lines; ++i)
+            text << QStringLiteral("Default ceiling %1").arg(i);
+        TComplexMessageForm form(&main, text.join(QLatin1Char('\n')), 0);
+        form.show();
+        QApplication::processEvents();
+        const QLabel *label = form.Message;
+        SCOPED_TRACE(lines);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_LE(form.frameGeometry().height(), screen.height());
+        EXPECT_LE(form.OkButton->mapTo(&form, QPoint(0, form.OkButton->height())).y(), form.height());
+        if (lines == 6) {
+            EXPECT_EQ(label->text(), text.join(QLatin1Char('\n')));
+        } else {
+            EXPECT_TRUE(label->text().startsWith(text.mid(0, 3).join(QLatin1Char('\n'))));
+            // The last line says how many lines were left out.
+            const QStringList shown = label->text().split(QLatin1Char('\n'));
+            const QString more = Languages().TextOrKey(QStringLiteral("IDS_MESSAGEMORELINES"));
+            EXPECT_TRUE(shown.last().startsWith(more.section(QStringLiteral("%s"), 0, 0))) << shown.last().toStdString();
+            EXPECT_LT(shown.size(), lines);
+        }
+        form.close();
+    }
 }
 
 TEST_F(PromptsTest, TheSwitchOffBoxTurnsTheCallersOptionOffAndStoresIt)
