@@ -26,6 +26,7 @@
 
 class BoundaryMonthlyIrradiation;
 class BuildingNameTable;
+struct BuildingUnitFigures;
 struct BoundaryCalcContext;
 struct EnergeticTableItem;
 struct HeatMassTableItem;
@@ -192,6 +193,12 @@ public:
     // overloads without one take the open project's.
     QString GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context) const;
     QString GetColumnText(const TListHeaderFormatCol &column) const;
+    // A cell whose certification units' figures (a calculation of the whole
+    // building) come from the given source, so that one row's columns share
+    // one calculation.
+    using UnitFiguresSource = std::function<const std::vector<BuildingUnitFigures> &()>;
+    QString GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context,
+                          const UnitFiguresSource &units) const;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     // A cell of the certificate report's building and part tables.
     QString FillCategoryColumn(const TListHeaderFormatCol &column, const AreaVectorItem &area) const;

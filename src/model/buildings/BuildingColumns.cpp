@@ -186,7 +186,17 @@ EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, T
 void Building::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
     const ProjectContext context = CurrentProjectContext();
-    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
+    // The units' figures are calculated once for the row's columns.
+    std::optional<std::vector<BuildingUnitFigures>> units;
+    const UnitFiguresSource once = [&]() -> const std::vector<BuildingUnitFigures> & {
+        if (!units) {
+            const BuildingColumnServices &hooks = BuildingColumnHooks();
+            units = hooks.UnitFigures ? hooks.UnitFigures(*this, context) : std::vector<BuildingUnitFigures>{};
+        }
+        return *units;
+    };
+    FillColumnRow(row, format,
+                  [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context, once); });
 }
 
 QString Building::GetColumnText(const TListHeaderFormatCol &column) const
@@ -195,6 +205,18 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column) const
 }
 
 QString Building::GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context) const
+{
+    std::vector<BuildingUnitFigures> units;
+    const UnitFiguresSource each = [&]() -> const std::vector<BuildingUnitFigures> & {
+        const BuildingColumnServices &hooks = BuildingColumnHooks();
+        units = hooks.UnitFigures ? hooks.UnitFigures(*this, context) : std::vector<BuildingUnitFigures>{};
+        return units;
+    };
+    return GetColumnText(column, context, each);
+}
+
+QString Building::GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context,
+                                const UnitFiguresSource &units) const
 {
     const TProjektOptions defaults;
     const TProjektOptions &options = context.ProjektOptions ? *context.ProjektOptions : defaults;
@@ -216,7 +238,7 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
     // those of the building's certification units.
     const bool unitColumn = column.ID == 15 || column.ID == 16 || column.ID == 43 || column.ID == 17;
     if (unitColumn && !oldNorm)
-        return hooks.UnitFigures ? BuildingUnitFiguresText(column, hooks.UnitFigures(*this, context)) : QString();
+        return hooks.UnitFigures ? BuildingUnitFiguresText(column, units()) : QString();
     switch (column.ID) {
     case 0: return TranslateFreeText(GetName());
     case 1: return value(HeatingPower);

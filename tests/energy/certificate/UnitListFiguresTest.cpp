@@ -30,6 +30,7 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "model/buildings/RoomReadCountingProject.h"
 #include "support/OlderRulesSystems.h"
 #include "support/TestSupport.h"
 
@@ -62,19 +63,27 @@ protected:
     ~UnitListFiguresTest() override
     {
         Program().Project = nullptr;
+        Program().ProjektOptions = nullptr;
         BuildingSystemHooks() = {};
         BuildingColumnHooks() = {};
     }
     // The sample built into a project, its house loaded as the list loads
     // it (not calculated).
-    bool OpenSample()
+    bool OpenSample(bool countingReads = false)
     {
         const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
                                                                m_folder.filePath(QStringLiteral("Minta.kxp")),
                                                                ContainerKind::Project, PrepareStarterItem);
         EXPECT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
-        project = std::make_unique<TDataModuleForm>(m_folder.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"),
-                                                    false, ContainerKind::Project);
+        if (countingReads) {
+            auto counting = std::make_unique<RoomReadCountingProject>(
+                m_folder.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
+            counted = counting.get();
+            project = std::move(counting);
+        } else {
+            project = std::make_unique<TDataModuleForm>(m_folder.path() + QLatin1Char('/'),
+                                                        QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
+        }
         Program().Project = project.get();
         QList<Reference> buildings;
         project->ListItems(ItemCode::Building, buildings);
@@ -101,6 +110,7 @@ protected:
     TListHeaderFormat m_layout;
     TProjektOptions options{CurrentProjektOptionsDefaults()};
     std::unique_ptr<TDataModuleForm> project;
+    RoomReadCountingProject *counted = nullptr;
     std::unique_ptr<Building> house;
 };
 
@@ -140,6 +150,39 @@ TEST_F(UnitListFiguresTest, TheListShowsTheUnitsFiguresAsTheCertificateComputesT
     // Filling the row wrote nothing into the project.
     EXPECT_EQ(project->Image().size(), imageBefore);
     EXPECT_FALSE(project->IsModified());
+}
+
+// The row of the buildings list takes its four unit columns from one
+// calculation of the building, also while the project has changes not yet
+// committed (when no figures are kept between calls): the row reads the
+// rooms as often as one of its cells does.
+TEST_F(UnitListFiguresTest, TheRowsUnitColumnsShareOneCalculation)
+{
+    ASSERT_TRUE(OpenSample(true));
+    ASSERT_EQ(house->ETZones.size(), 1);
+    Program().ProjektOptions = &options;
+    TListHeaderFormat units;
+    for (const qint16 id : {qint16(0), qint16(15), qint16(16), qint16(43), qint16(17)})
+        units.AddColumn(Column(id));
+    QStringList alone;
+    for (const qint16 id : {qint16(15), qint16(16), qint16(43), qint16(17)})
+        alone << house->GetColumnText(Column(id), Context());
+    QList<Reference> rooms;
+    project->ListItems(ItemCode::Room, rooms);
+    ASSERT_GT(rooms.size(), 1);
+
+    project->BeginSession(QStringLiteral("edit"));
+    counted->ResetCounts();
+    EXPECT_EQ(house->GetColumnText(Column(15), Context()), alone.first());
+    const int oneCell = counted->RoomReads;
+    EXPECT_GE(oneCell, rooms.size());
+    counted->ResetCounts();
+    TListItem row;
+    house->FillListItem(row, &units);
+    EXPECT_EQ(counted->RoomReads, oneCell);
+    EXPECT_EQ(row.SubItems, alone);
+    EXPECT_FALSE(alone.first().isEmpty());
+    project->AbortSession();
 }
 
 // A building the project does not hold (a new one, without ID), a project
