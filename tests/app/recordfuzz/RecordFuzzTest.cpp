@@ -91,8 +91,13 @@ namespace {
 #endif
 #ifdef KV_RECORDFUZZ_SANITIZED
 constexpr int LeastFilesOpened = 5;
+// Of a record's damaged forms, the range findings of every n-th are
+// compared both ways: the plain build compares them all; the sanitizer
+// build, which looks for memory faults on the same paths, every tenth.
+constexpr int ComparedMutantStride = 10;
 #else
 constexpr int LeastFilesOpened = 50;
+constexpr int ComparedMutantStride = 1;
 #endif
 
 // One record, as a container hands it to an item.
@@ -1357,8 +1362,12 @@ TEST_F(RecordFuzzTest, TheValuesAsGivenAreFoundOutOfRangeAsInTheirDocument)
             EXPECT_EQ(asDocument, before) << ref.Name.toStdString() << " is checked as a document";
             std::vector<qint64> top, starts;
             FuzzChunksOf(bytes, false, top, starts);
+            int nth = 0;
             FuzzMutants(bytes, top, starts, ref.Name, 20, [] { return true; },
-                        [&](const QByteArray &mutant, const QByteArray &, const QString &what) { check(mutant, what); });
+                        [&](const QByteArray &mutant, const QByteArray &, const QString &what) {
+                            if (nth++ % ComparedMutantStride == 0)
+                                check(mutant, what);
+                        });
         }
     }
     // The project's data, options and networks as stored.
@@ -1386,7 +1395,7 @@ TEST_F(RecordFuzzTest, TheValuesAsGivenAreFoundOutOfRangeAsInTheirDocument)
     }
     std::cout << "compared " << compared << ", out of range " << found << ", checked as a document " << asDocument
               << "\n";
-    EXPECT_GT(found, 1000);
+    EXPECT_GT(found, 1000 / ComparedMutantStride);
     EXPECT_LT(asDocument * 10, compared);
 }
 
