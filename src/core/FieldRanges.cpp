@@ -1023,6 +1023,13 @@ namespace {
 // exponent: what the program writes. "1e", "0x10", "INF" and "NaN" are not.
 bool IsPlainNumber(const QString &text)
 {
+    // Most texts are names: one that begins with what no number begins with
+    // is none without asking the expression.
+    if (text.isEmpty())
+        return false;
+    const char16_t c = text.front().unicode();
+    if (c < 0x80 && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.' && c != ',' && c > ' ')
+        return false;
     static const QRegularExpression plain(
         QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?\\s*$"));
     return plain.match(text).hasMatch();
@@ -1079,6 +1086,15 @@ QString UnrangedValueProblem(const QString &className, const QString &field, con
     return strict ? Quoted(className, field, text) : RowValueProblem(nullptr, className, field, value);
 }
 
+// The problem of a field's value: against its row, or, for a field without
+// one, only as a number (UnrangedValueProblem).
+QString FieldValueProblem(const StoredFieldRange *row, const QString &className, const QString &field,
+                          const QString &text, int strict, bool codeSets)
+{
+    return row ? CheckValue(row, className, field, text, strict, codeSets)
+               : UnrangedValueProblem(className, field, text, strict);
+}
+
 QString CheckElement(XmlNode element, const QString &parent, int strict, bool codeSets)
 {
     const QString name = element.Name();
@@ -1106,13 +1122,8 @@ QString CheckElement(XmlNode element, const QString &parent, int strict, bool co
         if (!text)
             continue;
         // A field without a row still holds no denormal.
-        const StoredFieldRange *row = FindStoredFieldRange(name, field);
-        if (!row) {
-            if (QString problem = UnrangedValueProblem(name, field, *text, strict); !problem.isEmpty())
-                return problem;
-            continue;
-        }
-        if (QString problem = CheckValue(row, name, field, *text, strict, codeSets); !problem.isEmpty())
+        if (QString problem = FieldValueProblem(FindStoredFieldRange(name, field), name, field, *text, strict, codeSets);
+            !problem.isEmpty())
             return problem;
     }
     for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement())
@@ -1233,18 +1244,6 @@ ClassRowsCache &ThreadClassRows()
     return cache;
 }
 
-// Whether the text can be a plain number (IsPlainNumber) at all: one that
-// begins with a character no number begins with is not.
-bool MayBePlainNumber(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    const char16_t c = text.front().unicode();
-    if (c >= 0x80 || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c <= ' ')
-        return IsPlainNumber(text);
-    return false;
-}
-
 // The range check of CheckElement over the elements as they are made, with
 // no document: each value is checked as it is given, against the row its
 // class's order gives. The elements are made in document order as long as
@@ -1316,14 +1315,7 @@ protected:
             node.MoreSet.push_back(at);
         const int slot = node.Attributes++;
         const ClassRows::Attribute &a = cls.Attributes[size_t(at)];
-        const QString text = QString::fromUtf8(value);
-        QString problem;
-        if (!a.Row) {
-            if (MayBePlainNumber(text))
-                problem = UnrangedValueProblem(cls.Text, a.Text, text, 0);
-        } else {
-            problem = CheckValue(a.Row, cls.Text, a.Text, text, 0, m_codeSets);
-        }
+        const QString problem = FieldValueProblem(a.Row, cls.Text, a.Text, QString::fromUtf8(value), 0, m_codeSets);
         if (!problem.isEmpty())
             Found(id, slot, problem);
     }
@@ -1338,14 +1330,8 @@ protected:
             return;
         }
         node.HasText = true;
-        const QString value = QString::fromUtf8(text);
-        QString problem;
-        if (!node.Row) {
-            if (MayBePlainNumber(value))
-                problem = UnrangedValueProblem(node.ParentClass->Text, node.Class->Text, value, 0);
-        } else {
-            problem = CheckValue(node.Row, node.ParentClass->Text, node.Class->Text, value, 0, m_codeSets);
-        }
+        const QString problem = FieldValueProblem(node.Row, node.ParentClass->Text, node.Class->Text,
+                                                  QString::fromUtf8(text), 0, m_codeSets);
         if (!problem.isEmpty())
             Found(id, -1, problem);
     }

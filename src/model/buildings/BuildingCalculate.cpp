@@ -416,11 +416,10 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         ClearResults();
         // A room that cannot be read would leave the sums short: the
         // calculation stops and the building keeps what it had. The rooms
-        // come from the index.
-        const ProjectRoomIndex *index = rooms;
+        // come from the index when there is one.
         const auto contributionOf = [&](const Reference &ref, RoomContribution &c, qint32 &buildingRefID) {
-            if (index) {
-                if (const ProjectRoomIndex::Entry *e = index->Find(ref.ID)) {
+            if (rooms) {
+                if (const ProjectRoomIndex::Entry *e = rooms->Find(ref.ID)) {
                     if (!e->Readable)
                         throw Exception(Tr(QStringLiteral("IDS_BUILDINGROOMREADERROR")).arg(ref.Name, GetName()));
                     c = e->Results;

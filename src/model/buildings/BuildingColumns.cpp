@@ -183,18 +183,30 @@ EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, T
     return in;
 }
 
+namespace {
+
+// The building's units' figures, calculated on the first call and kept in
+// kept for the later ones.
+Building::UnitFiguresSource UnitFiguresOnce(const Building &building, const ProjectContext &context,
+                                            std::optional<std::vector<BuildingUnitFigures>> &kept)
+{
+    return [&building, &context, &kept]() -> const std::vector<BuildingUnitFigures> & {
+        if (!kept) {
+            const BuildingColumnServices &hooks = BuildingColumnHooks();
+            kept = hooks.UnitFigures ? hooks.UnitFigures(building, context) : std::vector<BuildingUnitFigures>{};
+        }
+        return *kept;
+    };
+}
+
+} // namespace
+
 void Building::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
     const ProjectContext context = CurrentProjectContext();
     // The units' figures are calculated once for the row's columns.
     std::optional<std::vector<BuildingUnitFigures>> units;
-    const UnitFiguresSource once = [&]() -> const std::vector<BuildingUnitFigures> & {
-        if (!units) {
-            const BuildingColumnServices &hooks = BuildingColumnHooks();
-            units = hooks.UnitFigures ? hooks.UnitFigures(*this, context) : std::vector<BuildingUnitFigures>{};
-        }
-        return *units;
-    };
+    const UnitFiguresSource once = UnitFiguresOnce(*this, context, units);
     FillColumnRow(row, format,
                   [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context, once); });
 }
@@ -206,13 +218,8 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column) const
 
 QString Building::GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context) const
 {
-    std::vector<BuildingUnitFigures> units;
-    const UnitFiguresSource each = [&]() -> const std::vector<BuildingUnitFigures> & {
-        const BuildingColumnServices &hooks = BuildingColumnHooks();
-        units = hooks.UnitFigures ? hooks.UnitFigures(*this, context) : std::vector<BuildingUnitFigures>{};
-        return units;
-    };
-    return GetColumnText(column, context, each);
+    std::optional<std::vector<BuildingUnitFigures>> units;
+    return GetColumnText(column, context, UnitFiguresOnce(*this, context, units));
 }
 
 QString Building::GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context,
