@@ -115,8 +115,10 @@ void BM_CommitOneEntry(benchmark::State &state)
     const int n = int(state.range(0));
     auto c = OpenCopy(n);
     int version = 0;
-    for (auto _ : state)
-        ChangeOne(*c, (version * 7919) % n, ++version);
+    for (auto _ : state) {
+        ++version;
+        ChangeOne(*c, (version * 7919) % n, version);
+    }
     state.counters["journal_MB"] = double(c->Image().size()) / 1e6;
     c->DiscardChanges();
 }
@@ -131,7 +133,8 @@ void BM_CommitOneEntryBetweenPacks(benchmark::State &state)
         const bool packs = c->UndoList().size() == TDataModuleForm::MaxSessions;
         if (packs)
             state.PauseTiming();
-        ChangeOne(*c, (version * 7919) % n, ++version);
+        ++version;
+        ChangeOne(*c, (version * 7919) % n, version);
         if (packs)
             state.ResumeTiming();
     }
@@ -174,8 +177,10 @@ void BM_Save(benchmark::State &state)
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int k = 0; k < 10; ++k)
-            ChangeOne(*c, (version * 7919 + k) % n, ++version);
+        for (int k = 0; k < 10; ++k) {
+            ++version;
+            ChangeOne(*c, (version * 7919 + k) % n, version);
+        }
         state.ResumeTiming();
         c->Save();
     }
@@ -189,8 +194,10 @@ void BM_Pack(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         // Twenty more sessions since the last pack: a journal undo still reaches.
-        for (int k = 0; k < 20; ++k)
-            ChangeOne(*c, (version * 7919) % n, ++version);
+        for (int k = 0; k < 20; ++k) {
+            ++version;
+            ChangeOne(*c, (version * 7919) % n, version);
+        }
         state.ResumeTiming();
         c->Pack();
     }
@@ -216,7 +223,10 @@ void WriteTableBlocks(benchmark::State &state, bool flush)
     for (auto _ : state) {
         if (size > 200'000'000) {
             state.PauseTiming();
-            ::ftruncate(fd, 0);
+            if (::ftruncate(fd, 0) != 0) {
+                state.SkipWithError("the block file could not be emptied");
+                break;
+            }
             size = 0;
             state.ResumeTiming();
         }

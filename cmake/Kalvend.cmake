@@ -4,6 +4,13 @@
 # Widgets) compiles its Qt Designer forms (*.ui) with AUTOUIC: a source
 # includes "ui_<Form>.h" and calls setupUi.
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
+# The build prints no warning, and CI (scripts/test) holds it there with
+# warnings as errors. Off by default: a newer compiler's new warnings must not
+# stop a user's build.
+option(KV_WERROR "Treat compiler warnings as errors" OFF)
+if(KV_WERROR)
+  list(APPEND KV_WARNINGS -Werror)
+endif()
 
 # Build speed. Every library and test folder compiles against one of four
 # precompiled headers (model or window code, library or test), each built once

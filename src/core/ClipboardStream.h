@@ -25,7 +25,7 @@ struct TClipboardExcelCell {
     QString Text;
     // The text part's form of a numeric cell, as a window shows it (the
     // language's separator, the window's rounding); empty: Text.
-    QString Shown;
+    QString Shown{};
 };
 
 // Collects what one copy, cut or export command puts on the clipboard, in all

@@ -16,9 +16,9 @@ void WriteDebugLog(const QString &line, const QString &category);
 void LogCalculationTime(const QString &text, bool restart = false);
 
 struct DebugHooks {
-    std::function<bool(const QString &flag)> IsFlagSet;
-    std::function<void(const QString &line, const QString &category)> WriteLog;
-    std::function<void(const QString &text, bool restart)> LogElapsed;
+    std::function<bool(const QString &flag)> IsFlagSet{};
+    std::function<void(const QString &line, const QString &category)> WriteLog{};
+    std::function<void(const QString &text, bool restart)> LogElapsed{};
 };
 
 // Installs the window's answers (empty members restore the defaults) and

@@ -12,16 +12,18 @@
 
 namespace {
 
-// The readers list their names under the import's codes.
-static_assert(SaldrinNames::RadiatorSize == SaldrinCode::Radiator);
-static_assert(SaldrinNames::Radiator == SaldrinCode::RadiatorFamily);
-static_assert(SaldrinNames::PipeSize == SaldrinCode::Pipe && SaldrinNames::Pipe == SaldrinCode::PipeFamily);
-static_assert(SaldrinNames::ValveSize == SaldrinCode::Valve && SaldrinNames::Valve == SaldrinCode::ValveFamily);
-static_assert(SaldrinNames::Resistance == SaldrinCode::ResistanceFamily);
-static_assert(SaldrinNames::OverflowValveSize == SaldrinCode::OverflowValve &&
-              SaldrinNames::OverflowValve == SaldrinCode::OverflowValveFamily);
-static_assert(SaldrinNames::DiffPressureSize == SaldrinCode::DiffPressure &&
-              SaldrinNames::DiffPressure == SaldrinCode::DiffPressureFamily);
+// The readers list their names under the import's codes (two enums of their
+// own, compared as the codes they are).
+constexpr bool SameCode(qint32 name, qint32 code) { return name == code; }
+static_assert(SameCode(SaldrinNames::RadiatorSize, SaldrinCode::Radiator));
+static_assert(SameCode(SaldrinNames::Radiator, SaldrinCode::RadiatorFamily));
+static_assert(SameCode(SaldrinNames::PipeSize, SaldrinCode::Pipe) && SameCode(SaldrinNames::Pipe, SaldrinCode::PipeFamily));
+static_assert(SameCode(SaldrinNames::ValveSize, SaldrinCode::Valve) && SameCode(SaldrinNames::Valve, SaldrinCode::ValveFamily));
+static_assert(SameCode(SaldrinNames::Resistance, SaldrinCode::ResistanceFamily));
+static_assert(SameCode(SaldrinNames::OverflowValveSize, SaldrinCode::OverflowValve) &&
+              SameCode(SaldrinNames::OverflowValve, SaldrinCode::OverflowValveFamily));
+static_assert(SameCode(SaldrinNames::DiffPressureSize, SaldrinCode::DiffPressure) &&
+              SameCode(SaldrinNames::DiffPressure, SaldrinCode::DiffPressureFamily));
 
 // The kind numbers the element files' versions are written with.
 constexpr qint16 OneTubeRoundsKind = 12;

@@ -91,12 +91,13 @@ InstallerPage::InstallerPage(InstallerPageState &state, int32_t language, const 
     : QDialog(parent), m_state(state), m_ui(std::make_unique<Ui::InstallerPage>())
 {
     m_ui->setupUi(this);
-    if (language == EnglishLanguage || language == RomanianLanguage)
+    if (language == EnglishLanguage || language == RomanianLanguage) {
         for (const PageTexts &texts : Texts)
             if (auto *button = findChild<QAbstractButton *>(QLatin1String(texts.Name)))
                 button->setText(QString::fromUtf8(language == EnglishLanguage ? texts.English : texts.Romanian));
             else if (auto *label = findChild<QLabel *>(QLatin1String(texts.Name)))
                 label->setText(QString::fromUtf8(language == EnglishLanguage ? texts.English : texts.Romanian));
+    }
 
     setWindowTitle(m_state.Caption);
     if (picture && !picture->isNull()) {

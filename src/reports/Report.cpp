@@ -471,7 +471,6 @@ bool TBReport::IsPageSelected(int n) const
 
 bool TBReport::NextItem()
 {
-    const TCurrentPrintSettings &settings = CurrentPrintSettings();
     bool found = false;
     // A reference whose item is gone is passed over; the report goes on with
     // the next one.

@@ -49,8 +49,9 @@ TEST(ClimateOrigin, TheBuiltInYearIsNamedAndAHungarianOneIsNot)
         EXPECT_EQ(IsHungarianSite(year.Site), c.hungarian) << c.latitude << " " << c.longitude;
         const QString text = ClimateOriginNote(year);
         EXPECT_EQ(text.isEmpty(), c.hungarian) << c.latitude << " " << c.longitude;
-        if (!c.hungarian)
+        if (!c.hungarian) {
             EXPECT_TRUE(text.contains(QStringLiteral("nem magyarországi hely"))) << "another year is not called Berlin";
+        }
     }
     EXPECT_TRUE(ClimateOriginNote(ENISO52010()).isEmpty()) << "no data, no note";
     EXPECT_TRUE(prompts.Messages.isEmpty());

@@ -34,8 +34,9 @@ TEST(SimpleMetData, IrradianceCellsByCompassAndTilt)
     EXPECT_FLOAT_EQ(d.IGlobal[2][6][4], 7);
     for (int o = 0; o < 8; ++o)
         for (int t = 0; t < 5; ++t)
-            if (!(o == 2 && t == 2) && !(o == 6 && t == 4))
+            if (!(o == 2 && t == 2) && !(o == 6 && t == 4)) {
                 EXPECT_FLOAT_EQ(d.IGlobal[2][size_t(o)][size_t(t)], 0) << o << t;
+            }
     // The second March overwrites the month and counts in the sum again.
     EXPECT_FLOAT_EQ(d.Temp[2], 6);
     EXPECT_FLOAT_EQ(d.AnnualMeanTemp, float((31 * 5.5 + 31 * 6) / 365.0));

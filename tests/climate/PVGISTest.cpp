@@ -348,9 +348,10 @@ TEST_F(PVGISTest, AReplyThatContradictsItselfOrTheRequestIsRefusedNamingTheField
         EXPECT_FLOAT_EQ(p.EnergyProduction, 999);
         EXPECT_FLOAT_EQ(p.Histogram[0][2], 77);
         EXPECT_EQ(m_prompts.Messages.size(), 1);
-        if (!m_prompts.Messages.isEmpty())
+        if (!m_prompts.Messages.isEmpty()) {
             EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QString::fromUtf8(c.Named)))
                 << m_prompts.Messages[0].Text.toStdString();
+        }
     }
 }
 
@@ -404,8 +405,9 @@ TEST_F(PVGISTest, BothKindsRoundTripThroughStreamAndXml)
         ASSERT_TRUE(parser.LoadFromBuffer(doc.Save()));
         TPVGIS pulled;
         while (parser.Scan())
-            if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("PVGIS"))
+            if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("PVGIS")) {
                 EXPECT_TRUE(pulled.ReadXML(parser));
+            }
         EXPECT_EQ(pulled, p);
     }
     // Version 66 streams have no kind: a grid-connected system.

@@ -66,8 +66,9 @@ TEST(HotWaterProfile, TheUserSharesSurviveASwitchAndEveryStoredForm)
     ASSERT_TRUE(parser.LoadFromBuffer(doc.Save()));
     THMVUsingProfile fromParser;
     while (parser.Scan())
-        if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("HMVUsingProfile"))
+        if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("HMVUsingProfile")) {
             ASSERT_TRUE(fromParser.ReadXML(parser));
+        }
     EXPECT_EQ(fromParser.ProfileType, THMVUsingProfile::User);
     EXPECT_EQ(fromParser.ProfileItems, p.ProfileItems);
 

@@ -168,8 +168,9 @@ TEST(ENISO52010Sun, PerezTableMatchesTheReferenceData)
         const float row[6] = {p.f11, p.f12, p.f13, p.f21, p.f22, p.f23};
         for (int i = 0; i < 6; ++i)
             EXPECT_FLOAT_EQ(row[i], f[3 + i].toFloat()) << bin << " " << i;
-        if (bin < 7)
+        if (bin < 7) {
             EXPECT_FLOAT_EQ(PerezClearnessBounds[size_t(bin)], f[2].toFloat());
+        }
         ++bin;
     }
     EXPECT_EQ(bin, 8);

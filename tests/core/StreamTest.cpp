@@ -461,10 +461,11 @@ TEST_F(StreamTest, TextsReadUnderATableShareOneDecoding)
                 s.ReadString(back);
                 ASSERT_EQ(back, texts[i]) << i;
                 EXPECT_FALSE(back.isNull());
-                if (round == 0)
+                if (round == 0) {
                     first.push_back(back);
-                else if (!back.isEmpty())
+                } else if (!back.isEmpty()) {
                     EXPECT_EQ(back.constData(), first[i].constData()) << i;
+                }
             }
     }
     EXPECT_EQ(StoredTextTable::Current(), &outer);

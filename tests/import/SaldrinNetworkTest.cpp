@@ -711,8 +711,9 @@ TEST(SaldrinRadiatorHydraulicsTest, TheBlockAfterARadiatorIsKeptOrPassedOver)
             continue;
         MyMemoryStream in(first.HydraulicBytes);
         THydraulic converted = first.HydraulicPart ? first.HydraulicPart->Hydraulic() : THydraulic();
-        if (!first.HydraulicPart)
+        if (!first.HydraulicPart) {
             ASSERT_TRUE(converted.ReadFromStream(in, first.HydraulicVersion));
+        }
         EXPECT_EQ(converted.Tube.Type, QStringLiteral("Cső"));
         EXPECT_EQ(converted.Tube.Size, QStringLiteral("22"));
         ASSERT_EQ(converted.Resists.size(), 1u);

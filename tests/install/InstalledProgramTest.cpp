@@ -67,8 +67,9 @@ TEST(InstalledProgramTest, HelpAndVersionAnswerWithoutAWindow)
         const QByteArray out = program.readAllStandardOutput();
         EXPECT_TRUE(out.contains(c.Expected)) << out.toStdString();
         EXPECT_FALSE(out.contains("IDS_")) << out.toStdString();
-        if (QByteArray(c.Argument) == "--version")
+        if (QByteArray(c.Argument) == "--version") {
             EXPECT_EQ(out, c.Expected);
+        }
     }
 }
 

@@ -200,8 +200,9 @@ TEST_F(InstallerPageTest, PageShowsItsLanguageTheFoldersAndTheInstallersTitle)
         ASSERT_TRUE(host.Loaded()) << host.Error().toStdString();
         host.Picture = QImage(40, 60, QImage::Format_RGB32);
         host.Picture.fill(Qt::darkBlue);
-        if (c.Language != 0)
+        if (c.Language != 0) {
             EXPECT_EQ(host.SetLanguage(c.Language), 1);
+        }
         const int32_t result = host.RunPage(&installer, [&](QDialog &page) {
             EXPECT_EQ(page.windowTitle(), installer.windowTitle());
             EXPECT_EQ(Control<QLabel>(page, "DatabaseCaption")->text(), QString::fromUtf8(c.Caption));
@@ -252,8 +253,9 @@ TEST_F(InstallerPageTest, NextHandsOnTheCheckedFolders)
         EXPECT_EQ(result, 1);
         EXPECT_EQ(host.Set.value(QStringLiteral("<AppData>"), QStringLiteral("(not set)")), c.AppData);
         EXPECT_EQ(host.Set.contains(QStringLiteral("<UniqueDir>")), c.UniqueDir.has_value());
-        if (c.UniqueDir)
+        if (c.UniqueDir) {
             EXPECT_EQ(host.Set.value(QStringLiteral("<UniqueDir>")), *c.UniqueDir);
+        }
         EXPECT_EQ(host.Set.value(QStringLiteral("<UserProfile>")), c.UserProfile);
     }
 }

@@ -319,8 +319,9 @@ TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
         EXPECT_LE(report.Widths, report.Body) << columns;
         EXPECT_GE(report.Size, 7) << columns;
         EXPECT_EQ(report.Size < report.Natural, columns > 2) << columns;
-        if (columns == 5)
+        if (columns == 5) {
             EXPECT_EQ(report.Size, 8) << columns;
+        }
     }
 }
 

@@ -40,12 +40,13 @@ void ExpectTheDocumentLanguagesSeparator(const QString &text)
 {
     const TLanguage *language = Languages().Second();
     const QString number = language ? language->Number : QString();
-    if (number == QLatin1String("1038"))
+    if (number == QLatin1String("1038")) {
         EXPECT_EQ(PointDecimalNumbers(text).join(QStringLiteral(" | ")).toStdString(), "")
             << "decimal points in a Hungarian document:\n"
             << text.toStdString();
-    else if (number == QLatin1String("1033") || number == QLatin1String("2057"))
+    } else if (number == QLatin1String("1033") || number == QLatin1String("2057")) {
         EXPECT_EQ(CommaDecimalNumbers(text).join(QStringLiteral(" | ")).toStdString(), "")
             << "decimal commas in an English document:\n"
             << text.toStdString();
+    }
 }

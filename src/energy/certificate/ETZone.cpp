@@ -41,12 +41,6 @@ void ETZoneWriteStrings(MyMemoryStream &stream, std::initializer_list<const QStr
         stream.WriteString(*t);
 }
 
-// The address parts after the street type, in their stream order.
-std::vector<QString *> ETZoneAddressTail(TETZoneDoc::Address &a)
-{
-    return {&a.HousNr, &a.Building, &a.StairCase, &a.Floor, &a.Door};
-}
-
 void ETZoneReadAddressXML(const XmlNode &node, TETZoneDoc::Address &a)
 {
     ReadXmlAttrText(node, QStringLiteral("ZipCode"), a.ZipCode);

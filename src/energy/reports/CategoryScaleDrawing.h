@@ -54,7 +54,7 @@ struct TScaleIndicator {
     float Value = 0; // percent of the requirement; negative counts as 0
     int Class = -1;  // -1: no marker
     // Written right of the markers at the marker's height; none when empty.
-    QString Label;
+    QString Label{};
 };
 
 // The scale as a picture for the RTF document (PNG): the class names beside

@@ -61,11 +61,6 @@ QString FhrSizeNameOf(float x, float y)
     return QString::number(double(x) * 1000, 'f', 0) + QLatin1Char('*') + QString::number(double(y) * 1000, 'f', 0);
 }
 
-QString FhrText(const char *key)
-{
-    return Languages().TextOrKey(QLatin1String(key));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------

@@ -54,7 +54,7 @@ struct SaldrinReadContext {
     TDataModuleForm *Project = nullptr;
     const TProjektOptions *Options = nullptr;
     // The identifier of the project's room of that name; -1 for none.
-    std::function<qint32(const QString &name)> RoomID;
+    std::function<qint32(const QString &name)> RoomID{};
 };
 
 // What the converting pass stored of one file.

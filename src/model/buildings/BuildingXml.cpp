@@ -1083,17 +1083,6 @@ bool BldXmlIsTag(const XmlPullParser &parser)
     return parser.CurPartType() == XmlPullParser::ptStartTag || parser.CurPartType() == XmlPullParser::ptEmptyTag;
 }
 
-// The three date attributes of the current tag; raises when one is missing
-// or no integer.
-void BldXmlPullDate(const XmlPullParser &parser, qint16 &year, qint16 &month, qint16 &day)
-{
-    for (const auto &[n, target] : {std::pair<const char *, qint16 *>{"Year", &year}, {"Month", &month}, {"Day", &day}}) {
-        if (!parser.HasAttribute(QLatin1String(n)))
-            throw Exception(BldXmlText("IDS_NOTINTEGER"));
-        *target = BldXmlShortOf(parser.Attribute(QLatin1String(n)));
-    }
-}
-
 } // namespace
 
 bool Building::ReadDocumentationXML(XmlPullParser &parser)

@@ -134,8 +134,8 @@ void Room::WriteDescription(TPrintfStringStream &stream, bool rtf, int sections,
 {
     RegisterRoomDescriptionTexts();
     const int base = rtf ? RoomRtfBase : RoomPlainBase;
-    // Lines without a plain string are RTF only.
-    const auto has = [rtf](int k) { return rtf || !(k >= 40 && k <= 43) && k != 47; };
+    // Lines without a plain string (40 to 43 and 47) are RTF only.
+    const auto has = [rtf](int k) { return rtf || (!(k >= 40 && k <= 43) && k != 47); };
     const auto text = [&](int k, const QString &value) {
         if (has(k))
             stream.WriteResourceText(base + k, value);

@@ -32,7 +32,7 @@ struct PanelVariation {
     float Investment = 0; // Ft
     float Efficiency = 0; // share of the total loss saved per million Ft, %/mFt
     // Variants of one non-empty mark are applied only together.
-    QString GroupMark;
+    QString GroupMark{};
     bool ChangesAirChange = false;
     // Average, in-use and out-of-use air change of the heating season; with
     // the single leakage field only the first is set.

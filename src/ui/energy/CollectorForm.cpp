@@ -313,7 +313,7 @@ void TCollectorForm::ModifyGPSPosButtonClick()
 void TCollectorForm::ConsumptionTypeClick()
 {
     const int entry = m_ui->ConsumptionType->currentIndex();
-    m_collector.System.Profile.SetType(entry == m_ui->ConsumptionType->count() - 1 ? THMVUsingProfile::User
+    m_collector.System.Profile.SetType(entry == m_ui->ConsumptionType->count() - 1 ? qint16(THMVUsingProfile::User)
                                                                                    : qint16(std::max(0, entry)));
     ShowProfile();
 }

@@ -110,7 +110,7 @@ struct TLossChoice {
     QList<QLineEdit *> Values;
     QList<int> Families; // one per value
     QLabel *Missing = nullptr;
-    QString ListKey;
+    QString ListKey{};
     int LabelledMode = -1;
 
     // Fills the tree from the keyed list and shows the stored choice.

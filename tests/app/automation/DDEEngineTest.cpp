@@ -554,7 +554,7 @@ TEST_F(DDEEngineTest, NoDoctypeIsReadAndNothingIsWrittenWhereAUserWouldNotSave)
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray document = fixture.readAll();
     const qsizetype prolog = document.indexOf("?>") + 2;
-    for (const QByteArray doctype : {QByteArray("<!DOCTYPE Kalvend32Project SYSTEM \"http://127.0.0.1:9/x.dtd\">"),
+    for (const QByteArray &doctype : {QByteArray("<!DOCTYPE Kalvend32Project SYSTEM \"http://127.0.0.1:9/x.dtd\">"),
                                      QByteArray("<!DOCTYPE Kalvend32Project>")}) {
         SCOPED_TRACE(doctype.toStdString());
         QByteArray declared = document;

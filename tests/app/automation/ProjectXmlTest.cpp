@@ -1149,15 +1149,17 @@ TEST_F(ProjectXmlTest, TextsWithCharactersXmlCannotHoldStillGiveWellFormedDocume
         EXPECT_EQ(QtParserError(bytes), std::string());
         const QString text = QString::fromUtf8(bytes);
         // The element writer leaves such characters out; the others replace them.
-        if (std::string(name) != "element writer")
+        if (std::string(name) != "element writer") {
             EXPECT_TRUE(text.contains(QString::fromUtf8("Név ") + replacement)) << name << ": " << bytes.left(400).toStdString();
+        }
         EXPECT_FALSE(text.contains(QChar(char16_t(0xFFFF))));
         // Each renamed item reaches the project documents with its
         // characters replaced.
-        if (std::string(name) == "tree" || std::string(name) == "stream" || std::string(name) == "file")
+        if (std::string(name) == "tree" || std::string(name) == "stream" || std::string(name) == "file") {
             for (const QString &base : renamedNames)
                 EXPECT_TRUE(text.contains(base.toHtmlEscaped() + replacement + replacement + QStringLiteral("&lt;&amp;&gt;")))
                     << name << ": " << base.toStdString();
+        }
     }
     // The long text of the project data reads back with only the characters
     // that could not stand replaced.

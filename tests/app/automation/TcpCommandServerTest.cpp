@@ -964,7 +964,7 @@ TEST_F(TcpCommandServerTest, BytesThatAreNoRequestOfOursAreAnsweredOnceAndTheirC
 
     // Blanks, a byte order mark, the XML declaration and comments before the
     // root are a request's own.
-    for (const QByteArray prolog : {QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- note --><?app x?>\n"),
+    for (const QByteArray &prolog : {QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- note --><?app x?>\n"),
                                     QByteArray(" \r\n\t<!-- note -->")}) {
         XmlDocument reply;
         const QByteArray bytes = Exchange({prolog + "<KXServerCommands><Command ID=\"Nope\"/></KXServerCommands>"});

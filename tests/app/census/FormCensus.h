@@ -47,7 +47,7 @@ struct CensusFinding {
     // column sets), "setting" (a shown text that names a setting as it is
     // stored), "abbreviation" (an entry of a number field's list that shows
     // a symbol where its value belongs).
-    QString Check;
+    QString Check{};
 };
 
 // What a form would open in the desktop's browser or file manager (a web

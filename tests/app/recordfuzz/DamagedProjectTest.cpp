@@ -211,9 +211,10 @@ protected:
             EXPECT_EQ(d.Type, m_table[index].Type);
             EXPECT_EQ(d.Name, m_table[index].Name);
             EXPECT_TRUE(d.Message.contains(QStringLiteral("@ %1").arg(d.Offset))) << d.Message.toStdString();
-            if (key)
+            if (key) {
                 EXPECT_TRUE(d.Message.startsWith(Languages().TextOrKey(QString::fromLatin1(key))))
                     << d.Message.toStdString();
+            }
             EXPECT_TRUE(project->IsReadOnly());
             // Told, and listed with the unreadable records of the error list.
             EXPECT_FALSE(m_prompts.Messages.isEmpty());

@@ -332,9 +332,10 @@ TEST_F(FieldRangeTest, ACodeOutsideItsSetAndATinyMagnitudeAreDamage)
                 SCOPED_TRACE(QStringLiteral("%1.%2 = %3").arg(cls, field).arg(value, 0, 'g', 12).toStdString());
                 const QString problem = CheckStoredFieldValue(cls, field, value);
                 EXPECT_EQ(problem.isEmpty(), !refused) << problem.toStdString();
-                if (refused)
+                if (refused) {
                     EXPECT_TRUE(problem.startsWith(cls + QLatin1Char('.') + field + QStringLiteral(" = ")))
                         << problem.toStdString();
+                }
                 // The strict check of an outside file.
                 XmlDocument document;
                 document.Create(cls);
@@ -596,8 +597,9 @@ TEST_F(ImpossibleValueTest, AnImpossibleStoredValueIsDamageWithKindNameFieldAndV
             message = CheckRecord(index, record);
         }
         EXPECT_TRUE(message.startsWith(outOfRange)) << message.toStdString();
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             EXPECT_TRUE(message.contains(QLatin1Char('"') + name + QLatin1Char('"'))) << message.toStdString();
+        }
         EXPECT_TRUE(message.contains(QLatin1Char('.') + QLatin1String(c.Field) + QStringLiteral(" = ") + QLatin1String(c.Value)))
             << message.toStdString();
         // The record as it was is whole.

@@ -25,8 +25,7 @@
 // refuse themselves.
 //
 // The suite runs a bounded number of random mutants; by hand, more:
-//   KV_RECORDFUZZ_ROUNDS=2000 KV_RECORDFUZZ_SECONDS=600 \
-//     build/tests/kv_tests_gui --gtest_filter=RecordFuzzTest.*
+//   KV_RECORDFUZZ_ROUNDS=2000 KV_RECORDFUZZ_SECONDS=600 build/tests/kv_tests_gui --gtest_filter=RecordFuzzTest.*
 // and fewer (the sanitizer run of scripts/test): KV_RECORDFUZZ_SECONDS=5
 // and KV_RECORDFUZZ_TABLE_STRIDE=4, every fourth entry of the item table.
 

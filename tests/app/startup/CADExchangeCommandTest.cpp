@@ -309,8 +309,9 @@ TEST_F(CADExchangeCommandTest, AnEQXMLProjectOpensOnlyWhenItsDataAreWhole)
             EXPECT_TRUE(message.contains(LongestFixedPart(Tr(QString::fromLatin1(c.messageKey)))))
                 << c.what << ": " << message.toStdString();
             EXPECT_TRUE(message.contains(QFileInfo(source).fileName())) << c.what;
-            if (QLatin1String(c.messageKey) == QLatin1String("IDS_EQXMLBADELEMENT"))
+            if (QLatin1String(c.messageKey) == QLatin1String("IDS_EQXMLBADELEMENT")) {
                 EXPECT_TRUE(message.contains(QStringLiteral("<ProjektBinary>"))) << c.what;
+            }
             // Refused before anything changed: no project name was asked,
             // no file written, the sample open as it was.
             EXPECT_EQ(FileAnswers, QStringList{target}) << c.what;

@@ -408,8 +408,9 @@ TEST_F(MainFormTest, CtrlSSavesTheProject)
     const QKeySequence ctrlS(QStringLiteral("Ctrl+S"));
     EXPECT_EQ(save->shortcut(), ctrlS);
     for (QAction *a : Form().findChildren<QAction *>())
-        if (a != save)
+        if (a != save) {
             EXPECT_NE(a->shortcut(), ctrlS) << a->objectName().toStdString();
+        }
     QShortcutEvent key(ctrlS, 0);
     QApplication::sendEvent(save, &key);
     EXPECT_FALSE(Program().Project->IsModified());
@@ -739,8 +740,9 @@ TEST_F(MainFormTest, ProjectDataAndOptionsDialogsStoreOnOkAndDropOtherwise)
 TEST_F(MainFormTest, TheMenuBarsAcceleratorsAreDistinctInBothLanguages)
 {
     for (const char *language : {"Magyar", "English"}) {
-        if (QString::fromLatin1(language) == QLatin1String("English"))
+        if (QString::fromLatin1(language) == QLatin1String("English")) {
             ASSERT_TRUE(SelectEnglishUserInterface());
+        }
         m_form.reset();
         Start();
         Form().OpenProjectFile(MakeProject(QStringLiteral("Gyorsbillentyűk %1.kxp").arg(language)), false);

@@ -174,8 +174,9 @@ TEST_F(NetworkSampleCommandsTest, SetupCalculateShowPrintTheGraphAndExportTheTab
         EXPECT_GE(pages.trimmed().toInt(), 1);
     }
     const int dark = DarkPixelsOfFirstPage(pdf, m_data.path());
-    if (dark >= 0)
+    if (dark >= 0) {
         EXPECT_GT(dark, 200); // dots, lines and names of the network
+    }
 
     // The result table on the clipboard: RTF, Unicode text and the
     // spreadsheet, each with the first consumer's row.

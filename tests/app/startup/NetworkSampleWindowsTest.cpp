@@ -502,9 +502,10 @@ TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
                     continue;
                 ++shown;
                 // Side by side: none covers another.
-                if (QLatin1String(arrangement) == QLatin1String("WindowTileVertical"))
+                if (QLatin1String(arrangement) == QLatin1String("WindowTileVertical")) {
                     for (const QRect &other : std::as_const(placed))
                         EXPECT_FALSE(other.intersects(sub->geometry())) << qPrintable(sub->windowTitle());
+                }
                 placed << sub->geometry();
                 EXPECT_TRUE(area.contains(sub->geometry()))
                     << qPrintable(sub->windowTitle()) << ": " << sub->geometry().x() << "," << sub->geometry().y()

@@ -51,7 +51,7 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
 {
     const QString sample = PrepareSample();
     ASSERT_FALSE(sample.isEmpty());
-    for (const QString language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
+    for (const QString &language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
         SCOPED_TRACE(language.toStdString());
         UseShippedLanguage(language);
         m_form.reset();

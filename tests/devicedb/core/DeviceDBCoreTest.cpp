@@ -146,10 +146,11 @@ TEST_F(DeviceDBCoreTest, FullNamesPutTheSizeInPlaceOfTheFirstMarker)
         base.SetText(QStringLiteral("hun"), QString::fromUtf8(c.base));
         EXPECT_EQ(DeviceDBItem::GetFullName(base, QString::fromUtf8(c.size), c.append), QString::fromUtf8(c.full))
             << c.base << " / " << c.size;
-        if (std::strstr(c.base, "%s"))
+        if (std::strstr(c.base, "%s")) {
             EXPECT_EQ(DeviceDBItem::GetFullNameFromBase(QString::fromUtf8(c.base), QString::fromUtf8(c.size)),
                       QString::fromUtf8(c.full))
                 << c.base << " / " << c.size;
+        }
     }
     NumberItem empty{QString(), QString()};
     EXPECT_EQ(empty.ItemName.Count(), 0);

@@ -1086,8 +1086,9 @@ TEST_F(FittingItemsTest, ANodesTeeIsTheStarterCataloguesNearestThatItsPipesFit)
         // The exact size is the catalogue's own answer too.
         PointResistWithReducers record;
         const QString exact = tee->FindSizeName(c.pipes, nullptr, QString(), &record);
-        if (!exact.isEmpty())
+        if (!exact.isEmpty()) {
             EXPECT_EQ(exact, QString::fromLatin1(c.chosen));
+        }
     }
     // Only the kinds whose legs are compared one by one.
     const PointResistDBItem *distributor = PointResistCache().Get(QString::fromUtf8("Osztó-gyűjtő DN25"));

@@ -178,8 +178,9 @@ void ExpectSameHeader(const DeviceDBItem &a, const DeviceDBItem &b, bool withPat
     EXPECT_EQ(b.Name(), a.Name());
     EXPECT_EQ(b.Date, a.Date);
     EXPECT_EQ(b.GetHomePage(), a.GetHomePage());
-    if (withPath)
+    if (withPath) {
         EXPECT_EQ(b.ItemPath.GetText(), a.ItemPath.GetText());
+    }
 }
 
 TEST_F(ItemFormsTest, EveryKindRoundTripsThroughItsThreeForms)

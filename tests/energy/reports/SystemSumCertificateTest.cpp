@@ -204,8 +204,9 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
             for (const QString &verdict : Verdicts())
                 EXPECT_FALSE(text.contains(verdict)) << verdict.toStdString();
             // Nor a carriers' total of a part of the sum.
-            if (!rules2023)
+            if (!rules2023) {
                 EXPECT_FALSE(text.contains(QStringLiteral("Energiahordozók")));
+            }
             EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
             // pdftotext breaks the lines of the block; its words stand.
             const QString flat =

@@ -529,8 +529,9 @@ TEST_F(ZoneCertificateTest, TheCertificateFromTheBuildingsDialogOffersItsOwnHead
     const QString text = PdfText(*report, QStringLiteral("frombuildings.pdf"));
     // (The certificate names itself in its body; the pages' headers are
     // read page by page by the test of every printed kind.)
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(typed));
+    }
     CurrentPrintSettings().ReportTitle.clear();
 }
 

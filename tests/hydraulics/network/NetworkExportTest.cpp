@@ -111,8 +111,9 @@ TEST_F(NetworkExportTest, TheFirstRowWritesTheHeadAndTitlesAndLaterRowsNeither)
         }
         EXPECT_EQ(Row(stream, 3).size(), 0u);
         EXPECT_EQ(stream.Row, 3);
-        if (named)
+        if (named) {
             EXPECT_EQ(Row(stream, 2).at(0).Text, QStringLiteral("K2"));
+        }
     }
 }
 

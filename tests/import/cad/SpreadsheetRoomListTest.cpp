@@ -273,9 +273,10 @@ TEST(SpreadsheetRoomList, AnUnnamedFirstRoomIsNamedNotTakenForTheEndOfTheList)
             rooms << room.ItemName;
         EXPECT_EQ(rooms.join(QLatin1Char(',')), QString::fromLatin1(c.Rooms));
         EXPECT_FALSE(source.Problems.isEmpty());
-        if (!source.Problems.isEmpty())
+        if (!source.Problems.isEmpty()) {
             EXPECT_TRUE(source.Problems[0].contains(QString::fromUtf8(c.FirstProblem)))
                 << source.Problems[0].toStdString();
+        }
     }
 }
 

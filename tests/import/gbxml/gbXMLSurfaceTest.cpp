@@ -247,10 +247,11 @@ TEST(gbXMLSurface, FixturesMatchTheirMeasuredFigures)
             // Where the file's rectangle gives no tilt, the azimuth is the polygon's own.
             const QJsonObject rect = e.value(QStringLiteral("rectangular_geometry")).toObject();
             const QJsonValue azimuth = e.value(QStringLiteral("azimuth_deg"));
-            if (rect.value(QStringLiteral("tilt_deg")).isNull() && azimuth.isDouble())
+            if (rect.value(QStringLiteral("tilt_deg")).isNull() && azimuth.isDouble()) {
                 EXPECT_NEAR(s.Azimuth, azimuth.toDouble(), 0.01);
-            else if (rect.value(QStringLiteral("azimuth_deg")).isDouble())
+            } else if (rect.value(QStringLiteral("azimuth_deg")).isDouble()) {
                 EXPECT_EQ(s.GetAzimuth(), int(rect.value(QStringLiteral("azimuth_deg")).toDouble()));
+            }
             // Net area: the inside surface may only take from it.
             EXPECT_LE(s.Area, e.value(QStringLiteral("net_area_m2")).toDouble() * 1.001 + 1e-3);
             EXPECT_GT(s.Area, 0);
@@ -259,10 +260,12 @@ TEST(gbXMLSurface, FixturesMatchTheirMeasuredFigures)
             const QJsonObject e = v.toObject();
             const gbXMLSpace *space = m.FindSpace(e.value(QStringLiteral("id")).toString());
             ASSERT_NE(space, nullptr);
-            if (e.contains(QStringLiteral("declared_area_m2")) && !e.value(QStringLiteral("declared_area_m2")).isNull())
+            if (e.contains(QStringLiteral("declared_area_m2")) && !e.value(QStringLiteral("declared_area_m2")).isNull()) {
                 EXPECT_NEAR(space->Area, e.value(QStringLiteral("declared_area_m2")).toDouble(), 1e-3 * space->Area + 1e-3);
-            if (e.contains(QStringLiteral("declared_volume_m3")) && !e.value(QStringLiteral("declared_volume_m3")).isNull())
+            }
+            if (e.contains(QStringLiteral("declared_volume_m3")) && !e.value(QStringLiteral("declared_volume_m3")).isNull()) {
                 EXPECT_NEAR(space->Volume, e.value(QStringLiteral("declared_volume_m3")).toDouble(), 1e-3 * space->Volume + 1e-3);
+            }
         }
     }
 }

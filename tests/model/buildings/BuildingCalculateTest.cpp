@@ -28,7 +28,7 @@ namespace {
 class FakeSystem : public BuildingSystem {
 public:
     FakeSystem(qint16 kind, QString name, float specific = 0, float systemArea = 0, bool takenOver = false)
-        : m_kind(kind), m_name(std::move(name)), Specific(specific), SystemArea(systemArea), TakenOver(takenOver)
+        : Specific(specific), SystemArea(systemArea), TakenOver(takenOver), m_kind(kind), m_name(std::move(name))
     {
     }
     qint16 Kind() const override { return m_kind; }

@@ -268,8 +268,9 @@ TEST_F(BoundarySetupTest, CadElements)
         EXPECT_EQ(b.Type.GetType(), c.type) << c.what;
         EXPECT_FLOAT_EQ(b.x, c.x) << c.what;
         EXPECT_NEAR(b.MinA, c.minA, 1e-5) << c.what;
-        if (c.a > 0)
+        if (c.a > 0) {
             EXPECT_FLOAT_EQ(b.A, c.a) << c.what;
+        }
         EXPECT_EQ(b.Compass, 200) << c.what;
         EXPECT_EQ(b.Gradient, c.gradient) << c.what;
     }

@@ -137,8 +137,9 @@ TEST_F(FloorHeatingFieldTest, RecordGroupsFollowTheRoomVersion)
         EXPECT_EQ(read.Heating.tfLimit, c.Version >= 60 ? 33.0f : 29.0f) << c.Version;
         EXPECT_EQ(read.Cooling.tfLimit, c.Version >= 60 ? 19.0f : 18.0f) << c.Version;
         EXPECT_EQ(read.NumOfTables, c.Version >= 62 ? 4 : 1) << c.Version;
-        if (c.Version >= 62)
+        if (c.Version >= 62) {
             EXPECT_EQ(FieldBytes(read), bytes);
+        }
     }
 }
 

@@ -68,8 +68,9 @@ TEST_F(RoomColumnsTest, TheRoomListLayoutHoldsEveryColumnInItsOrder)
     EXPECT_EQ(Column(3).Lines[1].MeasurementID, QStringLiteral("Temperature"));
     for (const TListHeaderFormatCol &column : m_layout.Columns)
         for (const TListHeaderFormatColLine &line : column.Lines)
-            if (!line.MeasurementID.isEmpty())
+            if (!line.MeasurementID.isEmpty()) {
                 EXPECT_GE(line.DefaultUnit, 0) << column.ID;
+            }
 }
 
 // The solar gains' averages in W and their season yields in kWh/a read

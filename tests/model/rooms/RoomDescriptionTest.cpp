@@ -82,6 +82,43 @@ TEST_F(RoomDescriptionTest, PlainTextHasNoRtfOnlyLinesAndSectionsFollowTheFlags)
     EXPECT_TRUE(off.endsWith(QStringLiteral("kJ/K\\par \r\n"))) << off.right(60).toStdString();
 }
 
+// Lines 40 to 43 and 47 have an RTF template and no plain one: the RTF form
+// writes each where it applies, the plain form none of them, and the plain
+// lines beside them (44 to 46) stay.
+TEST_F(RoomDescriptionTest, TheRtfOnlyLinesStandInTheRtfFormAndNowhereInThePlainOne)
+{
+    Room room = DescribedRoom();
+    room.CeilingHeight = 2.6f;
+    room.GivedCeilingVolume = 52;
+    room.TotalHeatCapacity = 950;
+    room.Heating.IsAirTempCorr = 1;
+    room.Heating.AirTempCorr = 0.875f;
+    room.Heating.Isn50 = 1;
+    room.Heating.n50 = 3;
+    room.Heating.PlusInfiltration = 1;
+    room.Heating.PlusAirChangeFact = 0.5f;
+    struct Line {
+        int K;
+        const char *Rtf;
+    };
+    const Line rtfOnly[] = {{40, "H{\\sub T,e}"}, {41, "f{\\sub g1}"}, {42, "V{\\sub inf}"},
+                            {43, "\\tab 0.875\\par "},   {47, "950\\tab kJ/K"}};
+    const QString rtf = Describe(room, true, 6);
+    for (const Line &line : rtfOnly)
+        EXPECT_TRUE(rtf.contains(QLatin1String(line.Rtf))) << line.K << ": " << rtf.toStdString();
+
+    TPrintfStringStream stream;
+    stream.PlainText = true;
+    stream.NoteMissingTemplates = true;
+    room.WriteDescription(stream, false, 6, QStringLiteral("Ház"), &options);
+    const QString plain = stream.Text();
+    EXPECT_FALSE(plain.contains(QStringLiteral("IDS_TEMPLATEMISSING"))) << plain.toStdString();
+    for (const char *rtfMark : {"W/K", "kJ/K", "0.875", "sub"})
+        EXPECT_FALSE(plain.contains(QLatin1String(rtfMark))) << rtfMark << ": " << plain.toStdString();
+    for (const char *line : {"Álmennyezet: 2.6 m\r\n", ": 52.0 m^3\r\n", ": 0.50 1/h\r\n"})
+        EXPECT_TRUE(plain.contains(QString::fromUtf8(line))) << line << ": " << plain.toStdString();
+}
+
 TEST_F(RoomDescriptionTest, TheHeadingSaysTheFunctionOnlyWhenItIsNotTheRoomsOwnName)
 {
     struct Case {

@@ -60,8 +60,9 @@ protected:
         std::unique_ptr<TBReport> report = printKind->CreateReport(&m_references, Program().Project, TMarginsMM());
         EXPECT_NE(report, nullptr);
         QByteArray pdf;
-        if (report)
+        if (report) {
             EXPECT_TRUE(report->ExportPDF(nullptr, pdf)) << report->PdfError().toStdString();
+        }
         return pdf;
     }
 

@@ -239,8 +239,9 @@ TEST_F(BuildingModifyFormTest, TheCaptionNamesTheGroupPathOrTheDialog)
                  {hall, false, "Telephely\\Csarnok - TestCube"},
                  {0, true, "Building - TestCube"}};
     for (const Case &c : cases) {
-        if (c.english)
+        if (c.english) {
             ASSERT_TRUE(SelectEnglishUserInterface());
+        }
         Building b;
         b.SetNameAndID(QStringLiteral("TestCube"), 1);
         b.SetPath(QString(), c.group);

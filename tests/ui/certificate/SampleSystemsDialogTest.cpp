@@ -124,12 +124,14 @@ TEST_F(SampleSystemsDialogTest, TheHeatingDialogRefusesWhatTheCalculationRefuses
         EXPECT_EQ(Named<QLabel>(form, "StatusBar")->text(),
                   complete ? QString()
                            : Languages().TextOrKey(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(QString::fromUtf8(c.Choice)));
-        if (!complete)
+        if (!complete) {
             EXPECT_TRUE(Named<QLabel>(form, "StatusBar")->text().contains(QString::fromUtf8(c.Choice)));
+        }
         EXPECT_EQ(item.MissingChoices().empty(), complete);
-        if (!complete)
+        if (!complete) {
             EXPECT_TRUE(item.MissingChoicesText().contains(QString::fromUtf8(c.Choice)))
                 << item.MissingChoicesText().toStdString();
+        }
     }
 }
 

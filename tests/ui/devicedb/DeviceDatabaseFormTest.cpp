@@ -452,8 +452,9 @@ TEST_F(DeviceDatabaseFormTest, TheCatalogueAddressIsALinkOnlyForWebAddresses)
         QLabel label;
         ShowCatalogueAddress(&label, QString::fromUtf8(c.address));
         EXPECT_EQ(label.textFormat() == Qt::RichText, c.link) << c.address;
-        if (!c.link)
+        if (!c.link) {
             EXPECT_EQ(label.text(), QString::fromUtf8(c.address));
+        }
     }
 }
 

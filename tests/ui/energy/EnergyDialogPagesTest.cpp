@@ -132,8 +132,9 @@ TEST_F(EnergyDialogPagesTest, TheAreaPageShowsTheAreaTheCalculationTakes)
         system = Control<QLineEdit>(*form, "SystemArea");
         total = Control<QLineEdit>(*form, "TotalArea");
         EXPECT_EQ(system->text(), QStringLiteral("40.00")) << c.Title;
-        if (c.TotalArea)
+        if (c.TotalArea) {
             EXPECT_EQ(total->placeholderText(), QStringLiteral("40.00 (a rendszer alapterülete)")) << c.Title;
+        }
     }
 }
 

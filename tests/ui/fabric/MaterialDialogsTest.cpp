@@ -238,10 +238,11 @@ TEST_F(MaterialDialogsTest, VapourConductivityAndResistanceFollowMuAndTheThickne
         if (s.Control)
             SetEdit(form, s.Control, QString::fromUtf8(s.Text));
         const std::string at = s.Control ? std::string(s.Control) + " " + s.Text : std::string("opened");
-        if (form.SteamDiffCond->text().isEmpty())
+        if (form.SteamDiffCond->text().isEmpty()) {
             EXPECT_EQ(form.SteamDiffCond->placeholderText(),
                       s.Delta > 0 ? FabricNumberText(float(s.Delta), 4) : QString())
                 << at;
+        }
         EXPECT_EQ(form.SteamDiffRes->placeholderText(), s.Z > 0 ? FabricNumberText(float(s.Z), 4) : QString()) << at;
     }
     EXPECT_EQ(FabricNumberText(float(130 * 0.10 / 0.18519), 4), FabricNumberText(70.20f, 4));

@@ -251,7 +251,7 @@ TEST(HelpPages, TheHelpNamesTheProgramAsItsTitleDoes)
 {
     const QRegularExpression code(QStringLiteral("<code>.*?</code>"),
                                   QRegularExpression::DotMatchesEverythingOption);
-    for (const QString language : {QStringLiteral("hu"), QStringLiteral("en")}) {
+    for (const QString &language : {QStringLiteral("hu"), QStringLiteral("en")}) {
         const QString folder = HelpResources + QLatin1Char('/') + language + QLatin1Char('/');
         for (const QString &page : QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files)) {
             QFile file(folder + page);

@@ -892,8 +892,9 @@ TEST_F(ImportWizardTest, ProblemStructuresOfAnARCHLineProjectAreAssignedByDraggi
     EXPECT_FALSE(next->isEnabled());
     for (const TArchLineRoom &room : wizard.Source.Rooms)
         for (const TArchLineBoundary &surface : room.Boundaries)
-            if (surface.ID == QLatin1String("13"))
+            if (surface.ID == QLatin1String("13")) {
                 EXPECT_EQ(surface.Name, QStringLiteral("Falak/Külső fal 38"));
+            }
 
     // The rest: the window and the door take the window, the roof the roof.
     while (problems->topLevelItemCount() > 0) {

@@ -155,8 +155,9 @@ TEST_F(NetworkModifyFormTest, RefusedInputKeepsTheDialogOpenAndStoresNothing)
         EXPECT_NE(form.result(), IDOK) << c.Field;
         EXPECT_EQ(Control<QLabel>(form, "StatusBar")->text().isEmpty(), c.Message) << c.Field;
         ASSERT_EQ(prompts.Messages.size(), c.Message ? 1 : 0) << c.Field;
-        if (c.Message)
+        if (c.Message) {
             EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("no connection name"));
+        }
         std::vector<TNetwork> list;
         ASSERT_TRUE(TNetwork::LoadList(project, list));
         EXPECT_TRUE(list.empty()) << c.Field;

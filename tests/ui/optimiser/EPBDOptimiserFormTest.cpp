@@ -664,8 +664,9 @@ TEST_F(EPBDOptimiserFormTest, TheCataloguesUAndTheAlternativesEfficiencyRoundAsT
         const QTreeWidgetItem *row = catalogue->topLevelItem(r);
         SCOPED_TRACE(row->text(0).toStdString());
         EXPECT_TRUE(threeDecimals.match(row->text(u)).hasMatch()) << row->text(u).toStdString();
-        if (row->text(0) == BetterWall)
+        if (row->text(0) == BetterWall) {
             EXPECT_EQ(row->text(u), DisplayFixed(0.18, 3)) << "the U of 0.18 keeps its column's three decimals";
+        }
     }
 
     auto *alternatives = Named<TListViewWithHeader>(form, "PanelVariations");

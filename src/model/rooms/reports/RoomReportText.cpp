@@ -1,7 +1,6 @@
 #include "RoomReportText.h"
 
 #include "core/BuildingNameTable.h"
-#include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
@@ -38,30 +37,6 @@ const RoomReportString RoomReportStrings[] = {
     {1030, "#ID_ROOMPRINT6#"},
     {1031, "#ID_ROOMPRINT7#"},
 };
-
-bool RoomHeated(const Room &room)
-{
-    return (room.CalcFlags & Room::CalcHeating) != 0;
-}
-
-bool RoomCooled(const Room &room)
-{
-    return (room.CalcFlags & Room::CalcCooling) != 0;
-}
-
-QString RoomGeneral(double value, int precision)
-{
-    return UserFloatToStrF(value, ffGeneral, precision, 1);
-}
-
-float RoomRadiatorsPower(const Room &room)
-{
-    // The output of each radiator as its hydraulic data hold it.
-    float sum = 0;
-    for (const Radiator &radiator : room.Radiators)
-        sum += radiator.GetPower();
-    return sum;
-}
 
 } // namespace
 

@@ -34,7 +34,7 @@ struct FloorHeatingBalanceResult {
     QStringList NotReached;
     // Heating: each stored circuit whose fields leave a room it feeds below
     // what the room needs of them, with the rooms and both figures.
-    std::map<QString, QStringList> Short;
+    std::map<QString, QStringList> Short{};
 };
 
 // Balances the project's floor-heating and cooling circuits: each chosen

@@ -463,11 +463,6 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
         }
         for (size_t k = 0; k < m_item->Distances.size(); ++k) {
             m_item->EvaluateDistance(r, int(k), d);
-            const FloorHeatDesignResults &res = m_item->Results;
-            const auto pair = [this](float heating, float cooling, int decimals) {
-                return Fixed(heating, decimals) + QLatin1Char('/') +
-                       (m_item->HasCooling() ? Fixed(cooling, decimals) : QStringLiteral("-"));
-            };
             QTreeWidgetItem *row = FloorHeatingsChooseList->topLevelItem(int(k));
             TListItem cells;
             m_item->FillResultListItem(cells, FloorHeatingsChooseList->Header()->Format);

@@ -175,7 +175,7 @@ protected:
     {
         store->CreateItem(code, 0, item.GetName());
         EXPECT_TRUE(item.SaveToDB(*store));
-        return {code, item.GetName(), 0};
+        return {quint16(code), item.GetName(), 0};
     }
     QString Pdf(TBReport &report, const QString &name, int *pages = nullptr)
     {
@@ -359,8 +359,9 @@ TEST_F(CircuitReportTest, ACircuitsFieldTableFitsItsTextsIntoItsColumns)
     EXPECT_TRUE(report.Faults.isEmpty()) << report.Faults.join(QLatin1Char('\n')).toStdString();
     // No column is dropped.
     for (int p = 0; p < report.PartColumns.ColumnCount(); ++p)
-        if (report.PartColumns.GetColumn(p)->Visible)
+        if (report.PartColumns.GetColumn(p)->Visible) {
             EXPECT_TRUE(report.Shown.count(report.PartColumns.GetColumn(p)->ID)) << p;
+        }
     if (!text.isEmpty()) {
         EXPECT_EQ(text.count(FieldsHeading), 1) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Fürdőszoba és mosókonyha a tetőtérben"))) << text.toStdString();

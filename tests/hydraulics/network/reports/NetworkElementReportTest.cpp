@@ -420,9 +420,10 @@ TEST_F(NetworkReportTest, TablesHoldOneCalculatedRowPerElement)
         for (const QString &cell : c.Cells)
             EXPECT_TRUE(text.contains(cell)) << c.File << ": " << cell.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Hidraulika:"))) << c.File;
-        if (c.Report == &sectionReport)
+        if (c.Report == &sectionReport) {
             // At no less than 7 points the columns take four blocks.
             EXPECT_EQ(text.count(QString::fromUtf16(u"Felszálló 1 - K2\u2014K3")), 4) << "a row in each block";
+        }
     }
     // The RTF table: the title rows and one row per element.
     TSectionReport rtfReport(&sections, store.get(), {20, 20, 15, 20});
@@ -590,8 +591,9 @@ TEST_F(NetworkReportTest, ConsumersAndHeatChangersPrintTheBlocksTheOptionsAsk)
         }
         // The consumer's own calculation gives its resistance's loss; a
         // given loss stands for both modes.
-        if (!c.Changers)
+        if (!c.Changers) {
             EXPECT_EQ(rtf.count(QStringLiteral("150,0/150,0\\cell")), c.Tables) << qPrintable(what);
+        }
     }
 }
 

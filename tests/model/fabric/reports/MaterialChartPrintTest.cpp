@@ -141,8 +141,9 @@ TEST_F(MaterialChartPrintTest, EachResistanceStandsUnderItsThickness)
         // Right aligned at the same stop, and apart from the next value.
         EXPECT_NEAR(resistance[i].Right, thickness[i].Right, 1.0)
             << i << ": " << resistance[i].Text.toStdString() << " under " << thickness[i].Text.toStdString();
-        if (i + 1 < 8)
+        if (i + 1 < 8) {
             EXPECT_GT(resistance[i + 1].Left - resistance[i].Right, 3.0) << resistance[i].Text.toStdString();
+        }
     }
     EXPECT_EQ(QString(thickness.front().Text).replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("0.5"));
     EXPECT_EQ(QString(resistance.back().Text).replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("0.18"));

@@ -96,8 +96,9 @@ TEST_P(PanelDiagramFigureTest, CurvesAreTheCalculationsAndTextsStayApart)
     CalculateU(wall);
     const PanelDiagramData data = CalcDiagram(wall, c.Distance);
     ASSERT_FALSE(data.IsEmpty());
-    if (c.Condensing)
+    if (c.Condensing) {
         ASSERT_FALSE(data.PressureValues.RedRanges.empty());
+    }
 
     const QRectF box(100, 50, 95 * 72 / 25.4, 70 * 72 / 25.4);
     const PanelDiagramFigure f = LayOutPanelDiagram(data, box, FigureTestMetrics(), c.Colour);
@@ -155,8 +156,9 @@ TEST_P(PanelDiagramFigureTest, CurvesAreTheCalculationsAndTextsStayApart)
     // Black and white tells the curves apart by their dashes.
     if (!c.Colour)
         for (const DiagramStroke &s : f.Strokes)
-            if (s.Curve != DiagramCurve::LayerBound)
+            if (s.Curve != DiagramCurve::LayerBound) {
                 EXPECT_EQ(s.Colour, QColor(Qt::black)) << int(s.Curve);
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, PanelDiagramFigureTest,

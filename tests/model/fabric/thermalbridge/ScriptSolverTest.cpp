@@ -275,8 +275,9 @@ TEST_F(ScriptSolverTest, InternalWallMeetsTheInnerFaceByDefault)
     m.BuildGeometry();
     EXPECT_TRUE(m.LayoutFault().isEmpty()) << m.LayoutFault().toStdString();
     for (const TAgrosLayerRect &r : m.Rects)
-        if (r.Panel == 1)
+        if (r.Panel == 1) {
             EXPECT_FLOAT_EQ(r.X0, 400.0f) << "the internal wall starts at the wall's inner face";
+        }
     EXPECT_TRUE(AgrosGeometryFault(m.Edges, m.Labels).isEmpty());
     // The wall's inside faces above and below the internal wall.
     const double sumUl = (2 * 1.2 - 0.25) * WallU;
@@ -318,8 +319,9 @@ TEST_F(ScriptSolverTest, PillarThinnerThanTheWallKeepsItsRoomFacesInside)
             ++roomFaces;
             EXPECT_EQ(m.Boundaries[size_t(e.Boundary)].Kind, 1) << x << " " << e.Start.y;
         }
-        if (std::fabs(e.Start.x - 250) < 0.001f && std::fabs(e.End.x - 250) < 0.001f)
+        if (std::fabs(e.Start.x - 250) < 0.001f && std::fabs(e.End.x - 250) < 0.001f) {
             EXPECT_EQ(m.Boundaries[size_t(e.Boundary)].Kind, 1) << "the pillar's face";
+        }
     }
     EXPECT_EQ(roomFaces, 2);
     // The reference: the wall's U over the whole inside length along the

@@ -256,8 +256,9 @@ TEST_F(HydraulicDialogPageTest, TheChecksRefuseMissingTypesWithTheirMessages)
         status->clear();
         EXPECT_TRUE(binding->ReadDialogPage(false)) << c.What;
         EXPECT_EQ(binding->ReadDialogPage(true), c.Result) << c.What;
-        if (!c.Result)
+        if (!c.Result) {
             EXPECT_EQ(status->text(), c.Status) << c.What;
+        }
         EXPECT_EQ(IsRed(Find<QLabel>("Label45")), c.CaptionRed) << c.What;
     }
 }

@@ -381,8 +381,9 @@ TEST_F(OneTubeDialogsTest, DialogsShowTheirEnglishTexts)
                 texts << box->itemText(i);
         for (const QString &text : texts)
             EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
-        if (c.Form != &roundForm)
+        if (c.Form != &roundForm) {
             EXPECT_EQ(c.Form->windowTitle(), QString::fromLatin1(c.Caption));
+        }
     }
     EXPECT_TRUE(roundForm.windowTitle().endsWith(round.GetName()));
     EXPECT_EQ(roundForm.DefinedVolume->text(), QStringLiteral("The mass flow is fixed"));

@@ -415,14 +415,16 @@ void ExpectRoomForEveryText(QDialog &form)
             continue;
         // The hour captions are narrow by design and centred over their
         // cells; they only must not run into each other.
-        if (!(label->alignment() & Qt::AlignHCenter))
+        if (!(label->alignment() & Qt::AlignHCenter)) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
                 << form.objectName().toStdString() << " " << label->objectName().toStdString();
+        }
         for (const QLabel *other : labels)
-            if (other != label && !other->text().isEmpty() && label->objectName() < other->objectName())
+            if (other != label && !other->text().isEmpty() && label->objectName() < other->objectName()) {
                 EXPECT_FALSE(TextRect(label).intersects(TextRect(other)))
                     << form.objectName().toStdString() << " " << label->objectName().toStdString() << " / "
                     << other->objectName().toStdString();
+            }
     }
     for (const QRadioButton *radio : form.findChildren<QRadioButton *>())
         EXPECT_LE(radio->fontMetrics().horizontalAdvance(radio->text()) + 20, radio->width())

@@ -208,15 +208,17 @@ TEST_F(ChangeRadiatorFormTest, ThePreviewLeavesOutUnselectedAndFailingRadiators)
         project.EndSession();
         EXPECT_EQ(preview.Rows.size(), 4) << c.Name;
         EXPECT_EQ(form.LastResult.ChangedRooms, c.Changed) << c.Name;
-        if (c.Changed.isEmpty())
+        if (c.Changed.isEmpty()) {
             EXPECT_TRUE(preview.Rows[0].endsWith(Tr(QStringLiteral("IDS_DTLOGERROR")))) << qPrintable(preview.Rows[0]);
+        }
         for (int i = 0; i < 2; ++i) {
             const char *room = i == 0 ? "Iroda 1" : "Iroda 2";
             const bool changed = c.Changed.contains(QString::fromUtf8(room));
             EXPECT_FLOAT_EQ(Forward(RadiatorOf(ground, QString::fromUtf8(room))), changed ? 60 : before[i])
                 << c.Name << room;
-            if (changed) // no rule and no new size: the type stays
+            if (changed) { // no rule and no new size: the type stays
                 EXPECT_EQ(RadiatorOf(ground, QString::fromUtf8(room)).Type, QStringLiteral("11/600/800"));
+            }
         }
     }
 }

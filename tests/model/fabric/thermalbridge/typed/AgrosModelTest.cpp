@@ -315,8 +315,9 @@ TEST_F(AgrosModelTest, TypeTable)
         for (int panel = 0; panel < 3; ++panel) {
             const TAgrosModel::PanelRole role = TAgrosModel::Role(type, panel);
             EXPECT_EQ(role.Used, titles[type][panel] >= 0) << type << " " << panel;
-            if (role.Used)
+            if (role.Used) {
                 EXPECT_EQ(role.Title, titles[type][panel]) << type << " " << panel;
+            }
         }
     EXPECT_FALSE(TAgrosModel::Role(-1, 0).Used);
     EXPECT_FALSE(TAgrosModel::Role(10, 0).Used);
