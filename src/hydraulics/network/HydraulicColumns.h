@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TListHeaderFormatCol;
+struct TListHeaderFormatCol;
 
 // The heating and cooling texts of one quantity as one cell: while a network
 // calculation is open only its mode's; otherwise "heating/cooling" with "-"

@@ -10,7 +10,7 @@ class ResistDBItem;
 class TClipboardStream;
 class TUsedMaterial;
 class TListHeaderFormat;
-class TListHeaderFormatCol;
+struct TListHeaderFormatCol;
 class TParserStream;
 struct TListItem;
 

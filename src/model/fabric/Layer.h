@@ -131,6 +131,7 @@ public:
     int CheckData() override;
 
 private:
+    using Material::Load;
     using Material::ReadXML;
     using Material::WriteXML;
     void AssignLayerData(const Layer &other);

@@ -9,7 +9,7 @@
 
 class TClipboardStream;
 class TListHeaderFormat;
-class TListHeaderFormatCol;
+struct TListHeaderFormatCol;
 
 // The rows of the result table and of a consumer's circuit table of a
 // calculated network, read from its graph. Windows, exports and prints
