@@ -24,10 +24,12 @@ protected:
         options.Heating.ByEN12831 = 1;
     }
 
-    QString Describe(const Room &room, bool rtf, int sections)
+    // noteMissing: a line without a template says so in the text.
+    QString Describe(const Room &room, bool rtf, int sections, bool noteMissing = false)
     {
         TPrintfStringStream stream;
         stream.PlainText = !rtf;
+        stream.NoteMissingTemplates = noteMissing;
         room.WriteDescription(stream, rtf, sections, QStringLiteral("Ház"), &options);
         return stream.Text();
     }
@@ -107,12 +109,10 @@ TEST_F(RoomDescriptionTest, TheRtfOnlyLinesStandInTheRtfFormAndNowhereInThePlain
     for (const Line &line : rtfOnly)
         EXPECT_TRUE(rtf.contains(QLatin1String(line.Rtf))) << line.K << ": " << rtf.toStdString();
 
-    TPrintfStringStream stream;
-    stream.PlainText = true;
-    stream.NoteMissingTemplates = true;
-    room.WriteDescription(stream, false, 6, QStringLiteral("Ház"), &options);
-    const QString plain = stream.Text();
-    EXPECT_FALSE(plain.contains(QStringLiteral("IDS_TEMPLATEMISSING"))) << plain.toStdString();
+    // No line asks for a template the plain form lacks: noting the missing
+    // ones changes nothing.
+    const QString plain = Describe(room, false, 6, true);
+    EXPECT_EQ(plain.toStdString(), Describe(room, false, 6).toStdString());
     for (const char *rtfMark : {"W/K", "kJ/K", "0.875", "sub"})
         EXPECT_FALSE(plain.contains(QLatin1String(rtfMark))) << rtfMark << ": " << plain.toStdString();
     for (const char *line : {"Álmennyezet: 2.6 m\r\n", ": 52.0 m^3\r\n", ": 0.50 1/h\r\n"})
