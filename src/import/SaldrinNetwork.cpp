@@ -17,8 +17,10 @@ namespace {
 constexpr bool SameCode(qint32 name, qint32 code) { return name == code; }
 static_assert(SameCode(SaldrinNames::RadiatorSize, SaldrinCode::Radiator));
 static_assert(SameCode(SaldrinNames::Radiator, SaldrinCode::RadiatorFamily));
-static_assert(SameCode(SaldrinNames::PipeSize, SaldrinCode::Pipe) && SameCode(SaldrinNames::Pipe, SaldrinCode::PipeFamily));
-static_assert(SameCode(SaldrinNames::ValveSize, SaldrinCode::Valve) && SameCode(SaldrinNames::Valve, SaldrinCode::ValveFamily));
+static_assert(SameCode(SaldrinNames::PipeSize, SaldrinCode::Pipe) &&
+              SameCode(SaldrinNames::Pipe, SaldrinCode::PipeFamily));
+static_assert(SameCode(SaldrinNames::ValveSize, SaldrinCode::Valve) &&
+              SameCode(SaldrinNames::Valve, SaldrinCode::ValveFamily));
 static_assert(SameCode(SaldrinNames::Resistance, SaldrinCode::ResistanceFamily));
 static_assert(SameCode(SaldrinNames::OverflowValveSize, SaldrinCode::OverflowValve) &&
               SameCode(SaldrinNames::OverflowValve, SaldrinCode::OverflowValveFamily));
