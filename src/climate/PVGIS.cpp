@@ -133,6 +133,57 @@ void CheckReplyAngle(float value, double low, double high, const std::optional<f
         RefuseReply(line, field, "IDS_PVGISANGLENOTASKED", {Figure(value), Figure(*asked)});
 }
 
+// The month number a reply line starts with (the text before its first
+// tab), 0 .. 11; -1 when it is none.
+int LineMonth(const QString &line)
+{
+    bool ok = false;
+    const int month = line.section(QLatin1Char('\t'), 0, 0).trimmed().toInt(&ok);
+    return ok && month >= 1 && month <= 12 ? month - 1 : -1;
+}
+
+// The month of a reply's month line. The lines are read by their numbers, so
+// months written out of order go to their place; a line without a month
+// number, and a month given a second time (which leaves another missing),
+// make the reply unreadable: no month is made up, and of two figures for
+// one month neither is known to be the right one.
+int ReplyMonth(const QStringList &lines, int n, std::array<bool, 12> &seen)
+{
+    const QString &line = ReplyLine(lines, n);
+    const int month = LineMonth(line);
+    if (month < 0)
+        RefuseReply(n, QStringLiteral("the month number"), "IDS_PVGISNOMONTH",
+                    {line.section(QLatin1Char('\t'), 0, 0).trimmed().left(40)});
+    if (seen[size_t(month)])
+        RefuseReply(n, QStringLiteral("month %1").arg(month + 1), "IDS_PVGISMONTHREPEATED", {month + 1});
+    seen[size_t(month)] = true;
+    return month;
+}
+
+// The peak power an off-grid reply states in its head ("Nominal power
+// 200 Wp"), in Wp, and the line; none when its head states none.
+std::optional<std::pair<double, int>> StatedPeakPower(const QStringList &lines, int head, double &rounding)
+{
+    static const QString label = QStringLiteral("Nominal power");
+    for (int n = 0; n < head && n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (!line.startsWith(label))
+            continue;
+        QString figure = line.mid(label.size()).trimmed();
+        double unit = 1;
+        if (figure.endsWith(QLatin1String("kWp"))) {
+            unit = 1000;
+            figure.chop(3);
+        } else if (figure.endsWith(QLatin1String("Wp"))) {
+            figure.chop(2);
+        }
+        const float value = ReplyNumber(figure, n, QStringLiteral("the nominal power"));
+        rounding = RoundingOf(figure) * unit;
+        return std::pair{double(value) * unit, n};
+    }
+    return std::nullopt;
+}
+
 template <size_t R, size_t C>
 void WriteRows(TStream &s, const std::array<std::array<float, C>, R> &rows)
 {
@@ -246,14 +297,22 @@ void TPVGIS::ParseReply(const QStringList &lines)
 {
     if (SystemMode == OffGrid) {
         EnergyProduction = NotCapturedEnergy = EnergyDeficit = 0;
+        // The reply is for the system asked about.
+        double statedRounding = 0;
+        if (const auto stated = StatedPeakPower(lines, 5, statedRounding);
+            stated && std::fabs(stated->first - double(OffGridPeakPower)) > statedRounding)
+            RefuseReply(stated->second, QStringLiteral("the nominal power"), "IDS_PVGISPEAKNOTASKED",
+                        {Figure(stated->first), Figure(OffGridPeakPower)});
         // The month's daily energy (Wh/day) and the energy not captured,
         // within the peak power (W) through 24 hours; the days with a full
         // and with an empty battery in per cent.
         const double daily = double(OffGridPeakPower) * 24;
         const QString dailyWhy = QStringLiteral("the peak power %1 W through 24 hours").arg(double(OffGridPeakPower));
         static const char *const fields[4] = {"E_d", "E_lost_d", "f_f", "f_e"};
-        for (int m = 0; m < 12; ++m) {
-            const int n = 5 + m;
+        std::array<bool, 12> seen{};
+        for (int line = 0; line < 12; ++line) {
+            const int n = 5 + line;
+            const int m = ReplyMonth(lines, n, seen);
             const QStringList f = FieldsAfterFirst(lines, n, 4);
             std::array<double, 4> rounding{};
             for (int c = 0; c < 4; ++c) {
@@ -331,7 +390,15 @@ void TPVGIS::ParseReply(const QStringList &lines)
     // irradiation on the plane (kWh/m²) within the solar constant's.
     std::array<double, 2> sum{};
     std::array<double, 2> rounding{};
-    for (int r = 0; r < 13; ++r, ++n) {
+    std::array<bool, 12> seen{};
+    for (int line = 0; line < 13; ++line, ++n) {
+        // Twelve month lines by their numbers, then the year, which a
+        // month's number does not stand before.
+        int r = 12;
+        if (line < 12)
+            r = ReplyMonth(lines, n, seen);
+        else if (const int month = LineMonth(ReplyLine(lines, n)); month >= 0)
+            RefuseReply(n, QStringLiteral("month %1").arg(month + 1), "IDS_PVGISMONTHREPEATED", {month + 1});
         const QStringList f = FieldsAfterFirst(lines, n, 3);
         const double hours = RowHours(r);
         const QString period = r < 12 ? QStringLiteral("_m of month %1").arg(r + 1) : QStringLiteral("_y of the year");
@@ -347,6 +414,13 @@ void TPVGIS::ParseReply(const QStringList &lines)
         CheckReplyFigure(e, energy, eField, "kWh", n, energyWhy);
         CheckReplyFigure(h, SolarConstant * hours, hField, "kWh/m²", n, sunWhy);
         CheckReplyFigure(sd, energy, sdField, "kWh", n, energyWhy);
+        // A module rated P kWp gives P kW under 1 kW/m²: a month's energy is
+        // at most its irradiation on the plane times the peak power asked
+        // (a performance ratio of 1), within the rounding of both figures.
+        if (r < 12 && double(e) - RoundingOf(f[0]) > (double(h) + RoundingOf(f[1])) * double(PeakPower))
+            RefuseReply(n, eField, "IDS_PVGISRATIOABOVEONE",
+                        {Figure(e), Figure(h), Figure(PeakPower),
+                         QString::number(double(e) / (double(h) * double(PeakPower)), 'f', 2)});
         Monthly[size_t(r)] = {e, h, sd};
         for (size_t c = 0; c < 2; ++c) {
             rounding[c] += RoundingOf(f[int(c)]);

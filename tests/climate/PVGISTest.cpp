@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 QString Fixture(const char *name)
@@ -39,6 +42,29 @@ protected:
         s.BaseAddress = server.BaseAddress();
         s.TimeoutMs = 5000;
         return s;
+    }
+    // Asks for the system over a local service that answers body. A reply
+    // taken is cached and nothing is said: none. A reply refused is said
+    // once, caches nothing and keeps the former results: the message.
+    std::optional<QString> Refusal(TPVGIS &p, const QByteArray &body)
+    {
+        LocalHttpServer server([&](const LocalHttpServer::Request &) { return Reply(body); });
+        p.EnergyProduction = 999;
+        p.Monthly[0][0] = 77;
+        p.Histogram[0][2] = 77;
+        PVGISResultCache cache;
+        m_prompts.Messages.clear();
+        if (p.Query(cache, Service(server), {})) {
+            EXPECT_EQ(cache.size(), 1u);
+            EXPECT_TRUE(m_prompts.Messages.isEmpty());
+            return std::nullopt;
+        }
+        EXPECT_TRUE(cache.empty());
+        EXPECT_FLOAT_EQ(p.EnergyProduction, 999);
+        EXPECT_FLOAT_EQ(p.Monthly[0][0], 77);
+        EXPECT_FLOAT_EQ(p.Histogram[0][2], 77);
+        EXPECT_EQ(m_prompts.Messages.size(), 1);
+        return m_prompts.Messages.value(0).Text;
     }
     static TPVGIS GridSystem()
     {
@@ -195,8 +221,8 @@ TEST_F(PVGISTest, ATwoAxisReplyHasNoSlopeLine)
     p.Flags = TPVGIS::TwoAxis;
     QStringList lines;
     for (int m = 1; m <= 12; ++m)
-        lines << QStringLiteral("%1\t%2\t5\t1").arg(m).arg(m * 10);
-    lines << QStringLiteral("Year\t780\t60\t3") << QString() << QString() << QString()
+        lines << QStringLiteral("%1\t%2\t%2\t1").arg(m).arg(m * 10);
+    lines << QStringLiteral("Year\t780\t780\t3") << QString() << QString() << QString()
           << QStringLiteral("Total loss\t-9,5%");
     p.ParseReply(lines);
     EXPECT_FLOAT_EQ(p.Monthly[0][0], 10);
@@ -205,27 +231,40 @@ TEST_F(PVGISTest, ATwoAxisReplyHasNoSlopeLine)
     EXPECT_FLOAT_EQ(p.CalcedSlop, 0);
 }
 
+// One field of a reply line replaced: line (0-based), field (0-based after
+// the first) and its new text.
+struct FieldEdit {
+    int Line;
+    int Field;
+    const char *Value;
+};
+
 // The recorded reply's lines with one field replaced: line (0-based) and
 // field (0-based after the first); a second field (the year's) too when its
-// line is given.
+// line is given, and the other edits.
 QStringList WithField(const char *fixture, int line, int field, const QString &value, int line2 = -1,
-                      const QString &value2 = QString())
+                      const QString &value2 = QString(), const std::vector<FieldEdit> &others = {})
 {
     QFile f(Fixture(fixture));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    for (const auto &[l, v] : {std::pair{line, value}, std::pair{line2, value2}}) {
+    const auto replace = [&](int l, int c, const QString &v) {
         if (l < 0)
-            continue;
+            return;
         QStringList fields = lines[l].split(QLatin1Char('\t'));
-        fields[field + 1] = v;
+        fields[c + 1] = v;
         lines[l] = fields.join(QLatin1Char('\t'));
-    }
+    };
+    replace(line, field, value);
+    replace(line2, field, value2);
+    for (const FieldEdit &e : others)
+        replace(e.Line, e.Field, QString::fromUtf8(e.Value));
     return lines;
 }
 
 // A figure a system cannot give is refused with its field named. The grid
-// system has 4 kW: January's yield is at most 4 kW x 744 h = 2976 kWh, the
+// system has 4 kW: January's yield is at most 4 kW x 744 h = 2976 kWh (with
+// an irradiation of at least 744 kWh/m2, a performance ratio of 1), the
 // year's 4 kW x 8784 h = 35136 kWh, January's irradiation on the plane
 // 1.361 kW/m2 x 744 h = 1012.6 kWh/m2. The off-grid system has 200 W: a
 // day's energy is at most 4800 Wh.
@@ -238,12 +277,13 @@ TEST_F(PVGISTest, AReplyFigureOutsideWhatTheSystemCanGiveIsRefusedWithItsFieldNa
         const char *Value;
         const char *Named; // empty: the reply is taken
         const char *Year = nullptr; // the year's figure of the field, moved along with its month
+        std::vector<FieldEdit> Others = {};
     } cases[] = {
         {false, -1, 0, "", ""},
         {false, 14, 0, "-1240", "E_y of the year"},
         {false, 14, 0, "35200", "E_y of the year"},
         {false, 2, 0, "1e20", "E_m of month 1"},
-        {false, 2, 0, "2976", "", "4163.9"},
+        {false, 2, 0, "2976", "", "4163.9", {{2, 1, "744"}, {14, 1, "2356.9"}}},
         {false, 2, 0, "2977", "E_m of month 1"},
         {false, 7, 0, "-0.5", "E_m of month 6"},
         {false, 7, 0, "nan", "E_m of month 6: not a number"},
@@ -272,7 +312,7 @@ TEST_F(PVGISTest, AReplyFigureOutsideWhatTheSystemCanGiveIsRefusedWithItsFieldNa
         }
         const QStringList lines = WithField(c.OffGrid ? "shscalc_offgrid_basic.txt" : "pvcalc_fixed_basic.txt", c.Line,
                                             c.Field, QString::fromLatin1(c.Value), c.Year ? 14 : -1,
-                                            QString::fromLatin1(c.Year ? c.Year : ""));
+                                            QString::fromLatin1(c.Year ? c.Year : ""), c.Others);
         QString message;
         try {
             p.ParseReply(lines);
@@ -315,13 +355,11 @@ TEST_F(PVGISTest, AReplyThatContradictsItselfOrTheRequestIsRefusedNamingTheField
         {true, "\t20\t5\t", "\t1200\t5\t", "line 6: E_d of month 1: 1200 Wh"},
     };
     ASSERT_TRUE(SelectEnglishUserInterface());
-    QByteArray body;
-    LocalHttpServer server([&](const LocalHttpServer::Request &) { return Reply(body); });
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.OffGrid ? "off-grid: " : "grid: ") + (*c.Named ? c.Named : "taken"));
         QFile f(Fixture(c.OffGrid ? "shscalc_offgrid_basic.txt" : "pvcalc_fixed_basic.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        body = f.readAll();
+        QByteArray body = f.readAll();
         if (*c.From) {
             ASSERT_TRUE(body.contains(c.From));
             body.replace(c.From, c.To);
@@ -332,25 +370,65 @@ TEST_F(PVGISTest, AReplyThatContradictsItselfOrTheRequestIsRefusedNamingTheField
             p.OffGridPeakPower = 200;
             p.ConsumptionDay = 1000;
         }
-        p.EnergyProduction = 999;
-        p.Histogram[0][2] = 77;
-        PVGISResultCache cache;
-        m_prompts.Messages.clear();
-        const bool taken = p.Query(cache, Service(server), {});
+        const std::optional<QString> refused = Refusal(p, body);
         if (*c.Named == 0) {
-            EXPECT_TRUE(taken);
-            EXPECT_EQ(cache.size(), 1u);
-            EXPECT_TRUE(m_prompts.Messages.isEmpty());
+            EXPECT_FALSE(refused) << refused.value_or(QString()).toStdString();
             continue;
         }
-        EXPECT_FALSE(taken);
-        EXPECT_TRUE(cache.empty());
-        EXPECT_FLOAT_EQ(p.EnergyProduction, 999);
-        EXPECT_FLOAT_EQ(p.Histogram[0][2], 77);
-        EXPECT_EQ(m_prompts.Messages.size(), 1);
-        if (!m_prompts.Messages.isEmpty()) {
-            EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QString::fromUtf8(c.Named)))
-                << m_prompts.Messages[0].Text.toStdString();
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->contains(QString::fromUtf8(c.Named))) << refused->toStdString();
+    }
+}
+
+// Replies that were once taken as they stood: each month line is read by its
+// month number, so months written out of order are put in their place, and a
+// month given twice (leaving another missing) or a number that is no month
+// is refused; a month's energy beyond what its irradiation gives on the
+// peak power asked (300 kWh from 68 kWh/m2 on 1 kWp, a performance ratio of
+// 4.4) is refused; so is an off-grid reply stating another peak power than
+// the one asked. A refused reply keeps the former results and caches
+// nothing.
+TEST_F(PVGISTest, AReplyIsReadByItsMonthNumbersAndBoundedByWhatWasAsked)
+{
+    const struct {
+        const char *Fixture;
+        float PeakPower; // kWp (grid) or Wp (off-grid)
+        const char *Named; // empty: taken
+    } cases[] = {
+        {"pvcalc_months_reversed.txt", 4, ""},
+        {"pvcalc_month_repeated.txt", 4, "line 7: month 4: month 4 is given twice"},
+        {"pvcalc_month_thirteen.txt", 4, "line 14: the month number: “13” is no month number (1 .. 12)"},
+        {"pvcalc_ratio_above_one.txt", 1,
+         "line 3: E_m of month 1: 300 kWh from 68 kWh/m² on 1 kWp is a performance ratio of 4.41"},
+        {"pvcalc_ratio_above_one.txt", 4.5f, ""}, // 300 kWh from 68 kWh/m2 on 4.5 kWp: 0.98
+        {"shscalc_peak_not_asked.txt", 100, "line 2: the nominal power: 2e+08 Wp is not the 100 Wp asked for"},
+        {"shscalc_month_repeated.txt", 200, "line 17: month 11: month 11 is given twice"},
+    };
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Fixture) + " " + std::to_string(c.PeakPower));
+        QFile f(Fixture(c.Fixture));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        TPVGIS p = GridSystem();
+        p.PeakPower = c.PeakPower;
+        if (QByteArray(c.Fixture).startsWith("shscalc")) {
+            p.SystemMode = TPVGIS::OffGrid;
+            p.OffGridPeakPower = c.PeakPower;
+            p.ConsumptionDay = 1000;
+        }
+        const std::optional<QString> refused = Refusal(p, f.readAll());
+        if (*c.Named != 0) {
+            ASSERT_TRUE(refused);
+            EXPECT_TRUE(refused->contains(QString::fromUtf8(c.Named))) << refused->toStdString();
+            continue;
+        }
+        EXPECT_FALSE(refused) << refused.value_or(QString()).toStdString();
+        if (QByteArray(c.Fixture).contains("reversed")) {
+            EXPECT_FLOAT_EQ(p.Monthly[0][0], 52.1f) << "January's line is the last";
+            EXPECT_FLOAT_EQ(p.Monthly[0][1], 68);
+            EXPECT_FLOAT_EQ(p.Monthly[11][0], 44.8f);
+            EXPECT_FLOAT_EQ(p.Monthly[6][0], 152.7f);
+            EXPECT_FLOAT_EQ(p.EnergyProduction, 1240);
         }
     }
 }
@@ -405,9 +483,8 @@ TEST_F(PVGISTest, BothKindsRoundTripThroughStreamAndXml)
         ASSERT_TRUE(parser.LoadFromBuffer(doc.Save()));
         TPVGIS pulled;
         while (parser.Scan())
-            if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("PVGIS")) {
+            if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("PVGIS"))
                 EXPECT_TRUE(pulled.ReadXML(parser));
-            }
         EXPECT_EQ(pulled, p);
     }
     // Version 66 streams have no kind: a grid-connected system.

@@ -160,6 +160,21 @@ TArchLineRoom::TArchLineRoom(const TProjektOptions *options)
     Climatized = options->Cooling.Calculate;
 }
 
+TArchLineRoom::SizeProblem TArchLineRoom::CheckSizes(bool heightGiven) const
+{
+    if (heightGiven && !(double(RoomHeight) >= CadMinimumRoomHeight))
+        return {SizeProblem::Height, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADROOMTOOLOW")),
+                                                {ArchLineNumber(CadMinimumRoomHeight, 6)})};
+    const double box = double(RoomArea) * double(RoomHeight);
+    if (box > 0 && RoomVolume > 0 &&
+        (double(RoomVolume) > box * CadVolumeFactor || double(RoomVolume) < box / CadVolumeFactor))
+        return {SizeProblem::Volume,
+                SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADVOLUMEDIFFERS")),
+                           {ArchLineNumber(double(RoomArea), 6), ArchLineNumber(double(RoomHeight), 6),
+                            ArchLineNumber(box, 6), ArchLineNumber(CadVolumeFactor, 6)})};
+    return {};
+}
+
 void TArchLineRoom::SetItemName(int mode)
 {
     switch (mode) {

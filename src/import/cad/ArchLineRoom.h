@@ -62,11 +62,13 @@ struct TArchLineBoundary : CadSurfaceRecord {
     // size (area, width, height, line length) does not read or lies outside
     // its field's range. Another value that does not read is skipped and
     // keeps its default. Each goes to problems, naming the surface, the
-    // value's element, its text and why.
-    bool ReadXML(XmlPullParser &parser, bool withNumber, QStringList &problems);
+    // value's element, its text and why. A room written inside the surface
+    // is read by readRoom, called on its tag.
+    bool ReadXML(XmlPullParser &parser, bool withNumber, QStringList &problems,
+                 const std::function<void()> &readRoom);
     // The same holds for an area given as 0, and for one beyond its sides
-    // (x times y, when both are given) by more than the share CadSizeShare
-    // and CadAreaTolerance.
+    // (x times y, when both are given, 0 among them) by more than the share
+    // CadSizeShare and CadAreaTolerance.
     static constexpr double CadSizeShare = 0.01;
     static constexpr double CadAreaTolerance = 0.01; // m2
 };
@@ -167,19 +169,41 @@ struct TArchLineRoom : CadRoomRecord {
     bool HasStructureName(const QString &name) const;
     void AddBoundary(const TArchLineBoundary &boundary) { Boundaries.push_back(boundary); }
 
-    // Reads the "Room" element whose start tag the scanner stands on: true at
-    // its end tag, false when the document ended first. A room value that
-    // does not read (not a number, not an integer where one is due, outside
-    // its field's range) is skipped and keeps its default; a surface that
-    // cannot stand is left out (TArchLineBoundary::ReadXML), and so is one
-    // whose other side is this room itself. Each goes to problems; a switch
-    // (heated, air-conditioned) is 0 or 1.
-    bool ReadXML(XmlPullParser &parser, int importSource, QStringList &problems);
-    // Why the room read cannot stand, empty when it can: a height given as
-    // 0, or a volume more than CadVolumeFactor times its area by its height,
-    // or less than that product divided by it (each given).
+    // Reads the "Room" element whose start or empty-element tag the scanner
+    // stands on: true at its end tag, false when the document ended first.
+    // A room value that does not read (not a number, not an integer where one
+    // is due, outside its field's range) is skipped and keeps its default; a
+    // surface that cannot stand is left out (TArchLineBoundary::ReadXML), and
+    // so are one whose other side is this room itself and one whose kind and
+    // ID an earlier surface of the room has. Each goes to problems; a switch
+    // (heated, air-conditioned) is 0 or 1. A room written inside this one
+    // (or inside one of its surfaces) is named in problems and read by
+    // readInner, called on its tag: it is a room of its own, and this one
+    // reads on after it.
+    bool ReadXML(XmlPullParser &parser, int importSource, QStringList &problems,
+                 const std::function<void()> &readInner);
+    // Why the room read cannot stand, empty when it can: it holds no element
+    // and no text of its own (an empty tag among them), or its sizes do not
+    // agree (CheckSizes, the height when given).
     QString Refusal;
+
+    // The sizes of a room that do not hold together, by one rule for the CAD
+    // files and the spreadsheet lists: a height (when given) below
+    // CadMinimumRoomHeight, or a volume more than CadVolumeFactor times the
+    // area by the height or less than that product divided by it (area,
+    // height and volume each given above 0). Which names the value, Why
+    // says why with the figures.
+    struct SizeProblem {
+        enum Value { None, Height, Volume } Which = None;
+        QString Why;
+    };
+    SizeProblem CheckSizes(bool heightGiven) const;
     static constexpr double CadVolumeFactor = 2;
+    // Lower than any space of a building that is calculated as a room (a
+    // crawl space or an installation void stands higher): a height below it
+    // is a slip of the file (1e-9 m, 2.7 m written in kilometres), not a
+    // room.
+    static constexpr double CadMinimumRoomHeight = 0.1; // m
 
 private:
     bool StoreBoundaries(const std::vector<TArchLineRoom> &rooms, const Boundary &defaultBoundary,
@@ -188,6 +212,8 @@ private:
 };
 
 QString ArchLineBoundaryKindText(int kind);
+// "Room “ID”: why", for a room that is left out.
+QString ArchLineRoomRefusal(const QString &id, const QString &why);
 // Every surface whose other side names a room the rooms do not hold (not
 // empty, "-" or the outer surface's "-1") goes to problems, naming the
 // surface, the ID and why; its other side is then taken without a room

@@ -13,6 +13,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -113,6 +114,14 @@ private:
 
 const char *const ArchLineSurfaceElements[] = {"Wall", "Window", "Door", "Roof", "Floor"};
 
+// A room's start or empty-element tag.
+bool IsRoomTag(const XmlPullParser &parser)
+{
+    const XmlPullParser::PartType type = parser.CurPartType();
+    return (type == XmlPullParser::ptStartTag || type == XmlPullParser::ptEmptyTag) &&
+           parser.CurName() == QLatin1String("Room");
+}
+
 // The kind of a surface element, or -1 for another element.
 int ArchLineSurfaceKind(const QString &name)
 {
@@ -124,7 +133,8 @@ int ArchLineSurfaceKind(const QString &name)
 
 } // namespace
 
-bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringList &problems)
+bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringList &problems,
+                                const std::function<void()> &readRoom)
 {
     ID = parser.Attribute(QStringLiteral("ID"));
     const QString element = parser.CurName();
@@ -143,6 +153,8 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
     if (withNumber)
         take(QStringLiteral("ID"), ID, true, [&] { Number = StrToInt(ID.trimmed()); });
     bool areaGiven = false;
+    bool xGiven = false;
+    bool yGiven = false;
     ParserContent content;
     EmptyElements empty;
     const auto value = [&](const QString &name, const QString &text) {
@@ -154,9 +166,15 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
                 areaGiven = true;
             });
         else if (name == QLatin1String("x"))
-            take(name, text, true, [&] { x = ArchLineNumber(text, "x"); });
+            take(name, text, true, [&] {
+                x = ArchLineNumber(text, "x");
+                xGiven = true;
+            });
         else if (name == QLatin1String("y"))
-            take(name, text, true, [&] { y = ArchLineNumber(text, "y"); });
+            take(name, text, true, [&] {
+                y = ArchLineNumber(text, "y");
+                yGiven = true;
+            });
         else if (name == QLatin1String("LineLength"))
             take(name, text, true, [&] { LineLength = ArchLineNumber(text, "LineLength"); });
         else if (name == QLatin1String("Compass"))
@@ -184,7 +202,7 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
         const QString area = ArchLineNumber(double(Area), 6);
         if (areaGiven && Area == 0)
             refuse(QStringLiteral("Area"), area, Languages().TextOrKey(QStringLiteral("IDS_CADAREAZERO")));
-        else if (x > 0 && y > 0 && double(Area) > double(x) * double(y) * (1 + CadSizeShare) + CadAreaTolerance)
+        else if (xGiven && yGiven && double(Area) > double(x) * double(y) * (1 + CadSizeShare) + CadAreaTolerance)
             refuse(QStringLiteral("Area"), area,
                    SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADAREABEYONDSIDES")),
                               {ArchLineNumber(double(x), 6), ArchLineNumber(double(y), 6),
@@ -194,6 +212,11 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
         if (parser.CurPartType() == XmlPullParser::ptEndTag && parser.CurName() == element) {
             checkSizes();
             return !refused;
+        }
+        if (IsRoomTag(parser)) {
+            readRoom();
+            content.Take(parser);
+            continue;
         }
         // An empty name or other side is no value; an empty number is one
         // that does not read.
@@ -208,10 +231,26 @@ bool TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber, QStringL
     return !refused;
 }
 
-bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList &problems)
+QString ArchLineRoomRefusal(const QString &id, const QString &why)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_IMPORTELEMENTREFUSED")) + QStringLiteral(" Room") +
+           QString::fromUtf8(" “") + id.left(64) + QString::fromUtf8("”: ") + why;
+}
+
+bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList &problems,
+                            const std::function<void()> &readInner)
 {
     ID = parser.Attribute(QStringLiteral("ID"));
     Refusal.clear();
+    // A room of which the file gives nothing (an empty tag, or one that
+    // holds no element and no text but rooms written inside it) has nothing
+    // to be calculated from.
+    const QString holdsNothing = Languages().TextOrKey(QStringLiteral("IDS_CADROOMEMPTY"));
+    if (parser.CurPartType() == XmlPullParser::ptEmptyTag) {
+        Refusal = ArchLineRoomRefusal(ID, holdsNothing);
+        return true;
+    }
+    bool holds = false;
     bool heightGiven = false;
     // A room value that does not read is skipped: the room keeps its default.
     const auto take = [&](const QString &name, const QString &text, const auto &read) {
@@ -272,26 +311,41 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
                 return true;
         return false;
     };
+    // A room written inside this one, or inside one of its surfaces, is a
+    // room of its own: what it holds is not this room's.
+    const std::function<void()> inner = [&] {
+        problems << Languages().TextOrKey(QStringLiteral("IDS_IMPORTELEMENTNOTED")) + QStringLiteral(" Room") +
+                        QString::fromUtf8(" “") + parser.Attribute(QStringLiteral("ID")).left(64) +
+                        QString::fromUtf8("”: ") +
+                        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADROOMNESTED")), {ID.left(64)});
+        readInner();
+    };
     while (parser.Scan()) {
         const XmlPullParser::PartType type = parser.CurPartType();
         if (type == XmlPullParser::ptEndTag && parser.CurName() == QLatin1String("Room")) {
-            // The room's sizes must agree: a height of 0, or a volume that
-            // its area and height contradict, is no room.
-            const double box = double(RoomArea) * double(RoomHeight);
-            if (heightGiven && RoomHeight == 0)
+            // The room's sizes must agree with each other.
+            const SizeProblem sizes = CheckSizes(heightGiven);
+            if (!holds)
+                Refusal = ArchLineRoomRefusal(ID, holdsNothing);
+            else if (sizes.Which == SizeProblem::Height)
                 Refusal = ArchLineProblem("IDS_IMPORTELEMENTREFUSED", QStringLiteral("Room"), ID,
-                                          QStringLiteral("RoomHeight"), QStringLiteral("0"),
-                                          Languages().TextOrKey(QStringLiteral("IDS_CADHEIGHTZERO")));
-            else if (box > 0 && RoomVolume > 0 &&
-                     (double(RoomVolume) > box * CadVolumeFactor || double(RoomVolume) < box / CadVolumeFactor))
+                                          QStringLiteral("RoomHeight"), ArchLineNumber(double(RoomHeight), 6),
+                                          sizes.Why);
+            else if (sizes.Which == SizeProblem::Volume)
                 Refusal = ArchLineProblem("IDS_IMPORTELEMENTREFUSED", QStringLiteral("Room"), ID,
                                           QStringLiteral("RoomVolume"), ArchLineNumber(double(RoomVolume), 6),
-                                          SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADVOLUMEDIFFERS")),
-                                                     {ArchLineNumber(double(RoomArea), 6),
-                                                      ArchLineNumber(double(RoomHeight), 6),
-                                                      ArchLineNumber(box, 6), ArchLineNumber(CadVolumeFactor, 6)}));
+                                          sizes.Why);
             return true;
         }
+        if (IsRoomTag(parser)) {
+            inner();
+            content.Take(parser);
+            continue;
+        }
+        if (type == XmlPullParser::ptStartTag || type == XmlPullParser::ptEmptyTag ||
+            ((type == XmlPullParser::ptContent || type == XmlPullParser::ptCData) &&
+             !parser.CurContent().trimmed().isEmpty()))
+            holds = true;
         if (type == XmlPullParser::ptStartTag) {
             const int kind = ArchLineSurfaceKind(parser.CurName());
             if (kind >= 0) {
@@ -299,12 +353,21 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource, QStringList
                 surface.Kind = qint16(kind);
                 // A surface whose geometry does not read is left out; the
                 // room stands without it.
-                if (surface.ReadXML(parser, importSource == ImportFromArchLine, problems)) {
-                    // A surface between the room and itself bounds nothing.
+                if (surface.ReadXML(parser, importSource == ImportFromArchLine, problems, inner)) {
+                    const QString surfaceID = surface.ID.trimmed();
+                    const auto earlier = [&](const TArchLineBoundary &b) {
+                        return b.Kind == surface.Kind && b.ID.trimmed() == surfaceID;
+                    };
+                    // A surface between the room and itself bounds nothing;
+                    // one the room lists twice bounds it once.
                     if (!ID.isEmpty() && surface.OtherSideRoomID.trimmed() == ID.trimmed())
                         problems << ArchLineProblem("IDS_IMPORTELEMENTREFUSED", parser.CurName(), surface.ID,
                                                     QStringLiteral("OtherSideRoomID"), surface.OtherSideRoomID,
                                                     Languages().TextOrKey(QStringLiteral("IDS_CADOTHERSIDEOWNROOM")));
+                    else if (!surfaceID.isEmpty() && std::any_of(Boundaries.begin(), Boundaries.end(), earlier))
+                        problems << ArchLineProblem("IDS_IMPORTELEMENTREFUSED", parser.CurName(), surface.ID,
+                                                    QStringLiteral("ID"), surface.ID,
+                                                    Languages().TextOrKey(QStringLiteral("IDS_CADSURFACEREPEATED")));
                     else
                         Boundaries.push_back(surface);
                 }

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 constexpr int MaxCADGroupName = 32;
@@ -133,13 +135,6 @@ bool ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QStr
         return refuse(e.Message());
     }
     return true;
-}
-
-// "Room “ID”: why", the room left out.
-QString CADRoomRefusal(const TArchLineRoom &room, const QString &key)
-{
-    return Languages().TextOrKey(QStringLiteral("IDS_IMPORTELEMENTREFUSED")) + QStringLiteral(" Room") +
-           QString::fromUtf8(" “") + room.ID.left(64) + QString::fromUtf8("”: ") + Languages().TextOrKey(key);
 }
 
 } // namespace
@@ -302,6 +297,40 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
         int read = 0;
         int refused = 0;
         QSet<QString> roomIDs;
+        // Surfaces find their other side by the room's ID: each room has one
+        // of its own.
+        const auto takeRoom = [&](TArchLineRoom &room) {
+            const QString id = room.ID.trimmed();
+            if (room.Refusal.isEmpty() && id.isEmpty())
+                room.Refusal =
+                    ArchLineRoomRefusal(room.ID, Languages().TextOrKey(QStringLiteral("IDS_CADROOMWITHOUTID")));
+            else if (room.Refusal.isEmpty() && roomIDs.contains(id))
+                room.Refusal =
+                    ArchLineRoomRefusal(room.ID, Languages().TextOrKey(QStringLiteral("IDS_CADROOMIDREPEATED")));
+            if (!room.Refusal.isEmpty()) {
+                source.Problems << room.Refusal;
+                ++refused;
+                return;
+            }
+            roomIDs.insert(id);
+            if (ImportSource() == ImportFromARCAD)
+                room.NumberBoundariesByName(source.StructureNames);
+            source.Rooms.push_back(std::move(room));
+            ++read;
+        };
+        // A room element and the rooms written inside it, in file order (a
+        // room is placed when its tag is met, filled when its end is read);
+        // none for a room the end of the file cut off. The nesting is as
+        // deep as the scanner lets a document be.
+        std::vector<std::optional<TArchLineRoom>> group;
+        std::function<void()> readRoom;
+        readRoom = [&] {
+            const size_t at = group.size();
+            group.emplace_back();
+            TArchLineRoom room(services.Context.ProjektOptions);
+            if (room.ReadXML(parser, ImportSource(), source.Problems, readRoom))
+                group[at] = std::move(room);
+        };
         while (parser.Scan()) {
             const XmlPullParser::PartType type = parser.CurPartType();
             if (type != XmlPullParser::ptStartTag && type != XmlPullParser::ptEmptyTag)
@@ -317,27 +346,12 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
                     guid = parser.Attribute(QStringLiteral("guid"));
                     if (type == XmlPullParser::ptStartTag)
                         SetStructurePathSeparator(QLatin1Char('\\'));
-                } else if (type == XmlPullParser::ptStartTag && name == QLatin1String("Room")) {
-                    TArchLineRoom room(services.Context.ProjektOptions);
-                    if (room.ReadXML(parser, ImportSource(), source.Problems)) {
-                        // Surfaces find their other side by the room's ID:
-                        // each room has one of its own.
-                        const QString id = room.ID.trimmed();
-                        if (room.Refusal.isEmpty() && id.isEmpty())
-                            room.Refusal = CADRoomRefusal(room, QStringLiteral("IDS_CADROOMWITHOUTID"));
-                        else if (room.Refusal.isEmpty() && roomIDs.contains(id))
-                            room.Refusal = CADRoomRefusal(room, QStringLiteral("IDS_CADROOMIDREPEATED"));
-                        if (!room.Refusal.isEmpty()) {
-                            source.Problems << room.Refusal;
-                            ++refused;
-                            continue;
-                        }
-                        roomIDs.insert(id);
-                        if (ImportSource() == ImportFromARCAD)
-                            room.NumberBoundariesByName(source.StructureNames);
-                        source.Rooms.push_back(std::move(room));
-                        ++read;
-                    }
+                } else if (name == QLatin1String("Room")) {
+                    group.clear();
+                    readRoom();
+                    for (std::optional<TArchLineRoom> &room : group)
+                        if (room)
+                            takeRoom(*room);
                 } else if (type == XmlPullParser::ptStartTag && name == QLatin1String("Kalvend32Panel")) {
                     ++(ReadCADStructure(parser, source, fileName, services) ? read : refused);
                 }

@@ -236,19 +236,25 @@ QString SetOptionListValue(const QString &list, const QString &key, const QStrin
 }
 
 SpreadsheetRowOutcome ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row,
-                                             const SpreadsheetColumns &c, QString &problem)
+                                             const SpreadsheetColumns &c, const std::vector<TArchLineRoom> &rooms,
+                                             QString &problem)
 {
     return RowRead(sheet, row, problem, [&] {
         room.ItemName = KeyCell(sheet, row, c, "Name").trimmed();
         room.ID = room.ItemName;
+        // Openings and walls find their room by its name.
+        if (FindRoomIndexByID(rooms, room.ID) >= 0)
+            throw RowError{c[0], QStringLiteral("Name"), room.ID, Tr("IDS_SHEETROOMREPEATED")};
         room.RoomFunction = Cell(sheet, row, c[1], "Type");
         room.RoomArea = Number(sheet, row, c[3], "Area", "Area");
         room.RoomVolume = Number(sheet, row, c[4], "Volume", "Volume");
         room.RoomHeight = Number(sheet, row, c[2], "Height", "Height");
-        // A room without height has no volume and no walls to stand on.
-        if (!(room.RoomHeight > 0))
-            throw RowError{c[2], QStringLiteral("Height"), Cell(sheet, row, c[2], "Height").trimmed(),
-                           Tr("IDS_SHEETROOMHEIGHTZERO")};
+        // The sizes agree by the rule of the CAD files.
+        const TArchLineRoom::SizeProblem sizes = room.CheckSizes(true);
+        if (sizes.Which == TArchLineRoom::SizeProblem::Height)
+            throw RowError{c[2], QStringLiteral("Height"), Cell(sheet, row, c[2], "Height").trimmed(), sizes.Why};
+        if (sizes.Which == TArchLineRoom::SizeProblem::Volume)
+            throw RowError{c[4], QStringLiteral("Volume"), Cell(sheet, row, c[4], "Volume").trimmed(), sizes.Why};
         if (c[5] >= 0)
             room.LevelName = Cell(sheet, row, c[5], "Floor");
         if (c[6] >= 0)
@@ -329,7 +335,8 @@ bool ReadSpreadsheetRoomList(TArchLineSource &source, TExcelApp &app, const QStr
         return false;
     readSheets(QStringLiteral("Rooms"), [&](const TExcelSheet &sheet, int row, QString &problem) {
         TArchLineRoom room = newRoom ? newRoom() : TArchLineRoom();
-        const SpreadsheetRowOutcome outcome = ReadSpreadsheetRoomRow(room, sheet, row, settings.RoomColumns, problem);
+        const SpreadsheetRowOutcome outcome =
+            ReadSpreadsheetRoomRow(room, sheet, row, settings.RoomColumns, source.Rooms, problem);
         if (outcome == SpreadsheetRowOutcome::Read) {
             source.Rooms.push_back(std::move(room));
             ++read;

@@ -65,12 +65,15 @@ enum class SpreadsheetRowOutcome { Read, Skipped, End };
 // the row's columns in use is empty: the list ends. Skipped, with the
 // problem naming the cell ("Locations!D3 (Area) “1e30”: why"): a row that
 // holds values but no name (rooms) or type (openings, walls), a number that
-// does not parse or lies outside its field's range, a room's height of 0,
-// an empty cell or an unset column where a value is due, an opening type
-// other than exactly "Door" or "Window", a surface of a room the list does
-// not hold. The rows after a skipped one are read.
+// does not parse or lies outside its field's range, a room whose sizes do
+// not hold together (TArchLineRoom::CheckSizes: a height below the least a
+// room has, a volume its area and height contradict), a room whose name an
+// earlier room of rooms has, an empty cell or an unset column where a value
+// is due, an opening type other than exactly "Door" or "Window", a surface
+// of a room the list does not hold. The rows after a skipped one are read.
 SpreadsheetRowOutcome ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row,
-                                             const SpreadsheetColumns &columns, QString &problem);
+                                             const SpreadsheetColumns &columns, const std::vector<TArchLineRoom> &rooms,
+                                             QString &problem);
 SpreadsheetRowOutcome ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sheet, int row,
                                                 const SpreadsheetColumns &columns, std::vector<TArchLineRoom> &rooms,
                                                 QString &problem);

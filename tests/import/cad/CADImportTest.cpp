@@ -63,13 +63,18 @@ TEST_F(CADImportTest, AnArchLineFileGivesItsRoomsAndStoresItsStructure)
     options.Cooling.Calculate = 0;
     SessionScope session(project, QStringLiteral("import"));
     ASSERT_TRUE(Import(CADFixture("archline-house.xml")));
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    // The empty-element room of the notes is named and not read.
+    ASSERT_EQ(source.Problems.size(), 1) << source.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(source.Problems[0].endsWith(QStringLiteral("Room “999”: IDS_CADROOMEMPTY")))
+        << source.Problems[0].toStdString();
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.endsWith(source.Problems[0]));
     EXPECT_EQ(ImportSource(), ImportFromArchLine);
     EXPECT_EQ(StructurePathSeparator(), QLatin1Char('/'));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(prepared, 1);
 
-    ASSERT_EQ(source.Rooms.size(), 3u) << "the empty-element room is not read";
+    ASSERT_EQ(source.Rooms.size(), 3u);
     const TArchLineRoom &living = source.Rooms[0];
     EXPECT_EQ(living.ID, QStringLiteral("101"));
     EXPECT_EQ(living.RoomName, QStringLiteral("1.01")) << "a surface's children never reach the room";
@@ -197,7 +202,8 @@ TEST_F(CADImportTest, APelsiroFileMustBelongToTheOpenProject)
     EXPECT_EQ(prepared, 1) << "the wizard is not prepared for a refused file";
 
     // Without an identifier there is nothing to check.
-    EXPECT_TRUE(ImportText("<PelsiroProject guid=\"\"><Room ID=\"1\"></Room></PelsiroProject>"));
+    EXPECT_TRUE(
+        ImportText("<PelsiroProject guid=\"\"><Room ID=\"1\"><RoomHeight>3</RoomHeight></Room></PelsiroProject>"));
     EXPECT_EQ(prompts.Messages.size(), 1);
 }
 
@@ -209,15 +215,18 @@ TEST_F(CADImportTest, WithoutARootTheLastSourceStands)
     EXPECT_EQ(ImportSource(), ImportFromARCAD);
     EXPECT_EQ(source.Rooms.at(0).Boundaries.at(1).Number, 1);
 
-    // A root without rooms: nothing for the wizard, but the structure the
-    // ARCHLine.XP file carries is stored all the same.
+    // A root without rooms (its one room an empty tag, named and left out):
+    // nothing for the wizard, but the structure the ARCHLine.XP file carries
+    // is stored all the same.
     TArchLineSource empty;
     const QString file = WriteTestFile(dir.path() + QStringLiteral("/empty.xml"),
                                        "<ARCHXPProjectForKalvend><Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\">"
                                        "<ItemHeader><ItemName>Csak fal</ItemName><ItemPath></ItemPath></ItemHeader>"
                                        "<k>0.4</k></Kalvend32Panel><Room ID=\"9\"/></ARCHXPProjectForKalvend>");
     EXPECT_FALSE(ImportCADProject(empty, file, Services()));
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.endsWith(QStringLiteral("Room “9”: IDS_CADROOMEMPTY")))
+        << prompts.Messages[0].Text.toStdString();
     EXPECT_EQ(prepared, 2);
     Panel stored;
     EXPECT_TRUE(StoredStructure(QString(), QStringLiteral("Csak fal"), stored));
@@ -240,7 +249,7 @@ TEST_F(CADImportTest, AValueThatDoesNotReadIsSkippedAndTheRoomImported)
     const Case cases[] = {
         {"a room value",
          "<ARCHXPProjectForKalvend><Room ID=\"1\"><RoomArea>sok</RoomArea><RoomVolume>30</RoomVolume></Room>"
-         "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
+         "<Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></ARCHXPProjectForKalvend>",
          "Room “1”, RoomArea “sok”", 0,
          [](const TArchLineRoom &r) {
              EXPECT_EQ(r.RoomArea, 0);
@@ -248,12 +257,12 @@ TEST_F(CADImportTest, AValueThatDoesNotReadIsSkippedAndTheRoomImported)
          }},
         {"heated is an integer",
          "<ARCADProjectForKalvend><Room ID=\"1\"><Heated>1.5</Heated><Climatized>0</Climatized></Room>"
-         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "<Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></ARCADProjectForKalvend>",
          "Room “1”, Heated “1.5”", 0,
          [](const TArchLineRoom &r) { EXPECT_EQ(r.GivenFlags, GivenClimatized); }},
         {"a room area of 1e30 m²",
          "<ARCADProjectForKalvend><Room ID=\"1\"><RoomArea>1e30</RoomArea><RoomHeight>3</RoomHeight></Room>"
-         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "<Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></ARCADProjectForKalvend>",
          "Room “1”, RoomArea “1e30”: Import.Area = 1e+30 (0 .. 1e+06 m²)", 0,
          [](const TArchLineRoom &r) {
              EXPECT_EQ(r.RoomArea, 0);
@@ -261,12 +270,12 @@ TEST_F(CADImportTest, AValueThatDoesNotReadIsSkippedAndTheRoomImported)
          }},
         {"a room temperature of -300",
          "<ARCADProjectForKalvend><Room ID=\"1\"><WinterTemperature>-300</WinterTemperature></Room>"
-         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "<Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></ARCADProjectForKalvend>",
          "Room “1”, WinterTemperature “-300”: Import.RoomTemperature = -300 (-100 .. 200 °C)", 0,
          [](const TArchLineRoom &r) { EXPECT_EQ(r.GivenFlags & GivenWinterTemperature, 0); }},
         {"a wall's compass that does not read",
          "<ARCADProjectForKalvend><Room ID=\"1\"><Wall ID=\"w\"><x>4</x><Compass>dél</Compass></Wall></Room>"
-         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "<Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></ARCADProjectForKalvend>",
          "Wall “w”, Compass “dél”", 1,
          [](const TArchLineRoom &r) {
              EXPECT_FLOAT_EQ(r.Boundaries.at(0).x, 4);
@@ -275,11 +284,12 @@ TEST_F(CADImportTest, AValueThatDoesNotReadIsSkippedAndTheRoomImported)
         // What a surface cannot stand without leaves the surface out.
         {"an ARCHLine.XP surface's ID is its number",
          "<ARCHXPProjectForKalvend><Room ID=\"1\"><Wall ID=\"W1\"></Wall><Wall ID=\"7\"></Wall></Room>"
-         "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
+         "<Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></ARCHXPProjectForKalvend>",
          "Wall “W1”, ID “W1”", 1, [](const TArchLineRoom &r) { EXPECT_EQ(r.Boundaries.at(0).Number, 7); }},
         {"a wall's width of 1e20 m",
          "<ARCADProjectForKalvend><Room ID=\"1\"><Wall ID=\"w\"><x>99999999999999999999</x></Wall>"
-         "<Window ID=\"v\"><x>1.2</x></Window></Room><Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "<Window ID=\"v\"><x>1.2</x></Window></Room><Room ID=\"2\"><RoomHeight>3</RoomHeight></Room>"
+         "</ARCADProjectForKalvend>",
          "Wall “w”, x “99999999999999999999”: Import.x = 1e+20 (0 .. 100000 m)", 1,
          [](const TArchLineRoom &r) { EXPECT_EQ(r.Boundaries.at(0).Kind, ArchLineWindow); }},
     };
@@ -448,6 +458,8 @@ TEST_F(CADImportTest, AnImportedHouseBecomesRoomsThatComputeTheirHeatLoss)
 {
     SessionScope session(project, QStringLiteral("import"));
     ASSERT_TRUE(Import(CADFixture("archline-house.xml")));
+    ASSERT_EQ(prompts.Messages.size(), 1) << "the empty room of the notes";
+    prompts.Messages.clear();
     for (TArchLineRoom &room : source.Rooms) {
         room.SetItemName(0);
         room.SetGroupPath(GroupByLevel);
@@ -501,13 +513,14 @@ TEST_F(CADImportTest, ImpossibleValuesAreNamedAndNotTaken)
 {
     const auto rooms = [](const QByteArray &inRoom, const QByteArray &before = QByteArray()) {
         return "<ARCADProjectForKalvend>" + before + "<Room ID=\"1\">" + inRoom +
-               "</Room><Room ID=\"2\"></Room></ARCADProjectForKalvend>";
+               "</Room><Room ID=\"2\"><RoomHeight>3</RoomHeight></Room></ARCADProjectForKalvend>";
     };
     const auto structure = [&](const char *k) {
-        return rooms(QByteArray(), QByteArray("<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader>"
-                                              "<ItemName>KF</ItemName><ItemPath>ARCAD</ItemPath></ItemHeader>"
-                                              "<x>1</x><y>1</y><k>") +
-                                       k + "</k></Kalvend32Panel>");
+        return rooms("<RoomHeight>3</RoomHeight>",
+                     QByteArray("<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader>"
+                                "<ItemName>KF</ItemName><ItemPath>ARCAD</ItemPath></ItemHeader>"
+                                "<x>1</x><y>1</y><k>") +
+                         k + "</k></Kalvend32Panel>");
     };
     const auto wall = [&](const char *inWall) {
         return rooms(QByteArray("<Wall ID=\"w\"><x>4</x><y>3</y><Area>12</Area>") + inWall + "</Wall>");
@@ -523,9 +536,10 @@ TEST_F(CADImportTest, ImpossibleValuesAreNamedAndNotTaken)
         {"a carried structure's k of -5", structure("-5"), "Import.k = -5 (0 .. 25 W/m²K)", noStructure},
         {"a carried structure's k of 1e20", structure("1e20"), "Import.k = 1e+20", noStructure},
         {"a carried structure's k of -1e20", structure("-1e20"), "Import.k = -1e+20", noStructure},
-        {"a carried structure's width of -5", rooms(QByteArray(), "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\">"
-                                                                "<ItemHeader><ItemName>KF</ItemName></ItemHeader>"
-                                                                "<x>-5</x><y>1</y><k>0.3</k></Kalvend32Panel>"),
+        {"a carried structure's width of -5",
+         rooms("<RoomHeight>3</RoomHeight>", "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\">"
+                                             "<ItemHeader><ItemName>KF</ItemName></ItemHeader>"
+                                             "<x>-5</x><y>1</y><k>0.3</k></Kalvend32Panel>"),
          "Kalvend32Panel.x = -5 (0 .. 1000 m)", noStructure},
         {"a wall's gradient of 1e20", wall("<Gradient>1e20</Gradient>"),
          "Wall “w”, Gradient “1e20”: Import.Gradient = 1e+20 (-360 .. 360 °)",
@@ -590,7 +604,7 @@ TEST_F(CADImportTest, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
     const QByteArray structure = "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader><ItemName>KF</ItemName>"
                                  "</ItemHeader><x>1</x><y>1</y><k>0.3</k></Kalvend32Panel>";
     const auto rooms = [](const QByteArray &first, const QByteArray &inRoom, const QByteArray &before = QByteArray()) {
-        return before + "<Room " + first + ">" + inRoom + "</Room><Room ID=\"2\"></Room>";
+        return before + "<Room " + first + ">" + inRoom + "</Room><Room ID=\"2\"><RoomHeight>3</RoomHeight></Room>";
     };
     const auto wall = [&](const QByteArray &inWall) {
         return rooms("ID=\"1\"", "<Wall ID=\"11\"><x>4</x><y>2.4</y>" + inWall + "</Wall><Window ID=\"12\"><x>1</x>"
@@ -628,18 +642,25 @@ TEST_F(CADImportTest, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
              EXPECT_FLOAT_EQ(s.Rooms[0].RoomArea, 12);
              EXPECT_EQ(s.Rooms[1].ID, QStringLiteral("2"));
          }},
-        {"an empty room ID", rooms("ID=\"\"", "<RoomArea>12</RoomArea>") + "<Room ID=\"3\"></Room>", "IDS_CADROOMWITHOUTID",
+        {"an empty room ID",
+         rooms("ID=\"\"", "<RoomArea>12</RoomArea>") + "<Room ID=\"3\"><RoomHeight>3</RoomHeight></Room>",
+         "IDS_CADROOMWITHOUTID",
          {"Room “”"}, roomsLeft({"2", "3"})},
-        {"a room without an ID", rooms("", "<RoomArea>12</RoomArea>") + "<Room ID=\"3\"></Room>", "IDS_CADROOMWITHOUTID",
+        {"a room without an ID",
+         rooms("", "<RoomArea>12</RoomArea>") + "<Room ID=\"3\"><RoomHeight>3</RoomHeight></Room>",
+         "IDS_CADROOMWITHOUTID",
          {"Room “”"}, roomsLeft({"2", "3"})},
         {"a structure of an unknown type",
-         rooms("ID=\"1\"", "", QByteArray(structure).replace("OutsideWall", "Bogus")), "IDS_CADSTRUCTUREBADTYPE",
+         rooms("ID=\"1\"", "<RoomHeight>3</RoomHeight>", QByteArray(structure).replace("OutsideWall", "Bogus")),
+         "IDS_CADSTRUCTUREBADTYPE",
          {"“KF”", "Bogus"}, noStructure},
         {"a layered structure without layers",
-         rooms("ID=\"1\"", "", QByteArray(structure).replace("Layered=\"No\"", "Layered=\"Yes\"")),
+         rooms("ID=\"1\"", "<RoomHeight>3</RoomHeight>",
+               QByteArray(structure).replace("Layered=\"No\"", "Layered=\"Yes\"")),
          "IDS_CADSTRUCTURENOLAYERS", {"“KF”"}, noStructure},
         {"a structure without a name",
-         rooms("ID=\"1\"", "", QByteArray(structure).replace("<ItemName>KF</ItemName>", "")), "IDS_CADSTRUCTURENONAME",
+         rooms("ID=\"1\"", "<RoomHeight>3</RoomHeight>", QByteArray(structure).replace("<ItemName>KF</ItemName>", "")),
+         "IDS_CADSTRUCTURENONAME",
          {"Kalvend32Panel"}, noStructure},
         {"a wall whose other side is its own room", wall("<Area>9.6</Area><OtherSideRoomID>1</OtherSideRoomID>"),
          "IDS_CADOTHERSIDEOWNROOM", {"Wall “11”", "OtherSideRoomID “1”"}, wallLeftOut},
@@ -654,7 +675,7 @@ TEST_F(CADImportTest, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
          "IDS_CADSWITCHNOTONOFF", {"Wall “11”", "OtherSideHeated “2”"},
          [](const TArchLineSource &s) { EXPECT_EQ(s.Rooms.at(0).Boundaries.at(0).OtherSideHeated, -1); }},
         {"a room height of 0", rooms("ID=\"1\"", "<RoomArea>12</RoomArea><RoomHeight>0</RoomHeight>"),
-         "IDS_CADHEIGHTZERO", {"Room “1”", "RoomHeight"}, roomsLeft({"2"})},
+         "IDS_CADROOMTOOLOW", {"Room “1”", "RoomHeight"}, roomsLeft({"2"})},
         {"a wall area of 0", wall("<Area>0</Area>"), "IDS_CADAREAZERO", {"Wall “11”", "Area “0”"}, wallLeftOut},
         {"a wall of 100,000 m² with sides of 4 m and 2.4 m", wall("<Area>1e5</Area>"), "IDS_CADAREABEYONDSIDES",
          {"Wall “11”", "Area “100000”", "4 2.4 9.6"}, wallLeftOut},
@@ -713,4 +734,137 @@ TEST_F(CADImportTest, SizesThatAgreeAreTakenSilently)
         EXPECT_EQ(source.Rooms[0].Boundaries.size(), 2u);
         EXPECT_EQ(source.Rooms[0].Boundaries[0].OtherSideHeated, 0);
     }
+}
+
+// What once came in or went away without a word: a room written as an empty
+// tag, a room written inside another (or inside its wall), a wall larger
+// than its sides of 0 m,
+// one surface ID twice in a room. Each is named once in the problems
+// message and, as the imports' documentation says, left out (the empty
+// room, the larger wall, the repeated surface) or taken (a room inside
+// another, as a room of its own: the room around it keeps its values and
+// its walls after it).
+TEST_F(CADImportTest, EmptyNestedAndRepeatedElementsAreNamed)
+{
+    using Check = std::function<void(const TArchLineSource &)>;
+    const auto walls = [](const TArchLineRoom &room) {
+        QStringList ids;
+        for (const TArchLineBoundary &surface : room.Boundaries)
+            ids << surface.ID;
+        return ids.join(QLatin1Char(',')).toStdString();
+    };
+    struct Case {
+        const char *Fixture; // under tests/data/cad/named
+        const char *Key;     // the problem's message key
+        QStringList Named;   // what the problem names besides
+        QStringList Rooms;   // the rooms taken, in file order
+        Check Taken;
+    };
+    const Check onlyRoom101 = [](const TArchLineSource &s) { EXPECT_FLOAT_EQ(s.Rooms.at(0).RoomArea, 12); };
+    const Case cases[] = {
+        {"room-empty-tag.xml", "IDS_CADROOMEMPTY", {"Room “103”"}, {"101"}, onlyRoom101},
+        {"room-empty-pair.xml", "IDS_CADROOMEMPTY", {"Room “103”"}, {"101"}, onlyRoom101},
+        {"room-empty-blanks.xml", "IDS_CADROOMEMPTY", {"Room “103”"}, {"101"}, onlyRoom101},
+        {"room-empty-no-id.xml", "IDS_CADROOMEMPTY", {"Room “”"}, {"101"}, onlyRoom101},
+        {"room-nested.xml", "IDS_CADROOMNESTED", {"Room “2”", "“1”"}, {"1", "2"},
+         [&](const TArchLineSource &s) {
+             const TArchLineRoom &outer = s.Rooms.at(0);
+             EXPECT_FLOAT_EQ(outer.RoomArea, 20) << "the inner room's values stay its own";
+             EXPECT_FLOAT_EQ(outer.RoomHeight, 3);
+             EXPECT_EQ(walls(outer), "w11,w12") << "the wall after the inner room is the outer's";
+             EXPECT_EQ(outer.Boundaries.at(1).OtherSideRoomID, QStringLiteral("2")) << "its other side is found";
+             const TArchLineRoom &inner = s.Rooms.at(1);
+             EXPECT_FLOAT_EQ(inner.RoomArea, 4);
+             EXPECT_FLOAT_EQ(inner.RoomHeight, 2.5f);
+             EXPECT_EQ(walls(inner), "w21");
+         }},
+        {"room-nested-twice.xml", "IDS_CADROOMNESTED", {"Room “3”", "“2”"}, {"1", "2", "3"},
+         [&](const TArchLineSource &s) {
+             EXPECT_EQ(walls(s.Rooms.at(0)), "11");
+             EXPECT_EQ(walls(s.Rooms.at(1)), "21");
+             EXPECT_EQ(walls(s.Rooms.at(2)), "31");
+             EXPECT_FLOAT_EQ(s.Rooms[0].RoomArea, 30);
+             EXPECT_FLOAT_EQ(s.Rooms[1].RoomArea, 10);
+             EXPECT_EQ(s.Rooms[1].Boundaries.at(0).OtherSideRoomID, QStringLiteral("1"));
+             EXPECT_EQ(s.Problems.filter(QStringLiteral("IDS_CADROOMNESTED")).size(), 2) << "each inner room once";
+         }},
+        {"room-in-wall.xml", "IDS_CADROOMNESTED", {"Room “2”", "“1”"}, {"1", "2"},
+         [&](const TArchLineSource &s) {
+             EXPECT_EQ(walls(s.Rooms.at(0)), "w1");
+             const TArchLineBoundary &wall = s.Rooms[0].Boundaries.at(0);
+             EXPECT_FLOAT_EQ(wall.Area, 12) << "the wall's values after the room are its own";
+             EXPECT_EQ(wall.Name, QStringLiteral("BF"));
+             EXPECT_EQ(wall.OtherSideRoomID, QStringLiteral("2"));
+             EXPECT_EQ(walls(s.Rooms.at(1)), "w2");
+             EXPECT_FLOAT_EQ(s.Rooms[1].RoomArea, 4);
+             EXPECT_FLOAT_EQ(s.Rooms[0].RoomArea, 12);
+         }},
+        {"wall-area-without-sides.xml", "IDS_CADAREABEYONDSIDES", {"Wall “w1”", "Area “10”", "0 0 0"}, {"1"},
+         [&](const TArchLineSource &s) { EXPECT_EQ(walls(s.Rooms.at(0)), "o1"); }},
+        {"wall-id-twice.xml", "IDS_CADSURFACEREPEATED", {"Wall “11”"}, {"101", "102"},
+         [&](const TArchLineSource &s) {
+             EXPECT_EQ(walls(s.Rooms.at(0)), "11,12");
+             EXPECT_FLOAT_EQ(s.Rooms[0].Boundaries[0].Area, 12) << "the first is taken";
+             EXPECT_EQ(walls(s.Rooms.at(1)), "11") << "another room's side of the wall is its own";
+         }},
+    };
+    TestLanguages langs;
+    langs.Add("Test", true, true,
+              {{"IDS_CADROOMNESTED", "IDS_CADROOMNESTED “%s”"},
+               {"IDS_CADAREABEYONDSIDES", "IDS_CADAREABEYONDSIDES %s %s %s"}});
+    langs.Install();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Fixture);
+        prompts.Messages.clear();
+        source = {};
+        SessionScope session(project, QStringLiteral("import"));
+        const QString file = QStringLiteral(KV_TEST_DATA "/cad/named/") + QLatin1String(c.Fixture);
+        EXPECT_TRUE(Import(file)) << "the rest of the file is imported";
+        QStringList rooms;
+        for (const TArchLineRoom &room : source.Rooms)
+            rooms << room.ID;
+        EXPECT_EQ(rooms.join(QLatin1Char(',')).toStdString(), c.Rooms.join(QLatin1Char(',')).toStdString());
+        if (rooms == c.Rooms)
+            c.Taken(source);
+        const QStringList mine = source.Problems.filter(QLatin1String(c.Key));
+        EXPECT_EQ(mine.size(), int(source.Problems.size())) << source.Problems.join(QLatin1Char('\n')).toStdString();
+        if (mine.isEmpty()) {
+            ADD_FAILURE() << "not named: " << c.Key;
+            continue;
+        }
+        for (const QString &part : c.Named)
+            EXPECT_TRUE(mine.last().contains(part)) << part.toStdString() << " in " << mine.last().toStdString();
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(mine.last())) << "in the problems message";
+    }
+}
+
+// Rooms written inside each other are read down to the depth the XML
+// reader takes (256 elements): 200 rooms deep come in as 200 rooms, each
+// named but the outermost; 300 deep the file does not read, and nothing of
+// it is taken.
+TEST_F(CADImportTest, RoomsInsideEachOtherAreReadAsDeepAsTheReaderGoes)
+{
+    const auto nested = [](int depth) {
+        QByteArray xml = "<ARCADProjectForKalvend>";
+        for (int i = 1; i <= depth; ++i)
+            xml += "<Room ID=\"" + QByteArray::number(i) + "\"><RoomHeight>3</RoomHeight>";
+        for (int i = 1; i <= depth; ++i)
+            xml += "</Room>";
+        return xml + "</ARCADProjectForKalvend>";
+    };
+    ASSERT_TRUE(ImportText(nested(200)));
+    ASSERT_EQ(source.Rooms.size(), 200u);
+    EXPECT_EQ(source.Rooms.front().ID, QStringLiteral("1"));
+    EXPECT_EQ(source.Rooms.back().ID, QStringLiteral("200"));
+    EXPECT_EQ(source.Problems.size(), 199);
+    EXPECT_EQ(source.Problems.filter(QStringLiteral("IDS_CADROOMNESTED")).size(), 199);
+
+    source = {};
+    prompts.Messages.clear();
+    EXPECT_FALSE(ImportText(nested(300)));
+    EXPECT_TRUE(source.Rooms.empty());
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(QStringLiteral("A CAD projekt fájlja nem olvasható: ")))
+        << prompts.Messages[0].Text.toStdString();
 }

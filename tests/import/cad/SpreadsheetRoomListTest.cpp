@@ -224,7 +224,7 @@ TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
         {"R2;Iroda;2.7;1e;32.4", "Locations!D3 (Area) “1e”"},
         {"R2;Iroda;2.7e+;12;32.4", "Locations!C3 (Height) “2.7e+”"},
         // A room without height; a row with values but no name.
-        {"R2;Iroda;0;12;32.4", "Locations!C3 (Height) “0”: IDS_SHEETROOMHEIGHTZERO"},
+        {"R2;Iroda;0;12;32.4", "Locations!C3 (Height) “0”: IDS_CADROOMTOOLOW"},
         {";Iroda;2.7;12;32.4", "Locations!A3 (Name) “”: IDS_SHEETKEYEMPTY"},
     };
     for (const auto &c : cases) {
@@ -337,5 +337,43 @@ TEST(SpreadsheetRoomList, AWallsCompassBeyondAFullTurnSkipsItsRow)
         EXPECT_EQ(outcome, SpreadsheetRowOutcome::Skipped);
         EXPECT_TRUE(problem.contains(QString::fromUtf8(c.Named))) << problem.toStdString();
         EXPECT_TRUE(rooms[0].Boundaries.empty());
+    }
+}
+
+// What a room list once gave the wizard without a word: a room 1e-9 m high,
+// a volume of 540 m3 for 20 m2 by 2.7 m (the CAD rule: at most twice the
+// area by the height, at least half of it), one room name on two rows. Each
+// row is named with its cell and skipped; the rows after it are read, and a
+// volume within the rule (100 m3 for 54) is taken.
+TEST(SpreadsheetRoomList, ARoomTheListContradictsIsNamedAndSkipped)
+{
+    const struct {
+        const char *Fixture; // a worksheet of Name;Type;Height;Area;Volume
+        const char *Named;   // the problem's cell, field, value and why
+        const char *Rooms;   // the rooms taken
+    } cases[] = {
+        {"room-too-low", "room-too-low!C3 (Height) “1e-9”: IDS_CADROOMTOOLOW", "R1,R3"},
+        {"room-volume-differs", "room-volume-differs!E3 (Volume) “540”: IDS_CADVOLUMEDIFFERS", "R1,R3"},
+        {"room-name-twice", "room-name-twice!A3 (Name) “R1”: IDS_SHEETROOMREPEATED", "R1,R3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Fixture);
+        SpreadsheetRoomListSettings settings;
+        settings.Sheets = QStringLiteral("Rooms=") + QLatin1String(c.Fixture);
+        settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
+        const ReadResult r = ReadRoomList((std::string(c.Fixture) + ".csv").c_str(), settings);
+        EXPECT_TRUE(r.Read);
+        QStringList rooms;
+        for (const TArchLineRoom &room : r.Source.Rooms)
+            rooms << room.ItemName;
+        EXPECT_EQ(rooms.join(QLatin1Char(',')).toStdString(), c.Rooms);
+        if (!r.Source.Rooms.empty()) {
+            EXPECT_EQ(r.Source.Rooms[0].RoomFunction, QStringLiteral("Nappali")) << "the first of a name is taken";
+        }
+        EXPECT_EQ(r.Source.Problems.size(), 1) << r.Source.Problems.join(QLatin1Char('\n')).toStdString();
+        if (r.Source.Problems.size() != 1)
+            continue;
+        EXPECT_TRUE(r.Source.Problems[0].startsWith(QStringLiteral("IDS_SHEETROWSKIPPED ")));
+        EXPECT_TRUE(r.Source.Problems[0].contains(QString::fromUtf8(c.Named))) << r.Source.Problems[0].toStdString();
     }
 }
