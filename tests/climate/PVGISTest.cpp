@@ -482,9 +482,11 @@ TEST_F(PVGISTest, BothKindsRoundTripThroughStreamAndXml)
         XmlPullParser parser;
         ASSERT_TRUE(parser.LoadFromBuffer(doc.Save()));
         TPVGIS pulled;
-        while (parser.Scan())
-            if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("PVGIS"))
+        while (parser.Scan()) {
+            if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("PVGIS")) {
                 EXPECT_TRUE(pulled.ReadXML(parser));
+            }
+        }
         EXPECT_EQ(pulled, p);
     }
     // Version 66 streams have no kind: a grid-connected system.
