@@ -150,7 +150,7 @@ TEST(gbXMLReader, AValueThatDoesNotReadIsNamedAndSkipped)
           <Space><Area>12</Area></Space>
         </Building>
         <Surface id="s1" surfaceType="ExteriorWall"><Opening id="o"/></Surface>
-        <Surface id="s2" surfaceType="ExteriorWall"/>
+        <Surface id="s2" surfaceType="ExteriorWall"><RectangularGeometry><Tilt>90</Tilt><Width>4</Width><Height>3</Height></RectangularGeometry></Surface>
       </Campus>)")));
     ASSERT_EQ(m.Zones.size(), 2u);
     EXPECT_FLOAT_EQ(m.Zones[0].AirChangesPerHour, 0.5f); // the default stays
@@ -220,7 +220,7 @@ TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
          "(> 0 .. 1000 W/mK)", false, [](const gbXMLMain &m) { return m.Materials.at(0).Conductivity; }, 0},
         {R"(<Material id="m"><SpecificHeat>-1</SpecificHeat></Material>)", "Material", "SpecificHeat", "(> 0 .. 15000 J/kgK)",
          false, [](const gbXMLMain &m) { return m.Materials.at(0).SpecificHeat; }, 0},
-        {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(≥ 0 m²K/W)", false,
+        {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(0 .. 10000 m²K/W)", false,
          [](const gbXMLMain &m) { return m.Materials.at(0).RValue; }, 0},
         {R"(<Construction id="c"><U-value>-0.3</U-value></Construction>)", "Construction", "U-value", "(0 .. 25 W/m²K)",
          false, [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0},
@@ -282,7 +282,9 @@ TEST(gbXMLReader, GeometryBeyondTheLimitRefusesItsElement)
         QElapsedTimer timer;
         timer.start();
         const gbXMLMain m = Read(Document(QStringLiteral("<Campus id=\"c\">") + wall(c.X) +
-                                              QStringLiteral("<Surface id=\"near\" surfaceType=\"ExteriorWall\"/></Campus>"),
+                                              QStringLiteral("<Surface id=\"near\" surfaceType=\"ExteriorWall\">"
+                                                             "<RectangularGeometry unit=\"Meters\"><Tilt>90</Tilt><Width>4</Width>"
+                                                             "<Height>3</Height></RectangularGeometry></Surface></Campus>"),
                                           c.Unit));
         EXPECT_LT(timer.elapsed(), 1000);
         ASSERT_EQ(m.Campus.Surfaces.size(), c.Kept ? 2u : 1u);
@@ -354,8 +356,8 @@ TEST(gbXMLReader, SurfacesOpeningsAndReferences)
           <Opening id="o2" openingType="Air" constructionIdRef="cw"><RectangularGeometry><Height>1000</Height><Width>500</Width></RectangularGeometry></Opening>
           <Opening openingType="NonSlidingDoor"><RectangularGeometry><Height>2000</Height><Width>900</Width></RectangularGeometry></Opening>
         </Surface>
-        <Surface id="s2" surfaceType="InteriorWall"/>
-        <Surface id="s3" surfaceType="Roof"/>
+        <Surface id="s2" surfaceType="InteriorWall"><RectangularGeometry><Tilt>90</Tilt><Width>4000</Width><Height>3000</Height></RectangularGeometry></Surface>
+        <Surface id="s3" surfaceType="Roof"><RectangularGeometry><Tilt>0</Tilt><Width>4000</Width><Height>3000</Height></RectangularGeometry></Surface>
       </Campus>)"),
                                          QStringLiteral("Millimeters")));
     gbXMLMain m = read;
