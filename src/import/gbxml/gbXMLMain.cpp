@@ -338,8 +338,11 @@ void gbXMLConstruction::AddKind(int kind)
 void gbXMLConstruction::BuildDescription(const std::vector<gbXMLLayer> &layers,
                                          const std::vector<gbXMLMaterial> &materials)
 {
-    DescriptionText = Description + QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) +
-                      QStringLiteral(" W/m²K\r\n\r\n");
+    // A U the file does not state is not shown as 0.
+    DescriptionText = Description +
+                      (UValueGiven ? QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) + QStringLiteral(" W/m²K")
+                                   : QString()) +
+                      QStringLiteral("\r\n\r\n");
     for (const QString &ref : LayerRefs)
         for (const gbXMLLayer &layer : layers)
             if (layer.id == ref)
@@ -384,13 +387,17 @@ void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
 
 QString gbXMLMaterial::Describe() const
 {
-    // The resistance is the layer's for a material given by it.
-    return Name + QStringLiteral(" v=") + gbXMLDescribeNumber(Thickness) + QStringLiteral(" m\r\n") +
-           QStringLiteral(" Density=") + gbXMLDescribeNumber(Density) + QStringLiteral(" kg/m³\r\n") +
-           QStringLiteral(" Conductivity=") + gbXMLDescribeNumber(Conductivity) + QStringLiteral(" W/mK\r\n") +
-           (RValue > 0 ? QStringLiteral(" R=") + gbXMLDescribeNumber(RValue) + QStringLiteral(" m²K/W\r\n")
-                       : QString()) +
-           QStringLiteral(" SpecificHeat=") + gbXMLDescribeNumber(SpecificHeat) + QStringLiteral(" J/kgK\r\n");
+    // The values the file gives: one it does not is not shown as 0 (a
+    // material given by its resistance has no thickness or conductivity).
+    const auto line = [](const char *label, float value, const char *unit) {
+        return value > 0 ? QLatin1Char(' ') + QLatin1String(label) + QLatin1Char('=') + gbXMLDescribeNumber(value) +
+                               QLatin1Char(' ') + QString::fromUtf8(unit) + QStringLiteral("\r\n")
+                         : QString();
+    };
+    return Name + (Thickness > 0 ? QStringLiteral(" v=") + gbXMLDescribeNumber(Thickness) + QStringLiteral(" m")
+                                 : QString()) +
+           QStringLiteral("\r\n") + line("Density", Density, "kg/m³") + line("Conductivity", Conductivity, "W/mK") +
+           line("R", RValue, "m²K/W") + line("SpecificHeat", SpecificHeat, "J/kgK");
 }
 
 void gbXMLWindowType::Read(const XmlNode &node, const gbXMLMain &model)

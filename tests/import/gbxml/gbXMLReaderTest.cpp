@@ -406,7 +406,8 @@ TEST(gbXMLReader, SurfacesOpeningsAndReferences)
     EXPECT_EQ(m.GetWindowType(0)->Kinds, 1u << 16);
     EXPECT_EQ(m.GetWindowType(1)->Kinds, 1u << 16);
     EXPECT_EQ(m.GetConstruction(1)->Kinds, (1u << 0) | (1u << 2));
-    EXPECT_TRUE(m.GetConstruction(0)->DescriptionText.startsWith(QStringLiteral("\r\nU=0 W/m²K")));
+    // The file states no U: none is shown.
+    EXPECT_EQ(m.GetConstruction(0)->DescriptionText, QStringLiteral("\r\n\r\n"));
 }
 
 TEST(gbXMLReader, TiltsAndLabels)
@@ -441,13 +442,19 @@ TEST(gbXMLReader, DescriptionTexts)
       <Material id="m"><Name>Brick</Name><Thickness>0.25</Thickness><Density>1800</Density>
         <Conductivity>0.8</Conductivity><SpecificHeat>840</SpecificHeat></Material>
       <WindowType id="w"><Description>Double</Description><U-value>1.1</U-value><SolarHeatGainCoeff>0.6</SolarHeatGainCoeff></WindowType>
-      <WindowType id="v"><U-value>2</U-value><ShadingCoeff>0.5</ShadingCoeff></WindowType>)")));
+      <WindowType id="v"><U-value>2</U-value><ShadingCoeff>0.5</ShadingCoeff></WindowType>
+      <Construction id="r"><LayerId layerIdRef="lr"/></Construction>
+      <Layer id="lr"><MaterialId materialIdRef="mr"/></Layer>
+      <Material id="mr"><Name>Batt</Name><R-value>2.5</R-value></Material>)")));
     m.ResolveReferences();
     QLocale::setDefault(previous);
     const QString brick = QStringLiteral("Brick v=0.25 m\r\n Density=1800 kg/m³\r\n Conductivity=0.8 W/mK\r\n"
                                          " SpecificHeat=840 J/kgK\r\n\r\n");
     EXPECT_EQ(m.GetConstruction(0)->DescriptionText,
               QStringLiteral("Outer wall\r\nU=0.25432 W/m²K\r\n\r\n") + brick + brick);
+    // A material given by its resistance: the resistance, and no thickness,
+    // conductivity or U shown as 0.
+    EXPECT_EQ(m.GetConstruction(1)->DescriptionText, QStringLiteral("\r\n\r\nBatt\r\n R=2.5 m²K/W\r\n\r\n"));
     EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m²K\r\n\r\n\r\ng=0.6\r\n\r\n"));
     EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m²K\r\n\r\n\r\nN=0.5\r\n\r\n"));
 }
