@@ -45,7 +45,8 @@ namespace {
 //   those of the stored layers; a specific heat above 0; a U-value, an
 //   R-value and a shading coefficient of at least 0 (the ceilings of the
 //   U-value, the specific heat and the shading coefficient stand with the
-//   imports' rows below; an R-value has none); a solar heat gain
+//   imports' rows below; an R-value at most a stored layer's resistance, as
+//   a material given by it becomes a layer of it); a solar heat gain
 //   coefficient 0 .. 1 (the share of the incident solar energy that
 //   enters);
 // - a zone's or room's air change, 0 .. 1000 1/h: the room's air replaced
@@ -166,7 +167,7 @@ const std::vector<StoredFieldRange> TableRows = {
     {"gbXML", "Conductivity", 0, 1000, "W/mK", true},
     {"gbXML", "SpecificHeat", 0, 15000, "J/kgK", true},
     {"gbXML", "U-value", 0, 25, "W/m²K"},
-    {"gbXML", "R-value", 0, UnboundedFieldMax, "m²K/W"},
+    {"gbXML", "R-value", 0, 1e4, "m²K/W"},
     {"gbXML", "ShadingCoeff", 0, 1.15, ""},
     {"gbXML", "SolarHeatGainCoeff", 0, 1, ""},
     {"gbXML", "AirChangesPerHour", 0, 1000, "1/h"},

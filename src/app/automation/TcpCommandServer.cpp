@@ -1276,8 +1276,10 @@ void TcpCommandServer::RunCommand(XmlNode command)
         case Outcome::Failed: SetStatus(command, false); break;
         case Outcome::Answered: break;
         case Outcome::Opened:
-            // "Error" on an opening means that nothing is open: a project
-            // that opened read-only says so, and why, in its notes.
+        case Outcome::Changed:
+            // "Error" on an opening means that nothing is open, on an import
+            // that nothing changed: a project that opened read-only, and an
+            // import that named what it left out, say so in their notes.
             for (const QString &text : prompts.Texts())
                 AddErrorItem(command, text);
             prompts.Clear();
@@ -1501,7 +1503,7 @@ TcpCommandServer::Outcome TcpCommandServer::ReadDefaults(XmlNode, const QString 
     const auto &load = CurrentTcpServerServices().LoadgbXMLDefaults;
     if (!load)
         throw Exception(Text("IDS_SERVERGBXMLMISSING"));
-    return load(root) ? Outcome::Ok : Outcome::Failed;
+    return load(root) ? Outcome::Changed : Outcome::Failed;
 }
 
 TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QString &data)
@@ -1534,9 +1536,9 @@ TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QSt
         m_host.ProjectItemsChanged();
         throw;
     }
-    // What was created before a failure stays in the project.
+    // A failed import took back what it had made.
     m_host.ProjectItemsChanged();
-    return ok ? Outcome::Ok : Outcome::Failed;
+    return ok ? Outcome::Changed : Outcome::Failed;
 }
 
 bool gbXMLImportModel::ReadDocument(XmlPullParser &, const QString &fileName)

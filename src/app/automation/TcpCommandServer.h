@@ -76,7 +76,8 @@ public:
     // for a file that is not well-formed.
     virtual bool ReadDocument(XmlPullParser &parser, const QString &fileName);
     // Creates the buildings, rooms and structures of the model in the open
-    // project without dialogs; false on the first failure.
+    // project without dialogs; false on the first failure, and then the
+    // project is as it was.
     virtual bool CreateProjectItems() = 0;
 };
 
@@ -332,7 +333,10 @@ signals:
 private:
     // Opened: the project named is open for the connection; what a box
     // would have said of it (read-only, and why) are notes, the status "OK".
-    enum class Outcome { Ok, Failed, Answered, Opened };
+    // Changed: an import made or changed what it was asked to; what it
+    // named (its error items, what a box would have said) are notes, the
+    // status "OK". Failed leaves the status "Error": nothing changed.
+    enum class Outcome { Ok, Failed, Answered, Opened, Changed };
     // After a connection's failed opening: the project then open (none, or
     // one the user or another connection had open), which does not serve it.
     struct NoProjectMark {

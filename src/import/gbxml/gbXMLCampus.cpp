@@ -12,7 +12,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 using namespace gbXMLRead;
 
@@ -251,8 +253,10 @@ void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
             if (const auto v = OptionalNumber(c, model)) {
                 const float area = model.ConvertArea(*v, QString());
                 // The range of an area, whatever its sign (see below).
-                if (InFieldRange(std::fabs(area), c, model, "Room", "Area"))
+                if (InFieldRange(std::fabs(area), c, model, "Room", "Area")) {
                     Area = area;
+                    AreaGiven = true;
+                }
             }
             // Some exporters write a space's area with a sign; a room of a
             // negative floor area would turn its loads round, so its size is
@@ -270,6 +274,7 @@ void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
                 const float volume = model.ConvertVolume(*v, QString());
                 if (InFieldRange(std::fabs(volume), c, model, "gbXML", "Volume")) {
                     Volume = std::fabs(volume);
+                    VolumeGiven = true;
                     if (volume < 0)
                         model.AddProblem(
                             QStringLiteral("IDS_GBXMLNEGATIVEVOLUME"), QString(),
@@ -389,6 +394,11 @@ void gbXMLSurface::Read(const XmlNode &node, gbXMLMain &model)
             }
         }
     }
+    // Without an outline or a rectangle of an area the surface has no
+    // place or size in the room: it is no boundary of it.
+    if (PlanarGeometry.Points.empty() &&
+        !(double(rectangle.Width) * double(rectangle.Height) >= gbXMLPlanarGeometry::SmallestArea))
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_GBXMLSURFACENOGEOMETRY")));
     Azimuth = rectangle.Azimuth;
     Tilt = rectangle.Tilt;
     Width = rectangle.Width;
@@ -920,4 +930,85 @@ void gbXMLCampus::CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &su
 {
     if (structure)
         CalcSurfaceLineLength(surface, structure->Type.IsEarthContact(), structure->Type.IsFloor());
+}
+
+// --- surfaces of different rooms in one place
+
+std::vector<gbXMLOverlap> gbXMLOverlappingSurfaces(const std::vector<gbXMLSurface> &surfaces,
+                                                   const std::vector<qsizetype> &copies)
+{
+    // Each face in its plane: the unit normal turned so that its largest
+    // component is positive (a face written either way round), its distance
+    // from the origin, and its outline seen along that largest axis.
+    struct Face {
+        size_t Index = 0;
+        double Distance = 0;
+        double Foreshortening = 1; // the normal's largest component
+        double Area = 0;
+        ClipperLib::Path Outline;
+        ClipperLib::IntRect Box{};
+    };
+    std::map<std::array<long, 3>, std::vector<Face>> planes;
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        const gbXMLSurface &s = surfaces[i];
+        const std::vector<gbXMLCartesianPoint> &points = s.PlanarGeometry.Points;
+        if ((i < copies.size() && copies[i] >= 0) || !IsExteriorKind(s.surfaceType) || s.AdjacentSpaceIds.size() != 1 ||
+            points.size() < 3)
+            continue;
+        auto n = gbXMLPlanarGeometry::NewellVector(points);
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 0))
+            continue;
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(n[size_t(k)]) > std::fabs(n[size_t(axis)]))
+                axis = k;
+        const double sign = n[size_t(axis)] < 0 ? -1 : 1;
+        for (double &c : n)
+            c = c * sign / length;
+        Face face;
+        face.Index = i;
+        face.Foreshortening = n[size_t(axis)];
+        face.Area = length / 2;
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (const gbXMLCartesianPoint &p : points) {
+            face.Distance += (double(p.x) * n[0] + double(p.y) * n[1] + double(p.z) * n[2]) / double(points.size());
+            face.Outline.emplace_back(ClipperLib::cInt(std::llround(double(p.Coordinate(u)) * 10000)),
+                                      ClipperLib::cInt(std::llround(double(p.Coordinate(v)) * 10000)));
+        }
+        face.Box = {face.Outline[0].X, face.Outline[0].Y, face.Outline[0].X, face.Outline[0].Y};
+        for (const ClipperLib::IntPoint &p : face.Outline) {
+            face.Box.left = std::min(face.Box.left, p.X);
+            face.Box.top = std::min(face.Box.top, p.Y);
+            face.Box.right = std::max(face.Box.right, p.X);
+            face.Box.bottom = std::max(face.Box.bottom, p.Y);
+        }
+        planes[{std::lround(n[0] * 1000), std::lround(n[1] * 1000), std::lround(n[2] * 1000)}].push_back(
+            std::move(face));
+    }
+    std::vector<gbXMLOverlap> overlaps;
+    for (auto &[direction, faces] : planes) {
+        std::sort(faces.begin(), faces.end(), [](const Face &a, const Face &b) { return a.Distance < b.Distance; });
+        for (size_t a = 0; a < faces.size(); ++a)
+            for (size_t b = a + 1; b < faces.size() && faces[b].Distance - faces[a].Distance <=
+                                                           gbXMLPlanarGeometry::PlaneTolerance;
+                 ++b) {
+                const Face &p = faces[a], &q = faces[b];
+                if (surfaces[p.Index].AdjacentSpaceIds.first() == surfaces[q.Index].AdjacentSpaceIds.first() ||
+                    p.Box.right <= q.Box.left || q.Box.right <= p.Box.left || p.Box.bottom <= q.Box.top ||
+                    q.Box.bottom <= p.Box.top)
+                    continue;
+                double common = 0;
+                for (const ClipperLib::Path &part : gbXMLClip({p.Outline}, {q.Outline}, ClipperLib::ctIntersection))
+                    common += std::fabs(ClipperLib::Area(part)) / 1e8;
+                common /= p.Foreshortening;
+                if (common > std::max(gbXMLOverlap::Tolerance, gbXMLOverlap::Share * std::min(p.Area, q.Area)))
+                    overlaps.push_back({std::min(p.Index, q.Index), std::max(p.Index, q.Index), common});
+            }
+    }
+    // In the order of the file.
+    std::sort(overlaps.begin(), overlaps.end(), [](const gbXMLOverlap &a, const gbXMLOverlap &b) {
+        return a.First != b.First ? a.First < b.First : a.Second < b.Second;
+    });
+    return overlaps;
 }

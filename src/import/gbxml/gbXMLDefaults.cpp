@@ -10,9 +10,9 @@ gbXMLDefaults &ProgramgbXMLDefaults()
 
 bool ReadgbXMLDefaults(const XmlNode &root)
 {
-    gbXMLDefaults &defaults = ProgramgbXMLDefaults();
-    defaults.gbXMLRoomSets.clear();
-    defaults.gbXMLDefaultPanels.clear();
+    // Read aside: a file that fails part-way leaves the defaults as they
+    // were.
+    gbXMLDefaults defaults;
     try {
         for (XmlNode c = root.FirstChildElement(); c; c = c.NextSiblingElement()) {
             const QString name = c.Name();
@@ -34,6 +34,7 @@ bool ReadgbXMLDefaults(const XmlNode &root)
     } catch (const std::exception &) {
         return false;
     }
+    ProgramgbXMLDefaults() = std::move(defaults);
     return true;
 }
 

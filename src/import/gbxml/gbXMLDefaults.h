@@ -19,9 +19,10 @@ struct gbXMLDefaults {
 };
 gbXMLDefaults &ProgramgbXMLDefaults();
 
-// Empties both lists and reads the "Kalvend32Panel" and "Kalvend32RoomMakro"
-// children of a "KXDefaults" element in order; false at the first child that
-// does not read (what was read before it stays) or on an error.
+// Replaces both lists by the "Kalvend32Panel" and "Kalvend32RoomMakro"
+// children of a "KXDefaults" element, read in order; false at the first
+// child that does not read or on an error, and then the lists are as they
+// were.
 bool ReadgbXMLDefaults(const XmlNode &root);
 // The set whose Name is the type code, else the first set; none without sets.
 const gbXMLSet *FindRoomSet(const QString &typeCode);

@@ -155,6 +155,9 @@ struct gbXMLSpace : gbXMLSpaceRecord {
     gbXMLShellGeometry Shell;
     QString GroupPath; // '\\' between levels, set when the space is placed
     QString RoomName;
+    // Whether the file states its area and its volume (0 among them).
+    bool AreaGiven = false;
+    bool VolumeGiven = false;
 
     void Read(const XmlNode &node, gbXMLMain &model);
     QString GetLabel() const;

@@ -142,6 +142,27 @@ QString gbXMLPlanarGeometry::LoopProblem(const std::vector<gbXMLCartesianPoint> 
     if (!(area >= SmallestArea))
         return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLLOOPNOAREA")),
                           {ArchLineNumber(area, 3), ArchLineNumber(SmallestArea, 6)});
+    // A surface is flat: a point off the plane of the others bends it into
+    // a shape whose area and direction are neither.
+    const auto [nx, ny, nz] = NewellVector(points);
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    double cx = 0, cy = 0, cz = 0;
+    for (const gbXMLCartesianPoint &p : points) {
+        cx += p.x;
+        cy += p.y;
+        cz += p.z;
+    }
+    const double n = double(points.size());
+    cx /= n;
+    cy /= n;
+    cz /= n;
+    double off = 0;
+    for (const gbXMLCartesianPoint &p : points)
+        off = std::max(off, std::fabs((double(p.x) - cx) * nx + (double(p.y) - cy) * ny + (double(p.z) - cz) * nz) /
+                                length);
+    if (off > PlaneTolerance)
+        return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLLOOPOFFPLANE")),
+                          {ArchLineNumber(off, 4), ArchLineNumber(PlaneTolerance, 6)});
     return QString();
 }
 

@@ -54,11 +54,14 @@ public:
     // polygon (LoopProblem), or a node without a loop, is described there.
     void ReadPolyLoop(const XmlNode &node, const gbXMLMain &model, QString *problem = nullptr);
     // Why the points are no polygon: none, fewer than three points that lie
-    // more than PointTolerance apart in some axis, or points that span less
-    // than SmallestArea (all on one line); empty for a polygon.
+    // more than PointTolerance apart in some axis, points that span less
+    // than SmallestArea (all on one line), or a point farther than
+    // PlaneTolerance from the plane of the others (the plane through their
+    // centre square to Newell's vector); empty for a polygon.
     static QString LoopProblem(const std::vector<gbXMLCartesianPoint> &points);
     static constexpr double PointTolerance = 1e-4; // m
     static constexpr double SmallestArea = 1e-4;   // m2
+    static constexpr double PlaneTolerance = 0.05; // m
     // Newell's vector of the closed loop: along its plane's normal by the
     // right-hand rule on the point order, twice its area long.
     static std::array<double, 3> NewellVector(const std::vector<gbXMLCartesianPoint> &points);

@@ -56,21 +56,6 @@ QString gbXMLYesNo(bool value)
     return gbXMLItemText(value ? "IDS_YES" : "IDS_NO");
 }
 
-// The outline of a surface as a text that does not depend on where the
-// loop starts or which way it runs: its points to the millimetre, sorted.
-QString gbXMLOutlineKey(const gbXMLSurface &surface)
-{
-    QStringList points;
-    for (const gbXMLCartesianPoint &p : surface.PlanarGeometry.Points)
-        points << QStringLiteral("%1;%2;%3")
-                      .arg(std::lround(double(p.x) * 1000))
-                      .arg(std::lround(double(p.y) * 1000))
-                      .arg(std::lround(double(p.z) * 1000));
-    points.sort();
-    points.removeDuplicates();
-    return points.join(QLatin1Char('|'));
-}
-
 std::shared_ptr<gbXMLItemIndex> gbXMLBuildIndex(const gbXMLMain &model)
 {
     auto index = std::make_shared<gbXMLItemIndex>();
@@ -80,20 +65,14 @@ std::shared_ptr<gbXMLItemIndex> gbXMLBuildIndex(const gbXMLMain &model)
                 index->Spaces.insert(space.id, &space);
     const std::vector<gbXMLSurface> &surfaces = model.Campus.Surfaces;
     index->Repeated.assign(surfaces.size(), false);
+    // The same wall written once from each of its spaces, or copied under
+    // another id, is one boundary.
+    const std::vector<qsizetype> copies = gbXMLSurfaceCopies(surfaces);
     QSet<QString> ids;
-    QSet<QString> outlines;
     for (size_t i = 0; i < surfaces.size(); ++i) {
         const gbXMLSurface &surface = surfaces[i];
-        bool repeated = !surface.ID.isEmpty() && ids.contains(surface.ID);
+        const bool repeated = (!surface.ID.isEmpty() && ids.contains(surface.ID)) || copies[i] >= 0;
         ids.insert(surface.ID);
-        // The same wall written once from each of its spaces.
-        if (surface.GetAdjacentSpaceCount() == 2 && surface.PlanarGeometry.GetCount() >= 3) {
-            QStringList pair = surface.AdjacentSpaceIds;
-            pair.sort();
-            const QString key = pair.join(QLatin1Char('|')) + QLatin1Char('#') + gbXMLOutlineKey(surface);
-            repeated = repeated || outlines.contains(key);
-            outlines.insert(key);
-        }
         index->Repeated[i] = repeated;
         if (repeated)
             continue;
@@ -589,6 +568,7 @@ bool gbXMLMain::ImportIntoProject()
 {
     if (!Context.Project)
         throw Exception(QStringLiteral("Not opened project!"));
+    RefuseWithoutSpaces();
     // The server never asks anybody.
     Interactive = false;
     AssignSurfacesToSpaces();
@@ -600,7 +580,23 @@ bool gbXMLMain::ImportIntoProject()
         gbXMLMain &Model;
         ~ProblemsFinish() { Model.FinishProblems(); }
     } finish{*this};
+    // An import that fails leaves the project as it was: what it made
+    // before the failure goes again.
+    TDataModuleForm::TableMark before = Context.Project->MarkTable();
+    bool done = false;
+    try {
+        done = CreateProjectItems();
+    } catch (...) {
+        Context.Project->ReturnToMark(std::move(before));
+        throw;
+    }
+    if (!done)
+        Context.Project->ReturnToMark(std::move(before));
+    return done;
+}
 
+bool gbXMLMain::CreateProjectItems()
+{
     int storeys = 1;
     bool allNamed = true;
     for (const gbXMLBuilding &building : Campus.Buildings) {
@@ -627,21 +623,6 @@ bool gbXMLMain::ImportIntoProject()
         for (const gbXMLBuilding &building : Campus.Buildings)
             for (const gbXMLSpace &space : building.Spaces)
                 space.CreateBoundariesFromModel(*this, cache);
-    }
-    // The repeats in the order of the file: those the reading left out (by
-    // where they stood) and those the index found.
-    const auto reportRepeat = [this](const QString &id, qint64 times) {
-        AddProblem(QStringLiteral("IDS_GBXMLSURFACEREPEATED"), id,
-                   SafeFormat(gbXMLItemText("IDS_GBXMLSURFACEREPEATED"), {id}), QStringLiteral("IDS_GBXMLMORESAMEID"),
-                   times);
-    };
-    const std::vector<gbXMLCampus::RepeatedSurface> &leftOut = Campus.RepeatedSurfaces;
-    size_t next = 0;
-    for (size_t i = 0; i <= Campus.Surfaces.size(); ++i) {
-        for (; next < leftOut.size() && leftOut[next].Before <= i; ++next)
-            reportRepeat(leftOut[next].ID, leftOut[next].Count);
-        if (i < Campus.Surfaces.size() && ItemIndex().Repeated[i])
-            reportRepeat(Campus.Surfaces[i].ID, 1);
     }
     RecalculateBuildings(Context);
     return true;

@@ -322,9 +322,10 @@ void gbXMLZone::Read(const XmlNode &node, const gbXMLMain &model)
 void gbXMLConstruction::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
-        if (name == QLatin1String("U-value"))
-            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model, "gbXML", "U-value");
-        else if (name == QLatin1String("LayerId"))
+        if (name == QLatin1String("U-value")) {
+            if (gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model, "gbXML", "U-value"))
+                UValueGiven = true;
+        } else if (name == QLatin1String("LayerId"))
             LayerRefs << Required(c, "layerIdRef");
     });
 }
@@ -337,8 +338,11 @@ void gbXMLConstruction::AddKind(int kind)
 void gbXMLConstruction::BuildDescription(const std::vector<gbXMLLayer> &layers,
                                          const std::vector<gbXMLMaterial> &materials)
 {
-    DescriptionText = Description + QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) +
-                      QStringLiteral(" W/m²K\r\n\r\n");
+    // A U the file does not state is not shown as 0.
+    DescriptionText = Description +
+                      (UValueGiven ? QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) + QStringLiteral(" W/m²K")
+                                   : QString()) +
+                      QStringLiteral("\r\n\r\n");
     for (const QString &ref : LayerRefs)
         for (const gbXMLLayer &layer : layers)
             if (layer.id == ref)
@@ -383,10 +387,17 @@ void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
 
 QString gbXMLMaterial::Describe() const
 {
-    return Name + QStringLiteral(" v=") + gbXMLDescribeNumber(Thickness) + QStringLiteral(" m\r\n") +
-           QStringLiteral(" Density=") + gbXMLDescribeNumber(Density) + QStringLiteral(" kg/m³\r\n") +
-           QStringLiteral(" Conductivity=") + gbXMLDescribeNumber(Conductivity) + QStringLiteral(" W/mK\r\n") +
-           QStringLiteral(" SpecificHeat=") + gbXMLDescribeNumber(SpecificHeat) + QStringLiteral(" J/kgK\r\n");
+    // The values the file gives: one it does not is not shown as 0 (a
+    // material given by its resistance has no thickness or conductivity).
+    const auto line = [](const char *label, float value, const char *unit) {
+        return value > 0 ? QLatin1Char(' ') + QLatin1String(label) + QLatin1Char('=') + gbXMLDescribeNumber(value) +
+                               QLatin1Char(' ') + QString::fromUtf8(unit) + QStringLiteral("\r\n")
+                         : QString();
+    };
+    return Name + (Thickness > 0 ? QStringLiteral(" v=") + gbXMLDescribeNumber(Thickness) + QStringLiteral(" m")
+                                 : QString()) +
+           QStringLiteral("\r\n") + line("Density", Density, "kg/m³") + line("Conductivity", Conductivity, "W/mK") +
+           line("R", RValue, "m²K/W") + line("SpecificHeat", SpecificHeat, "J/kgK");
 }
 
 void gbXMLWindowType::Read(const XmlNode &node, const gbXMLMain &model)
@@ -613,14 +624,18 @@ bool gbXMLMain::ReadRoot(const XmlNode &root)
         return false;
     for (XmlNode c = root.FirstChildElement(); c; c = c.NextSiblingElement()) {
         const QString name = c.Name();
-        if (name == QLatin1String("Campus"))
+        if (name == QLatin1String("Campus")) {
+            HasCampus = true;
             Campus.Read(c, *this);
-        else
+        } else
             ReadRootChild(c, name);
     }
     CheckModel();
-    RefuseWhenNothingWasRead();
     ReportReferences();
+    // What the reading named is told with its counts; what an import names
+    // later counts anew.
+    FinishProblems();
+    RefuseWhenNothingWasRead();
     return true;
 }
 
@@ -633,6 +648,7 @@ bool gbXMLMain::ReadStream(XmlPullParser &parser)
         return false;
     StreamChildren(parser, [&](const QString &name) {
         if (name == QLatin1String("Campus")) {
+            HasCampus = true;
             Campus.ReadStream(parser, *this);
             return parser.Scan();
         }
@@ -648,8 +664,11 @@ bool gbXMLMain::ReadStream(XmlPullParser &parser)
     if (parser.HasError())
         gbXMLRaiseNotWellFormed(parser);
     CheckModel();
-    RefuseWhenNothingWasRead();
     ReportReferences();
+    // What the reading named is told with its counts; what an import names
+    // later counts anew.
+    FinishProblems();
+    RefuseWhenNothingWasRead();
     return true;
 }
 
@@ -839,6 +858,32 @@ double gbXMLShellFloorArea(const gbXMLClosedShell &shell)
     return sum / 2;
 }
 
+// The volume a closed shell holds, by the divergence theorem over its
+// faces; none when its faces do not close turning one way (their area
+// vectors sum to more than a hundredth of their areas), as when an exporter
+// turns some of them the other way round.
+std::optional<double> gbXMLShellVolume(const gbXMLClosedShell &shell)
+{
+    double sum[3] = {0, 0, 0}, total = 0, volume = 0;
+    for (const gbXMLPlanarGeometry &g : shell.Polygons) {
+        if (g.Points.size() < 3)
+            continue;
+        const auto n = gbXMLPlanarGeometry::NewellVector(g.Points); // twice the area vector
+        double c[3] = {0, 0, 0};
+        for (const gbXMLCartesianPoint &p : g.Points)
+            for (int k = 0; k < 3; ++k)
+                c[k] += double(p.Coordinate(k)) / double(g.Points.size());
+        for (int k = 0; k < 3; ++k) {
+            volume += c[k] * n[size_t(k)];
+            sum[k] += n[size_t(k)];
+        }
+        total += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+    if (!(total > 0) || std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]) > 0.01 * total)
+        return std::nullopt;
+    return std::fabs(volume) / 6;
+}
+
 // The floor the surfaces that bound a space give: those that lie flat at
 // the lowest point of them all.
 double gbXMLSurfacesFloorArea(const std::vector<const gbXMLSurface *> &surfaces)
@@ -861,7 +906,152 @@ double gbXMLSurfacesFloorArea(const std::vector<const gbXMLSurface *> &surfaces)
     return area;
 }
 
+// The angle of the surface's plane to the horizontal, 0 .. 90 degrees: its
+// outline's, else its rectangle's.
+double gbXMLSlope(const gbXMLSurface &s)
+{
+    if (s.PlanarGeometry.Points.size() >= 3) {
+        const auto [nx, ny, nz] = gbXMLPlanarGeometry::NewellVector(s.PlanarGeometry.Points);
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (length > 0)
+            return std::acos(std::min(1.0, std::fabs(nz) / length)) * 57.29577951308232;
+    }
+    const double t = std::fmod(std::fabs(double(s.Tilt)), 180.0);
+    return t > 90 ? 180 - t : t;
+}
+
+// Why the surface's type cannot stand where the surface lies: a wall within
+// the band of flat, a floor, slab or ceiling within it of upright; empty
+// when it can.
+QString gbXMLSlopeProblem(const gbXMLSurface &s)
+{
+    const double band = gbXMLMain::SurfaceSlopeBand;
+    const double slope = gbXMLSlope(s);
+    bool wrong = false;
+    switch (s.surfaceType) {
+    case 0: case 1: case 6: wrong = slope < band; break;
+    case 3: case 4: case 7: case 8: case 10: case 11: case 12: wrong = slope > 90 - band; break;
+    default: break;
+    }
+    if (!wrong)
+        return QString();
+    return gbXMLText("IDS_GBXMLSLOPEAGAINSTTYPE", {SurfaceTypeText(s.surfaceType), ArchLineNumber(slope, 3),
+                                                    ArchLineNumber(band, 3), ArchLineNumber(90 - band, 3)});
+}
+
+// The outline of a surface as a text that does not depend on where the
+// loop starts or which way it runs: its points to the millimetre, sorted.
+QString gbXMLOutlineKey(const gbXMLSurface &surface)
+{
+    QStringList points;
+    for (const gbXMLCartesianPoint &p : surface.PlanarGeometry.Points)
+        points << QStringLiteral("%1;%2;%3")
+                      .arg(std::lround(double(p.x) * 1000))
+                      .arg(std::lround(double(p.y) * 1000))
+                      .arg(std::lround(double(p.z) * 1000));
+    points.sort();
+    points.removeDuplicates();
+    return points.join(QLatin1Char('|'));
+}
+
 } // namespace
+
+std::vector<qsizetype> gbXMLSurfaceCopies(const std::vector<gbXMLSurface> &surfaces)
+{
+    std::vector<qsizetype> copies(surfaces.size(), -1);
+    QHash<QString, qsizetype> places;
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        const gbXMLSurface &surface = surfaces[i];
+        if (surface.AdjacentSpaceIds.isEmpty() || surface.PlanarGeometry.GetCount() < 3)
+            continue;
+        QStringList spaces = surface.AdjacentSpaceIds;
+        spaces.sort();
+        const QString key = spaces.join(QLatin1Char('|')) + QLatin1Char('#') + gbXMLOutlineKey(surface);
+        const auto it = places.constFind(key);
+        if (it != places.constEnd())
+            copies[i] = *it;
+        else
+            places.insert(key, qsizetype(i));
+    }
+    return copies;
+}
+
+std::vector<qsizetype> gbXMLMain::CheckSurfacePlaces()
+{
+    // A shade shades: it bounds no room, whatever space it names.
+    for (gbXMLSurface &s : Campus.Surfaces)
+        if (s.surfaceType == 5 && !s.AdjacentSpaceIds.isEmpty()) {
+            AddProblem(QStringLiteral("IDS_GBXMLSHADEOFSPACE"), QString(),
+                       gbXMLText("IDS_GBXMLSHADEOFSPACE", {s.ID.left(64), s.AdjacentSpaceIds.first().left(64)}),
+                       QStringLiteral("IDS_GBXMLMORESHADES"));
+            s.AdjacentSpaceIds.clear();
+        }
+    // The repeats in the order of the file: those the reading left out (by
+    // where they stood) and the copies under other ids.
+    const std::vector<qsizetype> copies = gbXMLSurfaceCopies(Campus.Surfaces);
+    const std::vector<gbXMLCampus::RepeatedSurface> &leftOut = Campus.RepeatedSurfaces;
+    size_t next = 0;
+    for (size_t i = 0; i <= Campus.Surfaces.size(); ++i) {
+        for (; next < leftOut.size() && leftOut[next].Before <= i; ++next)
+            AddProblem(QStringLiteral("IDS_GBXMLSURFACEREPEATED"), leftOut[next].ID,
+                       gbXMLText("IDS_GBXMLSURFACEREPEATED", {leftOut[next].ID}), QStringLiteral("IDS_GBXMLMORESAMEID"),
+                       leftOut[next].Count);
+        if (i < Campus.Surfaces.size() && copies[i] >= 0) {
+            const QString &first = Campus.Surfaces[size_t(copies[i])].ID;
+            AddProblem(QStringLiteral("IDS_GBXMLSURFACECOPY"), first,
+                       gbXMLText("IDS_GBXMLSURFACECOPY", {Campus.Surfaces[i].ID.left(64), first.left(64)}),
+                       QStringLiteral("IDS_GBXMLMORECOPIES"));
+        }
+    }
+    // Rooms that overlap: one entry for each pair of spaces (a side that
+    // names no space of the file is no room's).
+    QSet<QString> spaces;
+    for (const gbXMLBuilding &b : Campus.Buildings)
+        for (const gbXMLSpace &sp : b.Spaces)
+            spaces.insert(sp.id);
+    for (const gbXMLOverlap &o : gbXMLOverlappingSurfaces(Campus.Surfaces, copies)) {
+        const gbXMLSurface &a = Campus.Surfaces[o.First], &b = Campus.Surfaces[o.Second];
+        if (!spaces.contains(a.AdjacentSpaceIds.first()) || !spaces.contains(b.AdjacentSpaceIds.first()))
+            continue;
+        QStringList pair{a.AdjacentSpaceIds.first(), b.AdjacentSpaceIds.first()};
+        pair.sort();
+        AddProblem(QStringLiteral("IDS_GBXMLSURFACESOVERLAP"), pair.join(QLatin1Char('|')),
+                   gbXMLText("IDS_GBXMLSURFACESOVERLAP",
+                             {a.ID.left(64), a.AdjacentSpaceIds.first().left(64), b.ID.left(64),
+                              b.AdjacentSpaceIds.first().left(64), ArchLineNumber(o.Area, 4)}),
+                   QStringLiteral("IDS_GBXMLMOREOVERLAPS"));
+    }
+    return copies;
+}
+
+void gbXMLMain::CheckStatedUValues()
+{
+    // The kinds each construction is used with by the surfaces that stay.
+    QHash<QString, std::uint32_t> kinds;
+    for (const gbXMLSurface &s : Campus.Surfaces)
+        if (s.surfaceType >= 0 && s.surfaceType < 32)
+            kinds[s.constructionIdRef] |= std::uint32_t(1) << s.surfaceType;
+    QSet<QString> done;
+    for (const gbXMLConstruction &c : Constructions) {
+        if (!c.UValueGiven || done.contains(c.id))
+            continue;
+        done.insert(c.id);
+        const std::uint32_t used = kinds.value(c.id);
+        for (int kind = 0; kind < 32; ++kind) {
+            if (!(used >> kind & 1u))
+                continue;
+            const std::optional<double> layers = c.LayersU(kind, Layers, Materials);
+            if (!layers || std::fabs(double(c.UValue) - *layers) <= gbXMLConstruction::StatedUShare * *layers)
+                continue;
+            const QString text = gbXMLText("IDS_GBXMLCONSTRUCTIONUDIFFERS",
+                                           {c.id.left(64), ArchLineNumber(c.UValue, 4),
+                                            ArchLineNumber(100 * gbXMLConstruction::StatedUShare, 3),
+                                            SurfaceTypeText(kind), ArchLineNumber(*layers, 4)});
+            AddProblem(QStringLiteral("IDS_GBXMLCONSTRUCTIONUDIFFERS"), c.id, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+            break;
+        }
+    }
+}
 
 void gbXMLMain::CheckModel()
 {
@@ -926,8 +1116,12 @@ void gbXMLMain::CheckModel()
         return gbXMLText("IDS_GBXMLREFERENCENOTHING", {attr, ref.left(64), wanted});
     };
 
-    // What keeps each construction from giving its layers.
+    // What keeps each construction from giving its layers; the materials
+    // whose resistance disagrees with their thickness and conductivity, in
+    // the order of their first use.
     QHash<QString, QString> faults;
+    QSet<QString> disagreeingSeen;
+    std::vector<const gbXMLMaterial *> disagreeing;
     for (const gbXMLConstruction &c : Constructions) {
         if (faults.contains(c.id))
             continue;
@@ -941,16 +1135,27 @@ void gbXMLMain::CheckModel()
                 if (!fault.isEmpty())
                     break;
                 const gbXMLMaterial *m = gbXMLFirst(Materials, materialRef);
-                if (!(m->Thickness > 0)) {
-                    const QString text = gbXMLText("IDS_GBXMLLAYERWITHOUTTHICKNESS", {c.id.left(64), m->id.left(64)});
-                    AddProblem(QStringLiteral("IDS_GBXMLLAYERWITHOUTTHICKNESS"), text, text,
+                if (!(m->Resistance() > 0)) {
+                    AddProblem(QStringLiteral("IDS_GBXMLLAYERWITHOUTRESISTANCE"), c.id + QLatin1Char('|') + m->id,
+                               gbXMLText("IDS_GBXMLLAYERWITHOUTRESISTANCE", {c.id.left(64), m->id.left(64)}),
                                QStringLiteral("IDS_PROBLEMREPEATED"));
+                }
+                if (m->ResistanceDisagrees() && !disagreeingSeen.contains(m->id)) {
+                    disagreeingSeen.insert(m->id);
+                    disagreeing.push_back(m);
                 }
             }
             if (!fault.isEmpty())
                 break;
         }
         faults.insert(c.id, fault.isEmpty() ? fault : QStringLiteral("Construction “") + c.id.left(64) + QStringLiteral("”: ") + fault);
+    }
+    for (const gbXMLMaterial *m : disagreeing) {
+        const QString text = gbXMLText(
+            "IDS_GBXMLMATERIALRDIFFERS",
+            {m->id.left(64), ArchLineNumber(m->RValue, 4), ArchLineNumber(100 * gbXMLMaterial::ResistanceShare, 3),
+             ArchLineNumber(m->Thickness, 4), ArchLineNumber(m->Conductivity, 4), ArchLineNumber(m->Resistance(), 4)});
+        AddProblem(QStringLiteral("IDS_GBXMLMATERIALRDIFFERS"), m->id, text, QStringLiteral("IDS_PROBLEMREPEATED"));
     }
 
     // The surfaces whose references do not hold.
@@ -960,6 +1165,8 @@ void gbXMLMain::CheckModel()
         QString why = refProblem("constructionIdRef", s.constructionIdRef, constructions, "Construction");
         if (why.isEmpty())
             why = faults.value(s.constructionIdRef);
+        if (why.isEmpty())
+            why = gbXMLSlopeProblem(s);
         for (size_t k = 0; k < s.Openings.size() && why.isEmpty(); ++k) {
             const gbXMLOpening &o = s.Openings[k];
             QString w;
@@ -992,13 +1199,16 @@ void gbXMLMain::CheckModel()
                 kept.push_back(std::move(Campus.Surfaces[i]));
         Campus.Surfaces = std::move(kept);
     }
+    const std::vector<qsizetype> copies = CheckSurfacePlaces();
+    CheckStatedUValues();
 
-    // The spaces: each id once, of a room's height, of the area its floor
-    // has.
+    // The spaces: each id once, of a room's height, of the area and the
+    // volume its geometry has. A copy of a surface bounds no space again.
     QHash<QString, std::vector<const gbXMLSurface *>> bounding;
-    for (const gbXMLSurface &s : Campus.Surfaces)
-        for (const QString &id : s.AdjacentSpaceIds)
-            bounding[id].push_back(&s);
+    for (size_t i = 0; i < Campus.Surfaces.size(); ++i)
+        if (copies[i] < 0)
+            for (const QString &id : Campus.Surfaces[i].AdjacentSpaceIds)
+                bounding[id].push_back(&Campus.Surfaces[i]);
     QSet<QString> seen;
     for (gbXMLBuilding &b : Campus.Buildings) {
         std::vector<gbXMLSpace> kept;
@@ -1013,30 +1223,38 @@ void gbXMLMain::CheckModel()
             const std::vector<const gbXMLSurface *> surfaces = bounding.value(sp.id);
             const bool shell = !sp.Shell.ClosedShell.Polygons.empty();
             QString why;
+            bool any = false;
+            float lo = 0, hi = 0;
+            for (const gbXMLSurface *s : surfaces)
+                for (const gbXMLCartesianPoint &p : s->PlanarGeometry.Points) {
+                    lo = any ? std::min(lo, p.z) : p.z;
+                    hi = any ? std::max(hi, p.z) : p.z;
+                    any = true;
+                }
             if (!shell) {
-                bool any = false;
-                float lo = 0, hi = 0;
-                for (const gbXMLSurface *s : surfaces)
-                    for (const gbXMLCartesianPoint &p : s->PlanarGeometry.Points) {
-                        lo = any ? std::min(lo, p.z) : p.z;
-                        hi = any ? std::max(hi, p.z) : p.z;
-                        any = true;
-                    }
                 if (const QString problem = CheckStoredFieldValue(u"Room", u"Height", double(hi) - double(lo));
                     any && !problem.isEmpty())
                     why = gbXMLText("IDS_GBXMLSPACETOOHIGH", {problem});
             }
-            // The declared area is the room's; one its geometry contradicts
-            // is named.
+            // The declared area and volume are the room's; one its geometry
+            // contradicts is named.
             const double floor = shell ? gbXMLShellFloorArea(sp.Shell.ClosedShell) : gbXMLSurfacesFloorArea(surfaces);
-            const double declared = sp.Area;
-            const double tolerance = std::max(SpaceAreaTolerance, SpaceAreaShare * std::max(declared, floor));
-            if (why.isEmpty() && floor > 0 && declared > 0 && std::fabs(declared - floor) > tolerance) {
-                const QString text = gbXMLText("IDS_GBXMLSPACEAREADIFFERS",
-                                               {sp.id.left(64), ArchLineNumber(declared, 6),
-                                                ArchLineNumber(floor, 6), ArchLineNumber(tolerance, 4)});
-                AddProblem(QStringLiteral("IDS_GBXMLSPACEAREADIFFERS"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
-            }
+            const std::optional<double> volume =
+                shell ? gbXMLShellVolume(sp.Shell.ClosedShell)
+                      : std::optional<double>(floor * (any ? double(hi) - double(lo) : 0.0));
+            const auto compare = [&](bool given, double declared, std::optional<double> geometry, double least,
+                                     const char *key) {
+                if (!why.isEmpty() || !given || !geometry || !(*geometry > 0))
+                    return;
+                const double tolerance = std::max(least, SpaceAreaShare * std::max(declared, *geometry));
+                if (!(std::fabs(declared - *geometry) > tolerance))
+                    return;
+                const QString text = gbXMLText(key, {sp.id.left(64), ArchLineNumber(declared, 6),
+                                                     ArchLineNumber(*geometry, 6), ArchLineNumber(tolerance, 4)});
+                AddProblem(QString::fromLatin1(key), sp.id, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+            };
+            compare(sp.AreaGiven, sp.Area, floor, SpaceAreaTolerance, "IDS_GBXMLSPACEAREADIFFERS");
+            compare(sp.VolumeGiven, sp.Volume, volume, SpaceVolumeTolerance, "IDS_GBXMLSPACEVOLUMEDIFFERS");
             if (!why.isEmpty()) {
                 ReportRefused(QStringLiteral("Space"), sp.id, why);
                 m_refusedSpaces.insert(sp.id);

@@ -87,7 +87,17 @@ struct gbXMLMaterial {
 
     void Read(const XmlNode &node, const gbXMLMain &model);
     QString Describe() const;
-    // Appends the material as a normal layer of the structure.
+    // The thermal resistance its layer has, m2K/W: the thickness over the
+    // conductivity when both are given, else its own resistance; 0 when it
+    // gives neither.
+    double Resistance() const;
+    // Whether a resistance it gives beside a thickness and a conductivity
+    // differs from theirs by more than the share (then theirs is taken).
+    bool ResistanceDisagrees() const;
+    static constexpr double ResistanceShare = 0.05;
+    // Appends the material as a normal layer of the structure: of its
+    // thickness and conductivity; of its thickness and the conductivity its
+    // resistance gives; or, without a thickness, a layer of its resistance.
     void AddToStructure(Panel &structure) const;
 };
 
@@ -104,6 +114,7 @@ struct gbXMLConstruction {
     QString id, Name, Description;
     QString DescriptionText; // built by ResolveReferences
     float UValue = 0;        // W/m2K
+    bool UValueGiven = false; // the file states one (0 among them)
     QStringList LayerRefs;
     std::uint32_t Kinds = 0; // bit k: used with kind k
 
@@ -123,6 +134,15 @@ struct gbXMLConstruction {
     // the structure's given U.
     void FillStructure(int kind, Panel &structure, const std::vector<gbXMLLayer> &layers,
                        const std::vector<gbXMLMaterial> &materials) const;
+    // The U-value its layers give the structure of the kind (EN ISO 6946
+    // with the type's surface resistances); none for a kind whose structure
+    // takes no layers or whose heat goes into the ground, and without
+    // layers.
+    std::optional<double> LayersU(int kind, const std::vector<gbXMLLayer> &layers,
+                                  const std::vector<gbXMLMaterial> &materials) const;
+    // A stated U that differs from the layers' by more than the share is
+    // named; the structure keeps its layers.
+    static constexpr double StatedUShare = 0.05;
 };
 
 struct gbXMLWindowType {
@@ -260,6 +280,8 @@ public:
     int VolumeUnit = 0;
     bool SIResults = false;
     QString Version;
+    // Whether the document held a Campus element.
+    bool HasCampus = false;
     std::vector<gbXMLZone> Zones;
     std::vector<gbXMLConstruction> Constructions;
     std::vector<gbXMLWindowType> WindowTypes;
@@ -393,11 +415,33 @@ public:
     //   differs from the floor its geometry gives (its shell's shadow on
     //   the plan, or without a shell its surfaces that lie flat at their
     //   lowest point) by more than SpaceAreaTolerance (or the share
-    //   SpaceAreaShare of the larger, when more) is named.
+    //   SpaceAreaShare of the larger, when more) is named. The declared
+    //   volume is held against the geometry's by the same rule, with
+    //   SpaceVolumeTolerance: the shell's volume (when its faces close
+    //   turning one way), or without a shell the floor times the height its
+    //   surfaces span;
+    // - a material that gives its layer no resistance, and one whose
+    //   resistance disagrees with its thickness and conductivity, is named;
+    //   so is a construction whose stated U-value differs from its layers'
+    //   for a kind it is used with (StatedUShare);
+    // - a surface whose type cannot stand where it lies (a wall within
+    //   SurfaceSlopeBand of flat, a floor, slab or ceiling within it of
+    //   upright) is refused; a Shade that names a space is named and bounds
+    //   no room;
+    // - a surface in the place of an earlier one between the same spaces (a
+    //   copy under another id) is named (gbXMLSurfaceCopies: the import
+    //   takes it once), and exterior surfaces of different spaces that lie
+    //   over each other in one plane (rooms that overlap or lie one inside
+    //   the other) are named and taken as they are.
     // The readers of the document (ReadRoot, ReadStream) call it at its end.
     void CheckModel();
     static constexpr double SpaceAreaTolerance = 1;  // m2
     static constexpr double SpaceAreaShare = 0.5;
+    static constexpr double SpaceVolumeTolerance = 1; // m3
+    // EN ISO 6946 takes a heat flow within 30 degrees of horizontal as
+    // horizontal: a wall lying within the band of flat, or a floor standing
+    // within it of upright, has the heat flow of the other.
+    static constexpr double SurfaceSlopeBand = 30; // degrees
     // How far above the lowest point of a space a face may lie and still be
     // its floor.
     static constexpr double FloorLevelTolerance = 0.05; // m
@@ -406,6 +450,10 @@ public:
     // of them, so that the file is refused whole rather than imported as
     // nothing. The readers call it at the end of the document.
     void RefuseWhenNothingWasRead() const;
+    // A model without a space holds nothing to import: raises, naming
+    // whether the file had no Campus or its campus no space. The imports
+    // call it before they make anything.
+    void RefuseWithoutSpaces() const;
     // The texts of the errors added since the model was made, each kind once.
     QStringList Errors;
 
@@ -416,9 +464,11 @@ public:
     void ReportError(const QString &text);
     // The server's import of the read model: buildings, rooms, boundaries
     // and their structures, in one change session of the project that ends
-    // however the import ends. False when a building or room could not be
-    // created (what was created before stays); what could not be mapped is
-    // in the error items.
+    // however the import ends. A model without a space raises
+    // (RefuseWithoutSpaces) before anything is made. False, or raised, when
+    // a building or room could not be created: then the project is as it
+    // was before (what was made before the failure goes again). What could
+    // not be mapped is in the error items.
     bool ImportIntoProject();
     // Which surfaces each space has, the spaces by id and the surfaces that
     // repeat an earlier one; built on first use after reading.
@@ -439,6 +489,13 @@ private:
         }
     };
     IndexSlot m_itemIndex;
+    // Parts of CheckModel: the places of the surfaces that stay (shades,
+    // copies, overlaps), answering the copies; the stated U-values.
+    std::vector<qsizetype> CheckSurfacePlaces();
+    void CheckStatedUValues();
+    // The items of ImportIntoProject; false at the first building or room
+    // that is not created.
+    bool CreateProjectItems();
     // The reported problems: their tally, and for each entry its item of the
     // reply (null without one) and its line in Errors.
     ProblemTally m_problems;
@@ -454,6 +511,26 @@ private:
     };
     std::vector<ProblemPlace> m_problemPlaces;
 };
+
+// For each surface the index of the first earlier one in its place: of the
+// same outline (its points to the millimetre, in any order) between the same
+// spaces, under any id; -1 for the first. A surface that names no space is
+// in no room's place.
+std::vector<qsizetype> gbXMLSurfaceCopies(const std::vector<gbXMLSurface> &surfaces);
+// Two exterior surfaces of different spaces, each naming one, that lie over
+// each other in one plane (within gbXMLPlanarGeometry::PlaneTolerance) by
+// more than Tolerance and the share Share of the smaller: the spaces
+// overlap, or one lies inside the other. Neighbouring walls whose joint is
+// drawn a few centimetres over each other are no overlap of rooms. The
+// copies (copies[i] >= 0) are left aside.
+struct gbXMLOverlap {
+    size_t First = 0, Second = 0; // the earlier surface first
+    double Area = 0;              // m2 in common
+    static constexpr double Tolerance = 0.01; // m2
+    static constexpr double Share = 0.1;
+};
+std::vector<gbXMLOverlap> gbXMLOverlappingSurfaces(const std::vector<gbXMLSurface> &surfaces,
+                                                   const std::vector<qsizetype> &copies);
 
 // Reading helpers shared by the gbXML readers.
 namespace gbXMLRead {
@@ -480,9 +557,9 @@ std::optional<float> InFieldRange(float value, const XmlNode &node, const gbXMLM
 float GeometryValue(float value, const char *field);
 // An optional number child with its unit attribute, converted; one that
 // does not read, or lies outside the range of the stored field it becomes
-// (when it has one), is reported and skipped.
+// (when it has one), is reported and skipped. True when the target took it.
 template <class Convert>
-void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
+bool gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
                          const char *rangeClass = nullptr, const char *rangeField = nullptr);
 // Writes the line under the category when its debug flag is set; the text
 // is built only then.
@@ -508,27 +585,29 @@ template <class F> void gbXMLRead::Log(const char *category, F &&text)
 }
 
 template <class Convert>
-void gbXMLRead::gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
+bool gbXMLRead::gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
                                     const char *rangeClass, const char *rangeField)
 {
     const auto v = OptionalNumber(child, model);
     if (!v)
-        return;
+        return false;
     float converted = 0;
     try {
         converted = convert(*v, Optional(child, "unit"));
     } catch (const Exception &e) {
         model.ReportSkippedValue(child, e.Text());
-        return;
+        return false;
     }
     if (!rangeField) {
         if (!std::isfinite(converted)) {
             model.ReportSkippedValue(child, QString::number(double(converted)));
-            return;
+            return false;
         }
         target = converted;
-        return;
+        return true;
     }
-    if (const auto checked = InFieldRange(converted, child, model, rangeClass, rangeField))
+    const auto checked = InFieldRange(converted, child, model, rangeClass, rangeField);
+    if (checked)
         target = *checked;
+    return bool(checked);
 }

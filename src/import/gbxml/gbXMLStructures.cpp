@@ -15,6 +15,7 @@
 #include "storage/DataModuleForm.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -113,13 +114,36 @@ QString gbXMLStructureName(const QString &name, const QString &id)
 
 // --- filling
 
+double gbXMLMaterial::Resistance() const
+{
+    if (Thickness > 0 && Conductivity > 0)
+        return double(Thickness) / double(Conductivity);
+    return RValue > 0 ? double(RValue) : 0.0;
+}
+
+bool gbXMLMaterial::ResistanceDisagrees() const
+{
+    if (!(Thickness > 0 && Conductivity > 0 && RValue > 0))
+        return false;
+    const double own = double(Thickness) / double(Conductivity);
+    return std::fabs(double(RValue) - own) > ResistanceShare * own;
+}
+
 void gbXMLMaterial::AddToStructure(Panel &structure) const
 {
-    float conductivity = Conductivity;
-    // A material given by its resistance alone would add nothing.
-    if (conductivity <= 0 && RValue > 0 && Thickness > 0)
-        conductivity = Thickness / RValue;
-    structure.AddLayer(Name, Thickness * 100, Density, conductivity, SpecificHeat * 0.001f);
+    if ((Thickness > 0 && Conductivity > 0) || !(RValue > 0)) {
+        structure.AddLayer(Name, Thickness * 100, Density, Conductivity, SpecificHeat * 0.001f);
+        return;
+    }
+    if (Thickness > 0) {
+        // A thickness and a resistance: the conductivity they give.
+        structure.AddLayer(Name, Thickness * 100, Density, Thickness / RValue, SpecificHeat * 0.001f);
+        return;
+    }
+    // Given by its resistance alone (an air space, a framed batt, a film):
+    // a layer of that resistance, as a material of the program may be.
+    structure.AddLayer(Name, 0, Density, 0, SpecificHeat * 0.001f);
+    structure.Layers.back().ThermalRes = RValue;
 }
 
 void gbXMLLayer::AddMaterialsToStructure(Panel &structure, const std::vector<gbXMLMaterial> &materials) const
@@ -156,6 +180,22 @@ void gbXMLConstruction::FillStructure(int kind, Panel &structure, const std::vec
         structure.simple = 1;
         structure.k = UValue;
     }
+}
+
+std::optional<double> gbXMLConstruction::LayersU(int kind, const std::vector<gbXMLLayer> &layers,
+                                                 const std::vector<gbXMLMaterial> &materials) const
+{
+    if (LayerRefs.isEmpty())
+        return std::nullopt;
+    Panel structure;
+    FillStructure(kind, structure, layers, materials);
+    if (structure.HasUnsetType() || structure.simple != 0 || structure.Type.IsLengthBased() ||
+        structure.Layers.empty())
+        return std::nullopt;
+    CalculateU(structure);
+    if (!(structure.kFromLayersOriginal > 0))
+        return std::nullopt;
+    return double(structure.kFromLayersOriginal);
 }
 
 void gbXMLWindowType::FillStructure(int kind, Panel &structure, const gbXMLOpening *opening) const
@@ -291,6 +331,15 @@ void gbXMLMain::RefuseWhenNothingWasRead() const
             return;
     throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_IMPORTNOTHINGREAD")),
                                {m_refusedElements, m_firstRefusal}));
+}
+
+void gbXMLMain::RefuseWithoutSpaces() const
+{
+    for (const gbXMLBuilding &building : Campus.Buildings)
+        if (!building.Spaces.empty())
+            return;
+    throw Exception(Languages().TextOrKey(HasCampus ? QStringLiteral("IDS_GBXMLNOSPACE")
+                                                    : QStringLiteral("IDS_GBXMLNOCAMPUS")));
 }
 
 void gbXMLMain::AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,

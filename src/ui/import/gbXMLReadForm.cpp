@@ -116,8 +116,11 @@ bool TgbXMLReadForm::LoadFile(const QString &fileName)
     }
     try {
         Model.ReadFile(fileName);
+        Model.RefuseWithoutSpaces();
     } catch (const Exception &e) {
-        ShowMessageBox(this, e.Text(), MB_ICONEXCLAMATION | MB_OK);
+        // What the reading named, then why nothing is taken.
+        ShowMessageBox(this, (Model.Errors + QStringList{e.Text()}).join(QStringLiteral("\r\n")),
+                       MB_ICONEXCLAMATION | MB_OK);
         return false;
     }
     // What the file holds that was skipped or left out (values that do not

@@ -35,6 +35,10 @@
 // build.
 namespace gbXMLServerImportTests {
 
+// What seb.xml names of itself: its overhangs name their spaces, and its
+// ceiling plenum declares an area and a volume of 0.
+constexpr int SebsOwnProblems = 3;
+
 QString DataFile(const QString &name)
 {
     return QStringLiteral(KV_TEST_DATA "/gbxml/") + name;
@@ -221,15 +225,18 @@ TEST_F(gbXMLServerImportTest, EachMeasuredExportBecomesItsBuildingRoomsAndBounda
     // their boundaries take the inside sizes (never more than the centreline
     // polygons the figures measure, and the room's declared interior area);
     // the others are exact.
+    // A00 and TestCube state U-values their layers contradict: each is
+    // named, and the structures take their layers'.
     const struct {
         const char *File;
         bool InsideSizes;
+        int StatedU; // constructions whose stated U the layers contradict
     } cases[] = {
-        {"3997_WindowScaling_bug.xml", false}, // feet
-        {"A00.xml", true},
-        {"OneRoom.xml", true}, // UTF-16
-        {"TestCube.xml", true},
-        {"simpleBox_vasari.xml", false}, // feet
+        {"3997_WindowScaling_bug.xml", false, 0}, // feet
+        {"A00.xml", true, 2},
+        {"OneRoom.xml", true, 0}, // UTF-16
+        {"TestCube.xml", true, 5},
+        {"simpleBox_vasari.xml", false, 0}, // feet
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.File);
@@ -238,8 +245,10 @@ TEST_F(gbXMLServerImportTest, EachMeasuredExportBecomesItsBuildingRoomsAndBounda
         const QJsonArray spaces = expected.value("spaces").toArray();
         ASSERT_FALSE(spaces.isEmpty());
         const Answer answer = Import(DataFile(QString::fromLatin1(c.File)));
-        EXPECT_EQ(answer.Status, answer.Errors.isEmpty() ? "OK" : "Error");
-        EXPECT_TRUE(answer.Errors.isEmpty()) << answer.Errors.join('\n').toStdString();
+        EXPECT_EQ(answer.Status, "OK");
+        EXPECT_EQ(answer.Errors.size(), c.StatedU) << answer.Errors.join('\n').toStdString();
+        EXPECT_EQ(answer.Errors.filter("IDS_GBXMLCONSTRUCTIONUDIFFERS").size(), c.StatedU)
+            << answer.Errors.join('\n').toStdString();
 
         EXPECT_EQ(Items(ItemCode::Building).size(), 1);
         std::vector<StoredRoom> rooms = Rooms();
@@ -319,7 +328,8 @@ TEST_F(gbXMLServerImportTest, EveryOtherShippedExportImportsItsSpaces)
         SCOPED_TRACE(c.File);
         m_host.Create(QStringLiteral("other-%1.kxp").arg(QString::fromLatin1(c.File).section('.', 0, 0)));
         const Answer answer = Import(DataFile(QString::fromLatin1(c.File)));
-        EXPECT_EQ(answer.Status, answer.Errors.isEmpty() ? "OK" : "Error") << answer.Errors.join('\n').toStdString();
+        // Made, whatever it named.
+        EXPECT_EQ(answer.Status, "OK") << answer.Errors.join('\n').toStdString();
         EXPECT_EQ(Items(ItemCode::Building).size(), 1);
         std::vector<StoredRoom> rooms = Rooms();
         EXPECT_EQ(int(rooms.size()), c.Spaces);
@@ -367,8 +377,8 @@ TEST_F(gbXMLServerImportTest, AnOptionalValueThatDoesNotReadLeavesTheRooms)
     text.replace(zone, zone + "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
     const QString file = Written("seb-air-change.xml", text);
     const Answer answer = Import(file);
-    EXPECT_EQ(answer.Status, "Error");
-    ASSERT_EQ(answer.Errors.size(), 1) << answer.Errors.join('\n').toStdString();
+    EXPECT_EQ(answer.Status, "OK");
+    ASSERT_EQ(answer.Errors.size(), 1 + SebsOwnProblems) << answer.Errors.join('\n').toStdString();
     EXPECT_TRUE(answer.Errors[0].contains("Single_zone") && answer.Errors[0].contains("AirChangesPerHour") &&
                 answer.Errors[0].contains("2 23/32\""))
         << answer.Errors[0].toStdString();
@@ -430,8 +440,8 @@ TEST_F(gbXMLServerImportTest, ACoordinateBeyondTheLimitRefusesItsSurfaceQuickly)
         timer.start();
         const Answer answer = Import(file);
         EXPECT_LT(timer.elapsed(), 1000);
-        EXPECT_EQ(answer.Status, "Error");
-        ASSERT_EQ(answer.Errors.size(), 1) << answer.Errors.join('\n').toStdString();
+        EXPECT_EQ(answer.Status, "OK");
+        ASSERT_EQ(answer.Errors.size(), 1 + SebsOwnProblems) << answer.Errors.join('\n').toStdString();
         EXPECT_TRUE(answer.Errors[0].contains("Openarea_1_Wall_4") && answer.Errors[0].contains("Coordinate") &&
                     answer.Errors[0].contains(c.Shown))
             << answer.Errors[0].toStdString();
@@ -454,9 +464,9 @@ TEST_F(gbXMLServerImportTest, ACoordinateBeyondTheLimitRefusesItsSurfaceQuickly)
 TEST_F(gbXMLServerImportTest, TheTrapsOfRealFilesAreTakenOnce)
 {
     const Answer answer = Import(DataFile("two-rooms-traps.xml"));
-    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Status, "OK");
     EXPECT_EQ(answer.Errors, QStringList({SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}),
-                                          SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
+                                          SafeFormat("IDS_GBXMLSURFACECOPY", {"BA", "AB"})}));
     std::vector<StoredRoom> rooms = Rooms();
     ASSERT_EQ(rooms.size(), 2u);
     Room *a = RoomOfSpace(rooms, "A");
@@ -502,17 +512,17 @@ TEST_F(gbXMLServerImportTest, TheTrapsOfRealFilesAreTakenOnce)
 }
 
 // Without defaults, what the file does not describe is listed, each with its
-// room, and the command is not "OK"; the rooms are still there.
+// room; the rooms are there, so the command is "OK" with what it named.
 TEST_F(gbXMLServerImportTest, WithoutDefaultsTheReplyListsWhatCouldNotBeMapped)
 {
     const Answer answer = Import(DataFile("two-rooms-traps.xml"), false);
-    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Status, "OK");
     const QStringList expected = {
         SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}),
+        SafeFormat("IDS_GBXMLSURFACECOPY", {"BA", "AB"}),
         SafeFormat("IDS_GBXMLNOOPENINGSTRUCTURE", {"Room A [A]", "A-S-win", "FixedWindow"}),
         SafeFormat("IDS_GBXMLNOSURFACESTRUCTURE", {"Room A [A]", "A-F", "ExposedFloor"}),
         SafeFormat("IDS_GBXMLNOSURFACESTRUCTURE", {"Room B [B]", "B-N", "ExteriorWall"}),
-        SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"}),
     };
     EXPECT_EQ(answer.Errors, expected);
     std::vector<StoredRoom> rooms = Rooms();
@@ -541,10 +551,10 @@ TEST_F(gbXMLServerImportTest, SurfacesSharingAnIdAreOneProblemWithTheirCount)
     const QString file = Written("same-ids.xml", text);
 
     const Answer answer = Import(file);
-    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Status, "OK");
     EXPECT_EQ(answer.Errors,
               QStringList({"The surface B-R names the same space more than once; it is taken once",
-                           "The surface BA repeats an earlier one and is taken once",
+                           "The surface BA lies where the surface AB does, between the same spaces; it is taken once",
                            "The surface B-N repeats an earlier one and is taken once "
                            "… and 1999 more surfaces with the same id"}));
     std::vector<StoredRoom> rooms = Rooms();
@@ -628,7 +638,7 @@ TEST_F(gbXMLServerImportTest, ElementsThatDoNotHoldTogetherAreErrorItems)
     const QString file = Written("seb-broken.xml", text);
     const Answer answer = Import(file);
     const QString all = answer.Errors.join('\n');
-    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Status, "OK");
     for (const char *named : {"Openarea_1_Wall_4", "NO-SUCH-WALL", "Entryway__Wall_5", "Sub_Surface_4"})
         EXPECT_EQ(answer.Errors.filter(QLatin1String(named)).size(), 1) << named << "\n" << all.toStdString();
     EXPECT_EQ(Rooms().size(), 5u);
@@ -656,7 +666,7 @@ TEST_F(gbXMLServerImportTest, SpacesWithoutSurfacesAndSurfacesOfNoSpaceAreNamed)
     text.insert(to, stray);
     const QString file = Written("spaces-without-surfaces.xml", text);
     const Answer answer = Import(file);
-    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Status, "OK");
     const QString all = answer.Errors.join('\n');
     EXPECT_TRUE(answer.Errors.contains("The surface X-N names the space X, which the file does not hold; that side of "
                                        "it is not taken"))
@@ -674,8 +684,9 @@ TEST_F(gbXMLServerImportTest, ASecondImportReplacesTheBoundaries)
     Import(DataFile("two-rooms-traps.xml"));
     const int structures = Items(ItemCode::Panel).size();
     const Answer again = Import(DataFile("two-rooms-traps.xml"));
+    EXPECT_EQ(again.Status, "OK");
     EXPECT_EQ(again.Errors, QStringList({SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}),
-                                         SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
+                                         SafeFormat("IDS_GBXMLSURFACECOPY", {"BA", "AB"})}));
     EXPECT_EQ(Items(ItemCode::Building).size(), 1);
     std::vector<StoredRoom> rooms = Rooms();
     ASSERT_EQ(rooms.size(), 2u);
@@ -698,7 +709,7 @@ TEST_F(gbXMLServerImportTest, AStructureOfTheSameNameIsRenamedNotOverwritten)
     Store(Project(), ItemCode::PanelGroup, ItemCode::Panel, group, mine);
 
     const Answer answer = Import(DataFile("two-rooms-traps.xml"));
-    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Status, "OK");
     EXPECT_TRUE(answer.Errors.contains(SafeFormat("IDS_GBXMLSTRUCTURERENAMED",
                                                   {group + mine.GetName(), mine.GetName() + " (2)"})))
         << answer.Errors.join('\n').toStdString();
@@ -728,7 +739,9 @@ TEST_F(gbXMLServerImportTest, TheNamedFileIsOnlyRead)
 }
 
 // A room that cannot be created (its item holds a record that does not load)
-// stops the import with false and an error item, never a box.
+// stops the import with false and an error item, never a box; "Error" means
+// that the project is as it was: the building made before the room goes
+// again.
 TEST_F(gbXMLServerImportTest, ARoomThatIsNotCreatedIsReportedAndStopsTheImport)
 {
     const qint32 group = Project().GetOrCreateGroupPath(ItemCode::RoomGroup, "Traps [bldg]", QLatin1Char('\\'));
@@ -741,17 +754,22 @@ TEST_F(gbXMLServerImportTest, ARoomThatIsNotCreatedIsReportedAndStopsTheImport)
 
     const Answer answer = Import(DataFile("two-rooms-traps.xml"));
     EXPECT_EQ(answer.Status, "Error");
-    // The reading's own report (the roof naming its space twice), the
-    // import's error; then what the record's reader would have shown in a
-    // box, which the server hands to the client instead.
-    ASSERT_GE(answer.Errors.size(), 2);
+    // The reading's own reports (the roof naming its space twice, the
+    // interior wall written from both sides), the import's error; then what
+    // the record's reader would have shown in a box, which the server hands
+    // to the client instead.
+    ASSERT_GE(answer.Errors.size(), 3);
     EXPECT_EQ(answer.Errors[0], SafeFormat("IDS_GBXMLSPACENAMEDAGAIN", {"B-R"}));
-    EXPECT_EQ(answer.Errors[1], SafeFormat("IDS_ROOMCREATIONERROR", {"Room A"}))
+    EXPECT_EQ(answer.Errors[1], SafeFormat("IDS_GBXMLSURFACECOPY", {"BA", "AB"}));
+    EXPECT_EQ(answer.Errors[2], SafeFormat("IDS_ROOMCREATIONERROR", {"Room A"}))
         << answer.Errors.join('\n').toStdString();
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
-    // The building made before stays; room B is never reached.
-    EXPECT_EQ(Items(ItemCode::Building).size(), 1);
-    EXPECT_EQ(Items(ItemCode::Room).size(), 1);
+    // Room B is never reached, and what came before room A goes again: the
+    // project holds the damaged item alone, as it did.
+    EXPECT_TRUE(Items(ItemCode::Building).isEmpty());
+    EXPECT_TRUE(Items(ItemCode::Panel).isEmpty());
+    ASSERT_EQ(Items(ItemCode::Room).size(), 1);
+    EXPECT_EQ(Items(ItemCode::Room)[0].Name, "Room A [A]");
     EXPECT_FALSE(Project().SessionOpen());
 }
 

@@ -32,6 +32,13 @@ QString ConsWallLoop(double w = 4, double h = 3)
     return ConsLoop(ConsPoint(0, 0, 0) + ConsPoint(w, 0, 0) + ConsPoint(w, 0, h) + ConsPoint(0, 0, h));
 }
 
+// The wall across the room from it, in the plane y = 3: the good wall's
+// place, so that it is no copy of the case's wall.
+QString ConsNorthWallLoop(double w = 4, double h = 3)
+{
+    return ConsLoop(ConsPoint(w, 3, 0) + ConsPoint(0, 3, 0) + ConsPoint(0, 3, h) + ConsPoint(w, 3, h));
+}
+
 // A window of 1 m x 1 m at the height z, d in front of the wall.
 QString ConsWindow(double z, double d = 0, const QString &attributes = QStringLiteral("windowTypeIdRef=\"wt\""))
 {
@@ -63,7 +70,7 @@ const char *const ConsLibrary = R"(
 QByteArray ConsDocument(const QString &surface, const QString &space = QString(),
                         const QString &library = QString::fromUtf8(ConsLibrary),
                         const QString &lengthUnit = QStringLiteral("Meters"),
-                        const QString &okWall = ConsWallLoop())
+                        const QString &okWall = ConsNorthWallLoop())
 {
     return (QStringLiteral("<?xml version=\"1.0\"?>\n<gbXML xmlns=\"http://www.gbxml.org/schema\" lengthUnit=\"%1\" "
                            "areaUnit=\"SquareMeters\" volumeUnit=\"CubicMeters\" temperatureUnit=\"C\" "
@@ -118,7 +125,7 @@ TEST(gbXMLConsistency, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
                {"IDS_GBXMLREFERENCEAMBIGUOUS", "IDS_GBXMLREFERENCEAMBIGUOUS %s “%s” %s %s"},
                {"IDS_GBXMLIDREPEATED", "IDS_GBXMLIDREPEATED %s “%s” %s"},
                {"IDS_GBXMLSPACEREPEATED", "IDS_GBXMLSPACEREPEATED “%s”"},
-               {"IDS_GBXMLLAYERWITHOUTTHICKNESS", "IDS_GBXMLLAYERWITHOUTTHICKNESS %s %s"},
+               {"IDS_GBXMLLAYERWITHOUTRESISTANCE", "IDS_GBXMLLAYERWITHOUTRESISTANCE %s %s"},
                {"IDS_GBXMLLOOPEMPTY", "IDS_GBXMLLOOPEMPTY"},
                {"IDS_GBXMLLOOPTOOFEWPOINTS", "IDS_GBXMLLOOPTOOFEWPOINTS %s %s"},
                {"IDS_GBXMLLOOPNOAREA", "IDS_GBXMLLOOPNOAREA %s %s"},
@@ -206,7 +213,7 @@ TEST(gbXMLConsistency, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
          }},
         {"a layer 0 m thick",
          ConsDocument(ConsExteriorWall(wall), QString(), QString(library).replace("<Thickness>0.25</Thickness>", "")),
-         "IDS_GBXMLLAYERWITHOUTTHICKNESS", {"cw mw"}, [](const gbXMLMain &m) { EXPECT_NE(ConsFind(m, "w"), nullptr); }},
+         "IDS_GBXMLLAYERWITHOUTRESISTANCE", {"cw mw"}, [](const gbXMLMain &m) { EXPECT_NE(ConsFind(m, "w"), nullptr); }},
         // Polygons.
         {"a loop of two points", ConsDocument(ConsExteriorWall(ConsLoop(ConsPoint(0, 0, 0) + ConsPoint(4, 0, 3)))),
          "IDS_GBXMLLOOPTOOFEWPOINTS", {"Surface “w”", "2 2"}, ConsRefused},
@@ -241,11 +248,11 @@ TEST(gbXMLConsistency, WhatDoesNotHoldTogetherIsNamedAndNotTaken)
          "IDS_GBXMLLOOPNOAREA", {"o w"}, ConsOpeningLeftOut},
         // Units and sizes.
         {"a room 2.8 km high in kilometres",
-         ConsDocument(ConsExteriorWall(ConsWallLoop(4, 2.8)), QString(), library, "Kilometers", ConsWallLoop(4, 2.8)),
+         ConsDocument(ConsExteriorWall(ConsWallLoop(4, 2.8)), QString(), library, "Kilometers", ConsNorthWallLoop(4, 2.8)),
          "IDS_GBXMLSPACETOOHIGH", {"Space “r”", "Room.Height = 2800"},
          [](const gbXMLMain &m) { EXPECT_TRUE(m.Campus.Buildings.at(0).Spaces.empty()); }},
         {"a room 2.8 miles high", ConsDocument(ConsExteriorWall(ConsWallLoop(4, 2.8)), QString(), library, "Miles",
-                                               ConsWallLoop(4, 2.8)),
+                                               ConsNorthWallLoop(4, 2.8)),
          "IDS_GBXMLSPACETOOHIGH", {"Space “r”", "Room.Height = 4506"},
          [](const gbXMLMain &m) { EXPECT_TRUE(m.Campus.Buildings.at(0).Spaces.empty()); }},
         {"a space of a square kilometre on a floor of 12 m²",
@@ -290,6 +297,7 @@ TEST(gbXMLConsistency, AFileThatHoldsTogetherReadsSilentlyInEveryUnit)
         const double k = u.PerMetre;
         const auto point = [k](double x, double y, double z) { return ConsPoint(x * k, y * k, z * k); };
         const QString wall = ConsLoop(point(0, 0, 0) + point(4, 0, 0) + point(4, 0, 3) + point(0, 0, 3));
+        const QString northWall = ConsLoop(point(4, 3, 0) + point(0, 3, 0) + point(0, 3, 3) + point(4, 3, 3));
         const QString window = QStringLiteral("<Opening id=\"o\" openingType=\"FixedWindow\" windowTypeIdRef=\"wt\">") +
                                ConsLoop(point(1, 0, 1) + point(2, 0, 1) + point(2, 0, 2) + point(1, 0, 2)) +
                                QStringLiteral("</Opening>");
@@ -299,7 +307,7 @@ TEST(gbXMLConsistency, AFileThatHoldsTogetherReadsSilentlyInEveryUnit)
         gbXMLMain m;
         // The declared 10 m² against the floor's 12 lies within the tolerance.
         m.ReadDocument(ConsDocument(ConsExteriorWall(wall + window) + floor, "<Space id=\"r\"><Area>10</Area></Space>",
-                                    QString::fromUtf8(ConsLibrary), QString::fromLatin1(u.Unit), wall));
+                                    QString::fromUtf8(ConsLibrary), QString::fromLatin1(u.Unit), northWall));
         EXPECT_TRUE(m.Errors.isEmpty()) << m.Errors.join('\n').toStdString();
         const gbXMLSurface *w = ConsFind(m, "w");
         ASSERT_NE(w, nullptr);

@@ -150,7 +150,7 @@ TEST(gbXMLReader, AValueThatDoesNotReadIsNamedAndSkipped)
           <Space><Area>12</Area></Space>
         </Building>
         <Surface id="s1" surfaceType="ExteriorWall"><Opening id="o"/></Surface>
-        <Surface id="s2" surfaceType="ExteriorWall"/>
+        <Surface id="s2" surfaceType="ExteriorWall"><RectangularGeometry><Tilt>90</Tilt><Width>4</Width><Height>3</Height></RectangularGeometry></Surface>
       </Campus>)")));
     ASSERT_EQ(m.Zones.size(), 2u);
     EXPECT_FLOAT_EQ(m.Zones[0].AirChangesPerHour, 0.5f); // the default stays
@@ -220,7 +220,7 @@ TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
          "(> 0 .. 1000 W/mK)", false, [](const gbXMLMain &m) { return m.Materials.at(0).Conductivity; }, 0},
         {R"(<Material id="m"><SpecificHeat>-1</SpecificHeat></Material>)", "Material", "SpecificHeat", "(> 0 .. 15000 J/kgK)",
          false, [](const gbXMLMain &m) { return m.Materials.at(0).SpecificHeat; }, 0},
-        {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(≥ 0 m²K/W)", false,
+        {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(0 .. 10000 m²K/W)", false,
          [](const gbXMLMain &m) { return m.Materials.at(0).RValue; }, 0},
         {R"(<Construction id="c"><U-value>-0.3</U-value></Construction>)", "Construction", "U-value", "(0 .. 25 W/m²K)",
          false, [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0},
@@ -282,7 +282,9 @@ TEST(gbXMLReader, GeometryBeyondTheLimitRefusesItsElement)
         QElapsedTimer timer;
         timer.start();
         const gbXMLMain m = Read(Document(QStringLiteral("<Campus id=\"c\">") + wall(c.X) +
-                                              QStringLiteral("<Surface id=\"near\" surfaceType=\"ExteriorWall\"/></Campus>"),
+                                              QStringLiteral("<Surface id=\"near\" surfaceType=\"ExteriorWall\">"
+                                                             "<RectangularGeometry unit=\"Meters\"><Tilt>90</Tilt><Width>4</Width>"
+                                                             "<Height>3</Height></RectangularGeometry></Surface></Campus>"),
                                           c.Unit));
         EXPECT_LT(timer.elapsed(), 1000);
         ASSERT_EQ(m.Campus.Surfaces.size(), c.Kept ? 2u : 1u);
@@ -354,8 +356,8 @@ TEST(gbXMLReader, SurfacesOpeningsAndReferences)
           <Opening id="o2" openingType="Air" constructionIdRef="cw"><RectangularGeometry><Height>1000</Height><Width>500</Width></RectangularGeometry></Opening>
           <Opening openingType="NonSlidingDoor"><RectangularGeometry><Height>2000</Height><Width>900</Width></RectangularGeometry></Opening>
         </Surface>
-        <Surface id="s2" surfaceType="InteriorWall"/>
-        <Surface id="s3" surfaceType="Roof"/>
+        <Surface id="s2" surfaceType="InteriorWall"><RectangularGeometry><Tilt>90</Tilt><Width>4000</Width><Height>3000</Height></RectangularGeometry></Surface>
+        <Surface id="s3" surfaceType="Roof"><RectangularGeometry><Tilt>0</Tilt><Width>4000</Width><Height>3000</Height></RectangularGeometry></Surface>
       </Campus>)"),
                                          QStringLiteral("Millimeters")));
     gbXMLMain m = read;
@@ -404,7 +406,8 @@ TEST(gbXMLReader, SurfacesOpeningsAndReferences)
     EXPECT_EQ(m.GetWindowType(0)->Kinds, 1u << 16);
     EXPECT_EQ(m.GetWindowType(1)->Kinds, 1u << 16);
     EXPECT_EQ(m.GetConstruction(1)->Kinds, (1u << 0) | (1u << 2));
-    EXPECT_TRUE(m.GetConstruction(0)->DescriptionText.startsWith(QStringLiteral("\r\nU=0 W/m²K")));
+    // The file states no U: none is shown.
+    EXPECT_EQ(m.GetConstruction(0)->DescriptionText, QStringLiteral("\r\n\r\n"));
 }
 
 TEST(gbXMLReader, TiltsAndLabels)
@@ -439,13 +442,19 @@ TEST(gbXMLReader, DescriptionTexts)
       <Material id="m"><Name>Brick</Name><Thickness>0.25</Thickness><Density>1800</Density>
         <Conductivity>0.8</Conductivity><SpecificHeat>840</SpecificHeat></Material>
       <WindowType id="w"><Description>Double</Description><U-value>1.1</U-value><SolarHeatGainCoeff>0.6</SolarHeatGainCoeff></WindowType>
-      <WindowType id="v"><U-value>2</U-value><ShadingCoeff>0.5</ShadingCoeff></WindowType>)")));
+      <WindowType id="v"><U-value>2</U-value><ShadingCoeff>0.5</ShadingCoeff></WindowType>
+      <Construction id="r"><LayerId layerIdRef="lr"/></Construction>
+      <Layer id="lr"><MaterialId materialIdRef="mr"/></Layer>
+      <Material id="mr"><Name>Batt</Name><R-value>2.5</R-value></Material>)")));
     m.ResolveReferences();
     QLocale::setDefault(previous);
     const QString brick = QStringLiteral("Brick v=0.25 m\r\n Density=1800 kg/m³\r\n Conductivity=0.8 W/mK\r\n"
                                          " SpecificHeat=840 J/kgK\r\n\r\n");
     EXPECT_EQ(m.GetConstruction(0)->DescriptionText,
               QStringLiteral("Outer wall\r\nU=0.25432 W/m²K\r\n\r\n") + brick + brick);
+    // A material given by its resistance: the resistance, and no thickness,
+    // conductivity or U shown as 0.
+    EXPECT_EQ(m.GetConstruction(1)->DescriptionText, QStringLiteral("\r\n\r\nBatt\r\n R=2.5 m²K/W\r\n\r\n"));
     EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m²K\r\n\r\n\r\ng=0.6\r\n\r\n"));
     EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m²K\r\n\r\n\r\nN=0.5\r\n\r\n"));
 }

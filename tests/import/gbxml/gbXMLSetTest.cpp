@@ -1,3 +1,4 @@
+#include "import/gbxml/gbXMLDefaults.h"
 #include "import/gbxml/gbXMLSet.h"
 
 #include <gtest/gtest.h>
@@ -34,4 +35,35 @@ TEST(gbXMLSet, ReadsTheSpaceTypesDefaults)
         EXPECT_FALSE(bad.ReadXML(rows[i])) << i;
         EXPECT_EQ(bad.Loaded, 0) << i;
     }
+}
+
+// A defaults file that fails part of the way once left the defaults emptied
+// and half read while the server answered "Error": the defaults are as they
+// were, and a file that reads replaces them whole.
+TEST(gbXMLSet, ADefaultsFileThatFailsLeavesTheDefaultsAsTheyWere)
+{
+    const auto read = [](const char *xml) {
+        XmlDocument d;
+        EXPECT_TRUE(d.Parse(xml));
+        return ReadgbXMLDefaults(d.DocumentElement());
+    };
+    ASSERT_TRUE(read("<KXDefaults>"
+                     "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader><ItemName>Wall</ItemName>"
+                     "<ItemPath></ItemPath></ItemHeader><k>0.5</k></Kalvend32Panel>"
+                     "<Kalvend32RoomMakro Name=\"Office\"/>"
+                     "</KXDefaults>"));
+    EXPECT_FALSE(read("<KXDefaults>"
+                      "<Kalvend32RoomMakro Name=\"Hall\"/>"
+                      "<Kalvend32RoomMakro Name=\"Bad\" Heated=\"x\"/>"
+                      "</KXDefaults>"));
+    const gbXMLDefaults &defaults = ProgramgbXMLDefaults();
+    ASSERT_EQ(defaults.gbXMLDefaultPanels.size(), 1u);
+    EXPECT_EQ(defaults.gbXMLDefaultPanels[0].GetName(), QStringLiteral("Wall"));
+    ASSERT_EQ(defaults.gbXMLRoomSets.size(), 1u);
+    EXPECT_EQ(defaults.gbXMLRoomSets[0].Name, QStringLiteral("Office"));
+
+    ASSERT_TRUE(read("<KXDefaults><Kalvend32RoomMakro Name=\"Hall\"/></KXDefaults>"));
+    EXPECT_TRUE(ProgramgbXMLDefaults().gbXMLDefaultPanels.empty());
+    ASSERT_EQ(ProgramgbXMLDefaults().gbXMLRoomSets.size(), 1u);
+    EXPECT_EQ(ProgramgbXMLDefaults().gbXMLRoomSets[0].Name, QStringLiteral("Hall"));
 }

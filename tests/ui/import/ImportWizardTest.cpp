@@ -241,6 +241,16 @@ protected:
         return file;
     }
 
+    // The box the loading of A00.xml shows: the U-values its two
+    // constructions state, which their layers contradict.
+    void TakeA00LoadBox()
+    {
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_EQ(prompts.Messages[0].Text.count(QStringLiteral("IDS_GBXMLCONSTRUCTIONUDIFFERS")), 2)
+            << prompts.Messages[0].Text.toStdString();
+        prompts.Messages.clear();
+    }
+
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;
@@ -298,6 +308,7 @@ TEST_F(ImportWizardTest, gbXMLFileIsImportedThroughTheWizardWithAMappingFile)
     StoreInProject(A00Library());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
 
     // One building with one storey: the storeys alone cannot group it.
     auto *byBuilding = wizard.findChild<QRadioButton *>(QStringLiteral("BuildingGroupOnly"));
@@ -385,6 +396,7 @@ TEST_F(ImportWizardTest, TheProjectsOwnStructureIsTakenNotTheMappingFilesCopyOfI
     });
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     for (int i = 0; i < 4; ++i)
         next->click();
@@ -407,6 +419,7 @@ TEST_F(ImportWizardTest, AnUnassignedRuleKeepsTheMappingPageButTheFileIsWritten)
     StoreInProject(A00Library());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
     next->click();
@@ -457,6 +470,7 @@ TEST_F(ImportWizardTest, SelectedRulesTakeTheSelectedStructureByTheButton)
     StoreInProject(own);
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     next->click();
     next->click();
@@ -533,6 +547,7 @@ TEST_F(ImportWizardTest, ARuleNamingAnotherProjectsStructureStartsUnassigned)
     StoreInProject(A00Library());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     next->click();
     next->click();
@@ -561,6 +576,7 @@ TEST_F(ImportWizardTest, ANewStructureFromATypeIsOfferedAFreeName)
                     Structure(QString(), QStringLiteral("4 in lightweight concrete (2)"), 3, 0.25f)});
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     next->click();
     next->click();
@@ -630,6 +646,7 @@ TEST_F(ImportWizardTest, AStructureFromATypeIsEditedModallyAndAssignedOrDiscarde
         SCOPED_TRACE(keep ? "OK" : "Elvet");
         TgbXMLReadForm wizard(nullptr, Context(), database);
         ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+        TakeA00LoadBox();
         QTreeWidgetItem *row = ChooseRuleOnMappingPage(wizard, "8 in lightweight concrete block");
         ASSERT_TRUE(row);
         QWidget *promptOwner = nullptr;
@@ -670,6 +687,7 @@ TEST_F(ImportWizardTest, ACancelledWizardLeavesNoStructureItMadeInTheMappingFile
     const NewStructuresAccepted accepted;
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     QTreeWidgetItem *roof = ChooseRuleOnMappingPage(wizard, "4 in lightweight concrete");
     ASSERT_TRUE(roof);
@@ -711,7 +729,9 @@ TEST_F(ImportWizardTest, TheLastPageSaysWhatWasImportedMadeAndLeftOut)
     const NewStructuresAccepted accepted;
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(file));
-    ASSERT_EQ(wizard.Model.Errors.size(), 1);
+    // The volume that does not read, and the U-values A00 states that its
+    // layers contradict.
+    ASSERT_EQ(wizard.Model.Errors.size(), 3);
     wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(QStringLiteral("Kiotói iroda"));
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
@@ -734,7 +754,8 @@ TEST_F(ImportWizardTest, TheLastPageSaysWhatWasImportedMadeAndLeftOut)
     for (const QString &part :
          {QStringLiteral("Rooms imported (1):\n    ") + items->Rooms.value(0), QStringLiteral("Buildings made (1):\n    Kiotói iroda"),
           QStringLiteral("Structures made in the project (1):\n    Un-insulated solid"),
-          QStringLiteral("Left out, skipped or adjusted in reading the file (1):\n    ") + wizard.Model.Errors[0]})
+          QStringLiteral("Left out, skipped or adjusted in reading the file (3):\n    ") +
+              wizard.Model.Errors.join(QStringLiteral("\n    "))})
         EXPECT_TRUE(summary.contains(part)) << summary.toStdString() << "\nlacks\n" << part.toStdString();
     EXPECT_TRUE(wizard.Model.Errors[0].contains(QStringLiteral("aim0057")));
     EXPECT_GE(ProjectStructureK(QString(), QStringLiteral("Un-insulated solid")), 0);
@@ -923,6 +944,7 @@ TEST_F(ImportWizardTest, gbXMLFileThroughTheWizardCreatesTheRoomAndItsBoundaries
     StoreInProject(A00Library());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    TakeA00LoadBox();
     wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(QStringLiteral("Kiotói iroda"));
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
     auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
