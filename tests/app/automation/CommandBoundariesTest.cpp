@@ -167,6 +167,31 @@ protected:
         return file;
     }
 
+    // What the tests that take a write's temporary share: a file of the
+    // user's in a hidden folder (the links lead to it), the folder written
+    // in, and the results the open project gives, and an older export.
+    struct Taking {
+        QString Secret;
+        QString Out;
+        QByteArray Results;
+        QByteArray Older;
+    };
+    Taking PrepareTaking()
+    {
+        Taking taking;
+        const QString hidden = m_home + QStringLiteral("/.keep");
+        EXPECT_TRUE(QDir().mkpath(hidden));
+        taking.Secret = hidden + QStringLiteral("/results.xml");
+        Put(taking.Secret, "the user's own");
+        taking.Out = Path(QStringLiteral("out"));
+        EXPECT_TRUE(QDir().mkpath(taking.Out));
+        m_host.Create(QStringLiteral("open.kxp"));
+        EXPECT_EQ(RunOne(QStringLiteral("WriteResults"), taking.Out + QStringLiteral("/reference.xml")).Status, "OK");
+        taking.Results = Bytes(taking.Out + QStringLiteral("/reference.xml"));
+        taking.Older = taking.Results + "<!-- an older export -->\n";
+        return taking;
+    }
+
     QString m_home;
     QByteArray m_oldHome;
     SavingHost m_tcpHost{m_host};
@@ -881,16 +906,7 @@ private:
 // printed.
 TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTheBytesWritten)
 {
-    const QString hidden = m_home + QStringLiteral("/.keep");
-    ASSERT_TRUE(QDir().mkpath(hidden));
-    const QString secret = hidden + QStringLiteral("/results.xml");
-    Put(secret, "the user's own");
-    const QString out = Path(QStringLiteral("out"));
-    ASSERT_TRUE(QDir().mkpath(out));
-    m_host.Create(QStringLiteral("open.kxp"));
-    ASSERT_EQ(RunOne(QStringLiteral("WriteResults"), out + QStringLiteral("/reference.xml")).Status, "OK");
-    const QByteArray results = Bytes(out + QStringLiteral("/reference.xml"));
-    const QByteArray older = results + "<!-- an older export -->\n";
+    const Taking taking = PrepareTaking();
     SavingCloseHost ddeHost(m_host);
     TDDEEngine dde(ddeHost);
 
@@ -929,7 +945,7 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
                                  !there ? QStringLiteral("nothing") : S_ISLNK(st.st_mode) ? QStringLiteral("a link")
                                                                                    : QStringLiteral("other bytes"));
     };
-    TemporaryTaker taker(out, secret);
+    TemporaryTaker taker(taking.Out, taking.Secret);
     // What is left open is closed unsaved, whoever takes a temporary.
     const auto Close = [&] {
         const bool on = std::exchange(taker.On, false);
@@ -941,21 +957,21 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
 
     constexpr int tries = 5;
     for (int i = 0; i < tries; ++i) {
-        const QString fresh = out + QStringLiteral("/new%1.xml").arg(i);
+        const QString fresh = taking.Out + QStringLiteral("/new%1.xml").arg(i);
         Answer answer = RunOne(QStringLiteral("WriteResults"), fresh);
-        check(counts[0], fresh, answer.Status == QLatin1String("OK"), answer.Errors, results, std::nullopt);
+        check(counts[0], fresh, answer.Status == QLatin1String("OK"), answer.Errors, taking.Results, std::nullopt);
 
-        const QString over = out + QStringLiteral("/over%1.xml").arg(i);
+        const QString over = taking.Out + QStringLiteral("/over%1.xml").arg(i);
         taker.On = false;
-        Put(over, older);
+        Put(over, taking.Older);
         taker.On = true;
         answer = RunOne(QStringLiteral("WriteResults"), over);
-        check(counts[1], over, answer.Status == QLatin1String("OK"), answer.Errors, results, older);
+        check(counts[1], over, answer.Status == QLatin1String("OK"), answer.Errors, taking.Results, taking.Older);
     }
     for (int i = 0; i < tries; ++i) {
         // A creation whose temporary is taken: a next creation of the name
         // works once nobody takes it.
-        const QString created = out + QStringLiteral("/created%1.kxp").arg(i);
+        const QString created = taking.Out + QStringLiteral("/created%1.kxp").arg(i);
         Answer answer = RunOne(QStringLiteral("CreateProject"), created);
         check(counts[2], created, answer.Status == QLatin1String("OK"), answer.Errors, QByteArray(), std::nullopt);
         Close();
@@ -965,7 +981,7 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
         Close();
 
         // A project saved with a change: over TCP, then over DDE.
-        const QString saved = out + QStringLiteral("/saved%1.kxp").arg(i);
+        const QString saved = taking.Out + QStringLiteral("/saved%1.kxp").arg(i);
         ASSERT_EQ(RunOne(QStringLiteral("CreateProject"), saved).Status, "OK");
         ASSERT_EQ(RunOne(QStringLiteral("ReadProjectOptions"), Fixture("settings.kps")).Status, "OK");
         QByteArray before = Bytes(saved);
@@ -999,7 +1015,7 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
     for (const Count &count : counts)
         EXPECT_EQ(count.LeftLink, 0) << count.What;
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(Bytes(secret), "the user's own");
+    EXPECT_EQ(Bytes(taking.Secret), "the user's own");
 }
 
 // A second thread does what the hook above does, as fast as the system tells
@@ -1069,21 +1085,13 @@ private:
 // While every write in the folder runs, the racer above renames a link over
 // each temporary the moment it appears: no write answered OK leaves the
 // asked name a link, nor anything but the bytes written, and none that
-// answered Error leaves the name changed. The counts are printed.
+// answered Error leaves a link under the name or the name changed, unless it
+// says the file written over is gone from it. The counts are printed.
 TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLinksOverItsTemporaries)
 {
-    const QString hidden = m_home + QStringLiteral("/.keep");
-    ASSERT_TRUE(QDir().mkpath(hidden));
-    const QString secret = hidden + QStringLiteral("/results.xml");
-    Put(secret, "the user's own");
-    const QString out = Path(QStringLiteral("out"));
-    ASSERT_TRUE(QDir().mkpath(out));
-    m_host.Create(QStringLiteral("open.kxp"));
-    ASSERT_EQ(RunOne(QStringLiteral("WriteResults"), out + QStringLiteral("/reference.xml")).Status, "OK");
-    const QByteArray results = Bytes(out + QStringLiteral("/reference.xml"));
-    const QByteArray older = results + "<!-- an older export -->\n";
+    const Taking taking = PrepareTaking();
     for (int i = 0; i < 50; ++i)
-        Put(out + QStringLiteral("/over%1.xml").arg(i), older);
+        Put(taking.Out + QStringLiteral("/over%1.xml").arg(i), taking.Older);
 
     struct Count {
         const char *What;
@@ -1116,17 +1124,17 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
             ++count.Wrong;
     };
 
-    TemporaryRacer racer(out, secret);
+    TemporaryRacer racer(taking.Out, taking.Secret);
     ASSERT_TRUE(racer.Running());
     for (int i = 0; i < 50; ++i) {
-        const QString fresh = out + QStringLiteral("/new%1.xml").arg(i);
-        check(counts[0], fresh, RunOne(QStringLiteral("WriteResults"), fresh), results, std::nullopt);
-        const QString over = out + QStringLiteral("/over%1.xml").arg(i);
-        check(counts[1], over, RunOne(QStringLiteral("WriteResults"), over), results, older);
+        const QString fresh = taking.Out + QStringLiteral("/new%1.xml").arg(i);
+        check(counts[0], fresh, RunOne(QStringLiteral("WriteResults"), fresh), taking.Results, std::nullopt);
+        const QString over = taking.Out + QStringLiteral("/over%1.xml").arg(i);
+        check(counts[1], over, RunOne(QStringLiteral("WriteResults"), over), taking.Results, taking.Older);
     }
     int created = 0;
     for (int i = 0; i < 20; ++i) {
-        const QString project = out + QStringLiteral("/p%1.kxp").arg(i);
+        const QString project = taking.Out + QStringLiteral("/p%1.kxp").arg(i);
         if (RunOne(QStringLiteral("CreateProject"), project).Status != QLatin1String("OK")) {
             EXPECT_FALSE(QFileInfo(project).isSymLink()) << "a creation left a link";
             if (m_host.Project())
@@ -1151,7 +1159,7 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
         EXPECT_EQ(count.LeftLink, 0) << count.What;
         EXPECT_EQ(count.Wrong, 0) << count.What;
     }
-    EXPECT_EQ(Bytes(secret), "the user's own");
+    EXPECT_EQ(Bytes(taking.Secret), "the user's own");
 }
 
 // Every command that writes says a full disk as such, in the user's
