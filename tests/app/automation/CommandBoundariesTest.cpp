@@ -825,14 +825,13 @@ TEST_F(CommandBoundariesTest, AClientOfAnotherUserIsRefusedBeforeAnyCommandRuns)
     EXPECT_TRUE(QFileInfo::exists(foreign));
 }
 
-
 // The temporaries that a replacement writes beside a file of the folder: the
-// file's name, a dot and six letters.
+// file's name, a dot and six letters (links taken for one are not).
 QStringList TemporariesIn(const QString &folder)
 {
     static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z]{6}$"));
     QStringList found;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden))
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
         if (temporary.match(name).hasMatch())
             found << name;
     return found;
@@ -947,7 +946,7 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
     };
     TemporaryTaker taker(taking.Out, taking.Secret);
     // What is left open is closed unsaved, whoever takes a temporary.
-    const auto Close = [&] {
+    const auto closeUnsaved = [&] {
         const bool on = std::exchange(taker.On, false);
         if (m_host.Project())
             m_host.Project()->DiscardChanges();
@@ -974,11 +973,11 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
         const QString created = taking.Out + QStringLiteral("/created%1.kxp").arg(i);
         Answer answer = RunOne(QStringLiteral("CreateProject"), created);
         check(counts[2], created, answer.Status == QLatin1String("OK"), answer.Errors, QByteArray(), std::nullopt);
-        Close();
+        closeUnsaved();
         taker.On = false;
         answer = RunOne(QStringLiteral("CreateProject"), created);
         EXPECT_EQ(answer.Status, "OK") << answer.Errors.join(QLatin1Char('\n')).toStdString();
-        Close();
+        closeUnsaved();
 
         // A project saved with a change: over TCP, then over DDE.
         const QString saved = taking.Out + QStringLiteral("/saved%1.kxp").arg(i);
@@ -988,7 +987,7 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
         taker.On = true;
         answer = RunOne(QStringLiteral("CloseProject"), QString());
         check(counts[3], saved, answer.Status == QLatin1String("OK"), answer.Errors, QByteArray(), before);
-        Close();
+        closeUnsaved();
 
         taker.On = false;
         const QString ddeFile = StoredProject(QStringLiteral("out/dde%1.kxp").arg(i));
@@ -1005,7 +1004,7 @@ TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTh
         const bool ddeOk = dde.Execute(TDDEEngine::TopicName(), "<DDE><Command>CloseProject</Command></DDE>") ==
                            DdeAck::Ack;
         check(counts[4], ddeFile, ddeOk, {dde.ResultLines.join(QString())}, QByteArray(), before);
-        Close();
+        closeUnsaved();
     }
     taker.On = false;
     for (const Count &count : counts)
@@ -1105,9 +1104,10 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
         int Wrong = 0;
     };
     Count counts[] = {{"WriteResults, a new file"}, {"WriteResults over a file"}, {"CloseProject"}};
-    const QString gone = Text("IDS_WRITEOLDFILEGONE");
-    const auto check = [&gone](Count &count, const QString &file, const Answer &answer, const QByteArray &written,
-                               const std::optional<QByteArray> &before) {
+    const QStringList gone = {Text("IDS_WRITEOLDFILEGONE"), Text("IDS_WRITEOLDFILEINBACKUP")};
+    QStringList wrong;
+    const auto check = [&](Count &count, const QString &file, const Answer &answer, const QByteArray &written,
+                           const std::optional<QByteArray> &before) {
         const bool ok = answer.Status == QLatin1String("OK");
         ++(ok ? count.Ok : count.Error);
         const QString errors = answer.Errors.join(QLatin1Char('\n'));
@@ -1117,11 +1117,17 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
         const std::optional<QByteArray> expected = ok ? std::optional<QByteArray>(written) : before;
         const bool regular = info.isFile() && !info.isSymLink();
         const bool free = !info.exists() && !info.isSymLink();
-        const bool saidGone = !ok && before && free && errors.contains(gone);
+        const bool saidGone = !ok && before && free && (errors.contains(gone[0]) || errors.contains(gone[1]));
         count.Gone += saidGone ? 1 : 0;
         const bool holds = expected ? regular && (expected->isEmpty() || Bytes(file) == *expected) : free;
-        if (!(holds || saidGone) || (!ok && !errors.contains(file)))
+        if (!(holds || saidGone) || (!ok && !errors.contains(file))) {
             ++count.Wrong;
+            wrong << QStringLiteral("%1: %2 answered %3 (%4), %5").arg(QLatin1String(count.What), file,
+                                                                      answer.Status, errors,
+                                                                      free      ? QStringLiteral("nothing there")
+                                                                      : regular ? QStringLiteral("other bytes")
+                                                                                : QStringLiteral("no regular file"));
+        }
     };
 
     TemporaryRacer racer(taking.Out, taking.Secret);
@@ -1159,6 +1165,7 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
         EXPECT_EQ(count.LeftLink, 0) << count.What;
         EXPECT_EQ(count.Wrong, 0) << count.What;
     }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Bytes(taking.Secret), "the user's own");
 }
 
