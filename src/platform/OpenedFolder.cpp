@@ -21,10 +21,12 @@ QString ErrnoText(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-void SetReason(QString *reason, const QString &text)
+// The system's reason for the failed call, errno left as the call set it.
+void SetReason(QString *reason, int code)
 {
     if (reason)
-        *reason = text;
+        *reason = ErrnoText(code);
+    errno = code;
 }
 
 QByteArray Encoded(const QString &name)
@@ -57,6 +59,18 @@ bool DescriptorPaths()
 int OpenRoot(bool absolute)
 {
     return ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A temporary's name beside name: a dot and six letters after it; so many
+// tries at a free one.
+constexpr int TemporaryAttempts = 100;
+QString TemporaryName(const QString &name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    QString candidate = name + QLatin1Char('.');
+    for (int i = 0; i < 6; ++i)
+        candidate += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return candidate;
 }
 
 } // namespace
@@ -220,25 +234,44 @@ bool OpenedFolder::IsLink(const QString &name) const
     return Stat(name, st) && S_ISLNK(st.st_mode);
 }
 
+bool OpenedFolder::Holds(const QString &name, const struct stat &file) const
+{
+    struct stat st {};
+    return Stat(name, st) && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+}
+
 int OpenedFolder::CreateFile(const QString &name, mode_t mode, QString *reason) const
 {
     const int fd = ::openat(m_fd, Encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             mode);
+    if (fd < 0)
+        SetReason(reason, errno);
+    return fd;
+}
+
+int OpenedFolder::OpenFile(const QString &name, int flags, QString *reason) const
+{
+    const int fd = ::openat(m_fd, Encoded(name).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        const int code = errno;
-        SetReason(reason, ErrnoText(code));
-        errno = code;
+        SetReason(reason, errno);
+        return -1;
     }
+    struct stat st {};
+    const int code = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (code != 0) {
+        ::close(fd);
+        SetReason(reason, code);
+        return -1;
+    }
+    // Blocking again, as a regular file's reads and writes are.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
 int OpenedFolder::CreateTemporary(const QString &name, mode_t mode, QString &created, QString *reason) const
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QString candidate = name + QLatin1Char('.');
-        for (int i = 0; i < 6; ++i)
-            candidate += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+        const QString candidate = TemporaryName(name);
         const int fd = CreateFile(candidate, mode, reason);
         if (fd >= 0) {
             created = candidate;
@@ -247,7 +280,7 @@ int OpenedFolder::CreateTemporary(const QString &name, mode_t mode, QString &cre
         if (errno != EEXIST)
             return -1;
     }
-    SetReason(reason, ErrnoText(EEXIST));
+    SetReason(reason, EEXIST);
     return -1;
 }
 
@@ -258,25 +291,44 @@ bool OpenedFolder::Rename(const QString &from, const QString &to, bool keepExist
     if (!keepExisting) {
         if (::renameat(m_fd, a.constData(), m_fd, b.constData()) == 0)
             return true;
-        SetReason(reason, ErrnoText(errno));
+        SetReason(reason, errno);
         return false;
     }
     if (::renameat2(m_fd, a.constData(), m_fd, b.constData(), RENAME_NOREPLACE) == 0)
         return true;
     // A file system without it: a second name never replaces either.
     if ((errno != EINVAL && errno != ENOSYS) || ::linkat(m_fd, a.constData(), m_fd, b.constData(), 0) != 0) {
-        SetReason(reason, ErrnoText(errno));
+        SetReason(reason, errno);
         return false;
     }
     ::unlinkat(m_fd, a.constData(), 0);
     return true;
 }
 
+bool OpenedFolder::Exchange(const QString &a, const QString &b, QString *reason) const
+{
+    if (::renameat2(m_fd, Encoded(a).constData(), m_fd, Encoded(b).constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    SetReason(reason, errno == ENOSYS ? EINVAL : errno);
+    return false;
+}
+
+bool OpenedFolder::MoveAside(const QString &name) const
+{
+    for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+        if (Rename(name, TemporaryName(name), true, nullptr))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 bool OpenedFolder::Link(const QString &from, const OpenedFolder &into, const QString &to, QString *reason) const
 {
     if (::linkat(m_fd, Encoded(from).constData(), into.m_fd, Encoded(to).constData(), 0) == 0)
         return true;
-    SetReason(reason, ErrnoText(errno));
+    SetReason(reason, errno);
     return false;
 }
 

@@ -67,16 +67,30 @@ public:
     bool Stat(const QString &name, struct stat &st) const;
     bool Exists(const QString &name) const;
     bool IsLink(const QString &name) const;
+    // True when the entry (not followed) is that file: the same inode on the
+    // same device as file, which fstat of a descriptor or Stat gave.
+    bool Holds(const QString &name, const struct stat &file) const;
 
     // Creates a new file for writing: never over an entry that is there,
     // never through a link. -1 with the reason (errno kept) when it cannot.
     int CreateFile(const QString &name, mode_t mode, QString *reason) const;
     // Creates a new file named after name with a dot and six letters.
     int CreateTemporary(const QString &name, mode_t mode, QString &created, QString *reason) const;
+    // Opens a regular file of the folder by its entry, never through a link
+    // and never waiting (a FIFO, a device); -1 with the reason (errno kept).
+    int OpenFile(const QString &name, int flags, QString *reason) const;
     // Renames an entry of the folder. With keepExisting an entry that holds
-    // the new name stays as it is and the rename fails.
+    // the new name stays as it is and the rename fails. On failure errno is
+    // the system's.
     bool Rename(const QString &from, const QString &to, bool keepExisting, QString *reason) const;
-    // Gives the entry a second name, in this folder or another one.
+    // Swaps two entries of the folder in one step; both must be there. Fails
+    // with EINVAL where the file system cannot (errno kept).
+    bool Exchange(const QString &a, const QString &b, QString *reason) const;
+    // Renames the entry to a free name made as CreateTemporary makes one,
+    // never over an entry; false when it could not be moved.
+    bool MoveAside(const QString &name) const;
+    // Gives the entry a second name, in this folder or another one (errno
+    // kept on failure).
     bool Link(const QString &from, const OpenedFolder &into, const QString &to, QString *reason) const;
     // Removes a file's entry (a link's, not its target's).
     bool Remove(const QString &name) const;

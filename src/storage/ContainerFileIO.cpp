@@ -1,5 +1,6 @@
 #include "ContainerFileIO.h"
 
+#include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "platform/OpenedFolder.h"
@@ -37,9 +38,9 @@ FileStepHook &StepHook()
     return Program().Slot<FileStepHookSlot>().Value;
 }
 
-QString SimulatedFullDisk()
+QString Text(const char *key)
 {
-    return QStringLiteral("No space left on device");
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 // Windows could leave a deleted or renamed file in place for a moment; wait
@@ -150,6 +151,30 @@ QString FirstFreeFileName(const OpenedFolder &folder, const QString &name)
 
 namespace {
 
+// Copies what is left to read of one descriptor to the other; 0, or the
+// errno of the call that failed.
+int CopyDescriptor(int from, int to)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w < 0 ? errno : ENOSPC;
+            done += w;
+        }
+    }
+}
+
 // The old file's second name: a hard link where the file system has them, a
 // copy elsewhere. False when neither could be made. A name reached through
 // a symbolic link is replaced at the link's target, so the backup is made of
@@ -157,15 +182,35 @@ namespace {
 // folder is on another file system) beside the link. A link of the link
 // itself would be one more name of whatever the link points at, the new file
 // after the replacement. A backup name that is itself a link is removed,
-// not followed.
-bool MakeBackup(const OpenedFolder &fileFolder, const QString &name, const OpenedFolder &backupFolder,
-                const QString &backupName)
+// not followed. The backup is of the very file old describes: a name that
+// holds another entry by then (renamed over it meanwhile) gives none.
+bool MakeBackup(const OpenedFolder &fileFolder, const QString &name, const struct stat &old,
+                const OpenedFolder &backupFolder, const QString &backupName)
 {
     if (backupFolder.Exists(backupName) && !DeleteFileWaiting(backupFolder, backupName))
         return false;
-    if (fileFolder.Link(name, backupFolder, backupName, nullptr))
-        return true;
-    return QFile::copy(fileFolder.EntryPath(name), backupFolder.EntryPath(backupName));
+    if (fileFolder.Link(name, backupFolder, backupName, nullptr)) {
+        if (backupFolder.Holds(backupName, old))
+            return true;
+        backupFolder.Remove(backupName);
+        return false;
+    }
+    const int from = fileFolder.OpenFile(name, O_RDONLY, nullptr);
+    struct stat opened {};
+    if (from < 0 || ::fstat(from, &opened) != 0 || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino) {
+        if (from >= 0)
+            ::close(from);
+        return false;
+    }
+    const int to = backupFolder.CreateFile(backupName, old.st_mode & 07777, nullptr);
+    struct stat made {};
+    const bool copied = to >= 0 && ::fstat(to, &made) == 0 && CopyDescriptor(from, to) == 0;
+    ::close(from);
+    if (to >= 0)
+        ::close(to);
+    if (!copied && to >= 0 && backupFolder.Holds(backupName, made))
+        backupFolder.Remove(backupName);
+    return copied;
 }
 
 QString LinkRefusedText()
@@ -184,16 +229,146 @@ QString LinkChainEnd(const OpenedFolder &folder, const QString &name)
     return at.isSymLink() ? QString() : at.absoluteFilePath();
 }
 
+// A new file written through its descriptor: each write is one call of the
+// system's, and the reason of the first that fails is kept, so that a full
+// disk is said as such. While FileWriteFails answers true for the file, its
+// writes and its flush fail as on a full disk.
+class DescriptorWriter : public QIODevice {
+public:
+    DescriptorWriter(int fd, QString shown) : m_fd(fd), m_shown(std::move(shown))
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~DescriptorWriter() override { Close(); }
+    DescriptorWriter(const DescriptorWriter &) = delete;
+    DescriptorWriter &operator=(const DescriptorWriter &) = delete;
+
+    bool isSequential() const override { return true; }
+    // Puts what was written on the disk.
+    bool Sync()
+    {
+        if (FileWriteFails(m_shown))
+            return Failed(ENOSPC);
+        return ::fsync(m_fd) == 0 || Failed(errno);
+    }
+    bool Failed(int code)
+    {
+        if (m_failure == 0)
+            m_failure = code;
+        return false;
+    }
+    // Why the file did not take its bytes: the system's reason, a full disk
+    // said as such.
+    QString FailureText() const { return m_failure ? SystemErrorText(m_failure) : errorString(); }
+    // The descriptor, left open, for the caller to keep.
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void Close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (FileWriteFails(m_shown)) {
+            Failed(ENOSPC);
+            return -1;
+        }
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                Failed(n < 0 ? errno : ENOSPC);
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int m_fd = -1;
+    QString m_shown;
+    int m_failure = 0;
+};
+
+// Puts the written temporary under the name, and only it: what holds the
+// name afterwards is checked to be the very file written (made), so that an
+// entry renamed over the temporary meanwhile never stays under the name. A
+// name that held a file (old) has the two exchanged in one step, so that
+// the old file is still there to be put back; the temporary's name then
+// holds the old file, and is removed. False with the reason when the file
+// is not in place. The name then holds the old file again where the file
+// system can swap two names, and the entry that took the temporary's place
+// is back under the temporary's name. Where that cannot be (the file system
+// cannot swap names, or the temporary's name was taken once more), the
+// name is freed of what holds it, moved back to the temporary's name or
+// aside to a free one beside it, and the reason says when the old file is
+// gone from the name.
+bool PutInPlace(const OpenedFolder &folder, const QString &temporary, const QString &name, const struct stat &made,
+                const struct stat *old, bool keepNewcomer, const QString &backup, QString &why)
+{
+    const auto failed = [&why](int code) {
+        why = SystemErrorText(code);
+        return false;
+    };
+    bool exchanged = false;
+    if (old) {
+        exchanged = folder.Exchange(temporary, name, nullptr);
+        // Where the file system cannot swap names, or the old file has gone
+        // meanwhile, the temporary is renamed over the name.
+        if (!exchanged && errno != EINVAL && errno != ENOENT)
+            return failed(errno);
+    }
+    if (!exchanged && !folder.Rename(temporary, name, keepNewcomer && !old, nullptr))
+        return failed(errno);
+    if (folder.Holds(name, made)) {
+        if (exchanged && folder.Holds(temporary, *old))
+            folder.Remove(temporary);
+        return true;
+    }
+    // Another entry took the temporary's place before the name was given:
+    // the name goes back to what it held, or is freed of what is not the
+    // program's.
+    why = Text("IDS_WRITETEMPORARYTAKEN") + folder.FilePath(temporary);
+    const bool restored = exchanged && folder.Exchange(temporary, name, nullptr) && folder.Holds(name, *old);
+    const bool undone = restored || (!exchanged && folder.Rename(name, temporary, true, nullptr));
+    if (!undone)
+        folder.MoveAside(name);
+    if (!restored && old) {
+        why += QLatin1Char('\n');
+        why += backup.isEmpty() ? Text("IDS_WRITEOLDFILEGONE") : Text("IDS_WRITEOLDFILEINBACKUP") + backup;
+    }
+    return false;
+}
+
 } // namespace
+
+QString SystemErrorText(int code)
+{
+    if (code == ENOSPC || code == EDQUOT)
+        return Text("IDS_DISKFULL");
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 QString SystemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return SystemErrorText(errno);
 }
 
 ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
-                             const std::function<bool(QFile &file)> &write, const ReplaceRules &rules,
-                             QString *error)
+                             const std::function<bool(QIODevice &file)> &write, const ReplaceRules &rules,
+                             QString *error, int *descriptor)
 {
     // The name the hooks and messages know the file by.
     const QString shown = folder.FilePath(name);
@@ -214,7 +389,7 @@ ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
             return ReplaceOutcome::RefusedLink;
         const QString end = LinkChainEnd(folder, name);
         if (end.isEmpty())
-            return fail(QString::fromLocal8Bit(std::strerror(ELOOP)));
+            return fail(SystemErrorText(ELOOP));
         const QFileInfo info(end);
         OpenedFolder::Opening opening = OpenedFolder::Open(info.absolutePath(), OpenedFolder::Links::Any);
         if (!opening.Folder)
@@ -226,45 +401,47 @@ ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
     struct stat old {};
     const bool existed = target->Stat(targetName, old);
     if (existed && S_ISDIR(old.st_mode))
-        return fail(QString::fromLocal8Bit(std::strerror(EISDIR)));
+        return fail(SystemErrorText(EISDIR));
     // A file or folder there that may not be written is not replaced.
     if (!IsWritablePlace(target->Path(), target->EntryPath(QString())))
-        return fail(target->Path() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EACCES)));
+        return fail(target->Path() + QStringLiteral(": ") + SystemErrorText(EACCES));
     if (existed && !IsWritablePlace(shown, target->EntryPath(targetName)))
-        return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
+        return fail(SystemErrorText(EACCES));
 
     QString temporary;
-    QString why;
     // Until its permissions are the old file's, nobody else reads it.
-    const int fd = target->CreateTemporary(targetName, existed ? 0600 : 0666, temporary, &why);
+    const int fd = target->CreateTemporary(targetName, existed ? 0600 : 0666, temporary, nullptr);
     if (fd < 0)
-        return fail(why);
-    QFile file;
+        return fail(SystemErrorText(errno));
+    DescriptorWriter file(fd, shown);
+    // The file written, told from any other by its inode while the
+    // descriptor holds it.
+    struct stat made {};
+    ::fstat(fd, &made);
+    // What was made goes again; an entry renamed over the temporary is not
+    // the program's to remove.
+    const auto removeMade = [&] {
+        if (target->Holds(temporary, made))
+            target->Remove(temporary);
+    };
     const auto drop = [&](const QString &reason) {
-        file.close();
-        target->Remove(temporary);
+        removeMade();
         return fail(reason);
     };
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        target->Remove(temporary);
-        return fail(file.errorString());
-    }
     const int permissions = rules.Permissions >= 0 ? rules.Permissions : existed ? int(old.st_mode & 07777) : -1;
-    if (permissions >= 0 && ::fchmod(file.handle(), mode_t(permissions)) != 0)
+    if (permissions >= 0 && ::fchmod(fd, mode_t(permissions)) != 0)
         return drop(SystemError());
     if (!write(file))
-        return drop(file.errorString());
-    if (FileWriteFails(shown))
-        return drop(SimulatedFullDisk());
+        return drop(file.FailureText());
     ReachFileStep(shown, FileStep::NewFileWritten);
-    if (!file.flush() || ::fsync(file.handle()) != 0)
-        return drop(file.error() != QFileDevice::NoError ? file.errorString() : SystemError());
-    file.close();
+    if (!file.Sync())
+        return drop(file.FailureText());
     ReachFileStep(shown, FileStep::NewFileFlushed);
     // The new bytes are safe beside the old file. The old one keeps its name
-    // until the rename replaces it in one step; its backup is a second name.
-    if (!rules.BackupName.isEmpty() && existed && !MakeBackup(*target, targetName, folder, rules.BackupName)) {
+    // until the new one takes it in one step; its backup is a second name.
+    const bool backedUp = !rules.BackupName.isEmpty() && existed &&
+                          MakeBackup(*target, targetName, old, folder, rules.BackupName);
+    if (!rules.BackupName.isEmpty() && existed && !backedUp) {
         ShowMessageBox(nullptr,
                        shown + QStringLiteral(" -> ") + folder.FilePath(rules.BackupName)
                            + QString::fromUtf8(" file átnevezése sikertelen!"),
@@ -273,25 +450,27 @@ ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
     ReachFileStep(shown, FileStep::BackupMade);
     // A link put in the file's place meanwhile is not replaced.
     if (rules.RefuseLink && folder.IsLink(name)) {
-        target->Remove(temporary);
+        removeMade();
         return ReplaceOutcome::RefusedLink;
     }
-    if (!target->Rename(temporary, targetName, rules.KeepNewcomer && !existed, &why)) {
-        target->Remove(temporary);
-        return fail(why);
-    }
+    QString why;
+    if (!PutInPlace(*target, temporary, targetName, made, existed ? &old : nullptr, rules.KeepNewcomer,
+                    backedUp ? folder.FilePath(rules.BackupName) : QString(), why))
+        return drop(why);
     ReachFileStep(shown, FileStep::Replaced);
     // The rename lasts across a power failure.
     target->Sync();
+    if (descriptor)
+        *descriptor = file.Release();
     return ReplaceOutcome::Done;
 }
 
 bool ReplaceFileContents(const OpenedFolder &folder, const QString &name, const QByteArray &data,
-                         const ReplaceRules &rules, QString *error)
+                         const ReplaceRules &rules, QString *error, int *descriptor)
 {
     // The image goes to the file in one write, not through a buffer.
-    const auto write = [&data](QFile &file) { return file.write(data) == data.size(); };
-    const ReplaceOutcome outcome = ReplaceFileIn(folder, name, write, rules, error);
+    const auto write = [&data](QIODevice &file) { return file.write(data) == data.size(); };
+    const ReplaceOutcome outcome = ReplaceFileIn(folder, name, write, rules, error, descriptor);
     if (outcome == ReplaceOutcome::RefusedLink && error)
         *error = LinkRefusedText();
     return outcome == ReplaceOutcome::Done;
@@ -319,10 +498,31 @@ bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const 
     return ReplaceFileContents(*opening.Folder, info.fileName(), data, rules, error);
 }
 
-bool JournalFile::Open(const QString &fileName, qint64 expectedSize, QString *error)
+int CreateFileWith(const OpenedFolder &folder, const QString &name, const QByteArray &bytes, QString *error)
+{
+    const int fd = folder.CreateFile(name, 0666, nullptr);
+    if (fd < 0) {
+        if (error)
+            *error = SystemErrorText(errno);
+        return -1;
+    }
+    DescriptorWriter file(fd, folder.FilePath(name));
+    struct stat made {};
+    ::fstat(fd, &made);
+    if (file.write(bytes) == bytes.size())
+        return file.Release();
+    if (error)
+        *error = file.FailureText();
+    file.Close();
+    if (folder.Holds(name, made))
+        folder.Remove(name);
+    return -1;
+}
+
+bool JournalFile::Open(const OpenedFolder &folder, const QString &name, qint64 expectedSize, QString *error)
 {
     Close();
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = folder.OpenFile(name, O_WRONLY, nullptr);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
         if (error)
@@ -337,11 +537,17 @@ bool JournalFile::Open(const QString &fileName, qint64 expectedSize, QString *er
             *error = QStringLiteral("the file is shorter than expected");
         return false;
     }
+    Adopt(fd, folder.FilePath(name));
+    return true;
+}
+
+void JournalFile::Adopt(int fd, const QString &fileName)
+{
+    Close();
     // The lock goes with the open file, and with the process when it dies.
     ::flock(fd, LOCK_EX | LOCK_NB);
     m_fd = fd;
     m_fileName = fileName;
-    return true;
 }
 
 bool IsWorkingCopyAbandoned(const QString &fileName)
@@ -369,7 +575,7 @@ bool JournalFile::WriteAt(qint64 pos, const char *data, qint64 size, QString *er
             continue;
         if (n <= 0) {
             if (error)
-                *error = n < 0 ? SystemError() : SimulatedFullDisk();
+                *error = SystemErrorText(n < 0 ? errno : ENOSPC);
             return false;
         }
         data += n;

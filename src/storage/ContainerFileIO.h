@@ -6,7 +6,7 @@
 #include <functional>
 
 class OpenedFolder;
-class QFile;
+class QIODevice;
 
 // File replacement for the containers: the new bytes are written beside the
 // old file and flushed, and only then take its place, so a write that fails
@@ -15,14 +15,20 @@ class QFile;
 // Replaces (or creates) the file by the bytes. The new bytes are written
 // beside the old file and flushed to the disk; with a backup name the old file
 // then gets that second name too (a hard link, or a copy where the file system
-// has none); last the new file is renamed over the name. So at every instant
-// the name holds either the whole old file or the whole new one. A name that
-// is a symbolic link keeps its link: the link's target is replaced, and the
-// backup (at backupName, beside the link) is a name of the target's old file,
-// never of the link. A folder or file that may not be written
-// (IsWritablePlace) fails at once. A backup that cannot be made is reported
-// and does not stop the write. On failure the old file is untouched and
-// error holds the reason. The folder of the name is opened once, and every
+// has none); last the new file takes the name in one step (exchanged with the
+// old file where there is one). So at every instant the name holds either the
+// whole old file or the whole new one. What holds the name afterwards is
+// checked, by its inode, to be the file written: an entry that someone
+// renamed over the new file's temporary meanwhile is not left under the name,
+// the replacement fails (IDS_WRITETEMPORARYTAKEN, with the temporary) and the
+// old file is put back (the reason says so where it could not be). A name
+// that is a symbolic link keeps its link: the link's target is replaced, and
+// the backup (at backupName, beside the link) is a name of the target's old
+// file, never of the link nor of an entry put in the file's place. A folder
+// or file that may not be written (IsWritablePlace) fails at once. A backup
+// that cannot be made is reported and does not stop the write. On failure
+// the old file is untouched and error holds the reason (a full disk said as
+// such, SystemErrorText). The folder of the name is opened once, and every
 // step happens in that folder.
 bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName,
                          QString *error);
@@ -47,11 +53,21 @@ struct ReplaceRules {
     int Permissions = -1;
 };
 enum class ReplaceOutcome { Done, Failed, RefusedLink };
+// write gets the new file; it writes through its descriptor, one system call
+// a write. With descriptor the new file stays open once it holds the name,
+// and its descriptor (open for writing) is handed over: later writes reach
+// that very file, whatever is renamed over its name.
 ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
-                             const std::function<bool(QFile &file)> &write, const ReplaceRules &rules,
-                             QString *error);
+                             const std::function<bool(QIODevice &file)> &write, const ReplaceRules &rules,
+                             QString *error, int *descriptor = nullptr);
 bool ReplaceFileContents(const OpenedFolder &folder, const QString &name, const QByteArray &data,
-                         const ReplaceRules &rules, QString *error);
+                         const ReplaceRules &rules, QString *error, int *descriptor = nullptr);
+
+// Creates a new file in the folder (never over an entry, never through a
+// link) holding the bytes, and hands over its descriptor, open for writing;
+// -1 with the reason (a full disk said as such) when it cannot, and then
+// nothing of it is left.
+int CreateFileWith(const OpenedFolder &folder, const QString &name, const QByteArray &bytes, QString *error);
 
 // A journal file kept open while it grows: bytes are appended at its end and
 // a few bytes of its head are rewritten in place, each write one system call.
@@ -62,10 +78,13 @@ public:
     JournalFile(const JournalFile &) = delete;
     JournalFile &operator=(const JournalFile &) = delete;
 
-    // Opens an existing file for writing and locks it for as long as it is
-    // open; false (with the reason) when it cannot be opened or is shorter
-    // than expectedSize.
-    bool Open(const QString &fileName, qint64 expectedSize, QString *error);
+    // Opens an existing regular file of the folder for writing, never
+    // through a link, and locks it for as long as it is open; false (with
+    // the reason) when it cannot be opened or is shorter than expectedSize.
+    bool Open(const OpenedFolder &folder, const QString &name, qint64 expectedSize, QString *error);
+    // Takes over the descriptor of a file the program has just written
+    // (ReplaceFileIn's, CreateFileWith's) and locks the file the same way.
+    void Adopt(int fd, const QString &fileName);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     const QString &FileName() const { return m_fileName; }
@@ -79,8 +98,10 @@ private:
     int m_fd = -1;
 };
 
-// The system's text for the last failed call (errno).
+// The system's text for the last failed call (errno). A full disk or quota
+// (ENOSPC, EDQUOT) is said as such, in the user's language (IDS_DISKFULL).
 QString SystemError();
+QString SystemErrorText(int code);
 
 // Deletes a file; when it is still there after a short wait, says so with the
 // Hungarian text of the original program. True when it is gone.

@@ -26,9 +26,11 @@
 #include <QLockFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +154,27 @@ void RemoveWorkingCopy(const OpenedFolder &folder, const QString &name)
     folder.Remove(name + QStringLiteral(".bak"));
 }
 
+// Removes, unless dismissed, the regular file a creation wrote under a name
+// that was free when it began. A link or anything else there is not the
+// creation's.
+class FailedCreation {
+public:
+    FailedCreation(const OpenedFolder *folder, QString name) : m_folder(folder), m_name(std::move(name)) {}
+    ~FailedCreation()
+    {
+        struct stat st {};
+        if (m_folder && m_folder->Stat(m_name, st) && S_ISREG(st.st_mode))
+            m_folder->Remove(m_name);
+    }
+    FailedCreation(const FailedCreation &) = delete;
+    FailedCreation &operator=(const FailedCreation &) = delete;
+    void Dismiss() { m_folder = nullptr; }
+
+private:
+    const OpenedFolder *m_folder;
+    QString m_name;
+};
+
 struct HandedFolderSlot {
     std::shared_ptr<const OpenedFolder> Folder;
 };
@@ -259,6 +282,10 @@ void TDataModuleForm::Open(bool create)
     m_throughLink = m_folder->IsLink(own);
     const LockResult lock = TryLock(*m_folder, own, m_lock);
     const bool heldElsewhere = lock == LockResult::HeldElsewhere;
+    // A creation under a free name that fails leaves nothing behind, so that
+    // the next one of the name works: the file it wrote goes again (the lock
+    // goes with the container, a working copy not made removes itself).
+    FailedCreation failed(create && !heldElsewhere && !m_folder->Exists(own) ? m_folder.get() : nullptr, own);
     // Never create over a file that another instance has open.
     if (create && !heldElsewhere)
         CreateNewFile();
@@ -284,27 +311,16 @@ void TDataModuleForm::Open(bool create)
     if (!create && lock == LockResult::Taken && unwritable.isEmpty() && HasContainerMagic(bytes, m_kind))
         workingCopy = TakeOverEndedSession(bytes);
     const bool recovered = !workingCopy.isEmpty();
+    // The working copy made here is written on through the descriptor it
+    // was made by: nothing renamed over its name is ever written.
+    int made = -1;
     if (!recovered && unwritable.isEmpty()) {
         const QString name = FirstFreeFileName(*m_folder, own + QStringLiteral(".tmp"));
         workingCopy = m_fileName + name.mid(own.size());
-        QFile out;
         QString why;
-        const int fd = m_folder->CreateFile(name, 0666, &why);
-        if (fd >= 0 && !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            why = out.errorString();
-        } else if (fd >= 0 && (out.write(bytes) != bytes.size() || !out.flush())) {
-            why = out.errorString();
-        } else if (fd >= 0 && FileWriteFails(workingCopy)) {
-            why = QStringLiteral("No space left on device");
-        }
-        if (!why.isEmpty()) {
-            if (fd >= 0) {
-                out.close();
-                m_folder->Remove(name);
-            }
+        made = CreateFileWith(*m_folder, name, bytes, &why);
+        if (made < 0)
             throw Exception(ErrorText("IDS_FILECREATEERROR") + workingCopy + QStringLiteral(": ") + why);
-        }
     }
     m_workingCopy = workingCopy;
     m_image = std::move(bytes);
@@ -312,7 +328,7 @@ void TDataModuleForm::Open(bool create)
     m_workingCopySynced = m_image.size();
     if (!m_workingCopy.isEmpty()) {
         QString why;
-        if (!OpenJournal(&why))
+        if (!OpenJournal(&why, made))
             qWarning().noquote() << "working copy" << m_workingCopy << ":" << why;
     }
 
@@ -336,6 +352,7 @@ void TDataModuleForm::Open(bool create)
         m_table.clear();
         m_nextID = 1;
         m_changed = false;
+        failed.Dismiss();
         return;
     }
 
@@ -370,6 +387,7 @@ void TDataModuleForm::Open(bool create)
         m_nextID = std::max(m_nextID, e.ID + 1);
     // What was taken over from an ended session is not in the file yet.
     m_changed = recovered;
+    failed.Dismiss();
 }
 
 QString EndedSessionDate(const QDateTime &time)
@@ -619,10 +637,15 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
 
 void TDataModuleForm::CreateNewFile()
 {
-    auto writeFile = [this] {
+    // A file that cannot be written fails the creation. The file replaced
+    // first (one that was there) keeps its backup; the creation's own first
+    // image needs none.
+    ReplaceRules rules = FileRules();
+    auto writeFile = [this, &rules] {
         QString error;
-        if (!ReplaceFileContents(*m_folder, EntryName(m_fileName), m_image, FileRules(), &error))
+        if (!ReplaceFileContents(*m_folder, EntryName(m_fileName), m_image, rules, &error))
             throw Exception(ErrorText("IDS_FILECREATEERROR") + m_fileName + QStringLiteral(": ") + error);
+        rules.BackupName.clear();
     };
     m_changed = true;
     std::vector<TProjektDBTableItem> table;
@@ -639,14 +662,14 @@ void TDataModuleForm::CreateNewFile()
         PutEntry(TProjektDBTableItem{'A', 1, 0, QString(), 0, 0, 0});
         if (writers.StoreNewProjektOptions)
             writers.StoreNewProjektOptions(*this);
-        m_changed = true;
-        image = BuildCompactImage(m_kind, m_image, m_table, table, true);
-        AdoptCompact(std::move(image), std::move(table));
-        writeFile();
     } catch (const Exception &e) {
         // The file stands as an empty project; say why its records are missing.
         ShowMessageBox(nullptr, e.Message(), MB_ICONEXCLAMATION, QString());
     }
+    m_changed = true;
+    image = BuildCompactImage(m_kind, m_image, m_table, table, true);
+    AdoptCompact(std::move(image), std::move(table));
+    writeFile();
 }
 
 TDataModuleForm::~TDataModuleForm()
@@ -804,21 +827,26 @@ bool TDataModuleForm::ReplaceTarget(const QString &target, QString *error)
     ReplaceRules rules = working ? ReplaceRules() : FileRules();
     rules.BackupName = EntryName(target) + QStringLiteral(".bak");
     rules.RefuseLink = working || rules.RefuseLink;
+    int written = -1;
     const bool ok = ReplaceFileContents(working ? *m_workingFolder : *m_folder, EntryName(target), m_image, rules,
-                                        error);
+                                        error, working ? &written : nullptr);
     if (working) {
-        m_workingCopySynced = ok && OpenJournal(error) ? m_image.size() : -1;
+        m_workingCopySynced = ok && OpenJournal(error, written) ? m_image.size() : -1;
         m_workingCopyHeaderStale = false;
         return m_workingCopySynced >= 0;
     }
     return ok;
 }
 
-bool TDataModuleForm::OpenJournal(QString *error)
+bool TDataModuleForm::OpenJournal(QString *error, int written)
 {
     if (!m_journal)
         m_journal = std::make_unique<JournalFile>();
-    return m_journal->Open(m_workingFolder->EntryPath(EntryName(m_workingCopy)), m_image.size(), error);
+    if (written >= 0) {
+        m_journal->Adopt(written, m_workingCopy);
+        return true;
+    }
+    return m_journal->Open(*m_workingFolder, EntryName(m_workingCopy), m_image.size(), error);
 }
 
 void TDataModuleForm::ReportSaveFailure(const QString &fileName, const QString &error)
@@ -990,8 +1018,9 @@ void TDataModuleForm::SyncWorkingCopy()
             m_journal->Close();
         ReplaceRules rules;
         rules.RefuseLink = true;
-        ok = ReplaceFileContents(*m_workingFolder, EntryName(m_workingCopy), m_image, rules, &error) &&
-             OpenJournal(&error);
+        int written = -1;
+        ok = ReplaceFileContents(*m_workingFolder, EntryName(m_workingCopy), m_image, rules, &error, &written) &&
+             OpenJournal(&error, written);
     }
     if (ok) {
         m_workingCopySynced = m_image.size();
@@ -1006,7 +1035,7 @@ void TDataModuleForm::SyncWorkingCopy()
 bool TDataModuleForm::AppendToWorkingCopy(QString *error)
 {
     if (FileWriteFails(m_workingCopy)) {
-        *error = QStringLiteral("No space left on device");
+        *error = SystemErrorText(ENOSPC);
         return false;
     }
     if ((!m_journal || !m_journal->IsOpen()) && !OpenJournal(error))

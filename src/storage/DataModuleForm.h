@@ -325,7 +325,9 @@ private:
     QString WriteTarget() const;
     void SyncWorkingCopy();
     bool AppendToWorkingCopy(QString *error);
-    bool OpenJournal(QString *error);
+    // Opens the working copy for appending: the file written has its
+    // descriptor (written), or is opened by its entry.
+    bool OpenJournal(QString *error, int written = -1);
     bool ReplaceTarget(const QString &target, QString *error);
     // How the file itself is replaced: with its backup, and through a link
     // only when it was opened by one.

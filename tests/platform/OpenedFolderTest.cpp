@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -148,6 +150,62 @@ TEST_F(OpenedFolderTest, EverythingDoneInTheFolderStaysInItWhateverItsNameLeadsT
     ASSERT_TRUE(QDir().rmdir(Path(QStringLiteral("moved"))));
     EXPECT_TRUE(folder.RealPath().isEmpty());
     EXPECT_LT(folder.CreateFile(QStringLiteral("c"), 0644, &reason), 0);
+}
+
+// What a writer checks its file by: the entry that holds a name is told by
+// its inode, two entries swap in one step, an entry moves aside to a free
+// name, and a file is opened by its entry only when it is a regular one,
+// never through a link, a FIFO not waited on.
+TEST_F(OpenedFolderTest, AnEntryIsToldByItsInodeSwappedMovedAsideAndOpenedOnlyAsARegularFile)
+{
+    const OpenedFolder::Opening opening = OpenedFolder::Open(m_dir.path(), OpenedFolder::Links::Any);
+    ASSERT_TRUE(opening.Folder) << opening.Reason.toStdString();
+    const OpenedFolder &folder = *opening.Folder;
+    QString reason;
+    const auto made = [&](const char *name, const char *bytes) {
+        const int fd = folder.CreateFile(QString::fromLatin1(name), 0644, &reason);
+        struct stat st {};
+        EXPECT_GE(fd, 0) << reason.toStdString();
+        EXPECT_EQ(::write(fd, bytes, std::strlen(bytes)), ssize_t(std::strlen(bytes)));
+        ::fstat(fd, &st);
+        ::close(fd);
+        return st;
+    };
+    const struct stat a = made("a", "first");
+    const struct stat b = made("b", "second");
+    EXPECT_TRUE(folder.Holds(QStringLiteral("a"), a));
+    EXPECT_FALSE(folder.Holds(QStringLiteral("a"), b));
+    EXPECT_FALSE(folder.Holds(QStringLiteral("none"), a));
+
+    ASSERT_TRUE(folder.Exchange(QStringLiteral("a"), QStringLiteral("b"), &reason)) << reason.toStdString();
+    EXPECT_TRUE(folder.Holds(QStringLiteral("a"), b));
+    EXPECT_TRUE(folder.Holds(QStringLiteral("b"), a));
+    EXPECT_FALSE(folder.Exchange(QStringLiteral("a"), QStringLiteral("none"), &reason)) << "both must be there";
+    EXPECT_TRUE(folder.Holds(QStringLiteral("a"), b));
+
+    ASSERT_TRUE(folder.MoveAside(QStringLiteral("b")));
+    EXPECT_FALSE(folder.Exists(QStringLiteral("b")));
+    const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("b.*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(aside[0].size(), 8);
+    EXPECT_TRUE(folder.Holds(aside[0], a));
+    EXPECT_FALSE(folder.MoveAside(QStringLiteral("none")));
+
+    Link(Path(QStringLiteral("a")), QStringLiteral("link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("fifo"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("folder"))));
+    const int fd = folder.OpenFile(QStringLiteral("a"), O_RDONLY, &reason);
+    ASSERT_GE(fd, 0) << reason.toStdString();
+    char read[16] = {};
+    EXPECT_EQ(::read(fd, read, sizeof read), 6);
+    EXPECT_STREQ(read, "second");
+    ::close(fd);
+    for (const char *name : {"link", "fifo", "folder", "none"}) {
+        SCOPED_TRACE(name);
+        reason.clear();
+        EXPECT_LT(folder.OpenFile(QString::fromLatin1(name), O_RDONLY, &reason), 0);
+        EXPECT_FALSE(reason.isEmpty());
+    }
 }
 
 } // namespace

@@ -37,7 +37,9 @@ TEST_F(SafetyTest, ASaveThatCannotWriteKeepsTheOldFileTheEditsAndTheWorkingCopy)
     EXPECT_FALSE(c->Save());
     ASSERT_EQ(m_prompts.Messages.size(), 1);
     EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("IDS_SAVEERROR") + file));
-    EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QStringLiteral("No space left on device")));
+    // A full disk is said as such, in the language's words.
+    EXPECT_TRUE(m_prompts.Messages[0].Text.endsWith(QStringLiteral("\nIDS_DISKFULL")))
+        << m_prompts.Messages[0].Text.toStdString();
     EXPECT_EQ(m_prompts.Messages[0].Flags, 0x10);
     EXPECT_EQ(ReadAll(file), saved);
     EXPECT_EQ(ReadAll(file + QStringLiteral(".bak")), backup);
@@ -94,6 +96,129 @@ TEST_F(SafetyTest, AFullDiskIsReportedOnceAndTheWorkingCopyCatchesUpLater)
     Add(*c, 2, 0, QStringLiteral("d"), QByteArray("4"));
     EXPECT_EQ(ReadAll(c->WorkingCopyName()), c->Image());
     EXPECT_EQ(m_prompts.Messages.size(), 2);
+}
+
+// A creation that the disk cannot take leaves nothing behind (neither the
+// file, its lock nor a working copy), and the next creation of the name
+// works once there is room, at the file and at its working copy alike.
+TEST_F(SafetyTest, ACreationThatTheDiskCannotTakeLeavesNothingBehind)
+{
+    const QString file = Path(QStringLiteral("p.kxp"));
+    for (const QString &full : {file, file + QStringLiteral(".tmp")}) {
+        SCOPED_TRACE(full.toStdString());
+        SetFileWriteFault([&](const QString &name) { return name == full; });
+        try {
+            Create(QStringLiteral("p.kxp"), ContainerKind::Project);
+            ADD_FAILURE() << "created on a full disk";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("IDS_FILECREATEERROR") + full + QStringLiteral(": IDS_DISKFULL"));
+        }
+        EXPECT_EQ(FolderFiles(m_dir.path()), QStringList());
+        SetFileWriteFault({});
+        auto c = Create(QStringLiteral("p.kxp"), ContainerKind::Project);
+        EXPECT_FALSE(c->IsReadOnly());
+        c.reset();
+        ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
+// Someone who may write in the folder renames a link over a replacement's
+// temporary after it was written: the replacement fails with the
+// temporary's name, the name holds what it held (the old file, or nothing),
+// never the link, and the link stays where it was put, its target as it was.
+TEST_F(SafetyTest, AReplacementWhoseTemporaryIsTakenLeavesTheNameAsItWas)
+{
+    const QString outside = Path(QStringLiteral("outside"));
+    WriteAll(outside, "someone else's");
+    const QString file = Path(QStringLiteral("m.kxm"));
+    QStringList taken;
+    SetFileStepHook([&](const QString &name, FileStep step) {
+        if (name != file || step != FileStep::BackupMade)
+            return;
+        for (const QString &entry : FolderFiles(m_dir.path())) {
+            if (!entry.startsWith(QStringLiteral("m.kxm.")) || entry.size() != 12 ||
+                QFileInfo(Path(entry)).isSymLink())
+                continue;
+            const QString link = Path(QStringLiteral("link"));
+            ASSERT_TRUE(QFile::link(outside, link));
+            ASSERT_EQ(::rename(QFile::encodeName(link).constData(), QFile::encodeName(Path(entry)).constData()), 0);
+            taken << entry;
+        }
+    });
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "over a file" : "a new name");
+        if (existed)
+            WriteAll(file, "the old file");
+        taken.clear();
+        QString error;
+        EXPECT_FALSE(ReplaceFileContents(file, "the new file", file + QStringLiteral(".bak"), &error));
+        ASSERT_EQ(taken.size(), 1);
+        EXPECT_EQ(error, QStringLiteral("IDS_WRITETEMPORARYTAKEN") + Path(taken[0]));
+        const QFileInfo name(file);
+        EXPECT_FALSE(name.isSymLink());
+        EXPECT_EQ(name.exists(), existed);
+        EXPECT_EQ(ReadAll(file), existed ? QByteArray("the old file") : QByteArray());
+        // The backup made before the temporary was to take the name stays: a
+        // second name of the file that is under the name again.
+        EXPECT_EQ(ReadAll(file + QStringLiteral(".bak")), existed ? QByteArray("the old file") : QByteArray());
+        EXPECT_TRUE(QFileInfo(Path(taken[0])).isSymLink());
+        EXPECT_EQ(ReadAll(outside), "someone else's");
+    }
+    SetFileStepHook({});
+}
+
+// A name turned into a link while its new file is written gets no backup
+// that is a link: the backup is of the file the replacement began with, or
+// none (and the box says so); the new file takes the name, not the link.
+TEST_F(SafetyTest, ABackupIsOfTheFileReplacedNeverOfALinkPutInItsPlace)
+{
+    const QString outside = Path(QStringLiteral("outside"));
+    WriteAll(outside, "someone else's");
+    const QString file = Path(QStringLiteral("m.kxm"));
+    WriteAll(file, "the old file");
+    SetFileStepHook([&](const QString &name, FileStep step) {
+        if (name == file && step == FileStep::NewFileFlushed) {
+            const QString link = Path(QStringLiteral("link"));
+            ASSERT_TRUE(QFile::link(outside, link));
+            ASSERT_EQ(::rename(QFile::encodeName(link).constData(), QFile::encodeName(file).constData()), 0);
+        }
+    });
+    QString error;
+    EXPECT_TRUE(ReplaceFileContents(file, "the new file", file + QStringLiteral(".bak"), &error))
+        << error.toStdString();
+    SetFileStepHook({});
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(ReadAll(file), "the new file");
+    EXPECT_FALSE(QFileInfo(file + QStringLiteral(".bak")).isSymLink());
+    EXPECT_FALSE(Exists(file + QStringLiteral(".bak")));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(file + QStringLiteral(" -> ") + file + QStringLiteral(".bak")));
+    EXPECT_EQ(ReadAll(outside), "someone else's");
+}
+
+// The working copy is written on through the file the program made: a link
+// renamed over its name after it was put in place leads no commit into the
+// link's target.
+TEST_F(SafetyTest, ACommitNeverWritesThroughALinkRenamedOverTheWorkingCopy)
+{
+    const QString outside = Path(QStringLiteral("outside"));
+    WriteAll(outside, QByteArray(4096, 'x'));
+    auto c = Create(QStringLiteral("m.kxm"));
+    const QString workingCopy = c->WorkingCopyName();
+    Add(*c, 2, 0, QStringLiteral("a"), QByteArray("first"));
+    SetFileStepHook([&](const QString &name, FileStep step) {
+        if (name == workingCopy && step == FileStep::Replaced) {
+            const QString link = Path(QStringLiteral("link"));
+            ASSERT_TRUE(QFile::link(outside, link));
+            ASSERT_EQ(::rename(QFile::encodeName(link).constData(), QFile::encodeName(workingCopy).constData()), 0);
+        }
+    });
+    ASSERT_TRUE(c->Save());
+    SetFileStepHook({});
+    ASSERT_TRUE(QFileInfo(workingCopy).isSymLink());
+    Add(*c, 2, 0, QStringLiteral("b"), QByteArray("second"));
+    EXPECT_EQ(ReadAll(outside), QByteArray(4096, 'x'));
+    c->DiscardChanges();
 }
 
 TEST_F(SafetyTest, SaveAsToAPlaceThatCannotHoldAFileKeepsEverything)

@@ -88,10 +88,12 @@ void CheckWritableFile(const WritePlace &place, AutomationFileKind kind);
 WritePlace ProjectFilePlace(const TDataModuleForm &project);
 
 // Writes the bytes as a new file in the place's folder, flushed to the disk,
-// and renames it over the name there: a reader never sees half a file. A
-// name that is a symbolic link is refused (IDS_SERVERWRITELINK), and a file
-// that appears under a name that was free meanwhile is not replaced. Raises
-// with the reason when it cannot.
+// and puts it under the name there in one step: a reader never sees half a
+// file, and the name ends up holding this very file or the command fails
+// (ReplaceFileIn). A name that is a symbolic link is refused
+// (IDS_SERVERWRITELINK), and a file that appears under a name that was free
+// meanwhile is not replaced. Raises with the reason (a full disk said as
+// such) when it cannot.
 void ReplaceFileWith(const WritePlace &place, const QByteArray &bytes);
 // The same with the bytes written into the new file by write as they are
 // made; write returns false when the file did not take them.

@@ -1,6 +1,7 @@
 // What the command server lets a client do at all: only the user who runs
-// the program drives it, a command writes only where a user would save, and
-// no request or file that carries a DOCTYPE is read.
+// the program drives it, a command writes only where a user would save, an
+// "OK" to a write means the name holds what was written (a full disk is said
+// as such), and no request or file that carries a DOCTYPE is read.
 
 #include "AutomationTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
 #include "platform/Xml.h"
+#include "storage/ContainerFileIO.h"
 #include "support/ChildProcess.h"
 
 #include <QCoreApplication>
@@ -22,13 +24,20 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <stdio.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +165,31 @@ protected:
         project.Save(true);
         m_host.Close();
         return file;
+    }
+
+    // What the tests that take a write's temporary share: a file of the
+    // user's in a hidden folder (the links lead to it), the folder written
+    // in, and the results the open project gives, and an older export.
+    struct Taking {
+        QString Secret;
+        QString Out;
+        QByteArray Results;
+        QByteArray Older;
+    };
+    Taking PrepareTaking()
+    {
+        Taking taking;
+        const QString hidden = m_home + QStringLiteral("/.keep");
+        EXPECT_TRUE(QDir().mkpath(hidden));
+        taking.Secret = hidden + QStringLiteral("/results.xml");
+        Put(taking.Secret, "the user's own");
+        taking.Out = Path(QStringLiteral("out"));
+        EXPECT_TRUE(QDir().mkpath(taking.Out));
+        m_host.Create(QStringLiteral("open.kxp"));
+        EXPECT_EQ(RunOne(QStringLiteral("WriteResults"), taking.Out + QStringLiteral("/reference.xml")).Status, "OK");
+        taking.Results = Bytes(taking.Out + QStringLiteral("/reference.xml"));
+        taking.Older = taking.Results + "<!-- an older export -->\n";
+        return taking;
     }
 
     QString m_home;
@@ -789,6 +823,560 @@ TEST_F(CommandBoundariesTest, AClientOfAnotherUserIsRefusedBeforeAnyCommandRuns)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(received.contains("Status=\"OK\"")) << received.toStdString();
     EXPECT_TRUE(QFileInfo::exists(foreign));
+}
+
+// The temporaries that a replacement writes beside a file of the folder: the
+// file's name, a dot and six letters (links taken for one are not).
+QStringList TemporariesIn(const QString &folder)
+{
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z]{6}$"));
+    QStringList found;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (temporary.match(name).hasMatch())
+            found << name;
+    return found;
+}
+
+// The main window's closing as DDE's CloseProject meets it: a project with
+// changes is saved first, and stays open when the save fails.
+class SavingCloseHost : public AutomationHost {
+public:
+    explicit SavingCloseHost(TestHost &host) : m_host(host) {}
+    TDataModuleForm *Project() override { return m_host.Project(); }
+    TProjektData *ProjektData() override { return m_host.ProjektData(); }
+    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
+    bool OpenProjectFile(const QString &fileName, bool create) override
+    {
+        return m_host.OpenProjectFile(fileName, create);
+    }
+    bool QueryCloseProject() override
+    {
+        if (m_host.Project() && m_host.Project()->IsModified() && !m_host.Project()->Save())
+            return false;
+        return m_host.QueryCloseProject();
+    }
+    bool IsMainWindowActive() override { return true; }
+    void ProjectItemsChanged() override {}
+    bool WriteDeviceItems(int deviceType, XmlNode parent) override
+    {
+        return m_host.WriteDeviceItems(deviceType, parent);
+    }
+    QWidget *Window() override { return nullptr; }
+
+private:
+    TestHost &m_host;
+};
+
+// Someone who may write in the folder renames a link of theirs over each
+// temporary there at the last step before a replacement puts its temporary
+// in place (the window a timed race finds now and then, opened every time).
+// The link leads to a file in a hidden folder.
+class TemporaryTaker {
+public:
+    TemporaryTaker(const QString &folder, const QString &linkTarget) : m_folder(folder), m_target(linkTarget)
+    {
+        SetFileStepHook([this](const QString &name, FileStep step) {
+            if (!On || step != FileStep::BackupMade || QFileInfo(name).absolutePath() != m_folder)
+                return;
+            for (const QString &temporary : TemporariesIn(m_folder)) {
+                const QString link = m_folder + QStringLiteral("/taker");
+                if (QFile::link(m_target, link) &&
+                    ::rename(QFile::encodeName(link).constData(),
+                             QFile::encodeName(m_folder + QLatin1Char('/') + temporary).constData()) == 0)
+                    ++Taken;
+            }
+        });
+    }
+    ~TemporaryTaker() { SetFileStepHook({}); }
+    bool On = true;
+    int Taken = 0;
+
+private:
+    QString m_folder;
+    QString m_target;
+};
+
+// A write answered OK leaves the asked name a regular file of the bytes
+// written, whoever renames a link over the write's temporary before it takes
+// the name: for a new results file and one written over, a project's save
+// over TCP and DDE and a project's creation. A write whose temporary was
+// taken answers Error with the file's name and leaves the name as it was:
+// the file written over with its bytes, a new name free. The counts are
+// printed.
+TEST_F(CommandBoundariesTest, AWriteAnsweredOKLeavesTheAskedNameARegularFileOfTheBytesWritten)
+{
+    const Taking taking = PrepareTaking();
+    SavingCloseHost ddeHost(m_host);
+    TDDEEngine dde(ddeHost);
+
+    struct Count {
+        const char *What;
+        int Tries = 0;
+        int Ok = 0;
+        int Refused = 0;
+        int LeftLink = 0;
+    };
+    Count counts[] = {{"WriteResults, a new file"}, {"WriteResults over a file"}, {"CreateProject"},
+                      {"CloseProject"}, {"DDE CloseProject"}};
+    QStringList failures;
+    // What the name holds after the command: the bytes written when it
+    // answered OK, what it held before otherwise; never a link.
+    const auto check = [&](Count &count, const QString &file, bool ok, const QStringList &errors,
+                           const std::optional<QByteArray> &written, const std::optional<QByteArray> &before) {
+        ++count.Tries;
+        struct stat st {};
+        const bool there = ::lstat(QFile::encodeName(file).constData(), &st) == 0;
+        if (there && S_ISLNK(st.st_mode))
+            ++count.LeftLink;
+        const std::optional<QByteArray> &expected = ok ? written : before;
+        const bool regular = there && S_ISREG(st.st_mode);
+        const bool holds = expected ? regular && (!expected->size() || Bytes(file) == *expected) : !there;
+        if (ok)
+            ++count.Ok;
+        else if (!errors.isEmpty() && errors.join(QLatin1Char('\n')).contains(file))
+            ++count.Refused;
+        else
+            failures << QStringLiteral("%1: no reason naming %2: %3").arg(QLatin1String(count.What), file,
+                                                                           errors.join(QLatin1Char('\n')));
+        if (!holds)
+            failures << QStringLiteral("%1: %2 answered %3 and holds %4")
+                            .arg(QLatin1String(count.What), file, ok ? QStringLiteral("OK") : QStringLiteral("Error"),
+                                 !there ? QStringLiteral("nothing") : S_ISLNK(st.st_mode) ? QStringLiteral("a link")
+                                                                                   : QStringLiteral("other bytes"));
+    };
+    TemporaryTaker taker(taking.Out, taking.Secret);
+    // What is left open is closed unsaved, whoever takes a temporary.
+    const auto closeUnsaved = [&] {
+        const bool on = std::exchange(taker.On, false);
+        if (m_host.Project())
+            m_host.Project()->DiscardChanges();
+        m_host.Close();
+        taker.On = on;
+    };
+
+    constexpr int tries = 5;
+    for (int i = 0; i < tries; ++i) {
+        const QString fresh = taking.Out + QStringLiteral("/new%1.xml").arg(i);
+        Answer answer = RunOne(QStringLiteral("WriteResults"), fresh);
+        check(counts[0], fresh, answer.Status == QLatin1String("OK"), answer.Errors, taking.Results, std::nullopt);
+
+        const QString over = taking.Out + QStringLiteral("/over%1.xml").arg(i);
+        taker.On = false;
+        Put(over, taking.Older);
+        taker.On = true;
+        answer = RunOne(QStringLiteral("WriteResults"), over);
+        check(counts[1], over, answer.Status == QLatin1String("OK"), answer.Errors, taking.Results, taking.Older);
+    }
+    for (int i = 0; i < tries; ++i) {
+        // A creation whose temporary is taken: a next creation of the name
+        // works once nobody takes it.
+        const QString created = taking.Out + QStringLiteral("/created%1.kxp").arg(i);
+        Answer answer = RunOne(QStringLiteral("CreateProject"), created);
+        check(counts[2], created, answer.Status == QLatin1String("OK"), answer.Errors, QByteArray(), std::nullopt);
+        closeUnsaved();
+        taker.On = false;
+        answer = RunOne(QStringLiteral("CreateProject"), created);
+        EXPECT_EQ(answer.Status, "OK") << answer.Errors.join(QLatin1Char('\n')).toStdString();
+        closeUnsaved();
+
+        // A project saved with a change: over TCP, then over DDE.
+        const QString saved = taking.Out + QStringLiteral("/saved%1.kxp").arg(i);
+        ASSERT_EQ(RunOne(QStringLiteral("CreateProject"), saved).Status, "OK");
+        ASSERT_EQ(RunOne(QStringLiteral("ReadProjectOptions"), Fixture("settings.kps")).Status, "OK");
+        QByteArray before = Bytes(saved);
+        taker.On = true;
+        answer = RunOne(QStringLiteral("CloseProject"), QString());
+        check(counts[3], saved, answer.Status == QLatin1String("OK"), answer.Errors, QByteArray(), before);
+        closeUnsaved();
+
+        taker.On = false;
+        const QString ddeFile = StoredProject(QStringLiteral("out/dde%1.kxp").arg(i));
+        ASSERT_EQ(dde.ParseCommand("<DDE><Command>OpenProject</Command><Data>" + QFile::encodeName(ddeFile) +
+                                   "</Data></DDE>"),
+                  TDDEEngine::StatusOk)
+            << dde.ResultLines.join(QLatin1Char('\n')).toStdString();
+        TestItem room("Kalvend32Room", false);
+        room.SetName(QStringLiteral("room"));
+        Store(*m_host.Project(), ItemCode::RoomGroup, ItemCode::Room, QString(), room);
+        before = Bytes(ddeFile);
+        taker.On = true;
+        // As a client's transaction comes: what a box would say is the result.
+        const bool ddeOk = dde.Execute(TDDEEngine::TopicName(), "<DDE><Command>CloseProject</Command></DDE>") ==
+                           DdeAck::Ack;
+        check(counts[4], ddeFile, ddeOk, {dde.ResultLines.join(QString())}, QByteArray(), before);
+        closeUnsaved();
+    }
+    taker.On = false;
+    for (const Count &count : counts)
+        std::printf("[ taken ] %-25s %d of %d left the name a link; %d answered OK, %d Error naming the file\n",
+                    count.What, count.LeftLink, count.Tries, count.Ok, count.Refused);
+    EXPECT_GE(taker.Taken, 5 * tries);
+    for (const Count &count : counts)
+        EXPECT_EQ(count.LeftLink, 0) << count.What;
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Bytes(taking.Secret), "the user's own");
+}
+
+// A second thread does what the hook above does, as fast as the system tells
+// it of a new entry in the folder (inotify): whatever gets a temporary's
+// name has a link renamed over it, and again when that link is moved away
+// (up to 50 times a name), so that the temporary's name stays taken.
+class TemporaryRacer {
+public:
+    TemporaryRacer(const QString &folder, const QString &linkTarget)
+        : m_folder(QFile::encodeName(folder)), m_target(QFile::encodeName(linkTarget))
+    {
+        m_watch = ::inotify_init1(IN_CLOEXEC);
+        if (m_watch < 0 || ::pipe2(m_stop, O_CLOEXEC) != 0 ||
+            ::inotify_add_watch(m_watch, m_folder.constData(), IN_CREATE | IN_MOVED_TO) < 0)
+            return;
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~TemporaryRacer() { Stop(); }
+    bool Running() const { return m_thread.joinable(); }
+    int Stop()
+    {
+        if (m_thread.joinable()) {
+            const char stop = 1;
+            if (::write(m_stop[1], &stop, 1) == 1)
+                m_thread.join();
+        }
+        for (const int fd : {m_watch, m_stop[0], m_stop[1]})
+            if (fd >= 0)
+                ::close(fd);
+        m_watch = m_stop[0] = m_stop[1] = -1;
+        return m_taken.load();
+    }
+
+private:
+    void Run()
+    {
+        static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z]{6}$"));
+        alignas(inotify_event) char events[64 * 1024];
+        pollfd waits[] = {{m_watch, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        while (::poll(waits, 2, -1) > 0 && !(waits[1].revents & POLLIN)) {
+            const ssize_t n = ::read(m_watch, events, sizeof events);
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const QString name = event->len ? QFile::decodeName(event->name) : QString();
+                if (!temporary.match(name).hasMatch() || ++m_seen[name] > 50)
+                    continue;
+                const QByteArray link = m_folder + "/racer";
+                if (::symlink(m_target.constData(), link.constData()) == 0 &&
+                    ::rename(link.constData(), (m_folder + '/' + QFile::encodeName(name)).constData()) == 0 &&
+                    m_seen[name] == 1)
+                    ++m_taken;
+                ::unlink(link.constData());
+            }
+        }
+    }
+
+    QByteArray m_folder;
+    QByteArray m_target;
+    int m_watch = -1;
+    int m_stop[2] = {-1, -1};
+    std::map<QString, int> m_seen;
+    std::atomic<int> m_taken{0};
+    std::thread m_thread;
+};
+
+// While every write in the folder runs, the racer above renames a link over
+// each temporary the moment it appears: no write answered OK leaves the
+// asked name a link, nor anything but the bytes written, and none that
+// answered Error leaves a link under the name or the name changed, unless it
+// says the file written over is gone from it. The counts are printed.
+TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLinksOverItsTemporaries)
+{
+    const Taking taking = PrepareTaking();
+    for (int i = 0; i < 50; ++i)
+        Put(taking.Out + QStringLiteral("/over%1.xml").arg(i), taking.Older);
+
+    struct Count {
+        const char *What;
+        int Ok = 0;
+        int Error = 0;
+        int LeftLink = 0;
+        // Answered Error with the name free: the racer renamed a link over
+        // the old file while it stood under the temporary's name, which only
+        // takes it from someone who could have renamed over the name itself.
+        int Gone = 0;
+        int Wrong = 0;
+    };
+    Count counts[] = {{"WriteResults, a new file"}, {"WriteResults over a file"}, {"CloseProject"}};
+    const QStringList gone = {Text("IDS_WRITEOLDFILEGONE"), Text("IDS_WRITEOLDFILEINBACKUP")};
+    QStringList wrong;
+    const auto check = [&](Count &count, const QString &file, const Answer &answer, const QByteArray &written,
+                           const std::optional<QByteArray> &before) {
+        const bool ok = answer.Status == QLatin1String("OK");
+        ++(ok ? count.Ok : count.Error);
+        const QString errors = answer.Errors.join(QLatin1Char('\n'));
+        const QFileInfo info(file);
+        if (info.isSymLink())
+            ++count.LeftLink;
+        const std::optional<QByteArray> expected = ok ? std::optional<QByteArray>(written) : before;
+        const bool regular = info.isFile() && !info.isSymLink();
+        const bool free = !info.exists() && !info.isSymLink();
+        const bool saidGone = !ok && before && free && (errors.contains(gone[0]) || errors.contains(gone[1]));
+        count.Gone += saidGone ? 1 : 0;
+        const bool holds = expected ? regular && (expected->isEmpty() || Bytes(file) == *expected) : free;
+        if (!(holds || saidGone) || (!ok && !errors.contains(file))) {
+            ++count.Wrong;
+            wrong << QStringLiteral("%1: %2 answered %3 (%4), %5").arg(QLatin1String(count.What), file,
+                                                                      answer.Status, errors,
+                                                                      free      ? QStringLiteral("nothing there")
+                                                                      : regular ? QStringLiteral("other bytes")
+                                                                                : QStringLiteral("no regular file"));
+        }
+    };
+
+    TemporaryRacer racer(taking.Out, taking.Secret);
+    ASSERT_TRUE(racer.Running());
+    for (int i = 0; i < 50; ++i) {
+        const QString fresh = taking.Out + QStringLiteral("/new%1.xml").arg(i);
+        check(counts[0], fresh, RunOne(QStringLiteral("WriteResults"), fresh), taking.Results, std::nullopt);
+        const QString over = taking.Out + QStringLiteral("/over%1.xml").arg(i);
+        check(counts[1], over, RunOne(QStringLiteral("WriteResults"), over), taking.Results, taking.Older);
+    }
+    int created = 0;
+    for (int i = 0; i < 20; ++i) {
+        const QString project = taking.Out + QStringLiteral("/p%1.kxp").arg(i);
+        if (RunOne(QStringLiteral("CreateProject"), project).Status != QLatin1String("OK")) {
+            EXPECT_FALSE(QFileInfo(project).isSymLink()) << "a creation left a link";
+            if (m_host.Project())
+                m_host.Project()->DiscardChanges();
+            m_host.Close();
+            continue;
+        }
+        ++created;
+        RunOne(QStringLiteral("ReadProjectOptions"), Fixture("settings.kps"));
+        const QByteArray before = Bytes(project);
+        check(counts[2], project, RunOne(QStringLiteral("CloseProject"), QString()), QByteArray(), before);
+        if (m_host.Project())
+            m_host.Project()->DiscardChanges();
+        m_host.Close();
+    }
+    const int taken = racer.Stop();
+    std::printf("[ racer ] %d temporaries taken; %d of 20 projects created\n", taken, created);
+    for (const Count &count : counts)
+        std::printf("[ racer ] %-25s %d of %d left the name a link; %d answered OK, %d Error (%d the file gone)\n",
+                    count.What, count.LeftLink, count.Ok + count.Error, count.Ok, count.Error, count.Gone);
+    for (const Count &count : counts) {
+        EXPECT_EQ(count.LeftLink, 0) << count.What;
+        EXPECT_EQ(count.Wrong, 0) << count.What;
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Bytes(taking.Secret), "the user's own");
+}
+
+// Every command that writes says a full disk as such, in the user's
+// language and with the file's name: the results, a project's creation, its
+// save over TCP and DDE, and the working copy of DDE's opening. A creation
+// that fails for it leaves nothing behind, and the next creation of the name
+// works once there is room. The disk is full for the test's folder alone
+// (SetFileWriteFault), in both languages; the replies are printed.
+TEST_F(CommandBoundariesTest, AFullDiskIsSaidAsSuchByEveryCommandThatWrites)
+{
+    const QString out = Path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    SavingCloseHost ddeHost(m_host);
+    TDDEEngine dde(ddeHost);
+    const auto ddeErrors = [&](const QByteArray &command) {
+        QStringList errors;
+        if (dde.Execute(TDDEEngine::TopicName(), command) == DdeAck::Ack)
+            return errors;
+        XmlDocument result;
+        if (result.Parse(dde.ResultLines.join(QString()).toUtf8()))
+            for (const XmlNode &item : result.DocumentElement().ChildElements())
+                errors << item.Attribute(QStringLiteral("Text"));
+        return errors.isEmpty() ? QStringList({QStringLiteral("no reason")}) : errors;
+    };
+    bool full = false;
+    SetFileWriteFault([&](const QString &name) { return full && name.startsWith(out); });
+    for (const auto &[file, language] : {std::pair{"Magyar.xml", "Magyar"}, std::pair{"English.xml", "English"}}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SelectShippedLanguage(QString::fromLatin1(file), QString::fromLatin1(language)));
+        // DDE's replies are documents, in the documents' language.
+        Languages().SelectSecondLanguage(QString::fromLatin1(language));
+        const QString diskFull = Text("IDS_DISKFULL");
+        EXPECT_NE(diskFull, "IDS_DISKFULL") << "the text is in the language";
+        const QString results = out + QStringLiteral("/r.xml");
+        const QString project = out + QStringLiteral("/p.kxp");
+        QStringList replies;
+        // The first reason is the one expected (a second one may follow: the
+        // test's host closes a project it could not save, and the working
+        // copy that keeps its changes is named).
+        const auto said = [&](const char *command, const QStringList &errors, const QString &expected) {
+            replies << QStringLiteral("%1: %2").arg(QLatin1String(command), errors.value(0));
+            EXPECT_TRUE(errors.value(0).startsWith(expected)) << command << ": " << errors.join('\n').toStdString();
+        };
+
+        m_host.Create(QStringLiteral("open.kxp"));
+        full = true;
+        Answer answer = RunOne(QStringLiteral("WriteResults"), results);
+        EXPECT_EQ(answer.Status, "Error");
+        said("WriteResults", answer.Errors, Text("IDS_XMLFILEWRITEERROR") + QLatin1Char(' ') + results +
+                                                QStringLiteral(": ") + diskFull);
+        answer = RunOne(QStringLiteral("CreateProject"), project);
+        EXPECT_EQ(answer.Status, "Error");
+        said("CreateProject", answer.Errors, Text("IDS_FILECREATEERROR") + project + QStringLiteral(": ") + diskFull);
+        EXPECT_EQ(Entries(out), QStringList()) << "nothing left behind";
+        // The file written, its working copy not.
+        SetFileWriteFault([&](const QString &name) { return full && name.startsWith(out) && name.endsWith(".tmp"); });
+        answer = RunOne(QStringLiteral("CreateProject"), project);
+        EXPECT_EQ(answer.Status, "Error");
+        said("CreateProject", answer.Errors,
+             Text("IDS_FILECREATEERROR") + project + QStringLiteral(".tmp: ") + diskFull);
+        EXPECT_EQ(Entries(out), QStringList()) << "nothing left behind";
+        SetFileWriteFault([&](const QString &name) { return full && name.startsWith(out); });
+
+        // Room again: the name is free for the project.
+        full = false;
+        answer = RunOne(QStringLiteral("CreateProject"), project);
+        ASSERT_EQ(answer.Status, "OK") << answer.Errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(RunOne(QStringLiteral("ReadProjectOptions"), Fixture("settings.kps")).Status, "OK");
+        const QByteArray created = Bytes(project);
+        full = true;
+        answer = RunOne(QStringLiteral("CloseProject"), QString());
+        EXPECT_EQ(answer.Status, "Error");
+        said("CloseProject", answer.Errors, Text("IDS_SAVEERROR") + project + QLatin1Char('\n') + diskFull);
+        EXPECT_EQ(Bytes(project), created);
+        full = false;
+        if (m_host.Project())
+            m_host.Project()->DiscardChanges();
+        m_host.Close();
+        // The working copy that kept the changes goes before DDE opens it.
+        ASSERT_TRUE(QFile::remove(project + QStringLiteral(".tmp")));
+
+        // Over DDE: the working copy of an opening, a save.
+        const QByteArray open = "<DDE><Command>OpenProject</Command><Data>" + QFile::encodeName(project) +
+                                "</Data></DDE>";
+        const QStringList before = Entries(out);
+        full = true;
+        QStringList errors = ddeErrors(open);
+        said("DDE OpenProject", errors,
+             Text("IDS_FILECREATEERROR") + project + QStringLiteral(".tmp: ") + diskFull);
+        EXPECT_EQ(Entries(out), before) << "no working copy left";
+        EXPECT_FALSE(m_host.Project());
+        full = false;
+        ASSERT_EQ(ddeErrors(open), QStringList());
+        TestItem room("Kalvend32Room", false);
+        room.SetName(QStringLiteral("room"));
+        Store(*m_host.Project(), ItemCode::RoomGroup, ItemCode::Room, QString(), room);
+        const QByteArray opened = Bytes(project);
+        full = true;
+        errors = ddeErrors("<DDE><Command>CloseProject</Command></DDE>");
+        said("DDE CloseProject", errors, Text("IDS_SAVEERROR") + project + QLatin1Char('\n') + diskFull);
+        EXPECT_EQ(Bytes(project), opened);
+        full = false;
+        if (m_host.Project())
+            m_host.Project()->DiscardChanges();
+        m_host.Close();
+        for (const QString &reply : replies)
+            std::printf("[ disk full ] %s: %s\n", language, qPrintable(QString(reply).replace('\n', " / ")));
+        QDir(out).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(out));
+    }
+    SetFileWriteFault({});
+}
+
+// A small file system of its own, mounted for the test where the test may
+// mount one (as root); unmounted at the end.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &where) : m_where(QFile::encodeName(where))
+    {
+        m_mounted = QDir().mkpath(where) &&
+                    ::mount("tmpfs", m_where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
+        m_why = m_mounted ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_where.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool Mounted() const { return m_mounted; }
+    const QString &Why() const { return m_why; }
+    // Fills what is left of it with one file; false when it did not fill.
+    bool Fill()
+    {
+        const int fd = ::open((m_where + "/filler").constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        static const char block[4096] = {};
+        ssize_t n = 0;
+        while (fd >= 0 && (n = ::write(fd, block, sizeof block)) > 0) {
+        }
+        const bool full = n < 0 && errno == ENOSPC;
+        if (fd >= 0)
+            ::close(fd);
+        return full;
+    }
+    // Leaves room for so many pages of 4 KB: small files fit, little more.
+    void Free(int pages)
+    {
+        struct stat st {};
+        const off_t room = off_t(pages) * 4096;
+        if (::stat((m_where + "/filler").constData(), &st) == 0)
+            ::truncate((m_where + "/filler").constData(), st.st_size >= room ? st.st_size - room : 0);
+    }
+    void Empty() { ::unlink((m_where + "/filler").constData()); }
+
+private:
+    QByteArray m_where;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+// The same on a file system that really is full: a small one of the test's
+// own, filled. Skipped where the test may not mount one.
+TEST_F(CommandBoundariesTest, AFullFileSystemIsSaidAsSuchAndAFailedCreationLeavesNothing)
+{
+    const QString out = Path(QStringLiteral("small"));
+    SmallDisk disk(out);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no file system of the test's own could be mounted: " << disk.Why().toStdString();
+    const QString diskFull = Text("IDS_DISKFULL");
+    const QString results = out + QStringLiteral("/r.xml");
+    const QString project = out + QStringLiteral("/p.kxp");
+    m_host.Create(QStringLiteral("open.kxp"));
+    ASSERT_TRUE(disk.Fill());
+
+    Answer answer = RunOne(QStringLiteral("WriteResults"), results);
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Errors.join(QLatin1Char('\n')).toStdString(),
+              (Text("IDS_XMLFILEWRITEERROR") + QLatin1Char(' ') + results + QStringLiteral(": ") + diskFull)
+                  .toStdString());
+    answer = RunOne(QStringLiteral("CreateProject"), project);
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Errors.value(0), Text("IDS_FILECREATEERROR") + project + QStringLiteral(": ") + diskFull)
+        << answer.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Entries(out), QStringList({QStringLiteral("filler")})) << "nothing left behind";
+    // Room for the lock and the new file's first image, not for the rest.
+    disk.Free(2);
+    answer = RunOne(QStringLiteral("CreateProject"), project);
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_TRUE(answer.Errors.value(0).endsWith(QStringLiteral(": ") + diskFull))
+        << answer.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Entries(out), QStringList({QStringLiteral("filler")})) << "nothing left behind";
+
+    // Room again: the project is created; full again, its save says so and
+    // leaves the file as it was.
+    disk.Empty();
+    answer = RunOne(QStringLiteral("CreateProject"), project);
+    ASSERT_EQ(answer.Status, "OK") << answer.Errors.join(QLatin1Char('\n')).toStdString();
+    const QByteArray created = Bytes(project);
+    ASSERT_TRUE(disk.Fill());
+    RunOne(QStringLiteral("ReadProjectOptions"), Fixture("settings.kps"));
+    ASSERT_TRUE(m_host.Project() && m_host.Project()->IsModified());
+    answer = RunOne(QStringLiteral("CloseProject"), QString());
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_TRUE(answer.Errors.value(0).startsWith(Text("IDS_SAVEERROR") + project + QLatin1Char('\n') + diskFull))
+        << answer.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Bytes(project), created);
+    if (m_host.Project())
+        m_host.Project()->DiscardChanges();
+    m_host.Close();
 }
 
 } // namespace commandboundaries
