@@ -45,12 +45,13 @@ protected:
         auto *heating = dynamic_cast<THeatingEnergyItem *>(UnitSystemAt(*house, 0, 0));
         if (!heating)
             return false;
+        // A heat pump of 4 kW against a load of 6 kW at -15 °C falling to 0
+        // at 16 °C.
         TBivalence &b = heating->BivalenceCalc;
-        b.HeatingStartTemp = 15;
-        b.MinHeatingPower = 0;
-        b.MaxHeatingPowerTemp = -13;
-        b.MaxHeatingPower = 5.5f;
-        b.HeaterMaxPower = 3.5f;
+        b.HeatingStartTemp = 16;
+        b.MaxHeatingPowerTemp = -15;
+        b.MaxHeatingPower = 6;
+        b.HeaterMaxPower = 4;
         b.Flags = qint16(TBivalence::HasData | TBivalence::Print);
         const ProjectContext context{sample.Project.get(), &options, &programOptions};
         TAirCanal duct;
@@ -94,7 +95,21 @@ protected:
         out += rtf.mid(from);
         return out;
     }
-    static QString Stored(const char *name) { return QStringLiteral(KV_TEST_DATA "/certificates/") + QString::fromLatin1(name); }
+    // The document of the unit or the building in RTF and on the page,
+    // against name.rtf and name.txt.
+    void ExpectAsStored(bool unit, const QString &name)
+    {
+        ASSERT_TRUE(OpenFurnishedHouse());
+        const QString stored = QStringLiteral(KV_TEST_DATA "/certificates/") + name;
+        std::unique_ptr<TBReport> rtf = MakeCertificateReport(Request(unit));
+        ASSERT_NE(rtf, nullptr);
+        ExpectStoredOutput(RtfOutput(*rtf), stored + QStringLiteral(".rtf"));
+        std::unique_ptr<TBReport> pdf = MakeCertificateReport(Request(unit));
+        const QString text = PdfText(*pdf, name + QStringLiteral(".pdf"));
+        if (text.isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
+        ExpectStoredOutput(text, stored + QStringLiteral(".txt"));
+    }
 };
 
 } // namespace
@@ -102,26 +117,10 @@ protected:
 TEST_F(CertificateOutputTest, TheBuildingsCertificatePrintsAsBefore)
 {
     options.Energetic.EPBDCalculationNorm = 7;
-    ASSERT_TRUE(OpenFurnishedHouse());
-    std::unique_ptr<TBReport> rtf = MakeCertificateReport(Request(false));
-    ASSERT_NE(rtf, nullptr);
-    ExpectStoredOutput(RtfOutput(*rtf), Stored("building.rtf"));
-    std::unique_ptr<TBReport> pdf = MakeCertificateReport(Request(false));
-    const QString text = PdfText(*pdf, QStringLiteral("building.pdf"));
-    if (text.isEmpty())
-        GTEST_SKIP() << "poppler-utils are not installed";
-    ExpectStoredOutput(text, Stored("building.txt"));
+    ExpectAsStored(false, QStringLiteral("building"));
 }
 
 TEST_F(CertificateOutputTest, TheUnitsCertificatePrintsAsBefore)
 {
-    ASSERT_TRUE(OpenFurnishedHouse());
-    std::unique_ptr<TBReport> rtf = MakeCertificateReport(Request(true));
-    ASSERT_NE(rtf, nullptr);
-    ExpectStoredOutput(RtfOutput(*rtf), Stored("unit.rtf"));
-    std::unique_ptr<TBReport> pdf = MakeCertificateReport(Request(true));
-    const QString text = PdfText(*pdf, QStringLiteral("unit.pdf"));
-    if (text.isEmpty())
-        GTEST_SKIP() << "poppler-utils are not installed";
-    ExpectStoredOutput(text, Stored("unit.txt"));
+    ExpectAsStored(true, QStringLiteral("unit"));
 }

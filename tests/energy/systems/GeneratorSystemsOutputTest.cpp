@@ -46,21 +46,31 @@ protected:
         return s;
     }
 
-    THeatingEnergyItem Heating(qint16 mode, bool user) const
+    // The base's fields of a sample.
+    static void Describe(TEnergyItem &item, const char *name, const char *description, qint16 mode, float area,
+                         float systemArea, float totalArea)
     {
+        item.Name = QString::fromUtf8(name);
+        item.Description = QString::fromUtf8(description);
+        item.Mode = mode;
+        item.Area = area;
+        item.SystemArea = systemArea;
+        item.TotalArea = totalArea;
+        item.UsingFlag = 1;
+    }
+
+    // Variant 0 chooses table rows, 1 takes the user's values, 2 has
+    // generators whose shares fall short of 1.
+    THeatingEnergyItem Heating(qint16 mode, int variant) const
+    {
+        const bool user = variant == 1;
         THeatingEnergyItem h{Context()};
-        h.Name = QStringLiteral("Kazán");
-        h.Description = QStringLiteral("Kazánház");
-        h.Mode = mode;
-        h.Area = 150;
-        h.SystemArea = 140;
-        h.TotalArea = user ? 0 : 160;
-        h.UsingFlag = 1;
+        Describe(h, "Kazán", "Kazánház", mode, 150, 140, user ? 0 : 160);
         h.UserFlags = user ? qint16(THeatingEnergyItem::UserQfh | THeatingEnergyItem::UserQfv |
                                     THeatingEnergyItem::UserQft | THeatingEnergyItem::UserEfsz)
                            : qint16(0);
         h.SpecificHeatingEnergy = 88;
-        h.Stokers = {Generator(TStokerItem::Heating, user, 3, 0.6f, EnergySource::Gas),
+        h.Stokers = {Generator(TStokerItem::Heating, user, 3, variant == 2 ? 0.5f : 0.6f, EnergySource::Gas),
                      Generator(TStokerItem::Heating, false, 1, 0.4f, EnergySource::Electric)};
         h.qfhType = 3;
         h.qfhDescription = QStringLiteral("saját szabályozás");
@@ -86,21 +96,16 @@ protected:
         return h;
     }
 
-    TWaterHeatingEnergyItem Water(qint16 mode, bool user) const
+    TWaterHeatingEnergyItem Water(qint16 mode, int variant) const
     {
         using W = TWaterHeatingEnergyItem;
+        const bool user = variant == 1;
         TWaterHeatingEnergyItem w(Context());
-        w.Name = QStringLiteral("HMV");
-        w.Description = QStringLiteral("Lakások");
-        w.Mode = mode;
-        w.Area = 200;
-        w.SystemArea = 190;
-        w.TotalArea = user ? 0 : 210;
-        w.UsingFlag = 1;
+        Describe(w, "HMV", "Lakások", mode, 200, 190, user ? 0 : 210);
         w.UserFlags = user ? qint16(W::UserQfv | W::UserQft | W::UserEc | W::UseCollector | W::SimpleCollector)
                            : qint16(W::UseCollector | W::SimpleCollector);
         w.qHMV = 25.5f;
-        w.Generators = {Generator(TStokerItem::WaterHeating, user, 3, 0.7f, EnergySource::Gas),
+        w.Generators = {Generator(TStokerItem::WaterHeating, user, 3, variant == 2 ? 0.5f : 0.7f, EnergySource::Gas),
                         Generator(TStokerItem::WaterHeatingNoAux, false, 1, 0.3f, EnergySource::Electric)};
         w.qfvType = 1;
         w.qfvDescription = QStringLiteral("saját");
@@ -192,47 +197,42 @@ protected:
         return out;
     }
 
+    // Every case under the norms 3 and 8 and both rule sets.
+    template <class Make, class Calculate>
+    QString AllCases(const Make &make, const QString &element, const Calculate &calculate)
+    {
+        static const char *const variants[] = {"rows", "user", "short shares"};
+        QString out;
+        for (qint16 norm : {3, 8})
+            for (qint16 mode : {0, 1})
+                for (int variant : {0, 1, 2}) {
+                    m_options.Energetic.EPBDCalculationNorm = norm;
+                    out += QStringLiteral("== norm %1 mode %2 %3\n").arg(norm).arg(mode).arg(variants[variant]);
+                    out += Output(make(mode, variant), element, calculate);
+                }
+        return out;
+    }
+
     ScopedProgramState m_programState;
     TProjektOptions m_options;
 };
-
-const char *const Variants[] = {"rows", "user", "short shares"};
 
 } // namespace
 
 TEST_F(GeneratorSystemsOutputTest, TheHeatingSystemStoresCalculatesAndReportsAsBefore)
 {
-    QString out;
-    for (qint16 norm : {3, 8})
-        for (qint16 mode : {0, 1})
-            for (int variant : {0, 1, 2}) {
-                m_options.Energetic.EPBDCalculationNorm = norm;
-                out += QStringLiteral("== norm %1 mode %2 %3\n").arg(norm).arg(mode).arg(Variants[variant]);
-                auto sample = Heating(mode, variant == 1);
-                if (variant == 2) // the generators' shares fall short of 1
-                    sample.Stokers[0].Share = 0.5f;
-                out += Output(sample, QStringLiteral("Kalvend32HeatingSystemItem"),
-                              [&](THeatingEnergyItem &h) { return h.CalculateForZone(88, 140, 150, &m_options); });
-            }
+    const QString out = AllCases([&](qint16 mode, int variant) { return Heating(mode, variant); },
+                                 QStringLiteral("Kalvend32HeatingSystemItem"),
+                                 [&](THeatingEnergyItem &h) { return h.CalculateForZone(88, 140, 150, &m_options); });
     ExpectStoredOutput(out, QStringLiteral(KV_TEST_DATA "/energysystems/heating.txt"));
 }
 
 TEST_F(GeneratorSystemsOutputTest, TheHotWaterSystemStoresCalculatesAndReportsAsBefore)
 {
-    QString out;
-    for (qint16 norm : {3, 8})
-        for (qint16 mode : {0, 1})
-            for (int variant : {0, 1, 2}) {
-                m_options.Energetic.EPBDCalculationNorm = norm;
-                out += QStringLiteral("== norm %1 mode %2 %3\n").arg(norm).arg(mode).arg(Variants[variant]);
-                auto sample = Water(mode, variant == 1);
-                if (variant == 2) // the generators' shares fall short of 1
-                    sample.Generators[0].Share = 0.5f;
-                out += Output(sample, QStringLiteral("Kalvend32WaterHeatingSystemItem"),
-                              [&](TWaterHeatingEnergyItem &w) {
-                                  const bool done = w.CalculateForZone(300, 190, 200, &m_options);
-                                  return done && w.StatusText().isEmpty();
-                              });
-            }
+    const QString out = AllCases([&](qint16 mode, int variant) { return Water(mode, variant); },
+                                 QStringLiteral("Kalvend32WaterHeatingSystemItem"), [&](TWaterHeatingEnergyItem &w) {
+                                     const bool done = w.CalculateForZone(300, 190, 200, &m_options);
+                                     return done && w.StatusText().isEmpty();
+                                 });
     ExpectStoredOutput(out, QStringLiteral(KV_TEST_DATA "/energysystems/hotwater.txt"));
 }

@@ -113,11 +113,12 @@ QString Changes(const QStringList &before, const QStringList &after)
 
 class EnergyDialogsOutputTest : public EnergyDialogsTest {
 protected:
+    // The ventilation's building: 320 m3, 4300 h of heating season, 21 °C.
     EnergyDialogsOutputTest()
     {
-        building.Volume = 300;
-        building.SeasonHours = 4400;
-        building.RoomTemperature = 20;
+        building.Volume = 320;
+        building.SeasonHours = 4300;
+        building.RoomTemperature = 21;
     }
 
     // The steps on the dialog: the opening state whole, then what each
@@ -249,12 +250,15 @@ TEST_F(EnergyDialogsOutputTest, TheHotWaterDialogShowsAndStoresAsBefore)
 
 TEST_F(EnergyDialogsOutputTest, TheCoolingDialogShowsAndStoresAsBefore)
 {
+    // A rectangular duct of 250 x 150 mm, 9 m, air at 14 °C among 30 °C.
     TCoolingEnergyItem item(Context());
     TAirCanal duct;
-    duct.d = 160;
-    duct.Length = 7;
-    duct.AirTempSummer = 15;
-    duct.OutsideTempSummer = 28;
+    duct.Type = 1;
+    duct.A = 250;
+    duct.B = 150;
+    duct.Length = 9;
+    duct.AirTempSummer = 14;
+    duct.OutsideTempSummer = 30;
     item.AirCanals.append(duct);
     TCoolingEnergyForm form(nullptr, building, 100, 20, 3000, item, -1, Context());
     QWidget &f = form;
@@ -279,10 +283,9 @@ TEST_F(EnergyDialogsOutputTest, TheCoolingDialogShowsAndStoresAsBefore)
          }},
         {"a duct length that does not read", [&] { Type(f, "Length", QStringLiteral("x")); }},
         {"the first duct loaded", [&] { DoubleClickRow(f, "AirCanalsList", 0); }},
-        {"a square duct", [&] {
-             Click(f, "Square");
-             Type(f, "A", QStringLiteral("200"));
-             Type(f, "B", QStringLiteral("100"));
+        {"a round duct", [&] {
+             Click(f, "Circle");
+             Type(f, "d", QStringLiteral("180"));
          }},
         {"the first duct modified", [&] {
              SelectRow(f, "AirCanalsList", 0);
