@@ -35,7 +35,7 @@ struct TSystemFormControls {
 template <class Ui>
 TSystemFormControls SystemFormControls(Ui &ui)
 {
-    return {ui.SystemName, ui.Description,          ui.ZonesFrame, ui.UsingFlag,    ui.CalcMode,     ui.StatusBar,
+    return {ui.SystemName, ui.Description, ui.ZonesFrame, ui.UsingFlag, ui.CalcMode, ui.StatusBar,
             ui.SpecificPrimerEnergy, ui.Sus, ui.PrimerEnergy, ui.OKButton, ui.CancelButton, ui.HelpButton};
 }
 
