@@ -8,6 +8,10 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "climate/ClimateContext.h"
+#include "energy/certificate/CategoryScale.h"
+#include "energy/certificate/UnitSystems.h"
+#include "energy/systems/AiringEnergyItem.h"
+#include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/EnergyItem.h"
 #include "energy/systems/reports/EnergySystemsReport.h"
 #include "model/buildings/Building.h"
@@ -24,10 +28,12 @@
 
 #include <algorithm>
 
-TCertificateReportBase::TCertificateReportBase(std::vector<Reference> structures, TDataModuleForm *container,
-                                               const TMarginsMM &marginsMM)
-    : TBReport(nullptr, container, marginsMM), m_structures(std::move(structures)),
-      m_context(CurrentProjectContext()), m_sheet(*this, LayerColumns, BridgeColumns)
+TCertificateReportBase::TCertificateReportBase(Building &building, const BuildingsTable *buildings,
+                                               std::vector<Reference> structures, TDataModuleForm *container,
+                                               const TMarginsMM &marginsMM, const TClosingSteps &steps)
+    : TBReport(nullptr, container, marginsMM), m_building(building), m_buildings(buildings),
+      m_structures(std::move(structures)), m_context(CurrentProjectContext()),
+      m_sheet(*this, LayerColumns, BridgeColumns), m_steps(steps)
 {
     References = &m_structures;
     m_context.Project = container;
@@ -35,6 +41,294 @@ TCertificateReportBase::TCertificateReportBase(std::vector<Reference> structures
 }
 
 TCertificateReportBase::~TCertificateReportBase() = default;
+
+bool TCertificateReportBase::ColourPrinting()
+{
+    return !Program().ProgramOptions || Program().ProgramOptions->ColorPrinting;
+}
+
+QStringList TCertificateReportBase::ScaleClassNames(const TCategoryScale &scale)
+{
+    QStringList names;
+    for (int i = 0; i < scale.Count; ++i)
+        names << Languages().GetLanguageText(scale.IDPrefix + QString::number(i));
+    return names;
+}
+
+// ---- Bands -------------------------------------------------------------------------
+
+int TCertificateReportBase::PrintSection(int kind, TRect &rect)
+{
+    switch (kind) {
+    case ReportStart:
+        return PrintOpening(rect);
+    case Item:
+        return PrintStructure(rect);
+    case ReportEnd:
+        if (!HasClosing()) {
+            m_closingDone = true;
+            return NothingMore;
+        }
+        return PrintClosing(rect);
+    default:
+        return TBReport::PrintSection(kind, rect);
+    }
+}
+
+int TCertificateReportBase::WriteRTFSection(int kind, TClipboardStream &target)
+{
+    switch (kind) {
+    case ReportStart:
+        TBReport::WriteRTFSection(kind, target);
+        WriteOpening(target);
+        return Done;
+    case Item:
+        WriteStructure(target);
+        return Done;
+    case ReportEnd:
+        if (!HasClosing())
+            return NothingMore;
+        WriteClosing(target);
+        return m_closingDone ? NothingMore : Done;
+    default:
+        return TBReport::WriteRTFSection(kind, target);
+    }
+}
+
+// ---- Opening -------------------------------------------------------------------
+
+void TCertificateReportBase::EnsureOpened()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    Open();
+}
+
+void TCertificateReportBase::PrepareOpening(int step)
+{
+    Prepare([&](TPrintfStringStream &rtf) {
+        switch (step) {
+        case 0:
+            WriteOpeningSection(0, rtf);
+            WriteGaps(rtf);
+            break;
+        case 1:
+            for (const QString &name : ScaleClassNames(OpeningScale()))
+                rtf.WriteResourceText(4410, name);
+            break;
+        case 2:
+            WriteOpeningSection(1, rtf);
+            break;
+        case 3:
+            if (!m_structures.empty())
+                rtf.WriteResource(4417);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+int TCertificateReportBase::PrintOpening(TRect &rect)
+{
+    EnsureOpened();
+    while (m_openingStep <= 3) {
+        if (!HasScale() && (m_openingStep == 1 || m_openingStep == 2)) {
+            m_openingStep = 3;
+            continue;
+        }
+        if (!m_openingPrepared) {
+            PrepareOpening(m_openingStep);
+            m_openingPrepared = true;
+        }
+        switch (m_openingStep) {
+        case 0:
+            if (PrintRest(rect) == PageFull)
+                return PageFull;
+            break;
+        case 1:
+            if (PrintOpeningScale(rect) == PageFull)
+                return PageFull;
+            m_pageBreakRequest = true;
+            break;
+        case 2:
+            if (PrintRest(rect) == PageFull)
+                return PageFull;
+            ScaleTextPrinted(rect);
+            break;
+        case 3:
+            if (m_pageBreakRequest) {
+                m_pageBreakRequest = false;
+                if (!OnFreshPage())
+                    return PageFull;
+            }
+            if (PrintRest(rect) == PageFull)
+                return PageFull;
+            break;
+        default:
+            break;
+        }
+        ++m_openingStep;
+        m_openingPrepared = false;
+    }
+    return Done;
+}
+
+void TCertificateReportBase::WriteOpening(TClipboardStream &target)
+{
+    EnsureOpened();
+    TPrintfStringStream &rtf = target.RtfPart;
+    const bool noted = rtf.NoteMissingTemplates;
+    rtf.NoteMissingTemplates = true;
+    WriteOpeningSection(0, rtf);
+    WriteGaps(rtf);
+    if (HasScale()) {
+        const TCategoryScale scale = OpeningScale();
+        WriteRtfPicture(OpeningScalePicture(scale, ScaleClassNames(scale)), QStringLiteral("ETDiagram"), target,
+                        QString());
+        rtf.WriteText(QStringLiteral("\\pard\\sb3700\\par\r\n"));
+        WriteOpeningSection(1, rtf);
+    }
+    rtf.WriteText(QStringLiteral("\\pard\\page\\par\r\n"));
+    if (!m_structures.empty())
+        rtf.WriteResource(4417);
+    rtf.NoteMissingTemplates = noted;
+}
+
+// ---- Closing ---------------------------------------------------------------------
+
+bool TCertificateReportBase::EnterClosingStep()
+{
+    for (;;) {
+        if (m_closingStep == m_steps.Photos) {
+            if (m_building.CalcMode == 1 && !AlbumDone(m_building))
+                return true;
+            m_closingStep = m_steps.End;
+        } else if (m_closingStep == m_steps.End) {
+            m_closingDone = true;
+            return false;
+        } else if (EnterOwnStep()) {
+            return true;
+        }
+    }
+}
+
+bool TCertificateReportBase::StartClosing()
+{
+    if (m_closingDone)
+        return false;
+    if (m_closingStep < 0) {
+        m_closingStep = 0;
+        NextClosingStep(false);
+    }
+    return !m_closingDone;
+}
+
+bool TCertificateReportBase::StartRtfClosing()
+{
+    if (!StartClosing())
+        return false;
+    if (m_closingStep == m_steps.Photos || m_closingStep == m_steps.End) {
+        m_closingDone = true;
+        return false;
+    }
+    return true;
+}
+
+TEnergyItem *TCertificateReportBase::CurrentSystem() const
+{
+    return UnitSystemAt(m_building, m_systemIndex, SystemVariant());
+}
+
+const QList<TAirCanal> *TCertificateReportBase::CurrentDucts() const
+{
+    const TEnergyItem *item = CurrentSystem();
+    if (const auto *airing = dynamic_cast<const TAiringEnergyItem *>(item))
+        return &airing->AirCanals;
+    if (const auto *cooling = dynamic_cast<const TCoolingEnergyItem *>(item))
+        return &cooling->AirCanals;
+    return nullptr;
+}
+
+void TCertificateReportBase::PrepareSystem()
+{
+    const QString ownerName = SystemOwnerName();
+    const TEnergyItem *item = CurrentSystem();
+    Prepare([&](TPrintfStringStream &rtf) {
+        if (item)
+            item->WriteReport(rtf, ownerName, m_systemPart,
+                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions,
+                                                   m_building.tAverage});
+    });
+}
+
+int TCertificateReportBase::PrintSystem(TRect &rect)
+{
+    if (PrintRest(rect) == PageFull)
+        return PageFull;
+    if (const TEnergyItem *item = CurrentSystem(); item && m_systemPart == 2)
+        DrawSystemDiagram(rect, *item, m_building);
+    SystemWritten();
+    return Done;
+}
+
+void TCertificateReportBase::WriteSystem(TClipboardStream &target)
+{
+    CopyRest(target);
+    if (const TEnergyItem *item = CurrentSystem(); item && m_systemPart == 1)
+        AddSystemDiagram(target, *item, m_building);
+    SystemWritten();
+}
+
+void TCertificateReportBase::SystemWritten()
+{
+    const TEnergyItem *item = CurrentSystem();
+    const qint16 kind = item ? item->Kind : qint16(0);
+    const QList<TAirCanal> *ducts = CurrentDucts();
+    const bool withDucts = ducts && !ducts->isEmpty();
+    if ((kind == EnergyKind::Airing || kind == EnergyKind::Cooling) && withDucts) {
+        m_closingStep = kind == EnergyKind::Airing ? m_steps.AiringDuctsTitle : m_steps.CoolingDuctsTitle;
+        m_row = 0;
+        m_closingPrepared = false;
+        return;
+    }
+    if ((kind == EnergyKind::Heating || kind == EnergyKind::WaterHeating || kind == EnergyKind::Solar) &&
+        m_systemPart < 3) {
+        m_closingPrepared = false;
+        return;
+    }
+    NextSystem();
+}
+
+void TCertificateReportBase::NextSystem()
+{
+    ++m_systemIndex;
+    m_systemPart = 0;
+    m_closingStep = m_steps.Systems;
+    m_closingPrepared = false;
+    EnterClosingStep();
+}
+
+int TCertificateReportBase::PrintPhotos(TRect &rect)
+{
+    const int r = PrintAlbumPhoto(rect, m_building);
+    if (AlbumDone(m_building))
+        m_closingDone = true;
+    return r;
+}
+
+int TCertificateReportBase::PrintClosingText(TRect &rect, bool last)
+{
+    if (PrintRest(rect) == PageFull)
+        return PageFull;
+    if (last && PrintingOptions().PrintingFlagsDeclaration && !m_signatureDrawn) {
+        m_signatureDrawn = true;
+        DrawSignature(rect, 0);
+    }
+    NextClosingStep(true);
+    return Done;
+}
 
 DBItem *TCertificateReportBase::GetItem(bool renew)
 {
@@ -275,7 +569,6 @@ int TCertificateReportBase::PrintScale(TRect &rect, const TCategoryScale &scale,
     layout.BarHeight = barHeight;
     layout.Lengths = lengths;
     layout.HalfBarUp = PdfMode && !namesInBands;
-    const bool colour = Program().ProgramOptions ? Program().ProgramOptions->ColorPrinting : true;
-    DrawScaleBars(Page(), scale, layout, !colour && !PdfMode);
+    DrawScaleBars(Page(), scale, layout, !ColourPrinting() && !PdfMode);
     return Done;
 }

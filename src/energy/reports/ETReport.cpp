@@ -6,12 +6,9 @@
 #include "core/ColorTags.h"
 #include "core/SafeFormat.h"
 #include "core/Languages.h"
-#include "core/ProgramState.h"
 #include "energy/certificate/CategoryScale.h"
-#include "energy/certificate/UnitSystems.h"
-#include "energy/systems/AiringEnergyItem.h"
+#include "energy/systems/AirCanal.h"
 #include "energy/systems/BuildingSystemBridge.h"
-#include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/EnergyItem.h"
 #include "model/buildings/Building.h"
@@ -51,16 +48,12 @@ const char *const EnergeticLayout =
 const char *const ConsumptionLayout = "0,1,2,3,4,5,8,6,9,7;0=35lls;1=12cr5.2F;2=8cr5.2F;3=12cr5.2F;4=10cr5.0F;"
                                       "5=12cr5.2F;8=16cr5.0F;6=18cr8.1F;9=-14cr5.1F;7=-12cr6.2F";
 
-bool ColourPrinting()
-{
-    return !Program().ProgramOptions || Program().ProgramOptions->ColorPrinting;
-}
-
 } // namespace
 
 TETReport::TETReport(Building &building, const BuildingsTable *buildings, std::vector<Reference> structures,
                      TDataModuleForm *container, const TMarginsMM &marginsMM)
-    : TCertificateReportBase(std::move(structures), container, marginsMM), m_building(building), m_buildings(buildings)
+    : TCertificateReportBase(building, buildings, std::move(structures), container, marginsMM,
+                             {Systems, AiringDuctsTitle, CoolingDuctsTitle, Photos, ClosingEnd})
 {
     LoadLayout(LayerColumns, QStringLiteral("PanelLayersTitle"), QStringLiteral("LayerTableReport2"),
                QString::fromLatin1(LayersLayout));
@@ -87,11 +80,20 @@ void TETReport::WriteSection(unsigned section, TPrintfStringStream &stream)
     WriteEnergyCertificateReport(m_building, section, stream, m_context, PrintingOptions());
 }
 
+void TETReport::WriteOpeningSection(int section, TPrintfStringStream &stream)
+{
+    WriteSection(unsigned(section), stream);
+}
+
+qint16 TETReport::Norm() const
+{
+    return m_context.ProjektOptions ? m_context.ProjektOptions->Energetic.EPBDCalculationNorm : qint16(0);
+}
+
 // ---- Opening -------------------------------------------------------------------
 
 void TETReport::Open()
 {
-    m_opened = true;
     Building &b = m_building;
     b.Calculate(m_context, true, true);
     const TProjektOptions defaults;
@@ -124,120 +126,44 @@ void TETReport::Open()
     m_consumptionRows = 0;
 }
 
-void TETReport::PrepareOpening(int step)
+bool TETReport::HasScale() const
 {
-    Prepare([&](TPrintfStringStream &rtf) {
-        switch (step) {
-        case 0:
-            WriteSection(0, rtf);
-            WriteGaps(rtf);
-            break;
-        case 1: {
-            const TCategoryScale scale = GetDrawingCategoryScale(m_context.ProjektOptions
-                                                                     ? m_context.ProjektOptions->Energetic.EPBDCalculationNorm
-                                                                     : qint16(0));
-            for (int i = 0; i < scale.Count; ++i)
-                rtf.WriteResourceText(4410, Languages().GetLanguageText(scale.IDPrefix + QString::number(i)));
-            break;
-        }
-        case 2:
-            WriteSection(1, rtf);
-            break;
-        case 3:
-            if (References && !References->empty())
-                rtf.WriteResource(4417);
-            break;
-        default:
-            break;
-        }
-    });
+    return m_building.CalcMode == 1;
 }
 
-int TETReport::PrintOpening(TRect &rect)
+TCategoryScale TETReport::OpeningScale() const
 {
-    if (!m_opened)
-        Open();
-    const bool certificate = m_building.CalcMode == 1;
-    while (m_openingStep <= 3) {
-        if (!certificate && (m_openingStep == 1 || m_openingStep == 2)) {
-            m_openingStep = 3;
-            continue;
-        }
-        if (!m_openingPrepared) {
-            PrepareOpening(m_openingStep);
-            m_openingPrepared = true;
-        }
-        switch (m_openingStep) {
-        case 0:
-            if (PrintRest(rect) == PageFull)
-                return PageFull;
-            break;
-        case 1: {
-            const qint16 norm = m_context.ProjektOptions ? m_context.ProjektOptions->Energetic.EPBDCalculationNorm : 0;
-            const TCategoryScale scale = GetDrawingCategoryScale(norm);
-            int x0 = 0, y0 = 0, h = 0;
-            std::vector<int> lengths;
-            if (PrintScale(rect, scale, norm < 5 ? 8.0f : 11.0f, x0, y0, h, lengths) == PageFull)
-                return PageFull;
-            const bool black = !ColourPrinting() && !PdfMode;
-            if (m_class >= 0 && !lengths.empty()) {
-                int offset = ScaleMarkerOffset(scale, m_class, std::max(0.0f, m_value), h, false);
-                if (PdfMode)
-                    offset -= h / 2;
-                DrawScaleMarker(Page(), scale, m_class, x0 + lengths.back(), y0 + offset, MMToPixelsX(5),
-                                MMToPixelsX(2), black);
-            }
-            DrawPhoto(m_building.PictureFileName, rect.Right, y0, MMToPixelsX(90), MMToPixelsX(70), RightEdge);
-            m_scalePrinted = true;
-            break;
-        }
-        case 2:
-            if (PrintRest(rect) == PageFull)
-                return PageFull;
-            DrawSignature(rect, 1);
-            break;
-        case 3:
-            if (m_scalePrinted && !m_scalePageBreakDone) {
-                m_scalePageBreakDone = true;
-                if (!OnFreshPage())
-                    return PageFull;
-            }
-            if (PrintRest(rect) == PageFull)
-                return PageFull;
-            break;
-        default:
-            break;
-        }
-        ++m_openingStep;
-        m_openingPrepared = false;
+    return GetDrawingCategoryScale(Norm());
+}
+
+int TETReport::PrintOpeningScale(TRect &rect)
+{
+    const qint16 norm = Norm();
+    const TCategoryScale scale = GetDrawingCategoryScale(norm);
+    int x0 = 0, y0 = 0, h = 0;
+    std::vector<int> lengths;
+    if (PrintScale(rect, scale, norm < 5 ? 8.0f : 11.0f, x0, y0, h, lengths) == PageFull)
+        return PageFull;
+    const bool black = !ColourPrinting() && !PdfMode;
+    if (m_class >= 0 && !lengths.empty()) {
+        int offset = ScaleMarkerOffset(scale, m_class, std::max(0.0f, m_value), h, false);
+        if (PdfMode)
+            offset -= h / 2;
+        DrawScaleMarker(Page(), scale, m_class, x0 + lengths.back(), y0 + offset, MMToPixelsX(5), MMToPixelsX(2),
+                        black);
     }
+    DrawPhoto(m_building.PictureFileName, rect.Right, y0, MMToPixelsX(90), MMToPixelsX(70), RightEdge);
     return Done;
 }
 
-void TETReport::WriteOpening(TClipboardStream &target)
+QByteArray TETReport::OpeningScalePicture(const TCategoryScale &scale, const QStringList &names) const
 {
-    if (!m_opened)
-        Open();
-    TPrintfStringStream &rtf = target.RtfPart;
-    const bool noted = rtf.NoteMissingTemplates;
-    rtf.NoteMissingTemplates = true;
-    WriteSection(0, rtf);
-    WriteGaps(rtf);
-    if (m_building.CalcMode == 1) {
-        const qint16 norm = m_context.ProjektOptions ? m_context.ProjektOptions->Energetic.EPBDCalculationNorm : 0;
-        const TCategoryScale scale = GetDrawingCategoryScale(norm);
-        QStringList names;
-        for (int i = 0; i < scale.Count; ++i)
-            names << Languages().GetLanguageText(scale.IDPrefix + QString::number(i));
-        WriteRtfPicture(ScalePicturePng(scale, names, {TScaleIndicator{m_value, m_class}}, false, !ColourPrinting()),
-                        QStringLiteral("ETDiagram"), target, QString());
-        rtf.WriteText(QStringLiteral("\\pard\\sb3700\\par\r\n"));
-        WriteSection(1, rtf);
-    }
-    rtf.WriteText(QStringLiteral("\\pard\\page\\par\r\n"));
-    if (References && !References->empty())
-        rtf.WriteResource(4417);
-    rtf.NoteMissingTemplates = noted;
+    return ScalePicturePng(scale, names, {TScaleIndicator{m_value, m_class, QString()}}, false, !ColourPrinting());
+}
+
+void TETReport::ScaleTextPrinted(TRect &rect)
+{
+    DrawSignature(rect, 1);
 }
 
 // ---- Closing ---------------------------------------------------------------------
@@ -270,83 +196,63 @@ QString TETReport::PartCell(int w, const TListHeaderFormatCol &column) const
     return part.FillCategoryColumn(column, m_building.AreaVector[w]);
 }
 
-const QList<TAirCanal> *TETReport::CurrentDucts() const
-{
-    const TEnergyItem *item = UnitSystemAt(m_building, m_systemIndex, 0);
-    if (const auto *airing = dynamic_cast<const TAiringEnergyItem *>(item))
-        return &airing->AirCanals;
-    if (const auto *cooling = dynamic_cast<const TCoolingEnergyItem *>(item))
-        return &cooling->AirCanals;
-    return nullptr;
-}
-
-bool TETReport::EnterClosingStep()
+bool TETReport::EnterOwnStep()
 {
     const TPrintingOptions &o = PrintingOptions();
     const Building &b = m_building;
-    for (;;) {
-        switch (m_closingStep) {
-        case EnvelopeTitle:
-        case EnvelopeRows:
-            if (!m_energetic.empty())
-                return true;
-            m_closingStep = HeatMassHead;
-            break;
-        case HeatMassHead:
-        case HeatMassRows:
-            if (!m_heatMass.empty())
-                return true;
-            m_closingStep = TextPart2;
-            break;
-        case TextPart3:
-            if (b.CountUsedParts() < 2)
-                return true;
-            m_partRow = 0;
-            m_closingStep = PartsInputTitle;
+    switch (m_closingStep) {
+    case EnvelopeTitle:
+    case EnvelopeRows:
+        if (!m_energetic.empty())
             return true;
-        case SubBuildingsTitle:
-            if (b.CountUsedParts() > 1 && (b.ETFlags & 4)) {
-                m_partRow = NextUsedRecord(0);
-                if (m_partRow < b.AreaVector.size())
-                    return true;
-            }
-            m_closingStep = TextPart5;
-            break;
-        case Systems:
-            if (m_systemIndex < b.GetSystemCount(0))
-                return true;
-            m_closingStep = TextPart6;
-            break;
-        case TextPart6:
-            if (b.BuildingType == 127)
-                return true;
-            m_closingStep = TextPart7;
-            break;
-        case ConsumptionTitle: {
-            // A sum that lacks a part has no carriers' total: its table
-            // stays out, as its E_P does.
-            if (o.BuildingConsumptions && m_sumWhole) {
-                TConsumptionSums sums;
-                m_consumptionRows = BuildingConsumptionOf(b.EnergyConsumptions).CalculatePrimaryEnergy(
-                    m_context.ProjektOptions, sums);
-                m_consumptionRow = 0;
-                if (m_consumptionRows > 0)
-                    return true;
-            }
-            m_closingStep = TextPart8;
-            break;
-        }
-        case Photos:
-            if (b.CalcMode == 1 && !AlbumDone(b))
-                return true;
-            m_closingStep = ClosingEnd;
-            break;
-        case ClosingEnd:
-            m_closingDone = true;
-            return false;
-        default:
+        m_closingStep = HeatMassHead;
+        return false;
+    case HeatMassHead:
+    case HeatMassRows:
+        if (!m_heatMass.empty())
             return true;
+        m_closingStep = TextPart2;
+        return false;
+    case TextPart3:
+        if (b.CountUsedParts() < 2)
+            return true;
+        m_partRow = 0;
+        m_closingStep = PartsInputTitle;
+        return true;
+    case SubBuildingsTitle:
+        if (b.CountUsedParts() > 1 && (b.ETFlags & 4)) {
+            m_partRow = NextUsedRecord(0);
+            if (m_partRow < b.AreaVector.size())
+                return true;
         }
+        m_closingStep = TextPart5;
+        return false;
+    case Systems:
+        if (m_systemIndex < b.GetSystemCount(0))
+            return true;
+        m_closingStep = TextPart6;
+        return false;
+    case TextPart6:
+        if (b.BuildingType == 127)
+            return true;
+        m_closingStep = TextPart7;
+        return false;
+    case ConsumptionTitle: {
+        // A sum that lacks a part has no carriers' total: its table
+        // stays out, as its E_P does.
+        if (o.BuildingConsumptions && m_sumWhole) {
+            TConsumptionSums sums;
+            m_consumptionRows = BuildingConsumptionOf(b.EnergyConsumptions).CalculatePrimaryEnergy(
+                m_context.ProjektOptions, sums);
+            m_consumptionRow = 0;
+            if (m_consumptionRows > 0)
+                return true;
+        }
+        m_closingStep = TextPart8;
+        return false;
+    }
+    default:
+        return true;
     }
 }
 
@@ -385,64 +291,17 @@ void TETReport::NextClosingStep(bool advance)
     EnterClosingStep();
 }
 
-void TETReport::NextSystem()
-{
-    ++m_systemIndex;
-    m_systemPart = 0;
-    m_closingStep = Systems;
-    m_closingPrepared = false;
-    EnterClosingStep();
-}
-
-void TETReport::PrepareSystem()
+QString TETReport::SystemOwnerName() const
 {
     qint32 owner = NoID;
     m_building.GetSystem(m_systemIndex, 0, &owner);
-    const QString ownerName = owner != NoID && m_buildings ? m_buildings->GetName(owner) : QString();
-    const TEnergyItem *item = UnitSystemAt(m_building, m_systemIndex, 0);
-    Prepare([&](TPrintfStringStream &rtf) {
-        if (item)
-            item->WriteReport(rtf, ownerName, m_systemPart,
-                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions, m_building.tAverage});
-    });
-}
-
-void TETReport::SystemWritten()
-{
-    const TEnergyItem *item = UnitSystemAt(m_building, m_systemIndex, 0);
-    const qint16 kind = item ? item->Kind : qint16(0);
-    const QList<TAirCanal> *ducts = CurrentDucts();
-    if (kind == EnergyKind::Airing && ducts && !ducts->isEmpty()) {
-        m_ductRow = 0;
-        m_closingStep = AiringDuctsTitle;
-        m_closingPrepared = false;
-        return;
-    }
-    if (kind == EnergyKind::Cooling && ducts && !ducts->isEmpty()) {
-        m_ductRow = 0;
-        m_closingStep = CoolingDuctsTitle;
-        m_closingPrepared = false;
-        return;
-    }
-    // Heating, hot water and production write their reports in three parts.
-    if ((kind == EnergyKind::Heating || kind == EnergyKind::WaterHeating || kind == EnergyKind::Solar) &&
-        m_systemPart <= 2) {
-        m_closingPrepared = false;
-        return;
-    }
-    NextSystem();
+    return owner != NoID && m_buildings ? m_buildings->GetName(owner) : QString();
 }
 
 int TETReport::PrintClosing(TRect &rect)
 {
-    if (m_closingDone)
+    if (!StartClosing())
         return NothingMore;
-    if (m_closingStep < 0) {
-        m_closingStep = EnvelopeTitle;
-        NextClosingStep(false);
-        if (m_closingDone)
-            return NothingMore;
-    }
     const Building &b = m_building;
     const int partCount = b.CountUsedParts();
     // Steps whose text is prepared into the internal stream.
@@ -539,23 +398,23 @@ int TETReport::PrintClosing(TRect &rect)
     case AiringDuctsTitle:
     case CoolingDuctsTitle: {
         const QList<TAirCanal> *ducts = CurrentDucts();
-        return title(DuctColumns, m_ductRow == 0, std::min<int>(10, ducts ? int(ducts->size()) : 0) + 2);
+        return title(DuctColumns, m_row == 0, std::min<int>(10, ducts ? int(ducts->size()) : 0) + 2);
     }
     case AiringDuctsRows:
     case CoolingDuctsRows: {
         const QList<TAirCanal> *ducts = CurrentDucts();
-        if (!ducts || m_ductRow >= ducts->size()) {
+        if (!ducts || m_row >= ducts->size()) {
             NextSystem();
             return Done;
         }
-        const TAirCanal &duct = (*ducts)[m_ductRow];
+        const TAirCanal &duct = (*ducts)[m_row];
         if (!row(DuctColumns, m_closingStep - 1, [&](const TListHeaderFormatCol &c) {
                 QString text;
                 duct.GetTableCellText(c, text);
                 return text;
             }))
             return PageFull;
-        if (++m_ductRow >= ducts->size())
+        if (++m_row >= ducts->size())
             NextSystem();
         return Done;
     }
@@ -574,50 +433,22 @@ int TETReport::PrintClosing(TRect &rect)
             NextClosingStep(true);
         return Done;
     }
-    case Systems: {
-        if (PrintRest(rect) == PageFull)
-            return PageFull;
-        // The diagram stands beside the part that leaves the counter at 2.
-        if (const TEnergyItem *item = UnitSystemAt(m_building, m_systemIndex, 0); item && m_systemPart == 2)
-            DrawSystemDiagram(rect, *item, m_building);
-        SystemWritten();
-        return Done;
-    }
-    case Photos: {
-        const int r = PrintAlbumPhoto(rect, b);
-        if (AlbumDone(b))
-            m_closingDone = true;
-        return r;
-    }
-    default: {
+    case Systems:
+        return PrintSystem(rect);
+    case Photos:
+        return PrintPhotos(rect);
+    default:
         // A text part.
-        if (PrintRest(rect) == PageFull)
-            return PageFull;
-        const bool last = m_closingStep == TextPart8;
-        if (last && PrintingOptions().PrintingFlagsDeclaration && !m_signatureDrawn) {
-            m_signatureDrawn = true;
-            DrawSignature(rect, 0);
-        }
-        NextClosingStep(true);
-        return Done;
-    }
+        return PrintClosingText(rect, m_closingStep == TextPart8);
     }
 }
 
 void TETReport::WriteClosing(TClipboardStream &target)
 {
-    if (m_closingDone)
-        return;
-    if (m_closingStep < 0) {
-        m_closingStep = EnvelopeTitle;
-        NextClosingStep(false);
-    }
     // The RTF document has no photo album: it ends after the closing
     // remarks.
-    if (m_closingStep == Photos || m_closingStep == ClosingEnd) {
-        m_closingDone = true;
+    if (!StartRtfClosing())
         return;
-    }
     const Building &b = m_building;
     TPrintfStringStream &rtf = target.RtfPart;
     const auto endTable = [&] { rtf.WriteText(QStringLiteral("\\pard\\plain\\par ")); };
@@ -688,15 +519,15 @@ void TETReport::WriteClosing(TClipboardStream &target)
     case AiringDuctsRows:
     case CoolingDuctsRows: {
         const QList<TAirCanal> *ducts = CurrentDucts();
-        if (ducts && m_ductRow < ducts->size()) {
-            const TAirCanal &duct = (*ducts)[m_ductRow];
+        if (ducts && m_row < ducts->size()) {
+            const TAirCanal &duct = (*ducts)[m_row];
             WriteRTFRowCells(DuctColumns, target, [&](const TListHeaderFormatCol &c) {
                 QString text;
                 duct.GetTableCellText(c, text);
                 return StripColorPrefix(text);
             });
         }
-        if (!ducts || ++m_ductRow >= ducts->size()) {
+        if (!ducts || ++m_row >= ducts->size()) {
             endTable();
             NextSystem();
         }
@@ -718,10 +549,7 @@ void TETReport::WriteClosing(TClipboardStream &target)
     }
     case Systems:
         PrepareSystem();
-        CopyRest(target);
-        if (const TEnergyItem *item = UnitSystemAt(m_building, m_systemIndex, 0); item && m_systemPart == 1)
-            AddSystemDiagram(target, *item, m_building);
-        SystemWritten();
+        WriteSystem(target);
         return;
     default: {
         const int section = m_closingStep == TextPart2   ? 2
@@ -742,39 +570,5 @@ void TETReport::WriteClosing(TClipboardStream &target)
         NextClosingStep(true);
         return;
     }
-    }
-}
-
-// ---- Bands -------------------------------------------------------------------------
-
-int TETReport::PrintSection(int kind, TRect &rect)
-{
-    switch (kind) {
-    case ReportStart:
-        return PrintOpening(rect);
-    case Item:
-        return PrintStructure(rect);
-    case ReportEnd:
-        return PrintClosing(rect);
-    default:
-        return TBReport::PrintSection(kind, rect);
-    }
-}
-
-int TETReport::WriteRTFSection(int kind, TClipboardStream &target)
-{
-    switch (kind) {
-    case ReportStart:
-        TBReport::WriteRTFSection(kind, target);
-        WriteOpening(target);
-        return Done;
-    case Item:
-        WriteStructure(target);
-        return Done;
-    case ReportEnd:
-        WriteClosing(target);
-        return m_closingDone ? NothingMore : Done;
-    default:
-        return TBReport::WriteRTFSection(kind, target);
     }
 }

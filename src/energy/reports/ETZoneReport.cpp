@@ -7,7 +7,6 @@
 #include "core/ColorTags.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
-#include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/StringResources.h"
 #include "energy/certificate/CategoryScale.h"
@@ -16,8 +15,7 @@
 #include "energy/certificate/EnergyClass.h"
 #include "energy/certificate/Qualification.h"
 #include "energy/certificate/UnitSystems.h"
-#include "energy/systems/AiringEnergyItem.h"
-#include "energy/systems/CoolingEnergyItem.h"
+#include "energy/systems/AirCanal.h"
 #include "energy/systems/EnergyItem.h"
 #include "energy/zones/CalcZone.h"
 #include "energy/zones/ZoneInfo.h"
@@ -58,18 +56,14 @@ bool IsRowStep(int step)
     return IsTitleStep(step - 1) && step != ZEnvelopeTitle;
 }
 
-bool ZoneColourPrinting()
-{
-    return !Program().ProgramOptions || Program().ProgramOptions->ColorPrinting;
-}
-
 } // namespace
 
 TETZoneReport::TETZoneReport(TETZone *unit, Building &building, const BuildingsTable *buildings,
                              std::vector<Reference> structures, TDataModuleForm *container, const TMarginsMM &marginsMM,
                              const TProjektData *projektData)
-    : TCertificateReportBase(std::move(structures), container, marginsMM), m_unit(unit), m_building(building),
-      m_buildings(buildings), m_projektData(projektData)
+    : TCertificateReportBase(building, buildings, std::move(structures), container, marginsMM,
+                             {ZSystems, ZAiringDuctsTitle, ZCoolingDuctsTitle, ZPhotos, ZEnd}),
+      m_unit(unit), m_projektData(projektData)
 {
     const auto fixed = [](int id) { return StringResource(id); };
     LoadLayout(LayerColumns, QStringLiteral("PanelLayersTitle"), QStringLiteral("LayerTableReport2"), fixed(4741));
@@ -113,9 +107,13 @@ void TETZoneReport::WriteUnitSection(int type, int variant, TPrintfStringStream 
 
 // ---- Opening -------------------------------------------------------------------
 
+void TETZoneReport::WriteOpeningSection(int section, TPrintfStringStream &stream)
+{
+    WriteUnitSection(section, 0, stream);
+}
+
 void TETZoneReport::Open()
 {
-    m_opened = true;
     Building &b = m_building;
     const TProjektOptions defaults;
     const TProjektOptions &options = m_context.ProjektOptions ? *m_context.ProjektOptions : defaults;
@@ -212,31 +210,9 @@ void TETZoneReport::ComputeSystemSums()
     m_sumFlags = m_unit && m_variant <= 2 ? m_unit->SystemsQualification(m_building, m_variant, m_actual, m_reference) : 0;
 }
 
-void TETZoneReport::PrepareOpening(int step)
+TCategoryScale TETZoneReport::OpeningScale() const
 {
-    Prepare([&](TPrintfStringStream &rtf) {
-        switch (step) {
-        case 0:
-            WriteUnitSection(0, 0, rtf);
-            WriteGaps(rtf);
-            break;
-        case 1: {
-            const TCategoryScale scale = GetZoneCategoryScale();
-            for (int i = 0; i < scale.Count; ++i)
-                rtf.WriteResourceText(4410, Languages().GetLanguageText(scale.IDPrefix + QString::number(i)));
-            break;
-        }
-        case 2:
-            WriteUnitSection(1, 0, rtf);
-            break;
-        case 3:
-            if (!m_structures.empty())
-                rtf.WriteResource(4417);
-            break;
-        default:
-            break;
-        }
-    });
+    return GetZoneCategoryScale();
 }
 
 namespace {
@@ -254,7 +230,7 @@ QString MarkerLabel(const char *key, float percent)
 int TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
 {
     const TCategoryScale scale = GetZoneCategoryScale();
-    const bool black = !ZoneColourPrinting() && !PdfMode;
+    const bool black = !ColourPrinting() && !PdfMode;
     // Each marker carries its value: the labels stand right of both
     // markers, one line apart when the two point at nearly the same place.
     const int labelX = x0 + longest + MMToPixelsX(13);
@@ -278,101 +254,29 @@ int TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
     return right;
 }
 
-int TETZoneReport::PrintOpening(TRect &rect)
+int TETZoneReport::PrintOpeningScale(TRect &rect)
 {
-    if (!m_opened)
-        Open();
-    while (m_openingStep <= 3) {
-        if (!m_unit && (m_openingStep == 1 || m_openingStep == 2)) {
-            m_openingStep = 3;
-            continue;
-        }
-        if (!m_openingPrepared) {
-            PrepareOpening(m_openingStep);
-            m_openingPrepared = true;
-        }
-        switch (m_openingStep) {
-        case 0:
-        case 2:
-            if (PrintRest(rect) == PageFull)
-                return PageFull;
-            break;
-        case 1: {
-            int x0 = 0, y0 = 0, h = 0;
-            std::vector<int> lengths;
-            if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths, true) == PageFull)
-                return PageFull;
-            const int markersRight = DrawMarkers(x0, y0, h, lengths.empty() ? 0 : lengths.back());
-            // The photo keeps clear of the markers' labels.
-            DrawPhoto(m_frontPhoto, rect.Right, y0,
-                      std::min(MMToPixelsX(90), rect.Right - markersRight - MMToPixelsX(3)), MMToPixelsX(70), RightEdge);
-            m_pageBreakRequest = true;
-            break;
-        }
-        case 3:
-            if (m_pageBreakRequest) {
-                m_pageBreakRequest = false;
-                if (!OnFreshPage())
-                    return PageFull;
-            }
-            if (PrintRest(rect) == PageFull)
-                return PageFull;
-            break;
-        default:
-            break;
-        }
-        ++m_openingStep;
-        m_openingPrepared = false;
-    }
+    int x0 = 0, y0 = 0, h = 0;
+    std::vector<int> lengths;
+    if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths, true) == PageFull)
+        return PageFull;
+    const int markersRight = DrawMarkers(x0, y0, h, lengths.empty() ? 0 : lengths.back());
+    // The photo keeps clear of the markers' labels.
+    DrawPhoto(m_frontPhoto, rect.Right, y0, std::min(MMToPixelsX(90), rect.Right - markersRight - MMToPixelsX(3)),
+              MMToPixelsX(70), RightEdge);
     return Done;
 }
 
-void TETZoneReport::WriteOpening(TClipboardStream &target)
+QByteArray TETZoneReport::OpeningScalePicture(const TCategoryScale &scale, const QStringList &names) const
 {
-    if (!m_opened)
-        Open();
-    TPrintfStringStream &rtf = target.RtfPart;
-    const bool noted = rtf.NoteMissingTemplates;
-    rtf.NoteMissingTemplates = true;
-    WriteUnitSection(0, 0, rtf);
-    WriteGaps(rtf);
-    if (m_unit) {
-        const TCategoryScale scale = GetZoneCategoryScale();
-        QStringList names;
-        for (int i = 0; i < scale.Count; ++i)
-            names << Languages().GetLanguageText(scale.IDPrefix + QString::number(i));
-        WriteRtfPicture(ScalePicturePng(scale, names,
-                                        {TScaleIndicator{m_primaryPercent, m_primaryClass,
-                                                         MarkerLabel("IDS_ETSCALEMARKERPRIMARY", m_primaryPercent)},
-                                         TScaleIndicator{m_co2Percent, m_co2Class,
-                                                         MarkerLabel("IDS_ETSCALEMARKERCO2", m_co2Percent)}},
-                                        true, !ZoneColourPrinting()),
-                        QStringLiteral("ETDiagram"), target, QString());
-        rtf.WriteText(QStringLiteral("\\pard\\sb3700\\par\r\n"));
-        WriteUnitSection(1, 0, rtf);
-    }
-    rtf.WriteText(QStringLiteral("\\pard\\page\\par\r\n"));
-    if (!m_structures.empty())
-        rtf.WriteResource(4417);
-    rtf.NoteMissingTemplates = noted;
+    return ScalePicturePng(
+        scale, names,
+        {TScaleIndicator{m_primaryPercent, m_primaryClass, MarkerLabel("IDS_ETSCALEMARKERPRIMARY", m_primaryPercent)},
+         TScaleIndicator{m_co2Percent, m_co2Class, MarkerLabel("IDS_ETSCALEMARKERCO2", m_co2Percent)}},
+        true, !ColourPrinting());
 }
 
 // ---- Closing ---------------------------------------------------------------------
-
-TEnergyItem *TETZoneReport::CurrentSystem() const
-{
-    return UnitSystemAt(m_building, m_systemIndex, m_variant);
-}
-
-const QList<TAirCanal> *TETZoneReport::CurrentDucts() const
-{
-    const TEnergyItem *item = CurrentSystem();
-    if (const auto *airing = dynamic_cast<const TAiringEnergyItem *>(item))
-        return &airing->AirCanals;
-    if (const auto *cooling = dynamic_cast<const TCoolingEnergyItem *>(item))
-        return &cooling->AirCanals;
-    return nullptr;
-}
 
 bool TETZoneReport::HasRenovationProposal() const
 {
@@ -535,75 +439,65 @@ int TETZoneReport::KeepRows(int step) const
     }
 }
 
-bool TETZoneReport::EnterClosingStep()
+bool TETZoneReport::EnterOwnStep()
 {
     const Building &b = m_building;
-    for (;;) {
-        switch (m_closingStep) {
-        case ZEnvelopeTitle:
-            if (!m_energetic.empty())
-                return true;
-            m_closingStep = ZHeatMassTitle;
-            break;
-        case ZHeatMassTitle:
-            if (!m_heatMass.empty())
-                return true;
-            m_closingStep = ZZoneTypeTitle;
-            break;
-        case ZSystems:
-            if (m_systemIndex < b.GetSystemCount(m_variant))
-                return true;
-            m_systemIndex = 0;
-            m_row = 0;
-            m_closingStep = ZSumTitle;
-            break;
-        case ZConsumptionTitle:
-            m_row = 0;
-            if (PrintingOptions().BuildingConsumptions && RowCount(ZConsumptionTitle) > 0)
-                return true;
-            m_closingStep = ZNextVariant;
-            break;
-        case ZNextVariant: {
-            m_systemIndex = 0;
-            m_row = 0;
-            const qint16 flags = m_unit ? m_unit->Flags : 0;
-            const bool improved = (flags & (TETZone::GoodLevel | TETZone::ExcellentLevel)) != 0;
-            if (m_variant == 0 && improved)
-                m_proposalsFound = HasRenovationProposal();
-            ++m_variant;
-            if (m_variant == 1 && !(flags & TETZone::GoodLevel))
-                m_variant = 2;
-            if (m_variant == 2 && !(flags & TETZone::ExcellentLevel))
-                m_variant = 3;
-            if (m_variant <= 2)
-                ComputeSystemSums();
-            if (m_variant >= 3) {
-                m_closingStep = ZLoopTest;
-            } else if (m_proposalsFound) {
-                m_proposalsFound = false;
-                m_closingStep = ZProposalTitle;
-                return true;
-            } else {
-                m_closingStep = ZVariantHeading;
-                return true;
-            }
-            break;
-        }
-        case ZLoopTest:
-            m_row = 0;
-            m_closingStep = m_variant <= 2 ? ZCalcZoneTitle : ZReference;
-            break;
-        case ZPhotos:
-            if (b.CalcMode == 1 && !AlbumDone(b))
-                return true;
-            m_closingStep = ZEnd;
-            break;
-        case ZEnd:
-            m_closingDone = true;
-            return false;
-        default:
+    switch (m_closingStep) {
+    case ZEnvelopeTitle:
+        if (!m_energetic.empty())
+            return true;
+        m_closingStep = ZHeatMassTitle;
+        return false;
+    case ZHeatMassTitle:
+        if (!m_heatMass.empty())
+            return true;
+        m_closingStep = ZZoneTypeTitle;
+        return false;
+    case ZSystems:
+        if (m_systemIndex < b.GetSystemCount(m_variant))
+            return true;
+        m_systemIndex = 0;
+        m_row = 0;
+        m_closingStep = ZSumTitle;
+        return false;
+    case ZConsumptionTitle:
+        m_row = 0;
+        if (PrintingOptions().BuildingConsumptions && RowCount(ZConsumptionTitle) > 0)
+            return true;
+        m_closingStep = ZNextVariant;
+        return false;
+    case ZNextVariant: {
+        m_systemIndex = 0;
+        m_row = 0;
+        const qint16 flags = m_unit ? m_unit->Flags : 0;
+        const bool improved = (flags & (TETZone::GoodLevel | TETZone::ExcellentLevel)) != 0;
+        if (m_variant == 0 && improved)
+            m_proposalsFound = HasRenovationProposal();
+        ++m_variant;
+        if (m_variant == 1 && !(flags & TETZone::GoodLevel))
+            m_variant = 2;
+        if (m_variant == 2 && !(flags & TETZone::ExcellentLevel))
+            m_variant = 3;
+        if (m_variant <= 2)
+            ComputeSystemSums();
+        if (m_variant >= 3) {
+            m_closingStep = ZLoopTest;
+        } else if (m_proposalsFound) {
+            m_proposalsFound = false;
+            m_closingStep = ZProposalTitle;
+            return true;
+        } else {
+            m_closingStep = ZVariantHeading;
             return true;
         }
+        return false;
+    }
+    case ZLoopTest:
+        m_row = 0;
+        m_closingStep = m_variant <= 2 ? ZCalcZoneTitle : ZReference;
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -633,50 +527,6 @@ void TETZoneReport::NextClosingStep(bool advance)
     }
     m_closingPrepared = false;
     EnterClosingStep();
-}
-
-void TETZoneReport::NextSystem()
-{
-    ++m_systemIndex;
-    m_systemPart = 0;
-    m_closingStep = ZSystems;
-    m_closingPrepared = false;
-    EnterClosingStep();
-}
-
-void TETZoneReport::PrepareSystem()
-{
-    const TEnergyItem *item = CurrentSystem();
-    Prepare([&](TPrintfStringStream &rtf) {
-        if (item)
-            item->WriteReport(rtf, QString(), m_systemPart,
-                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions, m_building.tAverage});
-    });
-}
-
-void TETZoneReport::SystemWritten()
-{
-    const TEnergyItem *item = CurrentSystem();
-    const qint16 kind = item ? item->Kind : qint16(0);
-    const QList<TAirCanal> *ducts = CurrentDucts();
-    if (kind == EnergyKind::Airing && ducts && !ducts->isEmpty()) {
-        m_closingStep = ZAiringDuctsTitle;
-        m_row = 0;
-        m_closingPrepared = false;
-        return;
-    }
-    if (kind == EnergyKind::Cooling && ducts && !ducts->isEmpty()) {
-        m_closingStep = ZCoolingDuctsTitle;
-        m_row = 0;
-        m_closingPrepared = false;
-        return;
-    }
-    if ((kind == EnergyKind::Heating || kind == EnergyKind::WaterHeating || kind == EnergyKind::Solar) &&
-        m_systemPart < 3) {
-        m_closingPrepared = false;
-        return;
-    }
-    NextSystem();
 }
 
 void TETZoneReport::PrepareClosing()
@@ -713,14 +563,8 @@ void TETZoneReport::PrepareClosing()
 
 int TETZoneReport::PrintClosing(TRect &rect)
 {
-    if (m_closingDone)
+    if (!StartClosing())
         return NothingMore;
-    if (m_closingStep < 0) {
-        m_closingStep = ZEnvelopeTitle;
-        NextClosingStep(false);
-        if (m_closingDone)
-            return NothingMore;
-    }
     if (!m_closingPrepared)
         PrepareClosing();
     const int step = m_closingStep;
@@ -754,46 +598,21 @@ int TETZoneReport::PrintClosing(TRect &rect)
     }
     switch (step) {
     case ZSystems:
-        if (PrintRest(rect) == PageFull)
-            return PageFull;
-        // The diagram stands beside the part that leaves the counter at 2.
-        if (const TEnergyItem *item = CurrentSystem(); item && m_systemPart == 2)
-            DrawSystemDiagram(rect, *item, m_building);
-        SystemWritten();
-        return Done;
-    case ZPhotos: {
-        const int r = PrintAlbumPhoto(rect, m_building);
-        if (AlbumDone(m_building))
-            m_closingDone = true;
-        return r;
-    }
+        return PrintSystem(rect);
+    case ZPhotos:
+        return PrintPhotos(rect);
     default:
         // A text step: the calculation sheet, a variant's heading, the
         // reference building, the notes.
-        if (PrintRest(rect) == PageFull)
-            return PageFull;
-        if (step == ZNotes && PrintingOptions().PrintingFlagsDeclaration && !m_signatureDrawn) {
-            m_signatureDrawn = true;
-            DrawSignature(rect, 0);
-        }
-        NextClosingStep(true);
-        return Done;
+        return PrintClosingText(rect, step == ZNotes);
     }
 }
 
 void TETZoneReport::WriteClosing(TClipboardStream &target)
 {
-    if (m_closingDone)
-        return;
-    if (m_closingStep < 0) {
-        m_closingStep = ZEnvelopeTitle;
-        NextClosingStep(false);
-    }
     // The RTF document ends after the notes: no photo pages.
-    if (m_closingStep == ZPhotos || m_closingStep == ZEnd || m_closingDone) {
-        m_closingDone = true;
+    if (!StartRtfClosing())
         return;
-    }
     const int step = m_closingStep;
     if (!m_closingPrepared)
         PrepareClosing();
@@ -817,56 +636,14 @@ void TETZoneReport::WriteClosing(TClipboardStream &target)
         }
         return;
     }
-    CopyRest(target);
     if (step == ZSystems) {
-        if (const TEnergyItem *item = CurrentSystem(); item && m_systemPart == 1)
-            AddSystemDiagram(target, *item, m_building);
-        SystemWritten();
+        WriteSystem(target);
         return;
     }
+    CopyRest(target);
     if (step == ZNotes) {
         m_closingDone = true;
         return;
     }
     NextClosingStep(true);
-}
-
-// ---- Bands -------------------------------------------------------------------------
-
-int TETZoneReport::PrintSection(int kind, TRect &rect)
-{
-    switch (kind) {
-    case ReportStart:
-        return PrintOpening(rect);
-    case Item:
-        return PrintStructure(rect);
-    case ReportEnd:
-        if (!m_unit) {
-            m_closingDone = true;
-            return NothingMore;
-        }
-        return PrintClosing(rect);
-    default:
-        return TBReport::PrintSection(kind, rect);
-    }
-}
-
-int TETZoneReport::WriteRTFSection(int kind, TClipboardStream &target)
-{
-    switch (kind) {
-    case ReportStart:
-        TBReport::WriteRTFSection(kind, target);
-        WriteOpening(target);
-        return Done;
-    case Item:
-        WriteStructure(target);
-        return Done;
-    case ReportEnd:
-        if (!m_unit)
-            return NothingMore;
-        WriteClosing(target);
-        return m_closingDone ? NothingMore : Done;
-    default:
-        return TBReport::WriteRTFSection(kind, target);
-    }
 }

@@ -31,9 +31,6 @@ public:
                   const TProjektData *projektData = nullptr);
     ~TETZoneReport() override;
 
-    int PrintSection(int kind, TRect &rect) override;
-    int WriteRTFSection(int kind, TClipboardStream &target) override;
-
     // The markers of the present state: percent of the requirement and
     // class, of the primary energy and of the CO2 emission.
     float PrimaryPercent() const { return m_primaryPercent; }
@@ -55,27 +52,28 @@ public:
     TListHeaderFormat RenovationColumns;
     TListHeaderFormat SystemSumColumns;
 
+protected:
+    void Open() override;
+    void WriteOpeningSection(int section, TPrintfStringStream &stream) override;
+    // A building without a unit has neither the scale nor the closing band.
+    bool HasScale() const override { return m_unit != nullptr; }
+    TCategoryScale OpeningScale() const override;
+    int PrintOpeningScale(TRect &rect) override;
+    QByteArray OpeningScalePicture(const TCategoryScale &scale, const QStringList &names) const override;
+    bool HasClosing() const override { return m_unit != nullptr; }
+    int PrintClosing(TRect &rect) override;
+    void WriteClosing(TClipboardStream &target) override;
+    bool EnterOwnStep() override;
+    void NextClosingStep(bool advance) override;
+    int SystemVariant() const override { return m_variant; }
+
 private:
-    void Open();
     void WriteUnitSection(int type, int variant, TPrintfStringStream &stream);
-    void PrepareOpening(int step);
-    int PrintOpening(TRect &rect);
-    void WriteOpening(TClipboardStream &target);
     // The markers with their value labels; the labels' right edge.
     int DrawMarkers(int x0, int y0, int barHeight, int longest);
 
-    // The closing band.
-    bool EnterClosingStep();
-    void NextClosingStep(bool advance);
     void PrepareClosing();
-    int PrintClosing(TRect &rect);
-    void WriteClosing(TClipboardStream &target);
     void ComputeSystemSums();
-    void PrepareSystem();
-    void SystemWritten();
-    void NextSystem();
-    const QList<class TAirCanal> *CurrentDucts() const;
-    class TEnergyItem *CurrentSystem() const;
     // The rows of a table step (the zone tables' qualifying entries).
     int RowCount(int step) const;
     bool RowShown(int step, int row) const;
@@ -85,8 +83,6 @@ private:
     bool HasRenovationProposal() const;
 
     TETZone *m_unit = nullptr;
-    Building &m_building;
-    const BuildingsTable *m_buildings = nullptr;
     const TProjektData *m_projektData = nullptr;
     std::vector<EnergeticTableItem> m_energetic;
     std::vector<HeatMassTableItem> m_heatMass;
@@ -94,19 +90,7 @@ private:
     float m_primaryPercent = 0, m_co2Percent = 0;
     int m_primaryClass = -1, m_co2Class = -1;
     QString m_frontPhoto;
-    bool m_opened = false;
-    int m_openingStep = 0;
-    bool m_openingPrepared = false;
-    bool m_pageBreakRequest = false;
-    int m_closingStep = -1;
-    bool m_closingPrepared = false;
-    bool m_closingDone = false;
-    bool m_signatureDrawn = false;
-    int m_row = 0; // the row counter of the table being output
     int m_variant = 0;
-    qint16 m_systemIndex = 0;
-    qint16 m_systemPart = 0;
-    int m_ductRow = 0;
     bool m_proposalsFound = false;
     std::array<float, 6> m_actual{}, m_reference{};
     qint32 m_sumFlags = 0;

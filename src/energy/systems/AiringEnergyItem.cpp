@@ -498,20 +498,11 @@ void TAiringEnergyItem::SetReferenceSystem(const EnergyBuilding &)
 
 QStringList TAiringEnergyItem::MissingLossTables() const
 {
-    QStringList texts;
-    auto check = [&](int family, qint16 type, bool user) {
-        if (!user && type >= 0 && SystemLossRecordCount(Mode, family) > 0 && !HasSystemLossRecord(Mode, family, type))
-            texts << SystemLossTableName(Mode, family, type);
-    };
-    check(FszFamily, fszType, UserFlags & UserFsz);
-    for (const QList<TStokerItem> *list : {&Heaters, &Coolers})
-        for (const TStokerItem &s : *list) {
-            check(s.CkFamily(), s.CkType, s.UserDefined != 0);
-            if (s.QkvFamily() >= 0)
-                check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
-        }
-    texts.removeDuplicates();
-    return texts;
+    TMissingLossTables tables(Mode);
+    tables.Check(FszFamily, fszType, UserFlags & UserFsz);
+    tables.CheckGenerators(Heaters);
+    tables.CheckGenerators(Coolers);
+    return tables.Names();
 }
 
 void RegisterAiringEnergyItem()

@@ -1,7 +1,6 @@
 #include "EnergyXmlValues.h"
 #include "HeatingEnergyItem.h"
 
-#include "AllowedFuels.h"
 #include "EnergySourceTypes.h"
 #include "SystemLossFit.h"
 
@@ -25,16 +24,14 @@ constexpr int FamilyQft = 4;
 constexpr int FamilyEft = 5;
 constexpr int FamilyEfsz = 6;
 
-int HeatingNorm(const TProjektOptions *options)
-{
-    return options ? options->Energetic.EPBDCalculationNorm : 0;
-}
-
 } // namespace
 
-THeatingEnergyItem::THeatingEnergyItem(const ProjectContext &context) : TEnergyItem(EnergyKind::Heating, context) {}
+THeatingEnergyItem::THeatingEnergyItem(const ProjectContext &context)
+    : TGeneratorEnergyItem(EnergyKind::Heating, context)
+{
+}
 
-THeatingEnergyItem::THeatingEnergyItem(const THeatingEnergyItem &source) : TEnergyItem(source)
+THeatingEnergyItem::THeatingEnergyItem(const THeatingEnergyItem &source) : TGeneratorEnergyItem(source)
 {
     Assign(source);
 }
@@ -89,24 +86,6 @@ void THeatingEnergyItem::Assign(const TEnergyItem &source)
     RegValue = s->RegValue;
 }
 
-bool THeatingEnergyItem::HasData() const
-{
-    return Mode >= 1 || UseZones != 0;
-}
-
-int THeatingEnergyItem::GetStokerCount() const
-{
-    return std::max(1, int(Stokers.size()));
-}
-
-bool THeatingEnergyItem::HasDisallowedFuel(const EnergyBuilding &, TPrintfStringStream &) const
-{
-    for (const TStokerItem &s : Stokers)
-        if (!s.IsFuelAllowed())
-            return true;
-    return false;
-}
-
 bool THeatingEnergyItem::HasDiagram() const
 {
     return (BivalenceCalc.Flags & TBivalence::Print) != 0;
@@ -158,34 +137,15 @@ bool THeatingEnergyItem::WriteStream(MyMemoryStream &stream) const
     const qint16 userFlags = (BivalenceCalc.Flags & TBivalence::HasData) != 0 ? qint16(UserFlags | StoredBivalence)
                                                                               : UserFlags;
     qint64 chunk = StreamBeginChunk(stream, 1);
-    stream.WriteString(Name);
-    stream.WriteString(Description);
-    StreamWriteFloat(stream, SystemArea);
-    StreamWriteFloat(stream, TotalArea);
-    StreamWriteShort(stream, userFlags);
-    StreamWriteShort(stream, qfhType);
-    stream.WriteString(qfhDescription);
-    StreamWriteFloat(stream, qfh);
-    StreamWriteShort(stream, qfvType);
-    stream.WriteString(qfvDescription);
-    StreamWriteFloat(stream, qfv);
-    StreamWriteShort(stream, qftType);
-    stream.WriteString(qftDescription);
-    StreamWriteFloat(stream, qft);
+    WriteMainHead(stream, userFlags);
+    WriteLossChoice(stream, qfhType, qfhDescription, qfh);
+    WriteLossChoice(stream, qfvType, qfvDescription, qfv);
+    WriteLossChoice(stream, qftType, qftDescription, qft);
     StreamWriteFloat(stream, Eft);
-    StreamWriteShort(stream, EfszType);
-    stream.WriteString(EfszDescription);
-    StreamWriteFloat(stream, Efsz);
-    StreamWriteFloat(stream, SpecificPrimerEnergy);
-    StreamWriteShort(stream, UsingFlag);
-    StreamWriteFloat(stream, Area);
-    StreamWriteFloat(stream, SpecificHeatingEnergy);
-    StreamWriteFloat(stream, Sus);
-    StreamWriteShort(stream, UseZones);
-    StreamWriteShort(stream, Mode);
+    WriteLossChoice(stream, EfszType, EfszDescription, Efsz);
+    WriteMainTail(stream, SpecificHeatingEnergy);
     StreamEndChunk(stream, chunk);
-    WriteStokerChunks(stream, Stokers, 8);
-    WriteConsumptionChunks(stream);
+    WriteGeneratorChunks(stream);
     if (userFlags & StoredBivalence) {
         chunk = StreamBeginChunk(stream, 5);
         BivalenceCalc.WriteStream(stream);
@@ -203,24 +163,12 @@ bool THeatingEnergyItem::WriteStream(MyMemoryStream &stream) const
 
 void THeatingEnergyItem::ReadFlatHeader(MyMemoryStream &stream)
 {
-    stream.ReadString(Name);
-    stream.ReadString(Description);
-    StreamReadFloat(stream, SystemArea);
-    StreamReadFloat(stream, TotalArea);
-    StreamReadShort(stream, UserFlags);
-    StreamReadShort(stream, qfhType);
-    stream.ReadString(qfhDescription);
-    StreamReadFloat(stream, qfh);
-    StreamReadShort(stream, qfvType);
-    stream.ReadString(qfvDescription);
-    StreamReadFloat(stream, qfv);
-    StreamReadShort(stream, qftType);
-    stream.ReadString(qftDescription);
-    StreamReadFloat(stream, qft);
+    ReadMainHead(stream, UserFlags);
+    ReadLossChoice(stream, qfhType, qfhDescription, qfh);
+    ReadLossChoice(stream, qfvType, qfvDescription, qfv);
+    ReadLossChoice(stream, qftType, qftDescription, qft);
     StreamReadFloat(stream, Eft);
-    StreamReadShort(stream, EfszType);
-    stream.ReadString(EfszDescription);
-    StreamReadFloat(stream, Efsz);
+    ReadLossChoice(stream, EfszType, EfszDescription, Efsz);
     StreamReadFloat(stream, SpecificPrimerEnergy);
 }
 
@@ -231,24 +179,10 @@ bool THeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint
     Rooms.clear();
     Mode = 0;
     if (form != ChunkedForm) {
-        ReadFlatHeader(stream);
-        if (version >= 58) {
-            StreamReadShort(stream, UsingFlag);
-            StreamReadFloat(stream, Area);
-            StreamReadFloat(stream, SpecificHeatingEnergy);
-        } else {
-            UsingFlag = 0;
-        }
+        ReadFlatOpening(stream, version, SpecificHeatingEnergy);
         if (UserFlags & StoredBivalence)
             BivalenceCalc.ReadStream(stream);
-        qint16 count = 0;
-        StreamReadShort(stream, count);
-        for (int i = 0; i < count; ++i) {
-            TStokerItem s;
-            s.ReadStream(stream, version, false);
-            Stokers.append(s);
-        }
-        EnergyConsumptions.ReadStream(stream, version, false);
+        ReadFlatGenerators(stream, version);
         if (form == FlatFormWithLinks) {
             StreamReadShort(stream, Mode);
             if (Mode >= 1)
@@ -261,22 +195,6 @@ bool THeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint
     ChunkReader chunks(stream);
     while (chunks.Next()) {
         switch (chunks.Tag()) {
-        case 1:
-            ReadFlatHeader(stream);
-            StreamReadShort(stream, UsingFlag);
-            StreamReadFloat(stream, Area);
-            StreamReadFloat(stream, SpecificHeatingEnergy);
-            StreamReadFloat(stream, Sus);
-            StreamReadShort(stream, UseZones);
-            StreamReadShort(stream, Mode);
-            break;
-        case 2:
-        case 8:
-            ReadStokerChunk(stream, version, chunks.Tag() == 8, Stokers);
-            break;
-        case 3:
-            EnergyConsumptions.ReadStream(stream, version, false);
-            break;
         case 5:
             BivalenceCalc.ReadStream(stream);
             break;
@@ -284,7 +202,7 @@ bool THeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint
             ReadEkmBlock(stream, true);
             break;
         default:
-            ReadBaseChunk(chunks.Tag(), stream, version);
+            ReadGeneratorChunk(chunks.Tag(), stream, version, SpecificHeatingEnergy);
             break;
         }
     }
@@ -314,22 +232,17 @@ void THeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const T
         s.WriteXML(e, QString());
     auto text = [&e](const char *name, const QString &value) { AddXmlTextChild(e, QString::fromLatin1(name), value, true); };
     auto number = [&e](const char *name, float value) { AddXmlFloatChild(e, QString::fromLatin1(name), value); };
-    auto typed = [&](const char *typeName, const char *descriptionName, qint16 type, const QString &description,
-                     qint16 bit, const char *listKey) {
-        const bool user = (UserFlags & bit) != 0;
-        text(typeName, QString::number(user ? -1 : type));
-        text(descriptionName, user ? description : Tr(QString::fromLatin1(listKey) + QString::number(type)));
-    };
     text("UserFlags", QString::number(UserFlags));
     number("SpecificHeatingEnergy", SpecificHeatingEnergy);
-    typed("qfhType", "qfhDescription", qfhType, qfhDescription, UserQfh, "IDS_QFH+");
+    WriteLossChoiceXml(e, "qfhType", "qfhDescription", qfhType, qfhDescription, UserFlags & UserQfh, "IDS_QFH+");
     number("qfh", qfh);
-    typed("qfvType", "qfvDescription", qfvType, qfvDescription, UserQfv, "IDS_QFV+");
+    WriteLossChoiceXml(e, "qfvType", "qfvDescription", qfvType, qfvDescription, UserFlags & UserQfv, "IDS_QFV+");
     number("qfv", qfv);
-    typed("qftType", "qftDescription", qftType, qftDescription, UserQft, "IDS_QFT+");
+    WriteLossChoiceXml(e, "qftType", "qftDescription", qftType, qftDescription, UserFlags & UserQft, "IDS_QFT+");
     number("qft", qft);
     number("Eft", Eft);
-    typed("EfszType", "EfszDescription", EfszType, EfszDescription, UserEfsz, "IDS_QFSZ+");
+    WriteLossChoiceXml(e, "EfszType", "EfszDescription", EfszType, EfszDescription, UserFlags & UserEfsz,
+                       "IDS_QFSZ+");
     number("Efsz", Efsz);
     if (BivalenceCalc.Flags & TBivalence::HasData)
         BivalenceCalc.WriteXML(e);
@@ -497,48 +410,36 @@ bool THeatingEnergyItem::CalculateForZone(float qf, float systemArea, float area
 
 bool THeatingEnergyItem::Calculate(const TProjektOptions *options)
 {
-    const int norm = HeatingNorm(options);
-    SpecificPrimerEnergy = 0;
-    Sus = 0;
-    EnergyConsumptions.Clear();
-    const double x = TotalArea > 0 ? TotalArea : Area;
-    float shareSum = 0, a = 0, b = 0, c = 0;
-    for (TStokerItem &s : Stokers)
-        s.Accumulate(Mode, x, shareSum, a, b, c, norm, options);
-    if (std::fabs(1 - shareSum) > 0.0001f)
+    const int norm = EnergyCalculationNorm(options);
+    ClearResults();
+    const double x = TableArea();
+    TGeneratorSums g;
+    if (!AccumulateGenerators(x, norm, options, g))
         return false;
 
     auto tableValues = [&] {
-        if (!(UserFlags & UserQfv) && qfvType >= 0)
-            qfv = GetSystemLossFit(Mode, FamilyQfv, qfvType, x);
-        if (!(UserFlags & UserQft) && qftType >= 0) {
-            qft = GetSystemLossFit(Mode, FamilyQft, qftType, x);
-            Eft = GetSystemLossFit(Mode, FamilyEft, qftType, x);
-        }
-        if (!(UserFlags & UserEfsz) && EfszType >= 0)
-            Efsz = GetSystemLossFit(Mode, FamilyEfsz, EfszType, x);
+        TableLoss(qfv, UserFlags & UserQfv, FamilyQfv, qfvType, x);
+        TableLoss(qft, UserFlags & UserQft, FamilyQft, qftType, x);
+        TableLoss(Eft, UserFlags & UserQft, FamilyEft, qftType, x);
+        TableLoss(Efsz, UserFlags & UserEfsz, FamilyEfsz, EfszType, x);
     };
     const float ev = GetPrimaryEnergyFactor(EnergySource::Electric, norm, 0);
     const float q = SpecificHeatingEnergy;
 
     if (Mode == 0) {
-        if (!(UserFlags & UserQfh) && qfhType >= 0)
-            qfh = GetSystemLossFit(Mode, FamilyQfh, qfhType, x);
+        TableLoss(qfh, UserFlags & UserQfh, FamilyQfh, qfhType, x);
         tableValues();
         const float evSus = GetEnergySourceEsus(options, EnergySource::Electric, norm);
         const float e = q + qfh + qfv + qft;
-        const float aux = Efsz + Eft + b;
-        SpecificPrimerEnergy = e * a + aux * ev;
-        Sus = evSus * aux + e * c;
+        const float aux = Efsz + Eft + g.Auxiliary;
+        SpecificPrimerEnergy = e * g.Primary + aux * ev;
+        Sus = evSus * aux + e * g.Sustainable;
         if (SpecificPrimerEnergy < 0) {
             SpecificPrimerEnergy = 0;
             return true;
         }
-        const float need = Area * e;
-        for (TStokerItem &s : Stokers)
-            s.CalcConsumption(need, EnergyConsumptions, norm);
         WFinal = aux * Area;
-        EnergyConsumptions.AddConsumption(EnergySource::Electric, WFinal, ev);
+        ShareOutNeed(Area * e, norm, ev);
         return true;
     }
 
@@ -559,38 +460,20 @@ bool THeatingEnergyItem::Calculate(const TProjektOptions *options)
     }
     tableValues();
     const float e = q * RegValue + qfv + qft;
-    const float need = Area * e;
-    for (TStokerItem &s : Stokers)
-        s.CalcConsumption(need, EnergyConsumptions, norm);
-    WFinal = (Efsz + Eft + b) * Area;
-    EnergyConsumptions.AddConsumption(EnergySource::Electric, WFinal, ev);
-    PrepareConsumptionTable();
-    for (const TStokerItem &s : Stokers)
-        s.AddToTable(EnergyConsumptions);
-    EnergyConsumptions.SumTable(options, Area);
+    WFinal = (Efsz + Eft + g.Auxiliary) * Area;
+    ShareOutNeed(Area * e, norm, ev);
+    SumConsumptionTable(options);
     return true;
 }
 
-QStringList THeatingEnergyItem::MissingLossTables() const
+void THeatingEnergyItem::CheckLossTables(TMissingLossTables &tables) const
 {
-    QStringList texts;
-    auto check = [&](int family, qint16 type, bool user) {
-        if (!user && type >= 0 && SystemLossRecordCount(Mode, family) > 0 && !HasSystemLossRecord(Mode, family, type))
-            texts << SystemLossTableName(Mode, family, type);
-    };
     if (Mode == 0)
-        check(FamilyQfh, qfhType, UserFlags & UserQfh);
-    check(FamilyQfv, qfvType, UserFlags & UserQfv);
-    check(FamilyQft, qftType, UserFlags & UserQft);
-    check(FamilyEft, qftType, UserFlags & UserQft);
-    check(FamilyEfsz, EfszType, UserFlags & UserEfsz);
-    for (const TStokerItem &s : Stokers) {
-        check(s.CkFamily(), s.CkType, s.UserDefined != 0);
-        if (s.QkvFamily() >= 0)
-            check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
-    }
-    texts.removeDuplicates();
-    return texts;
+        tables.Check(FamilyQfh, qfhType, UserFlags & UserQfh);
+    tables.Check(FamilyQfv, qfvType, UserFlags & UserQfv);
+    tables.Check(FamilyQft, qftType, UserFlags & UserQft);
+    tables.Check(FamilyEft, qftType, UserFlags & UserQft);
+    tables.Check(FamilyEfsz, EfszType, UserFlags & UserEfsz);
 }
 
 void RegisterHeatingEnergyItem()
@@ -599,17 +482,10 @@ void RegisterHeatingEnergyItem()
                            [](const ProjectContext &c) { return std::make_unique<THeatingEnergyItem>(c); });
 }
 
-std::vector<TSystemChoiceGap> THeatingEnergyItem::MissingChoices() const
+void THeatingEnergyItem::AddLossGaps(std::vector<TSystemChoiceGap> &gaps) const
 {
-    std::vector<TSystemChoiceGap> gaps;
-    if (std::fabs(1 - GeneratorShareSum(Stokers)) > 0.0001f)
-        gaps.push_back({TSystemChoiceGap::Coverage, SystemChoiceGapName(0)});
-    const auto loss = [&](bool user, qint16 type, int name) {
-        if (!user && type < 0)
-            gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(name)});
-    };
     if (Mode == 0) {
-        loss(UserFlags & UserQfh, qfhType, 2);
+        AddLossGap(gaps, UserFlags & UserQfh, qfhType, 2);
     } else if (SystemType != 4) {
         for (int i = 0; i < RegulationPartCount(SystemType); ++i)
             if (RegPartTypes[size_t(i)] < 0)
@@ -617,8 +493,7 @@ std::vector<TSystemChoiceGap> THeatingEnergyItem::MissingChoices() const
                                                                                   .arg(SystemType)
                                                                                   .arg(i))});
     }
-    loss(UserFlags & UserQfv, qfvType, 3);
-    loss(UserFlags & UserQft, qftType, 4);
-    loss(UserFlags & UserEfsz, EfszType, 5);
-    return gaps;
+    AddLossGap(gaps, UserFlags & UserQfv, qfvType, 3);
+    AddLossGap(gaps, UserFlags & UserQft, qftType, 4);
+    AddLossGap(gaps, UserFlags & UserEfsz, EfszType, 5);
 }

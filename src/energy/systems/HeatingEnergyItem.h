@@ -1,7 +1,6 @@
 #pragma once
 
-#include "EnergyItem.h"
-#include "StokerItem.h"
+#include "GeneratorEnergyItem.h"
 
 #include "climate/Bivalence.h"
 
@@ -13,7 +12,7 @@
 // The space-heating system (kind 5): its heat generators, the loss and
 // auxiliary terms of regulation, distribution, storage and circulation, the
 // regulation parts of the 2023 rules and an optional bivalence record.
-class THeatingEnergyItem : public TEnergyItem {
+class THeatingEnergyItem : public TGeneratorEnergyItem {
 public:
     enum UserFlag : qint16 {
         UserQfh = 1,
@@ -56,17 +55,8 @@ public:
 
     bool WriteStream(MyMemoryStream &stream) const override;
     bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form) override;
-    bool HasData() const override;
     void SetReferenceSystem(const EnergyBuilding &building) override;
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
-    int GetStokerCount() const override;
-    bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
-    std::vector<TSystemChoiceGap> MissingChoices() const override;
-    void ClearGeneratorResults() override
-    {
-        for (TStokerItem &s : Stokers)
-            s.QFinal = 0;
-    }
     bool HasDiagram() const override;
     bool GetDiagram(ChartData &chart, const TDiagramContext &context) const override;
     bool ReadXML(XmlPullParser &parser) override;
@@ -84,15 +74,16 @@ public:
     // False when the generator shares do not add up to 1.
     bool Calculate(const TProjektOptions *options);
 
-    // The loss tables the chosen rows need but no published source gives,
-    // each named once by its list row (the checker lists them).
-    QStringList MissingLossTables() const;
+protected:
+    const QList<TStokerItem> &GeneratorList() const override { return Stokers; }
+    void AddLossGaps(std::vector<TSystemChoiceGap> &gaps) const override;
+    void CheckLossTables(TMissingLossTables &tables) const override;
+    void ReadFlatHeader(MyMemoryStream &stream) override;
 
 private:
     void CheckRanges();
     void WriteEkmBlock(MyMemoryStream &stream, bool withWFinal) const;
     void ReadEkmBlock(MyMemoryStream &stream, bool withWFinal);
-    void ReadFlatHeader(MyMemoryStream &stream);
 };
 
 // The string-table templates of the heating and generator reports.

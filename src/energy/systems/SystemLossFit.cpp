@@ -1,5 +1,7 @@
 #include "SystemLossFit.h"
 
+#include "StokerItem.h"
+
 #include "core/Languages.h"
 #include "core/Messages.h"
 
@@ -331,4 +333,26 @@ qint16 CheckedRegulationType(int systemType, int part, qint32 value, const QStri
         return qint16(value);
     ReportInvalidListRow(value, place);
     return -1;
+}
+
+void TMissingLossTables::Check(int family, qint16 row, bool user)
+{
+    if (!user && row >= 0 && SystemLossRecordCount(m_mode, family) > 0 && !HasSystemLossRecord(m_mode, family, row))
+        m_names << SystemLossTableName(m_mode, family, row);
+}
+
+void TMissingLossTables::CheckGenerators(const QList<TStokerItem> &generators)
+{
+    for (const TStokerItem &s : generators) {
+        Check(s.CkFamily(), s.CkType, s.UserDefined != 0);
+        if (s.QkvFamily() >= 0)
+            Check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
+    }
+}
+
+QStringList TMissingLossTables::Names() const
+{
+    QStringList names = m_names;
+    names.removeDuplicates();
+    return names;
 }

@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
+
+class TStokerItem;
 
 // Loss and auxiliary values of the energy systems over the served floor area:
 // a fitted function of the area under the 2006 rules (rule flag 0), a table of
@@ -57,6 +60,24 @@ bool IsSystemLossRowMissing(int mode, const QList<int> &families, int row);
 // The name a list shows for the row: the name, and IDS_ROWTABLEMISSING beside
 // it when the row's table is missing under the rule flag.
 QString SystemLossRowName(const QString &name, int mode, const QList<int> &families, int row);
+
+// The loss tables a system's chosen rows need under its rule flag but no
+// published source gives, each named once by its row (SystemLossTableName):
+// a row the user typed, no row, and a family without records under the flag
+// need none.
+class TMissingLossTables {
+public:
+    explicit TMissingLossTables(int mode) : m_mode(mode) {}
+    void Check(int family, qint16 row, bool user);
+    // The generators' rows: their Ck family and, where they have one, their
+    // qkv family.
+    void CheckGenerators(const QList<TStokerItem> &generators);
+    QStringList Names() const;
+
+private:
+    int m_mode;
+    QStringList m_names;
+};
 
 // The regulation-part values of heating under the 2023 rules; 0 for another
 // system type, part or record. x does not change them (the tables have no

@@ -59,7 +59,7 @@ TCollectorRun CollectorRunOf(ClimateContext &climate, const TProgramOptions *pro
 }
 
 TWaterHeatingEnergyItem::TWaterHeatingEnergyItem(const ProjectContext &context)
-    : TEnergyItem(EnergyKind::WaterHeating, context), m_options(context.ProjektOptions)
+    : TGeneratorEnergyItem(EnergyKind::WaterHeating, context), m_options(context.ProjektOptions)
 {
 }
 
@@ -72,46 +72,23 @@ void TWaterHeatingEnergyItem::CheckRanges()
 
 void TWaterHeatingEnergyItem::ReadFlatHeader(MyMemoryStream &stream)
 {
-    stream.ReadString(Name);
-    stream.ReadString(Description);
-    StreamReadFloat(stream, SystemArea);
-    StreamReadFloat(stream, TotalArea);
-    StreamReadShort(stream, UserFlags);
-    StreamReadShort(stream, qfvType);
-    stream.ReadString(qfvDescription);
-    StreamReadFloat(stream, qfv);
+    ReadMainHead(stream, UserFlags);
+    ReadLossChoice(stream, qfvType, qfvDescription, qfv);
     StreamReadFloat(stream, Ec);
-    StreamReadShort(stream, qftType);
-    stream.ReadString(qftDescription);
-    StreamReadFloat(stream, qft);
+    ReadLossChoice(stream, qftType, qftDescription, qft);
     StreamReadFloat(stream, SpecificPrimerEnergy);
 }
 
 bool TWaterHeatingEnergyItem::WriteStream(MyMemoryStream &stream) const
 {
     qint64 chunk = StreamBeginChunk(stream, 1);
-    stream.WriteString(Name);
-    stream.WriteString(Description);
-    StreamWriteFloat(stream, SystemArea);
-    StreamWriteFloat(stream, TotalArea);
-    StreamWriteShort(stream, UserFlags);
-    StreamWriteShort(stream, qfvType);
-    stream.WriteString(qfvDescription);
-    StreamWriteFloat(stream, qfv);
+    WriteMainHead(stream, UserFlags);
+    WriteLossChoice(stream, qfvType, qfvDescription, qfv);
     StreamWriteFloat(stream, Ec);
-    StreamWriteShort(stream, qftType);
-    stream.WriteString(qftDescription);
-    StreamWriteFloat(stream, qft);
-    StreamWriteFloat(stream, SpecificPrimerEnergy);
-    StreamWriteShort(stream, UsingFlag);
-    StreamWriteFloat(stream, Area);
-    StreamWriteFloat(stream, qHMV);
-    StreamWriteFloat(stream, Sus);
-    StreamWriteShort(stream, UseZones);
-    StreamWriteShort(stream, Mode);
+    WriteLossChoice(stream, qftType, qftDescription, qft);
+    WriteMainTail(stream, qHMV);
     StreamEndChunk(stream, chunk);
-    WriteStokerChunks(stream, Generators, 8);
-    WriteConsumptionChunks(stream);
+    WriteGeneratorChunks(stream);
     chunk = StreamBeginChunk(stream, 5);
     Collector.WriteStream(stream);
     StreamEndChunk(stream, chunk);
@@ -146,19 +123,8 @@ bool TWaterHeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version,
     TZoneAreaClass::Clear();
     Mode = 0;
     if (form == FlatForm || form == FlatFormWithLinks) {
-        ReadFlatHeader(stream);
-        if (version >= 58) {
-            StreamReadShort(stream, UsingFlag);
-            StreamReadFloat(stream, Area);
-            StreamReadFloat(stream, qHMV);
-        } else {
-            UsingFlag = 0;
-        }
-        qint16 count = 0;
-        StreamReadShort(stream, count);
-        for (int i = 0; i < count; ++i)
-            ReadStokerChunk(stream, version, false, Generators);
-        EnergyConsumptions.ReadStream(stream, version, false);
+        ReadFlatOpening(stream, version, qHMV);
+        ReadFlatGenerators(stream, version);
         if (version >= 64)
             Collector.ReadStream(stream, version);
         if (form == FlatFormWithLinks) {
@@ -177,24 +143,6 @@ bool TWaterHeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version,
     ChunkReader chunks(stream);
     while (chunks.Next()) {
         switch (chunks.Tag()) {
-        case 1:
-            ReadFlatHeader(stream);
-            StreamReadShort(stream, UsingFlag);
-            StreamReadFloat(stream, Area);
-            StreamReadFloat(stream, qHMV);
-            StreamReadFloat(stream, Sus);
-            StreamReadShort(stream, UseZones);
-            StreamReadShort(stream, Mode);
-            break;
-        case 2:
-            ReadStokerChunk(stream, version, false, Generators);
-            break;
-        case 8:
-            ReadStokerChunk(stream, version, true, Generators);
-            break;
-        case 3:
-            EnergyConsumptions.ReadStream(stream, version, false);
-            break;
         case 5:
             Collector.ReadStream(stream, version);
             break;
@@ -214,32 +162,12 @@ bool TWaterHeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version,
             SimpleHMVCollector.ReadStream(stream);
             break;
         default:
-            // The consumption records 9, 12, 13 and the links 4 and 7; any
-            // other tag is skipped by its length.
-            ReadBaseChunk(chunks.Tag(), stream, version);
+            ReadGeneratorChunk(chunks.Tag(), stream, version, qHMV);
             break;
         }
     }
     CheckRanges();
     return true;
-}
-
-bool TWaterHeatingEnergyItem::HasData() const
-{
-    return Mode > 0 || UseZones != 0;
-}
-
-int TWaterHeatingEnergyItem::GetStokerCount() const
-{
-    return std::max(1, int(Generators.size()));
-}
-
-bool TWaterHeatingEnergyItem::HasDisallowedFuel(const EnergyBuilding &, TPrintfStringStream &) const
-{
-    for (const TStokerItem &s : Generators)
-        if (!s.IsFuelAllowed())
-            return true;
-    return false;
 }
 
 bool TWaterHeatingEnergyItem::HasDiagram() const
@@ -264,21 +192,12 @@ void TWaterHeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, co
     for (const TStokerItem &s : Generators)
         s.WriteXML(e, QString());
     AddXmlTextChild(e, QStringLiteral("UserFlags"), QString::number(UserFlags), true);
-    const bool userQfv = (UserFlags & UserQfv) != 0;
-    const bool userQft = (UserFlags & UserQft) != 0;
-    const bool userEc = (UserFlags & UserEc) != 0;
-    AddXmlTextChild(e, QStringLiteral("qfvType"), QString::number(userQfv ? -1 : qfvType), true);
-    AddXmlTextChild(e, QStringLiteral("qfvDescription"),
-                    userQfv ? qfvDescription : Tr(QStringLiteral("IDS_WATERQFV+") + QString::number(qfvType)), true);
+    WriteLossChoiceXml(e, "qfvType", "qfvDescription", qfvType, qfvDescription, UserFlags & UserQfv, "IDS_WATERQFV+");
     AddXmlFloatChild(e, QStringLiteral("qfv"), qfv);
     AddXmlFloatChild(e, QStringLiteral("Ec"), Ec);
-    AddXmlTextChild(e, QStringLiteral("qftType"), QString::number(userQft ? -1 : qftType), true);
-    AddXmlTextChild(e, QStringLiteral("qftDescription"),
-                    userQft ? qftDescription : Tr(QStringLiteral("IDS_WATERQFT+") + QString::number(qftType)), true);
+    WriteLossChoiceXml(e, "qftType", "qftDescription", qftType, qftDescription, UserFlags & UserQft, "IDS_WATERQFT+");
     AddXmlFloatChild(e, QStringLiteral("qft"), qft);
-    AddXmlTextChild(e, QStringLiteral("EcType"), QString::number(userEc ? -1 : EcType), true);
-    AddXmlTextChild(e, QStringLiteral("EcDescription"),
-                    userEc ? EcDescription : Tr(QStringLiteral("IDS_WATEREC+") + QString::number(EcType)), true);
+    WriteLossChoiceXml(e, "EcType", "EcDescription", EcType, EcDescription, UserFlags & UserEc, "IDS_WATEREC+");
     AddXmlTextChild(e, QStringLiteral("BuildingCategory"), QString::number(BuildingCategory), true);
     for (const THMVUsing &u : HMVUsings)
         u.WriteXML(e);
@@ -409,32 +328,26 @@ bool TWaterHeatingEnergyItem::CalculateForZone(float days, float systemArea, flo
 
 bool TWaterHeatingEnergyItem::Calculate(float days, const TProjektOptions *options)
 {
-    SpecificPrimerEnergy = 0;
-    Sus = 0;
-    EnergyConsumptions.Clear();
+    ClearResults();
     m_status = CalcStatus::Calculated;
     const int norm = EnergyCalculationNorm(options);
-    const double at = TotalArea > 0 ? TotalArea : Area;
+    const double at = TableArea();
     if (Area <= 0) {
         m_status = CalcStatus::NoArea;
         return false;
     }
-    float s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    for (TStokerItem &s : Generators)
-        s.Accumulate(Mode, at, s1, s2, s3, s4, norm, options);
-    if (std::fabs(1 - s1) > 0.0001f) {
+    TGeneratorSums g;
+    if (!AccumulateGenerators(at, norm, options, g)) {
         m_status = CalcStatus::SharesNotOne;
         return false;
     }
-    if (!(UserFlags & UserQfv) && qfvType >= 0) {
-        qfv = GetSystemLossFit(Mode, FamilyQfv, qfvType, at);
-        if (Mode == 0)
-            Ec = GetSystemLossFit(0, FamilyEc, qfvType, at);
-    }
-    if (Mode >= 1 && !(UserFlags & UserEc) && EcType >= 0)
-        Ec = GetSystemLossFit(Mode, FamilyEc, EcType, at);
-    if (!(UserFlags & UserQft) && qftType >= 0)
-        qft = GetSystemLossFit(Mode, FamilyQft, qftType, at);
+    TableLoss(qfv, UserFlags & UserQfv, FamilyQfv, qfvType, at);
+    // Under the 2006 rules the circulation goes with the distribution row.
+    if (Mode == 0)
+        TableLoss(Ec, UserFlags & UserQfv, FamilyEc, qfvType, at);
+    else if (Mode >= 1)
+        TableLoss(Ec, UserFlags & UserEc, FamilyEc, EcType, at);
+    TableLoss(qft, UserFlags & UserQft, FamilyQft, qftType, at);
 
     const float qg = (1 + qfv / 100 + qft / 100) * qHMV;
     const float q = Area * qg;
@@ -464,25 +377,20 @@ bool TWaterHeatingEnergyItem::Calculate(float days, const TProjektOptions *optio
         }
     }
     const float ev = GetPrimaryEnergyFactor(EnergySource::Electric, norm, 0);
-    const float w = Ec + s3 + ek;
+    const float w = Ec + g.Auxiliary + ek;
     WFinal = Area * w;
     if (Mode != 1) {
-        SpecificPrimerEnergy = (1 - c) * qg * s2 + w * ev;
-        Sus = w * GetEnergySourceEsus(options, EnergySource::Electric, norm) + qg * (c + (1 - c) * s4);
+        SpecificPrimerEnergy = (1 - c) * qg * g.Primary + w * ev;
+        Sus = w * GetEnergySourceEsus(options, EnergySource::Electric, norm) + qg * (c + (1 - c) * g.Sustainable);
     }
-    for (TStokerItem &s : Generators)
-        s.CalcConsumption((1 - c) * q, EnergyConsumptions, norm);
-    EnergyConsumptions.AddConsumption(EnergySource::Electric, WFinal, ev);
+    ShareOutNeed((1 - c) * q, norm, ev);
     if (p > 0)
         EnergyConsumptions.AddConsumption(EnergySource::SolarTherm, p, 1.0f);
-    if (Mode == 1) {
-        PrepareConsumptionTable();
-        if (p > 0)
-            EnergyConsumptions.AddTableItem(12, p, 1.0f, 0);
-        for (const TStokerItem &s : Generators)
-            s.AddToTable(EnergyConsumptions);
-        EnergyConsumptions.SumTable(options, Area);
-    }
+    if (Mode == 1)
+        SumConsumptionTable(options, [&] {
+            if (p > 0)
+                EnergyConsumptions.AddTableItem(12, p, 1.0f, 0);
+        });
     return true;
 }
 
@@ -516,26 +424,14 @@ void TWaterHeatingEnergyItem::SetReferenceSystem(const EnergyBuilding &building)
     EcType = 1;
 }
 
-QStringList TWaterHeatingEnergyItem::MissingLossTables() const
+void TWaterHeatingEnergyItem::CheckLossTables(TMissingLossTables &tables) const
 {
-    QStringList texts;
-    auto check = [&](int family, qint16 type, bool user) {
-        if (!user && type >= 0 && SystemLossRecordCount(Mode, family) > 0 && !HasSystemLossRecord(Mode, family, type))
-            texts << SystemLossTableName(Mode, family, type);
-    };
-    check(FamilyQfv, qfvType, UserFlags & UserQfv);
+    tables.Check(FamilyQfv, qfvType, UserFlags & UserQfv);
     if (Mode == 0)
-        check(FamilyEc, qfvType, UserFlags & UserQfv);
+        tables.Check(FamilyEc, qfvType, UserFlags & UserQfv);
     else
-        check(FamilyEc, EcType, UserFlags & UserEc);
-    check(FamilyQft, qftType, UserFlags & UserQft);
-    for (const TStokerItem &s : Generators) {
-        check(s.CkFamily(), s.CkType, s.UserDefined != 0);
-        if (s.QkvFamily() >= 0)
-            check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
-    }
-    texts.removeDuplicates();
-    return texts;
+        tables.Check(FamilyEc, EcType, UserFlags & UserEc);
+    tables.Check(FamilyQft, qftType, UserFlags & UserQft);
 }
 
 void RegisterWaterHeatingEnergyKind()
@@ -544,14 +440,8 @@ void RegisterWaterHeatingEnergyKind()
                            [](const ProjectContext &c) { return std::make_unique<TWaterHeatingEnergyItem>(c); });
 }
 
-std::vector<TSystemChoiceGap> TWaterHeatingEnergyItem::MissingChoices() const
+void TWaterHeatingEnergyItem::AddLossGaps(std::vector<TSystemChoiceGap> &gaps) const
 {
-    std::vector<TSystemChoiceGap> gaps;
-    if (std::fabs(1 - GeneratorShareSum(Generators)) > 0.0001f)
-        gaps.push_back({TSystemChoiceGap::Coverage, SystemChoiceGapName(0)});
-    if (!(UserFlags & UserQfv) && qfvType < 0)
-        gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(7)});
-    if (!(UserFlags & UserQft) && qftType < 0)
-        gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(8)});
-    return gaps;
+    AddLossGap(gaps, UserFlags & UserQfv, qfvType, 7);
+    AddLossGap(gaps, UserFlags & UserQft, qftType, 8);
 }

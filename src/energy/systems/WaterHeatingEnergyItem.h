@@ -1,8 +1,7 @@
 #pragma once
 
-#include "EnergyItem.h"
+#include "GeneratorEnergyItem.h"
 #include "HMVUsing.h"
-#include "StokerItem.h"
 
 #include "climate/Collector.h"
 #include "climate/PVGISService.h"
@@ -36,7 +35,7 @@ TCollectorRun CollectorRunOf(ClimateContext &climate, const TProgramOptions *pro
 // some rooms: the water heaters, the distribution and storage losses, an
 // optional solar collector (detailed or from the simplified tables) and,
 // under the 2023 rules, the building category and the consumption items.
-class TWaterHeatingEnergyItem : public TEnergyItem {
+class TWaterHeatingEnergyItem : public TGeneratorEnergyItem {
 public:
     // UserFlags bits.
     enum UserFlagBits : qint16 {
@@ -84,17 +83,8 @@ public:
 
     bool WriteStream(MyMemoryStream &stream) const override;
     bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form) override;
-    bool HasData() const override;
     void SetReferenceSystem(const EnergyBuilding &building) override;
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
-    int GetStokerCount() const override;
-    bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
-    std::vector<TSystemChoiceGap> MissingChoices() const override;
-    void ClearGeneratorResults() override
-    {
-        for (TStokerItem &s : Generators)
-            s.QFinal = 0;
-    }
     bool HasDiagram() const override;
     bool GetDiagram(ChartData &chart, const TDiagramContext &context) const override;
     bool ReadXML(XmlPullParser &parser) override;
@@ -121,13 +111,17 @@ public:
     CalcStatus Status() const { return m_status; }
     // The status as a language text; empty when calculated.
     QString StatusText() const;
-    // The loss tables the chosen rows need but no published source gives.
-    QStringList MissingLossTables() const;
 
     const TProjektOptions *Options() const { return m_options; }
     void SetOptions(const TProjektOptions *options) { m_options = options; }
     // The run the detailed collector is simulated with; null: not simulated.
     void SetCollectorRun(const TCollectorRun *run) { m_collectorRun = run; }
+
+protected:
+    const QList<TStokerItem> &GeneratorList() const override { return Generators; }
+    void AddLossGaps(std::vector<TSystemChoiceGap> &gaps) const override;
+    void CheckLossTables(TMissingLossTables &tables) const override;
+    void ReadFlatHeader(MyMemoryStream &stream) override;
 
 private:
     const TProjektOptions *m_options = nullptr;
@@ -136,7 +130,6 @@ private:
 
     // The specific demand of the 2023 rules by category over the days.
     void SetCategoryDemand(float days);
-    void ReadFlatHeader(MyMemoryStream &stream);
     // List rows read from a stream or XML outside their tables become -1.
     void CheckRanges();
 };

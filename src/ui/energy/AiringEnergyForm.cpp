@@ -53,25 +53,18 @@ int AiringCheckedBits(const QListWidget *list)
 
 TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &building, float defaultArea,
                                      TAiringEnergyItem &item, int position, const ProjectContext &context)
-    : TKVDialog(owner, HelpContext), m_ui(new Ui::TAiringEnergyForm), m_building(building),
-      m_defaultArea(defaultArea), m_item(item), m_context(context)
+    : TEnergySystemForm(owner, HelpContext, building, defaultArea, context), m_ui(new Ui::TAiringEnergyForm),
+      m_item(item)
 {
     m_ui->setupUi(this);
-    FinishForm();
-    ShowSystemNameInTitle(*this, item.Name);
+    StartForm(SystemFormControls(*m_ui));
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
     SetUpEnergyList(m_ui->AirCanalsList, "ListHeader2", "AirCanalTitle", "AirCanalTitle");
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader3", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     SetUpEnergyList(m_ui->CoolersList, "ListHeader4", "HeatersTitle", "CoolersTitle1");
 
-    m_ui->SystemName->setText(item.Name);
-    m_ui->Description->setPlainText(item.Description);
     m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
-    m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
-                           true, item.Mode, [this](quint32) { ValueChanged(); });
-    m_ui->ZonesFrame->FillTrees(position);
-    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
-    m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
+    ShowSystemPart(position);
 
     // The air flows of both rule sets: the given member of the pair.
     const bool volumeGiven = item.AirVolumeLTBaseGived != 0;
@@ -91,31 +84,8 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
     m_ui->HeatedAirTemp->setText(EnergyNumber(item.HeatedAirTemp));
     m_ui->AirHeatingUsingRate->setText(EnergyNumber(item.AirHeatingUsingRate));
 
-    TStokerEditorControls h;
-    h.Share = m_ui->alfak;
-    h.Source = m_ui->EnergySourceType;
-    h.Tree = m_ui->CkTreeView;
-    h.FromTable = m_ui->CkFromTable;
-    h.FromUser = m_ui->CkFromUser;
-    h.DescriptionLabel = m_ui->CkLabel;
-    h.Description = m_ui->CkDescription;
-    h.Ck = m_ui->Ck;
-    h.qkv = m_ui->qkv;
-    h.ePanel = m_ui->ePanel;
-    h.e = m_ui->e;
-    h.EsusLabel = m_ui->EsusLabel;
-    h.Esus = m_ui->Esus;
-    h.NoAux = m_ui->Notqkv;
-    h.CogenerativePanel = m_ui->CogenerativePanel;
-    h.Cogenerative = m_ui->Cogenerative;
-    h.Efficiency = m_ui->Efficiency;
-    h.Missing = m_ui->CkMissing;
-    h.List = m_ui->StokersList;
-    h.Add = m_ui->AddStoker;
-    h.Modify = m_ui->ModifyStoker;
-    h.Delete = m_ui->DeleteStoker;
     const int norm = EnergyCalculationNorm(context.ProjektOptions);
-    m_heaters = std::make_unique<TStokerEditor>(h, item.Heaters, 0, 1, TStokerItem::AiringHeater,
+    m_heaters = std::make_unique<TStokerEditor>(GeneratorEditorControls(*m_ui), item.Heaters, 0, 1, TStokerItem::AiringHeater,
                                                 TStokerItem::AiringHeaterNoAux, QStringLiteral("IDS_CK+"), norm);
     TStokerEditorControls c;
     c.Share = m_ui->Cooleralfak;
@@ -163,8 +133,9 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
         m_ui->VentWorkingTimeValue->setText(QStringLiteral("0"));
     }
     m_ui->OtherEnergy->setText(EnergyNumber(item.OtherEnergy));
-    FillAirCanalsList();
-    ShowDuct();
+    m_ducts = std::make_unique<TDuctEditor>(DuctEditorControls(*m_ui), item.AirCanals, EditedDuct);
+    m_ducts->FillList();
+    m_ducts->Show();
 
     // The 2023 rules.
     m_ui->RecircledAirVolume->setText(EnergyNumber(item.RecircledAirVolume));
@@ -199,158 +170,52 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
         m_fanMenu->popup(m_ui->FanEfficiencySpeedButton->mapToGlobal(QPoint(0, m_ui->FanEfficiencySpeedButton->height())));
     });
 
-    for (QLineEdit *e : {m_ui->AirChangeFactLT, m_ui->AirVolumeLTBase, m_ui->AirChangeFactInf, m_ui->RecuperEfficiency,
-                         m_ui->RecuperUsingRate, m_ui->HeatedAirTemp, m_ui->AirHeatingUsingRate, m_ui->AirChangeFactLT2023,
-                         m_ui->AirVolumeLTBase2023, m_ui->RecircledAirVolume, m_ui->RecuperEfficiency2023,
-                         m_ui->HeatedAirTemp2023, m_ui->CooledAirTemp2023, m_ui->SoilCollectorz,
-                         m_ui->SoilCollectorLength, m_ui->SoilCollectorD, m_ui->SoilCollectorv, m_ui->SoilCollectorLambda,
-                         m_ui->fsz, m_ui->fszDescription, m_ui->dpVent, m_ui->VentEfficiency, m_ui->VentWorkingTimeValue,
-                         m_ui->OtherEnergy, m_ui->SystemName})
-        connect(e, &QLineEdit::editingFinished, this, &TAiringEnergyForm::ValueChanged);
-    for (QAbstractButton *b :
-         std::initializer_list<QAbstractButton *>{m_ui->AirChangeFactGived, m_ui->AirVolumeGived, m_ui->HasRecupering,
-                                                  m_ui->HasAirHeating, m_ui->AirChangeFactGived2023, m_ui->AirVolumeGived2023,
-                                                  m_ui->HasRecupering2023, m_ui->HasAirHeating2023, m_ui->HasAirCooling2023,
-                                                  m_ui->ElectricAntifreezeHeating, m_ui->fszFromUser,
-                                                  m_ui->VentilWorkingOnlyWinter, m_ui->UsingFlag})
-        connect(b, &QAbstractButton::toggled, this, &TAiringEnergyForm::ValueChanged);
-    for (QComboBox *box : {m_ui->PreheatingType, m_ui->SoilType, m_ui->VentWorkingTimeDim})
-        connect(box, &QComboBox::activated, this, &TAiringEnergyForm::ValueChanged);
+    ReadOnChange({m_ui->AirChangeFactLT, m_ui->AirVolumeLTBase, m_ui->AirChangeFactInf, m_ui->RecuperEfficiency,
+                  m_ui->RecuperUsingRate, m_ui->HeatedAirTemp, m_ui->AirHeatingUsingRate, m_ui->AirChangeFactLT2023,
+                  m_ui->AirVolumeLTBase2023, m_ui->RecircledAirVolume, m_ui->RecuperEfficiency2023,
+                  m_ui->HeatedAirTemp2023, m_ui->CooledAirTemp2023, m_ui->SoilCollectorz, m_ui->SoilCollectorLength,
+                  m_ui->SoilCollectorD, m_ui->SoilCollectorv, m_ui->SoilCollectorLambda, m_ui->fsz,
+                  m_ui->fszDescription, m_ui->dpVent, m_ui->VentEfficiency, m_ui->VentWorkingTimeValue,
+                  m_ui->OtherEnergy, m_ui->SystemName},
+                 {m_ui->AirChangeFactGived, m_ui->AirVolumeGived, m_ui->HasRecupering, m_ui->HasAirHeating,
+                  m_ui->AirChangeFactGived2023, m_ui->AirVolumeGived2023, m_ui->HasRecupering2023,
+                  m_ui->HasAirHeating2023, m_ui->HasAirCooling2023, m_ui->ElectricAntifreezeHeating, m_ui->fszFromUser,
+                  m_ui->VentilWorkingOnlyWinter, m_ui->UsingFlag},
+                 {m_ui->fszTreeView}, {m_ui->PreheatingType, m_ui->SoilType, m_ui->VentWorkingTimeDim});
     connect(m_ui->SoilCollectorUsedMonth, &QListWidget::itemChanged, this, &TAiringEnergyForm::ValueChanged);
-    connect(m_ui->fszTreeView, &QTreeWidget::itemSelectionChanged, this, &TAiringEnergyForm::ValueChanged);
 
-    const auto editorRead = [this](TStokerEditor *editor) {
-        try {
-            editor->Read();
-            m_ui->StatusBar->clear();
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
-        }
-        UpdateControls();
-    };
-    const auto sourceChanged = [this](TStokerEditor *editor) {
-        try {
-            editor->SourceChanged(true);
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
-        }
-        UpdateControls();
-    };
-    struct EditorControls {
-        TStokerEditor *Editor;
-        std::initializer_list<QLineEdit *> Edits;
-        std::initializer_list<QAbstractButton *> Boxes;
-        QTreeWidget *Tree;
-        QComboBox *Source;
-        QLineEdit *e, *Esus;
-        QPushButton *Add, *Modify, *Delete;
-        TListViewWithHeader *List;
-    };
-    const EditorControls editors[] = {
-        {m_heaters.get(), {m_ui->alfak, m_ui->CkDescription, m_ui->Ck, m_ui->qkv, m_ui->Efficiency},
-         {m_ui->CkFromUser, m_ui->Notqkv, m_ui->Cogenerative}, m_ui->CkTreeView, m_ui->EnergySourceType, m_ui->e,
-         m_ui->Esus, m_ui->AddStoker, m_ui->ModifyStoker, m_ui->DeleteStoker, m_ui->StokersList},
-        {m_coolers.get(), {m_ui->Cooleralfak, m_ui->CoolerCkDescription, m_ui->CoolerCk, m_ui->Coolerqkv},
-         {m_ui->CoolerCkFromUser, m_ui->CoolerNotqkv}, m_ui->CoolerCkTreeView, m_ui->CoolerEnergySourceType,
-         m_ui->Coolere, m_ui->CoolerEsus, m_ui->AddCooler, m_ui->ModifyCooler, m_ui->DeleteCooler, m_ui->CoolersList},
-    };
-    for (const EditorControls &x : editors) {
-        TStokerEditor *editor = x.Editor;
-        for (QLineEdit *e : x.Edits)
-            connect(e, &QLineEdit::editingFinished, this, [editorRead, editor] { editorRead(editor); });
-        for (QAbstractButton *b : x.Boxes)
-            connect(b, &QAbstractButton::toggled, this, [editorRead, editor] { editorRead(editor); });
-        connect(x.Tree, &QTreeWidget::itemSelectionChanged, this, [editorRead, editor] { editorRead(editor); });
-        connect(x.Source, &QComboBox::currentIndexChanged, this, [sourceChanged, editor] { sourceChanged(editor); });
-        connect(x.e, &QLineEdit::editingFinished, this, [sourceChanged, editor] { sourceChanged(editor); });
-        connect(x.Esus, &QLineEdit::editingFinished, this, [sourceChanged, editor] { sourceChanged(editor); });
-        connect(x.Add, &QPushButton::clicked, this, [editor] { editor->Add(); });
-        connect(x.Modify, &QPushButton::clicked, this, [editor] { editor->ModifySelected(); });
-        connect(x.Delete, &QPushButton::clicked, this, [editor] { editor->DeleteSelected(); });
-        TListViewWithHeader *list = x.List;
-        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, editor, list](QTreeWidgetItem *row) {
-            editor->Load(list->indexOfTopLevelItem(row));
-            UpdateControls();
-        });
-        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, editor] {
-            editor->LoadSelected();
-            UpdateControls();
-        });
-        list->Header()->OnClick = [editor, list] {
-            if (list->Header()->ChangeColumnsPropertis())
-                editor->FillList(true);
-        };
-    }
-    m_ui->ConsumptionsList->Header()->OnClick = [this] {
-        if (m_ui->ConsumptionsList->Header()->ChangeColumnsPropertis())
-            UpdateResults();
-    };
-    m_ui->AirCanalsList->Header()->OnClick = [this] {
-        if (m_ui->AirCanalsList->Header()->ChangeColumnsPropertis())
-            FillAirCanalsList();
-    };
+    m_heaters->Connect(this, m_ui->StatusBar, [this] { UpdateControls(); }, TStokerEditor::ReadFailure::Recheck);
+    m_coolers->Connect(this, m_ui->StatusBar, [this] { UpdateControls(); }, TStokerEditor::ReadFailure::Recheck);
+    RefillOnColumnChange(m_ui->StokersList, [this] { m_heaters->FillList(true); });
+    RefillOnColumnChange(m_ui->CoolersList, [this] { m_coolers->FillList(true); });
+    RefillOnColumnChange(m_ui->ConsumptionsList, [this] { UpdateResults(); });
+    RefillOnColumnChange(m_ui->AirCanalsList, [this] { m_ducts->FillList(); });
 
-    for (QLineEdit *e : {m_ui->d, m_ui->A, m_ui->B, m_ui->Thickness, m_ui->HeatingCond, m_ui->Length, m_ui->Speed,
-                         m_ui->AirTempWinter, m_ui->OutsideTempWinter, m_ui->AirTempSummer, m_ui->OutsideTempSummer})
-        connect(e, &QLineEdit::editingFinished, this, &TAiringEnergyForm::AirCanalInputRead);
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{m_ui->Circle, m_ui->Square,
-                                                                      m_ui->CalcHeatingPowerLoss, m_ui->CalcCoolingPowerLoss})
-        connect(b, &QAbstractButton::toggled, this, &TAiringEnergyForm::AirCanalInputRead);
-    connect(m_ui->AddAirCanal, &QPushButton::clicked, this, &TAiringEnergyForm::AddAirCanalClick);
-    connect(m_ui->ModifyAirCanal, &QPushButton::clicked, this, [this] {
-        const int row = SelectedDuct(m_ui->AirCanalsList, m_item.AirCanals);
-        if (row < 0)
-            return;
-        m_item.AirCanals[row] = EditedDuct;
-        FillAirCanalsList();
+    m_ducts->Connect(this, m_ui->StatusBar, [this] { UpdateControls(); }, [this] {
         UpdateResults();
         UpdateControls();
     });
     connect(m_ui->DeleteAirCanal, &QPushButton::clicked, this, [this] {
-        const int row = SelectedDuct(m_ui->AirCanalsList, m_item.AirCanals);
+        const int row = m_ducts->DeleteSelected();
         if (row < 0)
             return;
-        m_item.AirCanals.removeAt(row);
-        FillAirCanalsList();
-        const int next = std::min(row, int(m_item.AirCanals.size()) - 1);
-        if (next >= 0) {
-            m_ui->AirCanalsList->setCurrentItem(m_ui->AirCanalsList->topLevelItem(next));
-            m_ui->AirCanalsList->topLevelItem(next)->setSelected(true);
-        }
-        m_ui->AirCanalsList->setFocus();
-        UpdateResults();
-        UpdateControls();
+        SelectRowNear(m_ui->AirCanalsList, row);
+        m_ducts->Changed();
     });
     connect(m_ui->AirCanalsList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *row) { LoadAirCanal(m_ui->AirCanalsList->indexOfTopLevelItem(row)); });
-    connect(m_ui->AirCanalsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
-    connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
-        m_item.Mode = qint16(entry);
-        m_ui->ZonesFrame->SetAreaMode(entry);
-        ValueChanged();
-    });
-    connect(m_ui->OKButton, &QPushButton::clicked, this, &TAiringEnergyForm::OKButtonClick);
-    connect(m_ui->CancelButton, &QPushButton::clicked, this, &TAiringEnergyForm::reject);
-    connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
+    ConnectSystemButtons();
     m_ui->OKButton->setDefault(true);
 
-    m_ready = true;
-    m_heaters->Ready = true;
-    m_coolers->Ready = true;
-    ValueChanged();
-    AirCanalInputRead();
-    m_heaters->SourceChanged(false);
-    m_coolers->SourceChanged(false);
-    UpdateControls();
-    UpdateResults();
+    FinishOpening({m_heaters.get(), m_coolers.get()}, m_ducts.get());
     m_ui->CogenerativePanel->setVisible(context.ProgramOptions && context.ProgramOptions->EnabledCogenerative);
 }
 
 TAiringEnergyForm::~TAiringEnergyForm() = default;
 
-double TAiringEnergyForm::LookupArea() const
+TEnergyItem &TAiringEnergyForm::System()
 {
-    return EnergyLookupArea(m_item.TotalArea, m_item.SystemArea, m_defaultArea);
+    return m_item;
 }
 
 bool TAiringEnergyForm::AirHeatingUsed() const
@@ -360,93 +225,9 @@ bool TAiringEnergyForm::AirHeatingUsed() const
     return (m_item.RecuperationFlags & A::AirHeating) && (m_item.Mode == 1 || m_item.AirHeatingUsingRate > 0);
 }
 
-void TAiringEnergyForm::FillAirCanalsList()
-{
-    FillDuctList(m_ui->AirCanalsList, m_item.AirCanals);
-}
-
-void TAiringEnergyForm::ShowDuct()
-{
-    const TAirCanal &d = EditedDuct;
-    const bool ready = m_ready;
-    m_ready = false;
-    (d.IsRound() ? m_ui->Circle : m_ui->Square)->setChecked(true);
-    m_ui->d->setText(EnergyNumber(d.d));
-    m_ui->A->setText(EnergyNumber(d.A));
-    m_ui->B->setText(EnergyNumber(d.B));
-    m_ui->Thickness->setText(EnergyNumber(d.Thickness));
-    m_ui->HeatingCond->setText(EnergyNumber(d.HeatingCond));
-    m_ui->Length->setText(EnergyNumber(d.Length));
-    m_ui->Speed->setText(EnergyNumber(d.Speed));
-    m_ui->AirTempWinter->setText(EnergyNumber(d.AirTemp));
-    m_ui->OutsideTempWinter->setText(EnergyNumber(d.OutsideTemp));
-    m_ui->AirTempSummer->setText(EnergyNumber(d.AirTempSummer));
-    m_ui->OutsideTempSummer->setText(EnergyNumber(d.OutsideTempSummer));
-    m_ui->CalcHeatingPowerLoss->setChecked(d.Heated & TAirCanal::HeatingLoss);
-    m_ui->CalcCoolingPowerLoss->setChecked(d.Heated & TAirCanal::CoolingGain);
-    m_ready = ready;
-}
-
 void TAiringEnergyForm::LoadAirCanal(int row)
 {
-    if (row < 0 || row >= m_item.AirCanals.size())
-        return;
-    EditedDuct = m_item.AirCanals[row];
-    ShowDuct();
-    AirCanalInputRead();
-}
-
-void TAiringEnergyForm::AirCanalInputRead()
-{
-    if (!m_ready)
-        return;
-    const bool round = m_ui->Circle->isChecked();
-    m_ui->d->setEnabled(round);
-    m_ui->A->setEnabled(!round);
-    m_ui->B->setEnabled(!round);
-    try {
-        TAirCanal &d = EditedDuct;
-        d.Type = round ? 0 : 1;
-        if (round)
-            d.d = ReadField(m_ui->d, PV_NONNEGATIVE);
-        else {
-            d.A = ReadField(m_ui->A, PV_NONNEGATIVE);
-            d.B = ReadField(m_ui->B, PV_NONNEGATIVE);
-        }
-        d.Thickness = ReadField(m_ui->Thickness, PV_NONNEGATIVE);
-        d.HeatingCond = ReadField(m_ui->HeatingCond, PV_POSITIVE);
-        d.Length = ReadField(m_ui->Length, PV_NONNEGATIVE);
-        d.Speed = ReadField(m_ui->Speed, PV_POSITIVE);
-        d.AirTemp = ReadField(m_ui->AirTempWinter, PV_ANY);
-        d.OutsideTemp = ReadField(m_ui->OutsideTempWinter, PV_ANY);
-        d.AirTempSummer = ReadField(m_ui->AirTempSummer, PV_ANY);
-        d.OutsideTempSummer = ReadField(m_ui->OutsideTempSummer, PV_ANY);
-        d.Heated = 0;
-        if (m_ui->CalcHeatingPowerLoss->isChecked())
-            d.Heated |= TAirCanal::HeatingLoss;
-        if (m_ui->CalcCoolingPowerLoss->isChecked())
-            d.Heated |= TAirCanal::CoolingGain;
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
-    }
-    UpdateControls();
-}
-
-void TAiringEnergyForm::AddAirCanalClick()
-{
-    const TAirCanal &d = EditedDuct;
-    if ((d.Heated & TAirCanal::HeatingLoss) && !(d.AirTemp > d.OutsideTemp)) {
-        ShowMessageBox(this, Tr(QStringLiteral("IDS_AIRINGCANALTEMPWARNING")), MB_ICONEXCLAMATION | MB_OK);
-        return;
-    }
-    if ((d.Heated & TAirCanal::CoolingGain) && !(d.AirTempSummer < d.OutsideTempSummer)) {
-        ShowMessageBox(this, Tr(QStringLiteral("IDS_COOLINGCANALTEMPWARNING")), MB_ICONEXCLAMATION | MB_OK);
-        return;
-    }
-    m_item.AirCanals.append(d);
-    FillAirCanalsList();
-    UpdateResults();
-    UpdateControls();
+    m_ducts->Load(row);
 }
 
 void TAiringEnergyForm::ReadAirData2006()
@@ -529,8 +310,7 @@ void TAiringEnergyForm::ReadAirData2023()
 void TAiringEnergyForm::Read()
 {
     A &a = m_item;
-    m_ui->ZonesFrame->ReadAreas(a.SystemArea, a.TotalArea);
-    a.UsingFlag = m_ui->UsingFlag->isChecked() ? 1 : 0;
+    const double at = ReadSystemPart();
     a.Mode = qint16(m_ui->CalcMode->currentIndex());
     if (a.Mode == 1)
         ReadAirData2023();
@@ -544,11 +324,8 @@ void TAiringEnergyForm::Read()
     a.UserFlags = 0;
     m_heaters->Read();
     m_coolers->Read();
-    AirCanalInputRead();
-    bool user = false;
-    m_fsz.Read(a.Mode, LookupArea(), a.fszType, user, a.fszDescription, {&a.fsz});
-    if (user)
-        a.UserFlags |= A::UserFsz;
+    m_ducts->Read();
+    m_fsz.Read(a.Mode, at, a.fszType, a.UserFlags, A::UserFsz, a.fszDescription, {&a.fsz});
     a.dpVent = ReadField(m_ui->dpVent, PV_NONNEGATIVE);
     a.VentEfficiency = ReadField(m_ui->VentEfficiency, PV_POSITIVE);
     if (m_ui->VentilWorkingOnlyWinter->isChecked()) {
@@ -558,27 +335,6 @@ void TAiringEnergyForm::Read()
         a.VentWorkingTimeValue = ReadField(m_ui->VentWorkingTimeValue, PV_NONNEGATIVE);
     }
     a.OtherEnergy = ReadField(m_ui->OtherEnergy, PV_NONNEGATIVE);
-}
-
-void TAiringEnergyForm::ValueChanged()
-{
-    // A message box shown while reading lets other edits end; one reading
-    // at a time.
-    if (!m_ready || m_reading)
-        return;
-    m_reading = true;
-    m_ui->StatusBar->clear();
-    bool read = true;
-    try {
-        Read();
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
-        read = false;
-    }
-    m_reading = false;
-    UpdateControls(read);
-    if (read)
-        UpdateResults();
 }
 
 void TAiringEnergyForm::UpdateControls(bool checks)
@@ -600,13 +356,7 @@ void TAiringEnergyForm::UpdateControls(bool checks)
     m_ui->VentWorkingTimeDim->setEnabled(allYear);
     m_heaters->UpdateButtons();
     m_coolers->UpdateButtons();
-    const bool ductSelected = m_ui->AirCanalsList->currentItem() && m_ui->AirCanalsList->currentItem()->isSelected();
-    const TAirCanal &d = EditedDuct;
-    const bool sized = d.IsRound() ? d.d > 0 : d.A > 0 && d.B > 0;
-    const bool ductOk = sized && d.Speed > 0 && !(d.Thickness > 0 && !(d.HeatingCond > 0));
-    m_ui->DeleteAirCanal->setEnabled(ductSelected);
-    m_ui->AddAirCanal->setEnabled(ductOk);
-    m_ui->ModifyAirCanal->setEnabled(ductSelected && ductOk);
+    m_ducts->UpdateButtons(m_ui->AirCanalsList->currentItem() && m_ui->AirCanalsList->currentItem()->isSelected());
     m_ui->ePanel->setVisible(m_ui->Esus->isVisibleTo(m_ui->ePanel) || tnm);
     m_ui->CoolerePanel->setVisible(m_ui->CoolerEsus->isVisibleTo(m_ui->CoolerePanel) || tnm);
     m_ui->ElectricAntifreezeHeating->setVisible(m_ui->PreheatingType->currentIndex() == 1);
@@ -618,18 +368,9 @@ void TAiringEnergyForm::UpdateControls(bool checks)
     const float heaters = m_heaters->ShareSum();
     const float coolers = m_coolers->ShareSum();
     const bool heating = AirHeatingUsed();
-    QString error;
-    if (m_ui->SystemName->text().isEmpty())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+0"));
-    else if (heating && heaters > 0 && std::abs(1 - heaters) > 0.0001f)
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
-    else if ((m_item.RecuperationFlags & A::AirCooling) && coolers > 0 && std::abs(1 - coolers) > 0.0001f)
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+4"));
-    else if (m_item.LacksLossChoice())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(m_item.MissingLossChoicesText());
-    if (!error.isEmpty())
-        m_ui->StatusBar->setText(error);
-    m_ui->OKButton->setEnabled(error.isEmpty());
+    CheckSystem({{heating && heaters > 0 && std::abs(1 - heaters) > 0.0001f, "IDS_HEATINGENERGYERRORS+2"},
+                 {(m_item.RecuperationFlags & A::AirCooling) && coolers > 0 && std::abs(1 - coolers) > 0.0001f,
+                  "IDS_HEATINGENERGYERRORS+4"}});
 }
 
 void TAiringEnergyForm::UpdateResults()
@@ -675,16 +416,14 @@ void TAiringEnergyForm::UpdateResults()
     }
     m_heaters->FillList(false);
     m_coolers->FillList(false);
-    FillAirCanalsList();
+    m_ducts->FillList();
     FillConsumptionList(m_ui->ConsumptionsList, a.EnergyConsumptions, m_context.ProjektOptions, a.Area);
 }
 
 void TAiringEnergyForm::OKButtonClick()
 {
     A &a = m_item;
-    a.Name = m_ui->SystemName->text();
-    a.Description = m_ui->Description->toPlainText();
-    a.Mode = qint16(m_ui->CalcMode->currentIndex());
+    TakeName(true);
     // A single heater or cooler may stand in its editor: it becomes the
     // system's only one when it is complete and takes the whole share.
     struct Single {
@@ -699,18 +438,8 @@ void TAiringEnergyForm::OKButtonClick()
     for (const Single &s : singles)
         if (s.Wanted && !s.Editor->TakeEditedOnOk(m_ui->StatusBar, s.Error))
             return;
-    m_ui->StatusBar->clear();
-    try {
-        Read();
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
-        UpdateControls(false);
+    if (!ReadAndCheck(true))
         return;
-    }
-    UpdateControls();
-    if (!m_ui->OKButton->isEnabled())
-        return;
-    UpdateResults();
     const QString limit = Tr(QStringLiteral("IDS_AIRCHANGEMINIMIMERROR"));
     for (const QString &warning : a.CheckOperation(m_building)) {
         if (!warning.startsWith(limit)) {
@@ -726,10 +455,4 @@ void TAiringEnergyForm::OKButtonClick()
         }
     }
     accept();
-}
-
-void TAiringEnergyForm::reject()
-{
-    if (ConfirmDialogCancel())
-        TKVDialog::reject();
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "EnergyFormSupport.h"
+#include "EnergySystemForm.h"
 
-#include "app/dialogs/KVDialog.h"
 #include "energy/systems/AirCanal.h"
-#include "energy/systems/EnergyItem.h"
 
 #include <memory>
 
-class EnergyBuilding;
 class QMenu;
 class TCoolingEnergyItem;
 namespace Ui {
@@ -16,9 +13,8 @@ class TCoolingEnergyForm;
 }
 
 // The cooling system's dialog: the net need and hours, the coolers, the
-// ducts, the fan and the loss factors of both rule sets. It edits the copy it
-// is given and recalculates it after every change.
-class TCoolingEnergyForm : public TKVDialog {
+// ducts, the fan and the loss factors of both rule sets.
+class TCoolingEnergyForm : public TEnergySystemForm {
     Q_OBJECT
 public:
     static constexpr qint32 HelpContext = 253;
@@ -27,33 +23,26 @@ public:
                        float nettoEnergy, TCoolingEnergyItem &item, int position, const ProjectContext &context);
     ~TCoolingEnergyForm() override;
 
-    void ValueChanged();
-    void UpdateControls(bool checks = true);
-    void UpdateResults();
-    void AirCanalInputRead();
-    void AddAirCanalClick();
+    void UpdateControls(bool checks = true) override;
+    void UpdateResults() override;
     // A duct of the list into the editor.
     void LoadAirCanal(int row);
     void CalculatedNettoEnergyDblClick();
-    void OKButtonClick();
-    void reject() override;
+    void OKButtonClick() override;
 
     TAirCanal EditedDuct;
 
 protected:
+    TEnergyItem &System() override;
+    void Read() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Read();
-    double LookupArea() const;
-    void FillAirCanalsList();
     std::unique_ptr<Ui::TCoolingEnergyForm> m_ui;
-    const EnergyBuilding &m_building;
-    float m_defaultArea, m_nettoEnergy;
+    float m_nettoEnergy;
     TCoolingEnergyItem &m_item;
-    ProjectContext m_context;
     std::unique_ptr<TStokerEditor> m_coolers;
+    std::unique_ptr<TDuctEditor> m_ducts;
     TLossChoice m_fsz, m_cH, m_eszab;
     QMenu *m_fanMenu = nullptr;
-    bool m_ready = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/KeyedTextControls.h"
@@ -172,6 +173,14 @@ void SetUpEnergyList(TListViewWithHeader *list, const char *headerName, const ch
     list->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
+void RefillOnColumnChange(TListViewWithHeader *list, const std::function<void()> &refill)
+{
+    list->Header()->OnClick = [list, refill] {
+        if (list->Header()->ChangeColumnsPropertis())
+            refill();
+    };
+}
+
 void FillConsumptionList(TListViewWithHeader *list, const TEnergyConsumption &consumption,
                          const TProjektOptions *options, float area)
 {
@@ -282,10 +291,11 @@ void TLossChoice::Show(const QString &listKey, int type, bool user, const QStrin
     }
 }
 
-void TLossChoice::Read(int mode, double area, qint16 &type, bool &user, QString &description, QList<float *> values)
+bool TLossChoice::Read(int mode, double area, qint16 &type, qint16 &userFlags, qint16 userBit, QString &description,
+                       QList<float *> values)
 {
     LabelRows(mode);
-    user = FromUser->isChecked();
+    const bool user = FromUser->isChecked();
     if (DescriptionPanel)
         DescriptionPanel->setVisible(user);
     Tree->setVisible(!user);
@@ -295,9 +305,10 @@ void TLossChoice::Read(int mode, double area, qint16 &type, bool &user, QString 
         description = Description->text();
         for (int i = 0; i < Values.size() && i < values.size(); ++i)
             *values[i] = ReadField(Values[i], PV_ANY);
+        userFlags |= userBit;
         if (Missing)
             Missing->hide();
-        return;
+        return true;
     }
     const int row = SelectedTreeRow(Tree);
     if (row >= 0) {
@@ -308,6 +319,7 @@ void TLossChoice::Read(int mode, double area, qint16 &type, bool &user, QString 
         }
     }
     ShowMissingRecord(Missing, mode, Families, type);
+    return false;
 }
 
 TStokerEditor::TStokerEditor(const TStokerEditorControls &controls, QList<TStokerItem> &list, int ckFamily,
@@ -322,6 +334,53 @@ TStokerEditor::TStokerEditor(const TStokerEditorControls &controls, QList<TStoke
     m_c.Share->setText(QStringLiteral("1"));
     if (m_c.Efficiency)
         m_c.Efficiency->setText(QStringLiteral("0"));
+}
+
+void TStokerEditor::Connect(QWidget *owner, QLabel *status, const std::function<void()> &updateControls,
+                            ReadFailure failure)
+{
+    const auto read = [this, status, updateControls, failure] {
+        try {
+            Read();
+            if (failure == ReadFailure::Recheck)
+                status->clear();
+        } catch (const Exception &e) {
+            status->setText(e.Message());
+            if (failure == ReadFailure::KeepError)
+                return;
+        }
+        updateControls();
+    };
+    const auto source = [this, status, updateControls] {
+        try {
+            SourceChanged(true);
+        } catch (const Exception &e) {
+            status->setText(e.Message());
+        }
+        updateControls();
+    };
+    for (QLineEdit *edit : {m_c.Share, m_c.Description, m_c.Ck, m_c.qkv, m_c.Efficiency})
+        if (edit)
+            QObject::connect(edit, &QLineEdit::editingFinished, owner, read);
+    for (QAbstractButton *box : {m_c.FromUser, m_c.NoAux, m_c.Cogenerative})
+        if (box)
+            QObject::connect(box, &QAbstractButton::toggled, owner, read);
+    QObject::connect(m_c.Tree, &QTreeWidget::itemSelectionChanged, owner, read);
+    QObject::connect(m_c.Source, &QComboBox::currentIndexChanged, owner, source);
+    QObject::connect(m_c.e, &QLineEdit::editingFinished, owner, source);
+    QObject::connect(m_c.Esus, &QLineEdit::editingFinished, owner, source);
+    QObject::connect(m_c.Add, &QPushButton::clicked, owner, [this] { Add(); });
+    QObject::connect(m_c.Modify, &QPushButton::clicked, owner, [this] { ModifySelected(); });
+    QObject::connect(m_c.Delete, &QPushButton::clicked, owner, [this] { DeleteSelected(); });
+    TListViewWithHeader *list = m_c.List;
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, owner, [this, list, updateControls](QTreeWidgetItem *row) {
+        Load(list->indexOfTopLevelItem(row));
+        updateControls();
+    });
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, owner, [this, updateControls] {
+        LoadSelected();
+        updateControls();
+    });
 }
 
 void TStokerEditor::LabelRows()
@@ -491,12 +550,7 @@ void TStokerEditor::DeleteSelected()
         return;
     m_list.removeAt(row);
     FillList(true);
-    const int next = std::min(row, int(m_list.size()) - 1);
-    if (next >= 0) {
-        m_c.List->setCurrentItem(m_c.List->topLevelItem(next));
-        m_c.List->topLevelItem(next)->setSelected(true);
-    }
-    m_c.List->setFocus();
+    SelectRowNear(m_c.List, row);
     UpdateButtons();
     if (Changed)
         Changed();
@@ -584,10 +638,158 @@ bool ReadIntoStatus(QLabel *status, const std::function<void()> &read)
     return true;
 }
 
-void FillDuctList(TListViewWithHeader *list, const QList<TAirCanal> &ducts)
+void SelectRowNear(QTreeWidget *list, int row)
 {
+    const int next = std::min(row, list->topLevelItemCount() - 1);
+    if (next >= 0) {
+        list->setCurrentItem(list->topLevelItem(next));
+        list->topLevelItem(next)->setSelected(true);
+    }
+    list->setFocus();
+}
+
+TDuctEditor::TDuctEditor(const TDuctEditorControls &controls, QList<TAirCanal> &ducts, TAirCanal &edited)
+    : m_c(controls), m_ducts(ducts), m_edited(edited)
+{
+}
+
+void TDuctEditor::Connect(QWidget *owner, QLabel *status, const std::function<void()> &controlsChanged,
+                          const std::function<void()> &changed)
+{
+    m_status = status;
+    m_controlsChanged = controlsChanged;
+    Changed = changed;
+    for (QLineEdit *edit : {m_c.d, m_c.A, m_c.B, m_c.Thickness, m_c.HeatingCond, m_c.Length, m_c.Speed, m_c.AirTemp,
+                            m_c.OutsideTemp, m_c.AirTempSummer, m_c.OutsideTempSummer})
+        if (edit)
+            QObject::connect(edit, &QLineEdit::editingFinished, owner, [this] { Read(); });
+    for (QAbstractButton *box : {m_c.Round, m_c.Rectangular, m_c.HeatingLoss, m_c.CoolingGain})
+        if (box)
+            QObject::connect(box, &QAbstractButton::toggled, owner, [this] { Read(); });
+    QObject::connect(m_c.Add, &QPushButton::clicked, owner, [this, owner] { Add(owner); });
+    QObject::connect(m_c.Modify, &QPushButton::clicked, owner, [this] { ModifySelected(); });
+    QObject::connect(m_c.List, &QTreeWidget::itemSelectionChanged, owner, [this] { m_controlsChanged(); });
+}
+
+void TDuctEditor::Show()
+{
+    const TAirCanal &d = m_edited;
+    const bool ready = Ready;
+    Ready = false;
+    (d.IsRound() ? m_c.Round : m_c.Rectangular)->setChecked(true);
+    m_c.d->setText(EnergyNumber(d.d));
+    m_c.A->setText(EnergyNumber(d.A));
+    m_c.B->setText(EnergyNumber(d.B));
+    m_c.Thickness->setText(EnergyNumber(d.Thickness));
+    m_c.HeatingCond->setText(EnergyNumber(d.HeatingCond));
+    m_c.Length->setText(EnergyNumber(d.Length));
+    m_c.Speed->setText(EnergyNumber(d.Speed));
+    if (m_c.AirTemp) {
+        m_c.AirTemp->setText(EnergyNumber(d.AirTemp));
+        m_c.OutsideTemp->setText(EnergyNumber(d.OutsideTemp));
+    }
+    m_c.AirTempSummer->setText(EnergyNumber(d.AirTempSummer));
+    m_c.OutsideTempSummer->setText(EnergyNumber(d.OutsideTempSummer));
+    if (m_c.HeatingLoss) {
+        m_c.HeatingLoss->setChecked(d.Heated & TAirCanal::HeatingLoss);
+        m_c.CoolingGain->setChecked(d.Heated & TAirCanal::CoolingGain);
+    }
+    Ready = ready;
+}
+
+void TDuctEditor::Read()
+{
+    if (!Ready)
+        return;
+    const bool round = m_c.Round->isChecked();
+    m_c.d->setEnabled(round);
+    m_c.A->setEnabled(!round);
+    m_c.B->setEnabled(!round);
+    try {
+        TAirCanal &d = m_edited;
+        d.Type = round ? 0 : 1;
+        if (round) {
+            d.d = ReadField(m_c.d, PV_NONNEGATIVE);
+        } else {
+            d.A = ReadField(m_c.A, PV_NONNEGATIVE);
+            d.B = ReadField(m_c.B, PV_NONNEGATIVE);
+        }
+        d.Thickness = ReadField(m_c.Thickness, PV_NONNEGATIVE);
+        d.HeatingCond = ReadField(m_c.HeatingCond, PV_POSITIVE);
+        d.Length = ReadField(m_c.Length, PV_NONNEGATIVE);
+        d.Speed = ReadField(m_c.Speed, PV_POSITIVE);
+        if (m_c.AirTemp) {
+            d.AirTemp = ReadField(m_c.AirTemp, PV_ANY);
+            d.OutsideTemp = ReadField(m_c.OutsideTemp, PV_ANY);
+        }
+        d.AirTempSummer = ReadField(m_c.AirTempSummer, PV_ANY);
+        d.OutsideTempSummer = ReadField(m_c.OutsideTempSummer, PV_ANY);
+        if (m_c.HeatingLoss) {
+            d.Heated = 0;
+            if (m_c.HeatingLoss->isChecked())
+                d.Heated |= TAirCanal::HeatingLoss;
+            if (m_c.CoolingGain->isChecked())
+                d.Heated |= TAirCanal::CoolingGain;
+        } else {
+            d.Heated = TAirCanal::CoolingGain;
+        }
+    } catch (const Exception &e) {
+        m_status->setText(e.Message());
+    }
+    m_controlsChanged();
+}
+
+bool TDuctEditor::Load(int row)
+{
+    if (row < 0 || row >= m_ducts.size())
+        return false;
+    m_edited = m_ducts[row];
+    Show();
+    Read();
+    return true;
+}
+
+void TDuctEditor::Add(QWidget *owner)
+{
+    const TAirCanal &d = m_edited;
+    if ((d.Heated & TAirCanal::HeatingLoss) && !(d.AirTemp > d.OutsideTemp)) {
+        ShowMessageBox(owner, Tr(QStringLiteral("IDS_AIRINGCANALTEMPWARNING")), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    if ((d.Heated & TAirCanal::CoolingGain) && !(d.AirTempSummer < d.OutsideTempSummer)) {
+        ShowMessageBox(owner, Tr(QStringLiteral("IDS_COOLINGCANALTEMPWARNING")), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    m_ducts.append(d);
+    FillList();
+    Changed();
+}
+
+void TDuctEditor::ModifySelected()
+{
+    const int row = m_c.List->indexOfTopLevelItem(m_c.List->currentItem());
+    if (row < 0 || row >= m_ducts.size())
+        return;
+    m_ducts[row] = m_edited;
+    FillList();
+    Changed();
+}
+
+int TDuctEditor::DeleteSelected()
+{
+    const int row = m_c.List->indexOfTopLevelItem(m_c.List->currentItem());
+    if (row < 0 || row >= m_ducts.size())
+        return -1;
+    m_ducts.removeAt(row);
+    FillList();
+    return row;
+}
+
+void TDuctEditor::FillList()
+{
+    TListViewWithHeader *list = m_c.List;
     list->clear();
-    for (const TAirCanal &duct : ducts) {
+    for (const TAirCanal &duct : m_ducts) {
         TListItem row;
         duct.FillListItem(row, list->Header()->Format);
         QStringList cells;
@@ -596,10 +798,14 @@ void FillDuctList(TListViewWithHeader *list, const QList<TAirCanal> &ducts)
     }
 }
 
-int SelectedDuct(const QTreeWidget *list, const QList<TAirCanal> &ducts)
+void TDuctEditor::UpdateButtons(bool selected)
 {
-    const int row = list->indexOfTopLevelItem(list->currentItem());
-    return row >= 0 && row < ducts.size() ? row : -1;
+    const TAirCanal &d = m_edited;
+    const bool sized = d.IsRound() ? d.d > 0 : d.A > 0 && d.B > 0;
+    const bool ok = sized && d.Speed > 0 && !(d.Thickness > 0 && !(d.HeatingCond > 0));
+    m_c.Delete->setEnabled(selected);
+    m_c.Add->setEnabled(ok);
+    m_c.Modify->setEnabled(selected && ok);
 }
 
 float AzimuthOfText(const QString &text)

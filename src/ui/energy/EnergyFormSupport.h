@@ -76,6 +76,9 @@ private:
 // The list header of a list: its object name, layout and registry name, the
 // program's list font and the column order stored under the product key.
 void SetUpEnergyList(TListViewWithHeader *list, const char *headerName, const char *format, const char *registry);
+// A click on the list's header opens its column settings; when they change,
+// refill fills the list anew.
+void RefillOnColumnChange(TListViewWithHeader *list, const std::function<void()> &refill);
 // The consumption record's rows (the sum row last) into the list.
 void FillConsumptionList(TListViewWithHeader *list, const TEnergyConsumption &consumption,
                          const TProjektOptions *options, float area);
@@ -116,10 +119,12 @@ struct TLossChoice {
     // Fills the tree from the keyed list and shows the stored choice.
     void Show(const QString &listKey, int type, bool user, const QString &description, const QList<float> &values);
     // Reads the choice: with the user radio the description and values (any
-    // sign); from the table the selected row and its values at the area. The
-    // controls follow the choice. False when a typed value does not read
-    // (the error is raised).
-    void Read(int mode, double area, qint16 &type, bool &user, QString &description, QList<float *> values);
+    // sign), then userBit added to the flags; from the table the selected
+    // row and its values at the area. The controls follow the
+    // choice. True for the user's values; a typed value that does not read
+    // raises its error.
+    bool Read(int mode, double area, qint16 &type, qint16 &userFlags, qint16 userBit, QString &description,
+              QList<float *> values);
     // Names the rows for the rule flag (once per flag).
     void LabelRows(int mode);
     // Whether a row (or the user's value) is given.
@@ -158,10 +163,59 @@ struct TStokerEditorControls {
     QPushButton *Delete = nullptr;
 };
 
+// The editor's controls of a form under their common names (alfak,
+// EnergySourceType, CkTreeView ...), with the no-auxiliary box and the
+// cogeneration panel where the form has them.
+template <class Ui>
+TStokerEditorControls GeneratorEditorControls(Ui &ui)
+{
+    TStokerEditorControls c;
+    c.Share = ui.alfak;
+    c.Source = ui.EnergySourceType;
+    c.Tree = ui.CkTreeView;
+    c.FromTable = ui.CkFromTable;
+    c.FromUser = ui.CkFromUser;
+    c.DescriptionLabel = ui.CkLabel;
+    c.Description = ui.CkDescription;
+    c.Ck = ui.Ck;
+    c.qkv = ui.qkv;
+    c.ePanel = ui.ePanel;
+    c.e = ui.e;
+    c.EsusLabel = ui.EsusLabel;
+    c.Esus = ui.Esus;
+    if constexpr (requires { ui.Notqkv; })
+        c.NoAux = ui.Notqkv;
+    if constexpr (requires { ui.Cogenerative; }) {
+        c.CogenerativePanel = ui.CogenerativePanel;
+        c.Cogenerative = ui.Cogenerative;
+        c.Efficiency = ui.Efficiency;
+    }
+    c.Missing = ui.CkMissing;
+    c.List = ui.StokersList;
+    c.Add = ui.AddStoker;
+    c.Modify = ui.ModifyStoker;
+    c.Delete = ui.DeleteStoker;
+    return c;
+}
+
 class TStokerEditor {
 public:
     TStokerEditor(const TStokerEditorControls &controls, QList<TStokerItem> &list, int ckFamily, int qkvFamily,
                   qint16 type, qint16 noAuxType, const QString &treeKey, int norm);
+
+    // What a reading of the editor's values that fails leaves in the
+    // dialog. Recheck: the error goes into the status line and the dialog's
+    // checks run all the same (the first of them that fails then stands
+    // there); a reading that succeeds clears the status line first.
+    // KeepError: the error stays in the status line, the checks run after a
+    // reading that succeeds only.
+    enum class ReadFailure { Recheck, KeepError };
+    // The editor's controls wired on the dialog (owner): the values, the
+    // choice and the row read the editor, the source and its factors read
+    // the source, the buttons add, modify and delete, a list row selected
+    // or double-clicked is loaded; after each the dialog's controls follow
+    // (updateControls). An error goes into the status line.
+    void Connect(QWidget *owner, QLabel *status, const std::function<void()> &updateControls, ReadFailure failure);
 
     TStokerItem Edited;
     // Called after the list changed (add, modify, delete): the dialog
@@ -226,10 +280,109 @@ double EnergyLookupArea(float totalArea, float systemArea, double defaultArea);
 // line, when a field does not read.
 bool ReadIntoStatus(QLabel *status, const std::function<void()> &read);
 
-// The duct list of the ventilation and cooling dialogs: one row a duct, and
-// the position of the selected one (-1 without a selection).
-void FillDuctList(TListViewWithHeader *list, const QList<TAirCanal> &ducts);
-int SelectedDuct(const QTreeWidget *list, const QList<TAirCanal> &ducts);
+// Makes the list's row at the position, or the last one before it, current
+// and selected, and gives the list the focus (after a row was deleted).
+void SelectRowNear(QTreeWidget *list, int row);
+
+// The duct editor of the ventilation and cooling dialogs over its named
+// controls, and the duct list with its buttons. A ventilation system's ducts
+// have the air and surrounding temperatures of both seasons and count the
+// heating season's loss, the cooling season's gain or both (the two boxes);
+// a cooling system's have those of the cooling season (the heating season's
+// edits and the boxes are null) and count its gain.
+struct TDuctEditorControls {
+    QAbstractButton *Round = nullptr, *Rectangular = nullptr;
+    // The sizes (diameter, sides), the insulation's thickness and
+    // conductivity, the length and the air's speed.
+    QLineEdit *d = nullptr, *A = nullptr, *B = nullptr;
+    QLineEdit *Thickness = nullptr, *HeatingCond = nullptr, *Length = nullptr, *Speed = nullptr;
+    // The air's and the surroundings' temperatures of the heating season,
+    // then of the cooling season.
+    QLineEdit *AirTemp = nullptr, *OutsideTemp = nullptr;
+    QLineEdit *AirTempSummer = nullptr, *OutsideTempSummer = nullptr;
+    QAbstractButton *HeatingLoss = nullptr, *CoolingGain = nullptr;
+    TListViewWithHeader *List = nullptr;
+    QPushButton *Add = nullptr, *Modify = nullptr, *Delete = nullptr;
+};
+
+// The editor's controls of a form under their common names (Circle, d,
+// Thickness, AirCanalsList ...): a ventilation form's temperatures of both
+// seasons with their boxes, a cooling form's AirTemp and OutsideTemp of the
+// cooling season.
+template <class Ui>
+TDuctEditorControls DuctEditorControls(Ui &ui)
+{
+    TDuctEditorControls c;
+    c.Round = ui.Circle;
+    c.Rectangular = ui.Square;
+    c.d = ui.d;
+    c.A = ui.A;
+    c.B = ui.B;
+    c.Thickness = ui.Thickness;
+    c.HeatingCond = ui.HeatingCond;
+    c.Length = ui.Length;
+    c.Speed = ui.Speed;
+    if constexpr (requires { ui.AirTempWinter; }) {
+        c.AirTemp = ui.AirTempWinter;
+        c.OutsideTemp = ui.OutsideTempWinter;
+        c.AirTempSummer = ui.AirTempSummer;
+        c.OutsideTempSummer = ui.OutsideTempSummer;
+        c.HeatingLoss = ui.CalcHeatingPowerLoss;
+        c.CoolingGain = ui.CalcCoolingPowerLoss;
+    } else {
+        c.AirTempSummer = ui.AirTemp;
+        c.OutsideTempSummer = ui.OutsideTemp;
+    }
+    c.List = ui.AirCanalsList;
+    c.Add = ui.AddAirCanal;
+    c.Modify = ui.ModifyAirCanal;
+    c.Delete = ui.DeleteAirCanal;
+    return c;
+}
+
+class TDuctEditor {
+public:
+    // The edited duct is the dialog's.
+    TDuctEditor(const TDuctEditorControls &controls, QList<TAirCanal> &ducts, TAirCanal &edited);
+
+    // Off while the dialog is set up and while the editor shows a duct.
+    bool Ready = false;
+
+    // The controls wired on the dialog (owner): the values, the shape and
+    // the boxes read the editor (an error goes into the status line), Add
+    // and Modify list it, a change of the list's selection lets the
+    // dialog's controls follow (controlsChanged, as after every reading).
+    // After the list changed the dialog recalculates (changed). Delete and
+    // a double click are the dialog's.
+    void Connect(QWidget *owner, QLabel *status, const std::function<void()> &controlsChanged,
+                 const std::function<void()> &changed);
+    std::function<void()> Changed;
+    // The edited duct into the controls.
+    void Show();
+    // The controls into the edited duct: the shape enables its sizes.
+    void Read();
+    // A row of the list into the editor; false for no row.
+    bool Load(int row);
+    // Adds the edited duct; a loss or gain its temperatures cannot give is
+    // refused with its message.
+    void Add(QWidget *owner);
+    void ModifySelected();
+    // Deletes the list's current row and fills the list anew; the row's
+    // position, or -1 without one (nothing is deleted).
+    int DeleteSelected();
+    void FillList();
+    // Add (and Modify, with a duct selected) enabled for a duct of a size,
+    // a speed and an insulation with its conductivity; Delete with a duct
+    // selected.
+    void UpdateButtons(bool selected);
+
+private:
+    TDuctEditorControls m_c;
+    QList<TAirCanal> &m_ducts;
+    TAirCanal &m_edited;
+    QLabel *m_status = nullptr;
+    std::function<void()> m_controlsChanged;
+};
 
 // The azimuth of a preset of the orientation lists ("45° DNy") or of a typed
 // number (degrees); raises IDS_WRONGVALUE for a text that does not read.

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "EnergyFormSupport.h"
-
-#include "app/dialogs/KVDialog.h"
-#include "energy/systems/EnergyItem.h"
+#include "EnergySystemForm.h"
 
 #include <memory>
 
-class EnergyBuilding;
 class THeatingEnergyItem;
 namespace Ui {
 class THeatingEnergyForm;
@@ -15,9 +11,8 @@ class THeatingEnergyForm;
 
 // The heating system's dialog: the served part, the heat generators, the
 // distribution, circulation, regulation and storage terms of the rule set,
-// the bivalence record. It edits the copy it is given and recalculates it
-// after every change; OK refuses what the status line names.
-class THeatingEnergyForm : public TKVDialog {
+// the bivalence record.
+class THeatingEnergyForm : public TEnergySystemForm {
     Q_OBJECT
 public:
     static constexpr qint32 HelpContext = 252;
@@ -26,24 +21,19 @@ public:
                        THeatingEnergyItem &item, int position, const ProjectContext &context);
     ~THeatingEnergyForm() override;
 
-    void ValueChanged();
-    void UpdateControls();
-    // checks false: after a refused value, OK stays disabled.
-    void UpdateControls(bool checks);
-    void UpdateResults();
+    void UpdateControls(bool checks = true) override;
+    void UpdateResults() override;
     void FillRegulationPages(bool fromItem);
-    void OKButtonClick();
-    void reject() override;
+    void OKButtonClick() override;
+
+protected:
+    TEnergyItem &System() override;
+    void Read() override;
 
 private:
-    void Read();
-    double LookupArea() const;
     std::unique_ptr<Ui::THeatingEnergyForm> m_ui;
-    const EnergyBuilding &m_building;
-    float m_defaultArea, m_qf;
+    float m_qf;
     THeatingEnergyItem &m_item;
-    ProjectContext m_context;
     std::unique_ptr<TStokerEditor> m_stokers;
     TLossChoice m_qfh, m_qfv, m_qft, m_efsz;
-    bool m_ready = false;
 };

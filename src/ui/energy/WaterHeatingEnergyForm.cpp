@@ -30,55 +30,25 @@
 TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBuilding &building, float defaultArea,
                                                  float q0, TWaterHeatingEnergyItem &item, int position,
                                                  const ProjectContext &context)
-    : TKVDialog(owner, HelpContext), m_ui(new Ui::TWaterHeatingEnergyForm), m_building(building),
-      m_defaultArea(defaultArea), m_q0(q0), m_item(item), m_context(context)
+    : TEnergySystemForm(owner, HelpContext, building, defaultArea, context), m_ui(new Ui::TWaterHeatingEnergyForm),
+      m_q0(q0), m_item(item)
 {
     m_ui->setupUi(this);
-    FinishForm();
-    ShowSystemNameInTitle(*this, item.Name);
+    StartForm(SystemFormControls(*m_ui));
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader2", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     SetUpEnergyList(m_ui->HMVConsumptionsList, "ListHeader3", "HMVConsumptionHeader", "HMVConsumptionHeader");
     using W = TWaterHeatingEnergyItem;
     const int collectorEntry = (item.UserFlags & W::UseCollector) ? ((item.UserFlags & W::SimpleCollector) ? 1 : 2) : 0;
     m_ui->CollCalcMode->setCurrentIndex(collectorEntry);
-    m_ui->SystemName->setText(item.Name);
-    m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
-                           true, item.Mode, [this](quint32) { ValueChanged(); });
-    m_ui->ZonesFrame->FillTrees(position);
-    m_ui->ZonesFrame->ShowDefaultArea(m_defaultArea);
-    m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
+    ShowSystemPart(position);
 
-    TStokerEditorControls c;
-    c.Share = m_ui->alfak;
-    c.Source = m_ui->EnergySourceType;
-    c.Tree = m_ui->CkTreeView;
-    c.FromTable = m_ui->CkFromTable;
-    c.FromUser = m_ui->CkFromUser;
-    c.DescriptionLabel = m_ui->CkLabel;
-    c.Description = m_ui->CkDescription;
-    c.Ck = m_ui->Ck;
-    c.qkv = m_ui->qkv;
-    c.ePanel = m_ui->ePanel;
-    c.e = m_ui->e;
-    c.EsusLabel = m_ui->EsusLabel;
-    c.Esus = m_ui->Esus;
-    c.NoAux = m_ui->Notqkv;
-    c.CogenerativePanel = m_ui->CogenerativePanel;
-    c.Cogenerative = m_ui->Cogenerative;
-    c.Efficiency = m_ui->Efficiency;
-    c.Missing = m_ui->CkMissing;
-    c.List = m_ui->StokersList;
-    c.Add = m_ui->AddStoker;
-    c.Modify = m_ui->ModifyStoker;
-    c.Delete = m_ui->DeleteStoker;
-    m_heaters = std::make_unique<TStokerEditor>(c, item.Generators, W::FamilyCk, W::FamilyQkv, TStokerItem::WaterHeating,
+    m_heaters = std::make_unique<TStokerEditor>(GeneratorEditorControls(*m_ui), item.Generators, W::FamilyCk, W::FamilyQkv, TStokerItem::WaterHeating,
                                                 TStokerItem::WaterHeatingNoAux, QStringLiteral("IDS_WATERCK+"),
                                                 EnergyCalculationNorm(context.ProjektOptions));
     m_heaters->Area = [this] { return LookupArea(); };
     m_heaters->Mode = [this] { return int(m_item.Mode); };
-    m_heaters->Changed = [this] { ShowResults(); UpdateControls(); };
+    m_heaters->Changed = [this] { UpdateResults(); UpdateControls(); };
 
     m_qfv = {m_ui->qfvTreeView, m_ui->qfvFromTable, m_ui->qfvFromUser, m_ui->qfvPanel, m_ui->qfvDescription,
              {m_ui->qfv}, {W::FamilyQfv}, m_ui->qfvMissing};
@@ -114,56 +84,14 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     else
         m_ui->CollGradient->setEditText(QString::number(gradient));
 
-    for (QLineEdit *edit : {m_ui->qfv, m_ui->qfvDescription, m_ui->qft, m_ui->qftDescription, m_ui->Ec,
-                            m_ui->EcDescription, m_ui->CollSurface, m_ui->CollSystemArea, m_ui->SystemName})
-        connect(edit, &QLineEdit::editingFinished, this, &TWaterHeatingEnergyForm::ValueChanged);
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(m_ui->qfvFromUser), static_cast<QAbstractButton *>(m_ui->qftFromUser),
-                               static_cast<QAbstractButton *>(m_ui->EcFromUser), static_cast<QAbstractButton *>(m_ui->UsingFlag)})
-        connect(b, &QAbstractButton::toggled, this, &TWaterHeatingEnergyForm::ValueChanged);
-    for (QTreeWidget *t : {m_ui->qfvTreeView, m_ui->qftTreeView, m_ui->EcTreeView})
-        connect(t, &QTreeWidget::itemSelectionChanged, this, &TWaterHeatingEnergyForm::ValueChanged);
-    for (QComboBox *box : {m_ui->HMVBuildingCategory, m_ui->CollCalcMode, m_ui->CollType, m_ui->CollCompass, m_ui->CollGradient})
-        connect(box, &QComboBox::activated, this, &TWaterHeatingEnergyForm::ValueChanged);
     // The orientation and tilt also take a typed number.
-    for (QComboBox *box : {m_ui->CollCompass, m_ui->CollGradient})
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TWaterHeatingEnergyForm::ValueChanged);
-    auto heaterRead = [this] {
-        try {
-            m_heaters->Read();
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
-            return;
-        }
-        UpdateControls();
-    };
-    for (QLineEdit *edit : {m_ui->alfak, m_ui->CkDescription, m_ui->Ck, m_ui->qkv, m_ui->Efficiency})
-        connect(edit, &QLineEdit::editingFinished, this, heaterRead);
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(m_ui->CkFromUser), static_cast<QAbstractButton *>(m_ui->Notqkv),
-                               static_cast<QAbstractButton *>(m_ui->Cogenerative)})
-        connect(b, &QAbstractButton::toggled, this, heaterRead);
-    connect(m_ui->CkTreeView, &QTreeWidget::itemSelectionChanged, this, heaterRead);
-    auto sourceChanged = [this] {
-        try {
-            m_heaters->SourceChanged(true);
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
-        }
-        UpdateControls();
-    };
-    connect(m_ui->EnergySourceType, &QComboBox::currentIndexChanged, this, sourceChanged);
-    connect(m_ui->e, &QLineEdit::editingFinished, this, sourceChanged);
-    connect(m_ui->Esus, &QLineEdit::editingFinished, this, sourceChanged);
-    connect(m_ui->AddStoker, &QPushButton::clicked, this, [this] { m_heaters->Add(); });
-    connect(m_ui->ModifyStoker, &QPushButton::clicked, this, [this] { m_heaters->ModifySelected(); });
-    connect(m_ui->DeleteStoker, &QPushButton::clicked, this, [this] { m_heaters->DeleteSelected(); });
-    connect(m_ui->StokersList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) {
-        m_heaters->Load(m_ui->StokersList->indexOfTopLevelItem(row));
-        UpdateControls();
-    });
-    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] {
-        m_heaters->LoadSelected();
-        UpdateControls();
-    });
+    ReadOnChange({m_ui->qfv, m_ui->qfvDescription, m_ui->qft, m_ui->qftDescription, m_ui->Ec, m_ui->EcDescription,
+                  m_ui->CollSurface, m_ui->CollSystemArea, m_ui->SystemName, m_ui->CollCompass->lineEdit(),
+                  m_ui->CollGradient->lineEdit()},
+                 {m_ui->qfvFromUser, m_ui->qftFromUser, m_ui->EcFromUser, m_ui->UsingFlag},
+                 {m_ui->qfvTreeView, m_ui->qftTreeView, m_ui->EcTreeView},
+                 {m_ui->HMVBuildingCategory, m_ui->CollCalcMode, m_ui->CollType, m_ui->CollCompass, m_ui->CollGradient});
+    m_heaters->Connect(this, m_ui->StatusBar, [this] { UpdateControls(); }, TStokerEditor::ReadFailure::KeepError);
 
     // Consumption items of the 2023 rules.
     auto readUsing = [this](THMVUsing &u) {
@@ -182,7 +110,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
         }
         m_item.HMVUsings.append(u);
         FillUsingsList();
-        ShowResults();
+        UpdateResults();
         UpdateControls();
     });
     connect(m_ui->ModifyHMVConsumptionItemButton, &QPushButton::clicked, this, [this, readUsing] {
@@ -196,7 +124,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
             return;
         }
         FillUsingsList();
-        ShowResults();
+        UpdateResults();
         UpdateControls();
     });
     connect(m_ui->DeleteHMVConsumptionButton, &QPushButton::clicked, this, [this] {
@@ -205,7 +133,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
             return;
         m_item.HMVUsings.removeAt(row);
         FillUsingsList();
-        ShowResults();
+        UpdateResults();
         UpdateControls();
     });
     for (QLineEdit *edit : {m_ui->ConsumptionItemName, m_ui->ConsumptionItemDailyValue, m_ui->ConsumptionItemDailyQuantity})
@@ -214,37 +142,22 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     connect(m_ui->HMVConsumptionsList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) {
         LoadUsing(m_ui->HMVConsumptionsList->indexOfTopLevelItem(row));
     });
-    m_ui->HMVConsumptionsList->Header()->OnClick = [this] {
-        if (m_ui->HMVConsumptionsList->Header()->ChangeColumnsPropertis())
-            FillUsingsList();
-    };
+    RefillOnColumnChange(m_ui->HMVConsumptionsList, [this] { FillUsingsList(); });
     connect(m_ui->HMVConsumptionsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
 
-    connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
-        m_item.Mode = qint16(entry);
-        m_ui->ZonesFrame->SetAreaMode(entry);
-        ValueChanged();
-    });
+    ConnectSystemButtons();
     connect(m_ui->CollectorCalcButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::CollectorCalcButtonClick);
-    connect(m_ui->OKButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::OKButtonClick);
-    connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
 
-    m_ready = true;
-    m_heaters->Ready = true;
     FillUsingsList();
-    ValueChanged();
-    m_heaters->SourceChanged(false);
-    UpdateControls();
-    ShowResults();
+    FinishOpening({m_heaters.get()});
     m_ui->CogenerativePanel->setVisible(context.ProgramOptions && context.ProgramOptions->EnabledCogenerative);
 }
 
 TWaterHeatingEnergyForm::~TWaterHeatingEnergyForm() = default;
 
-double TWaterHeatingEnergyForm::LookupArea() const
+TEnergyItem &TWaterHeatingEnergyForm::System()
 {
-    return EnergyLookupArea(m_item.TotalArea, m_item.SystemArea, m_defaultArea);
+    return m_item;
 }
 
 void TWaterHeatingEnergyForm::FillUsingsList()
@@ -263,15 +176,11 @@ void TWaterHeatingEnergyForm::FillUsingsList()
 void TWaterHeatingEnergyForm::Read()
 {
     using W = TWaterHeatingEnergyItem;
-    m_ui->ZonesFrame->ReadAreas(m_item.SystemArea, m_item.TotalArea);
-    const double at = LookupArea();
-    m_item.UsingFlag = m_ui->UsingFlag->isChecked() ? 1 : 0;
-    m_item.UserFlags = 0;
+    const double at = ReadSystemPart();
+    qint16 &flags = m_item.UserFlags;
+    flags = 0;
     m_heaters->Read();
-    bool user = false;
-    m_qfv.Read(m_item.Mode, at, m_item.qfvType, user, m_item.qfvDescription, {&m_item.qfv});
-    if (user)
-        m_item.UserFlags |= W::UserQfv;
+    const bool user = m_qfv.Read(m_item.Mode, at, m_item.qfvType, flags, W::UserQfv, m_item.qfvDescription, {&m_item.qfv});
     if (m_item.Mode == 0) {
         // Under the 2006 rules the circulation goes with the distribution row.
         SetEditReadOnlyLook(m_ui->Ec, !user);
@@ -282,13 +191,9 @@ void TWaterHeatingEnergyForm::Read()
             m_ui->Ec->setText(EnergyNumber(m_item.Ec));
         }
     } else {
-        m_ec.Read(m_item.Mode, at, m_item.EcType, user, m_item.EcDescription, {&m_item.Ec});
-        if (user)
-            m_item.UserFlags |= W::UserEc;
+        m_ec.Read(m_item.Mode, at, m_item.EcType, flags, W::UserEc, m_item.EcDescription, {&m_item.Ec});
     }
-    m_qft.Read(m_item.Mode, at, m_item.qftType, user, m_item.qftDescription, {&m_item.qft});
-    if (user)
-        m_item.UserFlags |= W::UserQft;
+    m_qft.Read(m_item.Mode, at, m_item.qftType, flags, W::UserQft, m_item.qftDescription, {&m_item.qft});
     m_item.BuildingCategory = qint16(std::max(0, m_ui->HMVBuildingCategory->currentIndex()));
     switch (m_ui->CollCalcMode->currentIndex()) {
     case 1: {
@@ -343,22 +248,6 @@ void TWaterHeatingEnergyForm::CheckSimpleCollector()
     }
 }
 
-void TWaterHeatingEnergyForm::ValueChanged()
-{
-    if (!m_ready)
-        return;
-    m_ui->StatusBar->clear();
-    try {
-        Read();
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
-        UpdateControls(false);
-        return;
-    }
-    UpdateControls();
-    ShowResults();
-}
-
 void TWaterHeatingEnergyForm::UpdateControls(bool checks)
 {
     const bool tnm = m_ui->CalcMode->currentIndex() == 0;
@@ -384,32 +273,16 @@ void TWaterHeatingEnergyForm::UpdateControls(bool checks)
         m_ui->OKButton->setEnabled(false);
         return;
     }
-    QString error;
-    if (m_ui->SystemName->text().isEmpty())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+0"));
-    else if (std::abs(1 - m_heaters->ShareSum()) > 0.0001)
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
-    else if (m_item.LacksLossChoice())
-        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3")).arg(m_item.MissingLossChoicesText());
-    if (!error.isEmpty())
-        m_ui->StatusBar->setText(error);
-    m_ui->OKButton->setEnabled(error.isEmpty());
+    CheckSystem({{std::abs(1 - m_heaters->ShareSum()) > 0.0001, "IDS_HEATINGENERGYERRORS+2"}});
 }
 
-void TWaterHeatingEnergyForm::ShowResults()
+void TWaterHeatingEnergyForm::UpdateResults()
 {
     using W = TWaterHeatingEnergyItem;
     const TProjektOptions *options = m_context.ProjektOptions;
     const float area = m_item.CalculateForBuilding(m_q0, m_defaultArea, m_building, options);
-    if (area == 0 || m_item.Status() != W::CalcStatus::Calculated) {
-        m_ui->SpecificPrimerEnergy->clear();
-        m_ui->PrimerEnergy->clear();
-        m_ui->Sus->clear();
-    } else {
-        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(m_item.SpecificPrimerEnergy));
-        m_ui->Sus->setText(EnergySpecificText(m_item.Sus));
-        m_ui->PrimerEnergy->setText(EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
-    }
+    ShowResults(area != 0 && m_item.Status() == W::CalcStatus::Calculated,
+                EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
     m_heaters->FillList(false);
     FillConsumptionList(m_ui->ConsumptionsList, m_item.EnergyConsumptions, options, m_item.Area);
     m_ui->CollectorResultPanel->setVisible(m_item.UserFlags & W::UseCollector);
@@ -483,28 +356,12 @@ void TWaterHeatingEnergyForm::CollectorCalcButtonClick()
     if (RunModalPlaced(form) != QDialog::Accepted)
         return;
     m_item.Collector = collector;
-    ShowResults();
+    UpdateResults();
 }
 
 void TWaterHeatingEnergyForm::OKButtonClick()
 {
-    m_item.Name = m_ui->SystemName->text();
-    m_item.Description = m_ui->Description->toPlainText();
-    if (!m_heaters->TakeEditedOnOk(m_ui->StatusBar))
-        return;
-    m_ui->StatusBar->clear();
-    if (!ReadIntoStatus(m_ui->StatusBar, [this] { Read(); }))
-        return;
-    UpdateControls();
-    if (!m_ui->OKButton->isEnabled())
-        return;
-    ShowResults();
-    accept();
-}
-
-void TWaterHeatingEnergyForm::reject()
-{
-    // A cancelled dialog asks before its changes are discarded.
-    if (ConfirmDialogCancel())
-        TKVDialog::reject();
+    TakeName(false);
+    if (m_heaters->TakeEditedOnOk(m_ui->StatusBar) && ReadAndCheck())
+        accept();
 }
