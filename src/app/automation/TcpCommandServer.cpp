@@ -752,6 +752,11 @@ bool TcpCommandServer::Listen(const QString &address, quint16 port, QString *err
     QHostAddress host(QHostAddress::LocalHost);
     if (!address.trimmed().isEmpty() && !host.setAddress(address.trimmed()))
         return fail(ListenFailure::BadAddress, address);
+    // Connections the server has not taken yet wait in the system's queue,
+    // at the cap and in a burst of clients alike: the longest queue the
+    // system allows, not QTcpServer's 50, past which the system drops a
+    // client's connection and the client tries again only a second later.
+    m_server->setListenBacklogSize(SOMAXCONN);
     if (m_server->listen(host, port)) {
         // The server accepts the connections itself: QTcpServer, refused a
         // descriptor, would try again at once and for ever.

@@ -2758,10 +2758,9 @@ TEST_F(TcpCommandServerTest, AtTheCapTheConnectionQuietTheLongestMakesRoom)
 // a newcomer gets the place of the one whose request comes in the slowest,
 // and a client is answered at once, with the secret where one is set (the
 // tricklers have none) and on the loopback without one. As many connections
-// trickle as the cap allows, 64 in the suite (each costs the server a look
-// at the system's socket table); KV_SERVER_TRICKLERS sets another number,
-// 256 being the cap where the system allows 1,024 descriptors. Prints the
-// honest client's wait.
+// trickle as the cap allows, 64 in the suite; KV_SERVER_TRICKLERS sets
+// another number, 256 being the cap where the system allows 1,024
+// descriptors. Prints the honest client's wait.
 TEST_F(TcpCommandServerTest, TricklingConnectionsAtTheCapLockNoClientOut)
 {
     bool given = false;
