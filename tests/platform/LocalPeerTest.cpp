@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -98,6 +100,18 @@ bool Pump(const std::function<bool()> &done)
     return true;
 }
 
+// The inode of a socket this program holds.
+quint64 SocketInode(qintptr descriptor)
+{
+    struct stat status {};
+    return ::fstat(int(descriptor), &status) == 0 ? quint64(status.st_ino) : 0;
+}
+
+// Over 127.0.0.1 and ::1, the client's socket of a connection this program
+// made is this user's. The socket diagnostics find each end by its own
+// address and port and the other end's, with the user and the very socket
+// (its inode) this program holds; a port nobody is connected from is no
+// socket; a socket its program closed is no one's.
 TEST(LocalPeer, ALoopbackConnectionOfThisProgramIsThisUsers)
 {
     for (const QHostAddress &address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
@@ -112,68 +126,37 @@ TEST(LocalPeer, ALoopbackConnectionOfThisProgramIsThisUsers)
         ASSERT_TRUE(Pump([&] { return server.hasPendingConnections(); }));
         QTcpSocket *accepted = server.nextPendingConnection();
         ASSERT_TRUE(accepted);
+        const QHostAddress peer = accepted->peerAddress();
+        const quint16 peerPort = accepted->peerPort();
+        const QHostAddress local = accepted->localAddress();
+        const quint16 localPort = accepted->localPort();
         QString why;
-        const std::optional<uint> uid = LoopbackPeerUid(accepted->peerAddress(), accepted->peerPort(),
-                                                        accepted->localAddress(), accepted->localPort(), &why);
+        const std::optional<uint> uid = LoopbackPeerUid(peer, peerPort, local, localPort, &why);
         ASSERT_TRUE(uid) << why.toStdString();
         EXPECT_EQ(*uid, uint(::geteuid()));
         // A port nobody is connected from is nobody's.
-        EXPECT_FALSE(LoopbackPeerUid(accepted->peerAddress(), quint16(accepted->peerPort() + 1),
-                                     accepted->localAddress(), accepted->localPort(), &why));
+        EXPECT_FALSE(LoopbackPeerUid(peer, quint16(peerPort + 1), local, localPort, &why));
         EXPECT_FALSE(why.isEmpty());
-    }
-}
 
-// The inode of a socket this program holds.
-quint64 SocketInode(qintptr descriptor)
-{
-    struct stat status {};
-    return ::fstat(int(descriptor), &status) == 0 ? quint64(status.st_ino) : 0;
-}
-
-// The socket diagnostics find each end of a connection by its own address
-// and port and the other end's, with the user and the very socket (its
-// inode) this program holds; a socket closed by its program is no one's,
-// and a port nobody is connected from is no socket.
-TEST(LocalPeer, TheSocketDiagnosticsFindTheOneSocketAskedFor)
-{
-    for (const QHostAddress &address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
-        SCOPED_TRACE(address.toString().toStdString());
-        QTcpServer server;
-        if (!server.listen(address, 0)) {
-            ASSERT_EQ(address, QHostAddress(QHostAddress::LocalHostIPv6)) << "127.0.0.1 must be there";
-            continue; // a machine without IPv6
-        }
-        QTcpSocket client;
-        client.connectToHost(address, server.serverPort());
-        ASSERT_TRUE(Pump([&] { return server.hasPendingConnections(); }));
-        QTcpSocket *accepted = server.nextPendingConnection();
-        ASSERT_TRUE(accepted);
         SocketTableRow row;
-        QString why;
-        const SocketDiagnosis diagnosis = DiagnoseTcpSocket(accepted->peerAddress(), accepted->peerPort(),
-                                                            accepted->localAddress(), accepted->localPort(), &row, &why);
-        if (diagnosis == SocketDiagnosis::NotAnswered)
-            GTEST_SKIP() << "this system has no socket diagnostics for TCP: " << why.toStdString();
+        const SocketDiagnosis diagnosis = DiagnoseTcpSocket(peer, peerPort, local, localPort, &row, &why);
+        if (diagnosis == SocketDiagnosis::NotAnswered) {
+            std::cout << "[ skipped  ] this system has no socket diagnostics for TCP: " << why.toStdString()
+                      << std::endl;
+            continue;
+        }
         ASSERT_EQ(diagnosis, SocketDiagnosis::Found) << why.toStdString();
         EXPECT_EQ(row.Uid, uint(::geteuid()));
         EXPECT_EQ(row.Inode, SocketInode(client.socketDescriptor()));
-        EXPECT_EQ(row.LocalPort, accepted->peerPort());
-        EXPECT_EQ(row.RemotePort, accepted->localPort());
-        ASSERT_EQ(DiagnoseTcpSocket(accepted->localAddress(), accepted->localPort(), accepted->peerAddress(),
-                                    accepted->peerPort(), &row),
-                  SocketDiagnosis::Found);
+        EXPECT_EQ(row.LocalPort, peerPort);
+        EXPECT_EQ(row.RemotePort, localPort);
+        ASSERT_EQ(DiagnoseTcpSocket(local, localPort, peer, peerPort, &row), SocketDiagnosis::Found);
         EXPECT_EQ(row.Inode, SocketInode(accepted->socketDescriptor()));
-        EXPECT_EQ(DiagnoseTcpSocket(accepted->peerAddress(), quint16(accepted->peerPort() + 1),
-                                    accepted->localAddress(), accepted->localPort(), &row, &why),
+        EXPECT_EQ(DiagnoseTcpSocket(peer, quint16(peerPort + 1), local, localPort, &row, &why),
                   SocketDiagnosis::NoSuchSocket);
         // The client closes first: its socket waits out its end, no one's.
-        const QHostAddress peer = accepted->peerAddress();
-        const quint16 peerPort = accepted->peerPort();
         client.abort();
-        const std::optional<uint> uid =
-            LoopbackPeerUid(peer, peerPort, accepted->localAddress(), accepted->localPort(), &why);
-        EXPECT_FALSE(uid) << *uid;
+        EXPECT_FALSE(LoopbackPeerUid(peer, peerPort, local, localPort, &why));
         EXPECT_FALSE(why.isEmpty());
     }
 }
