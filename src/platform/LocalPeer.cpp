@@ -189,9 +189,12 @@ SocketDiagnosis DiagnoseTcpSocket(const QHostAddress &own, quint16 ownPort, cons
     if (size < 0)
         return answer(SocketDiagnosis::NotAnswered,
                       QStringLiteral("socket diagnostics: ") + QString::fromLocal8Bit(std::strerror(errno)));
-    int left = int(size);
-    for (const nlmsghdr *header = reinterpret_cast<const nlmsghdr *>(buffer); NLMSG_OK(header, left);
-         header = NLMSG_NEXT(header, left)) {
+    // The messages of the answer, each whole within what came.
+    for (size_t at = 0; at + sizeof(nlmsghdr) <= size_t(size);) {
+        const auto *header = reinterpret_cast<const nlmsghdr *>(buffer + at);
+        if (header->nlmsg_len < sizeof(nlmsghdr) || at + header->nlmsg_len > size_t(size))
+            break;
+        at += NLMSG_ALIGN(header->nlmsg_len);
         if (header->nlmsg_seq != request.Header.nlmsg_seq)
             continue;
         if (header->nlmsg_type == NLMSG_ERROR) {
