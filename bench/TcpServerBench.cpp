@@ -343,6 +343,81 @@ public:
     QByteArray Request;
 };
 
+void BM_AcceptRate(benchmark::State &state)
+{
+    const int connections = int(state.range(0));
+    const bool request = state.range(1) != 0;
+    Host host;
+    TcpCommandServer server(host);
+    if (!server.Listen(QString(), 0)) {
+        state.SkipWithError("cannot listen");
+        return;
+    }
+    // Every connection the server took is logged, served or refused.
+    int taken = 0;
+    int refused = 0;
+    DebugHooks hooks;
+    hooks.WriteLog = [&](const QString &line, const QString &) {
+        if (line.endsWith(QLatin1String("] connected"))) {
+            ++taken;
+        } else if (line.contains(QLatin1String("] refused: "))) {
+            ++taken;
+            ++refused;
+        }
+    };
+    const DebugHooks before = SetDebugHooks(hooks);
+    const quint16 port = server.ListenPort();
+    Settle(100);
+    const int descriptors = OpenDescriptors();
+    ChildFigures figures;
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ran = RunChild(
+            [&](int toParent, int) {
+                ChildFigures f;
+                static const QByteArray small = "<KXServerCommands><Command ID=\"Nope\"/></KXServerCommands>";
+                for (int i = 0; i < connections; ++i) {
+                    const int fd = ConnectTo(port);
+                    const bool answered = fd >= 0 && (!request || (SendAll(fd, small) && ReadReply(fd, 10000)));
+                    ++(answered ? f.Answered : f.Failed);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                Report(toParent, f);
+            },
+            figures);
+        if (!ran) {
+            state.SkipWithError("the client did not run");
+            break;
+        }
+        // A client that closes at once is done before the server has taken
+        // its connections.
+        while (taken < connections && timer.elapsed() < 600000)
+            Settle(1);
+        ms = double(timer.elapsed());
+        state.SetIterationTime(ms / 1e3);
+    }
+    // How long after the last connection the descriptors are back at rest.
+    QElapsedTimer rest;
+    rest.start();
+    const int atTheEnd = OpenDescriptors();
+    while (OpenDescriptors() > descriptors && rest.elapsed() < 30000)
+        Settle(10);
+    state.counters["rest_ms"] = double(rest.elapsed());
+    SetDebugHooks(before);
+    state.counters["connections"] = connections;
+    state.counters["taken"] = taken;
+    state.counters["refused"] = refused;
+    state.counters["answered"] = request ? figures.Answered : 0;
+    state.counters["per_second"] = ms > 0 ? taken * 1e3 / ms : 0;
+    state.counters["descriptors_before"] = descriptors;
+    state.counters["descriptors_at_the_end"] = atTheEnd;
+    state.counters["descriptors_after"] = OpenDescriptors();
+}
+BENCHMARK(BM_AcceptRate)->Args({10000, 1})->Args({10000, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 void BM_NonReadersAtTheCap(benchmark::State &state)
 {
     const int cap = int(state.range(0));
