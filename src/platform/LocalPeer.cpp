@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QList>
 
+#include <atomic>
+
 #include <cerrno>
 #include <cstring>
 
@@ -119,6 +121,10 @@ QHostAddress FromDiagAddress(const __be32 (&words)[4], int family)
     return QHostAddress(bytes);
 }
 
+// The socket diagnostics have found a TCP socket in this process: they
+// serve TCP here, and "no such socket" from them means just that.
+std::atomic<bool> diagnosticsServeTcp{false};
+
 // Closes the descriptor however the block is left.
 struct Descriptor {
     int Fd;
@@ -224,6 +230,7 @@ SocketDiagnosis DiagnoseTcpSocket(const QHostAddress &own, quint16 ownPort, cons
             continue;
         if (row)
             *row = found;
+        diagnosticsServeTcp = true;
         return SocketDiagnosis::Found;
     }
     return answer(SocketDiagnosis::NotAnswered, QStringLiteral("the socket diagnostics' answer does not read"));
@@ -255,14 +262,14 @@ std::optional<uint> LoopbackPeerUid(const QHostAddress &peer, quint16 peerPort, 
         if (client.Inode == 0)
             return fail(QStringLiteral("the client's socket is already closed (socket diagnostics: no owner)"));
         return client.Uid;
-    case SocketDiagnosis::NoSuchSocket: {
-        // This program's own end is there for as long as it holds it: when
-        // the diagnostics find it, they serve TCP, and the client's socket
-        // is gone.
-        if (DiagnoseTcpSocket(local, localPort, peer, peerPort, nullptr) == SocketDiagnosis::Found)
+    case SocketDiagnosis::NoSuchSocket:
+        // Once the diagnostics have found a socket they serve TCP, and the
+        // client's socket is gone; until then this program's own end, there
+        // for as long as it holds it, tells.
+        if (diagnosticsServeTcp ||
+            DiagnoseTcpSocket(local, localPort, peer, peerPort, nullptr) == SocketDiagnosis::Found)
             return fail(QStringLiteral("no socket %1 port %2 (socket diagnostics)").arg(peer.toString()).arg(peerPort));
         break;
-    }
     case SocketDiagnosis::NotAnswered: break;
     }
     // Only where the kernel has no socket diagnostics for TCP (built without
