@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +100,18 @@ bool Pump(const std::function<bool()> &done)
     return true;
 }
 
+// The inode of a socket this program holds.
+quint64 SocketInode(qintptr descriptor)
+{
+    struct stat status {};
+    return ::fstat(int(descriptor), &status) == 0 ? quint64(status.st_ino) : 0;
+}
+
+// Over 127.0.0.1 and ::1, the client's socket of a connection this program
+// made is this user's. The socket diagnostics find each end by its own
+// address and port and the other end's, with the user and the very socket
+// (its inode) this program holds; a port nobody is connected from is no
+// socket; a socket its program closed is no one's.
 TEST(LocalPeer, ALoopbackConnectionOfThisProgramIsThisUsers)
 {
     for (const QHostAddress &address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
@@ -111,14 +126,37 @@ TEST(LocalPeer, ALoopbackConnectionOfThisProgramIsThisUsers)
         ASSERT_TRUE(Pump([&] { return server.hasPendingConnections(); }));
         QTcpSocket *accepted = server.nextPendingConnection();
         ASSERT_TRUE(accepted);
+        const QHostAddress peer = accepted->peerAddress();
+        const quint16 peerPort = accepted->peerPort();
+        const QHostAddress local = accepted->localAddress();
+        const quint16 localPort = accepted->localPort();
         QString why;
-        const std::optional<uint> uid = LoopbackPeerUid(accepted->peerAddress(), accepted->peerPort(),
-                                                        accepted->localAddress(), accepted->localPort(), &why);
+        const std::optional<uint> uid = LoopbackPeerUid(peer, peerPort, local, localPort, &why);
         ASSERT_TRUE(uid) << why.toStdString();
         EXPECT_EQ(*uid, uint(::geteuid()));
         // A port nobody is connected from is nobody's.
-        EXPECT_FALSE(LoopbackPeerUid(accepted->peerAddress(), quint16(accepted->peerPort() + 1),
-                                     accepted->localAddress(), accepted->localPort(), &why));
+        EXPECT_FALSE(LoopbackPeerUid(peer, quint16(peerPort + 1), local, localPort, &why));
+        EXPECT_FALSE(why.isEmpty());
+
+        SocketTableRow row;
+        const SocketDiagnosis diagnosis = DiagnoseTcpSocket(peer, peerPort, local, localPort, &row, &why);
+        if (diagnosis == SocketDiagnosis::NotAnswered) {
+            std::cout << "[ skipped  ] this system has no socket diagnostics for TCP: " << why.toStdString()
+                      << std::endl;
+            continue;
+        }
+        ASSERT_EQ(diagnosis, SocketDiagnosis::Found) << why.toStdString();
+        EXPECT_EQ(row.Uid, uint(::geteuid()));
+        EXPECT_EQ(row.Inode, SocketInode(client.socketDescriptor()));
+        EXPECT_EQ(row.LocalPort, peerPort);
+        EXPECT_EQ(row.RemotePort, localPort);
+        ASSERT_EQ(DiagnoseTcpSocket(local, localPort, peer, peerPort, &row), SocketDiagnosis::Found);
+        EXPECT_EQ(row.Inode, SocketInode(accepted->socketDescriptor()));
+        EXPECT_EQ(DiagnoseTcpSocket(peer, quint16(peerPort + 1), local, localPort, &row, &why),
+                  SocketDiagnosis::NoSuchSocket);
+        // The client closes first: its socket waits out its end, no one's.
+        client.abort();
+        EXPECT_FALSE(LoopbackPeerUid(peer, peerPort, local, localPort, &why));
         EXPECT_FALSE(why.isEmpty());
     }
 }

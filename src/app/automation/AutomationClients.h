@@ -8,7 +8,7 @@ class QTcpSocket;
 
 // Whether the client of a connection the server just accepted may send
 // commands. Over the loopback only the user who runs the program may: the
-// system's socket table says whose the client's socket is, and a
+// kernel says whose the client's socket is (LoopbackPeerUid), and a
 // connection of another user, or one whose user cannot be told, is refused;
 // the refusal goes to the debug log under the category with the reason.
 // A connection from another machine is left to the shared secret.

@@ -623,6 +623,9 @@ TcpCommandServer::TcpCommandServer(TcpServerHost &host, QObject *parent)
     m_acceptRetry->setSingleShot(true);
     m_acceptRetry->setInterval(250);
     connect(m_acceptRetry, &QTimer::timeout, this, &TcpCommandServer::ResumeAccepting);
+    m_nextTurn = new QTimer(this);
+    m_nextTurn->setSingleShot(true);
+    connect(m_nextTurn, &QTimer::timeout, this, &TcpCommandServer::ProcessPending);
     m_clock.start();
     // Every connection holds a descriptor, and so do the files a command
     // reads and writes and the event loop's own: the connections keep well
@@ -651,6 +654,12 @@ void TcpCommandServer::SetMaxConnections(int count)
 {
     m_maxConnections = qMax(1, count);
     ConnectionGone();
+}
+
+void TcpCommandServer::SetReplyLimits(const TcpReplyLimits &limits)
+{
+    m_replyLimits = limits;
+    m_replyLimits.Buffer = qMin(limits.Buffer, limits.SoftLimit);
 }
 
 void TcpCommandServer::AcceptFailed(int error)
@@ -693,25 +702,38 @@ bool TcpCommandServer::MakeRoom()
     // holds no request counts none, and of those the one quiet the longest
     // goes first. A connection counts only once its request has been coming
     // in, or it has been quiet, for a while; none whose request runs or
-    // whose reply is being sent.
+    // whose reply drains. A reply that drained nothing for as long is no
+    // use of the place: its connection is as quiet as an idle one.
     const qint64 now = m_clock.elapsed();
     auto least = m_clients.end();
     double leastRate = 0;
     for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-        if (!it->Socket || it.key() == m_running || it->Socket->bytesToWrite() > 0)
+        if (!it->Socket || it.key() == m_running)
             continue;
-        const bool request = !it->Pending.isEmpty() && it->RequestStart >= 0;
-        const qint64 held = now - (request ? it->RequestStart : it->LastActive);
+        const bool unsent = it->Socket->bytesToWrite() > 0;
+        if (unsent && now - it->LastDrain < m_quietBeforeEviction)
+            continue;
+        const bool request = !unsent && !it->Pending.isEmpty() && it->RequestStart >= 0;
+        const qint64 held = now - (request ? it->RequestStart : QuietSince(*it));
         if (held < m_quietBeforeEviction)
             continue;
         const double rate = request ? double(it->Pending.size()) * 1000.0 / double(qMax<qint64>(held, 1)) : 0.0;
-        if (least == m_clients.end() || rate < leastRate || (rate == leastRate && it->LastActive < least->LastActive)) {
+        if (least == m_clients.end() || rate < leastRate ||
+            (rate == leastRate && QuietSince(*it) < QuietSince(*least))) {
             least = it;
             leastRate = rate;
         }
     }
     if (least == m_clients.end())
         return false;
+    // The client that does not take its reply gets no last words either.
+    if (const qsizetype unsent = least->Socket->bytesToWrite(); unsent > 0) {
+        Drop(least.key(), QStringLiteral("its reply drained nothing for %1 ms (%2 bytes unsent) while a new client "
+                                         "waited at the cap")
+                              .arg(now - least->LastDrain)
+                              .arg(unsent));
+        return true;
+    }
     const QString why = least->Pending.isEmpty() || least->RequestStart < 0
                             ? QStringLiteral("quiet the longest while a new client waited at the cap")
                             : QStringLiteral("the slowest request (%1 bytes in %2 ms) while a new client waited at the cap")
@@ -752,6 +774,11 @@ bool TcpCommandServer::Listen(const QString &address, quint16 port, QString *err
     QHostAddress host(QHostAddress::LocalHost);
     if (!address.trimmed().isEmpty() && !host.setAddress(address.trimmed()))
         return fail(ListenFailure::BadAddress, address);
+    // Connections the server has not taken yet wait in the system's queue,
+    // at the cap and in a burst of clients alike: the longest queue the
+    // system allows, not QTcpServer's 50, past which the system drops a
+    // client's connection and the client tries again only a second later.
+    m_server->setListenBacklogSize(SOMAXCONN);
     if (m_server->listen(host, port)) {
         // The server accepts the connections itself: QTcpServer, refused a
         // descriptor, would try again at once and for ever.
@@ -781,6 +808,7 @@ void TcpCommandServer::Close()
     m_acceptFailing = false;
     m_pauseLogged = false;
     m_acceptRetry->stop();
+    m_nextTurn->stop();
     const QMap<quint64, Client> clients = m_clients;
     m_clients.clear();
     for (const Client &client : clients) {
@@ -812,6 +840,15 @@ qsizetype TcpCommandServer::PendingBytes() const
     qsizetype bytes = 0;
     for (const Client &client : m_clients)
         bytes += client.Pending.size();
+    return bytes;
+}
+
+qsizetype TcpCommandServer::QueuedReplyBytes() const
+{
+    qsizetype bytes = 0;
+    for (const Client &client : m_clients)
+        if (client.Socket)
+            bytes += client.Socket->bytesToWrite();
     return bytes;
 }
 
@@ -847,6 +884,10 @@ void TcpCommandServer::ServerSocket1ClientConnect()
             Log(QStringLiteral("Accepting connections again"));
         m_acceptFailing = false;
         m_pauseLogged = false;
+        // The system holds this much of a reply at most; the rest is the
+        // server's, where the limits of unsent replies count it.
+        const int systemBuffer = int(qMin<qsizetype>(m_replyLimits.SystemBuffer, std::numeric_limits<int>::max()));
+        ::setsockopt(descriptor, SOL_SOCKET, SO_SNDBUF, &systemBuffer, sizeof systemBuffer);
         auto *socket = new QTcpSocket(this);
         if (!socket->setSocketDescriptor(descriptor)) {
             ::close(descriptor);
@@ -858,10 +899,12 @@ void TcpCommandServer::ServerSocket1ClientConnect()
             Refuse(socket, AccessDenied());
             continue;
         }
-        Client &client = m_clients[m_nextSerial++];
+        const quint64 serial = m_nextSerial++;
+        Client &client = m_clients[serial];
         client.Socket = socket;
         client.Handle = socket->socketDescriptor();
         client.LastActive = m_clock.elapsed();
+        client.LastDrain = client.LastActive;
         // What the socket holds before it is taken stays small; the rest
         // waits in the system's buffers, which slow the client down.
         socket->setReadBufferSize(64 * 1024);
@@ -873,6 +916,10 @@ void TcpCommandServer::ServerSocket1ClientConnect()
         // Never before the deadline: a coarse timer may run out early.
         client.Deadline->setTimerType(Qt::PreciseTimer);
         connect(client.Deadline, &QTimer::timeout, this, [this, socket] { ClientLate(socket); });
+        client.Drain = new QTimer(socket);
+        client.Drain->setSingleShot(true);
+        connect(client.Drain, &QTimer::timeout, this, [this, serial] { ClientReplyLate(serial); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, serial] { ClientDrained(serial); });
         // The first request's deadline counts from the accept.
         BeginRequest(client, client.LastActive);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocket1ClientRead(socket); });
@@ -915,6 +962,12 @@ void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
     const std::optional<quint64> serial = FindSerial(socket);
     if (!serial)
         return;
+    // A client that has not taken its reply sends its next request into the
+    // system's buffers, not the server's.
+    if (Client &client = m_clients[*serial]; ReplyHeld(client)) {
+        client.Held = true;
+        return;
+    }
     const QByteArray bytes = m_clients[*serial].Decoder.Decode(socket->readAll());
     // All clients together hold no more than the server's limit: the
     // connection that holds the most goes, on its own account, until the
@@ -991,8 +1044,10 @@ void TcpCommandServer::ClientIdle(QTcpSocket *socket)
     Client *client = FindClient(socket);
     if (!client || client->Pending.trimmed().isEmpty())
         return;
-    // A command that runs now ends before this is looked at again.
-    if (m_busy) {
+    // A command that runs now ends before this is looked at again, and so
+    // does a whole request that waits for its turn, or a reply the client
+    // has not taken.
+    if (m_busy || client->Ready > 0 || client->Held) {
         client->Idle->start(m_idleTimeout);
         return;
     }
@@ -1022,17 +1077,27 @@ void TcpCommandServer::ProcessPending()
     if (m_busy)
         return;
     const BusyGuard busy(m_busy);
+    // One request runs in a turn, the connections taking turns; between two
+    // the server looks at its sockets again, so that replies drain and new
+    // clients are taken while many requests wait.
+    bool ran = false;
     bool progress = true;
     while (progress) {
         progress = false;
-        const QList<quint64> serials = m_clients.keys();
+        QList<quint64> serials = m_clients.keys();
+        std::rotate(serials.begin(), std::upper_bound(serials.begin(), serials.end(), m_lastTurn), serials.end());
         for (const quint64 serial : serials)
-            if (TakeRequest(serial))
+            if (TakeRequest(serial, ran))
                 progress = true;
     }
+    const bool waiting = std::any_of(m_clients.cbegin(), m_clients.cend(), [](const Client &c) { return c.Ready > 0; });
+    // After a request ran, the next turn comes at once; while the unsent
+    // replies are over the total, once some may have drained or stalled.
+    if (waiting && !m_nextTurn->isActive())
+        m_nextTurn->start(ran ? 0 : qBound(10, m_quietBeforeEviction / 4, 250));
 }
 
-bool TcpCommandServer::TakeRequest(quint64 serial)
+bool TcpCommandServer::TakeRequest(quint64 serial, bool &ran)
 {
     const auto it = m_clients.find(serial);
     if (it == m_clients.end())
@@ -1043,9 +1108,45 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
         ConnectionGone();
         return false;
     }
+    // The next request of a client waits until it has taken its reply.
+    if (ReplyHeld(client)) {
+        client.Held = true;
+        return false;
+    }
+    if (client.Ready == 0) {
+        switch (ScanRequest(serial)) {
+        case Scanned::Nothing: return false;
+        case Scanned::Refused: return true;
+        case Scanned::Whole: break;
+        }
+    }
+    // A whole request waits for its turn, and while the unsent replies of all
+    // are over the total, until there is room.
+    if (ran || !MakeReplyRoom(serial))
+        return false;
+    const QByteArray request = client.Pending.left(client.Ready);
+    client.Pending.remove(0, client.Ready);
+    client.Ready = 0;
+    client.Scan = TcpRequestScan();
+    client.SecretChecked = false;
+    EndRequest(client);
+    ran = true;
+    m_lastTurn = serial;
+    // The client may go while the request runs.
+    m_running = serial;
+    Answer(client.Socket, client.Handle, request);
+    m_running = NoConnection;
+    if (const auto after = m_clients.find(serial); after != m_clients.end())
+        after->LastActive = m_clock.elapsed();
+    return true;
+}
+
+TcpCommandServer::Scanned TcpCommandServer::ScanRequest(quint64 serial)
+{
+    Client &client = m_clients[serial];
     // The bytes of the others are as they were when they were read last.
     if (!client.Unscanned)
-        return false;
+        return Scanned::Nothing;
     // Blanks between requests belong to none.
     if (client.Scan.Position == 0) {
         qsizetype blanks = 0;
@@ -1055,7 +1156,7 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     }
     if (client.Pending.isEmpty()) {
         client.Unscanned = false;
-        return false;
+        return Scanned::Nothing;
     }
     // Bytes of a request: a later request's deadline counts from its first.
     client.LastActive = m_clock.elapsed();
@@ -1066,17 +1167,17 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     // the connection: an HTTP request's body could be one.
     if (frame.Result == TcpRequestFrame::Foreign) {
         Reject(serial, QStringLiteral("not a KXServerCommands request"), Text("IDS_SERVERNOTKXREQUEST"));
-        return true;
+        return Scanned::Refused;
     }
     // Refused while it comes in: the rest of it is never read, so the
     // connection cannot go on.
     if (frame.Result == TcpRequestFrame::OverCap) {
         const QByteArray reply = CapReply(frame.Over, m_rules);
         Reject(serial, QStringLiteral("request over a cap"), QString::fromUtf8(reply));
-        return true;
+        return Scanned::Refused;
     }
     if (!CheckSecret(serial, frame))
-        return true;
+        return Scanned::Refused;
     if (frame.RootTagEnd > 0 && !client.RootShown) {
         client.RootShown = true;
         if (client.Deadline)
@@ -1084,24 +1185,14 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     }
     if (frame.Result == TcpRequestFrame::Incomplete && client.Pending.size() <= MaxRequestSize) {
         client.Unscanned = false;
-        return false;
+        return Scanned::Nothing;
     }
     if (frame.Result == TcpRequestFrame::Incomplete || frame.Length > MaxRequestSize) {
         Reject(serial, QStringLiteral("request too large"), Text("IDS_SERVERREQUESTTOOLARGE"));
-        return true;
+        return Scanned::Refused;
     }
-    const QByteArray request = client.Pending.left(frame.Length);
-    client.Pending.remove(0, frame.Length);
-    client.Scan = TcpRequestScan();
-    client.SecretChecked = false;
-    EndRequest(client);
-    // The client may go while the request runs.
-    m_running = serial;
-    Answer(client.Socket, client.Handle, request);
-    m_running = NoConnection;
-    if (const auto after = m_clients.find(serial); after != m_clients.end())
-        after->LastActive = m_clock.elapsed();
-    return true;
+    client.Ready = frame.Length;
+    return Scanned::Whole;
 }
 
 void TcpCommandServer::Reject(quint64 serial, const QString &why, const QString &text)
@@ -1158,6 +1249,15 @@ void TcpCommandServer::Refuse(QTcpSocket *socket, const QString &text)
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     const QByteArray bytes = text.toUtf8();
     socket->write(bytes);
+    socket->flush();
+    // The connection ends once the reason is sent. One whose client takes
+    // nothing, the server no longer counts: it does not wait for it longer
+    // than it waits for a quiet one.
+    if (socket->bytesToWrite() > 0)
+        QTimer::singleShot(m_quietBeforeEviction, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
     socket->disconnectFromHost();
     emit RequestDone(bytes.size());
 }
@@ -1188,10 +1288,146 @@ void TcpCommandServer::Answer(QTcpSocket *socket, qintptr handle, const QByteArr
         reply = QByteArray(e.what());
     }
     qint64 sent = 0;
-    // The socket buffers the whole reply and sends it on, however long.
-    if (reply && client && client->state() == QAbstractSocket::ConnectedState && client->write(*reply) >= 0)
-        sent = reply->size();
+    // The socket holds the reply and sends it on as the client takes it; the
+    // client's next request waits until it has (ReplyHeld).
+    if (reply && client && client->state() == QAbstractSocket::ConnectedState) {
+        const std::optional<quint64> serial = FindSerial(client);
+        if (serial && client->bytesToWrite() + reply->size() > m_replyLimits.HardLimit) {
+            Reject(*serial,
+                   QStringLiteral("a reply of %1 bytes, over the limit of %2").arg(reply->size()).arg(m_replyLimits.HardLimit),
+                   SafeFormat(Text("IDS_SERVERREPLYTOOLARGE"), {qint64(reply->size()), qint64(m_replyLimits.HardLimit)}));
+            return;
+        }
+        if (client->write(*reply) >= 0) {
+            sent = reply->size();
+            if (serial) {
+                Client &sentTo = m_clients[*serial];
+                sentTo.LastDrain = m_clock.elapsed();
+                WatchReply(sentTo);
+            }
+        }
+    }
     emit RequestDone(sent);
+}
+
+qint64 TcpCommandServer::QuietSince(const Client &client)
+{
+    return qMax(client.LastActive, client.LastDrain);
+}
+
+bool TcpCommandServer::ReplyHeld(const Client &client) const
+{
+    return client.Socket && client.Socket->bytesToWrite() > m_replyLimits.Buffer;
+}
+
+void TcpCommandServer::WatchReply(Client &client)
+{
+    const qsizetype unsent = client.Socket ? client.Socket->bytesToWrite() : 0;
+    if (unsent <= m_replyLimits.SoftLimit) {
+        client.SoftSince = -1;
+        if (client.Drain)
+            client.Drain->stop();
+        return;
+    }
+    // Above the soft limit the reply must drain as much again within the
+    // time, counted anew each time it has.
+    if (client.SoftSince < 0 || client.SoftMark - unsent >= m_replyLimits.SoftLimit) {
+        client.SoftSince = m_clock.elapsed();
+        client.SoftMark = unsent;
+        if (client.Drain)
+            client.Drain->start(m_replyLimits.SoftTime);
+    }
+}
+
+void TcpCommandServer::ClientDrained(quint64 serial)
+{
+    const auto it = m_clients.find(serial);
+    if (it == m_clients.end() || !it->Socket)
+        return;
+    Client &client = *it;
+    client.LastDrain = m_clock.elapsed();
+    WatchReply(client);
+    if (client.Held && !ReplyHeld(client)) {
+        // Taken: what the client sent meanwhile waits in the socket, and what
+        // the server holds of it is looked at again, its idle time anew.
+        client.Held = false;
+        client.Unscanned = true;
+        if (!client.Pending.isEmpty() && client.Idle)
+            client.Idle->start(m_idleTimeout);
+        ServerSocket1ClientRead(client.Socket);
+        ProcessPending();
+        return;
+    }
+    // A request that waited for room may run now.
+    if (m_nextTurn->isActive())
+        ProcessPending();
+}
+
+void TcpCommandServer::ClientReplyLate(quint64 serial)
+{
+    const auto it = m_clients.find(serial);
+    if (it == m_clients.end() || !it->Socket)
+        return;
+    if (m_busy) {
+        it->Drain->start(50);
+        return;
+    }
+    WatchReply(*it);
+    if (it->SoftSince < 0)
+        return;
+    // A coarse timer may run out a little early.
+    if (const qint64 left = it->SoftSince + m_replyLimits.SoftTime - m_clock.elapsed(); left > 0) {
+        it->Drain->start(int(left));
+        return;
+    }
+    Drop(serial, QStringLiteral("its reply stayed over %1 bytes unsent for %2 ms, less than that of it taken meanwhile "
+                                "(%3 bytes unsent)")
+                     .arg(m_replyLimits.SoftLimit)
+                     .arg(m_replyLimits.SoftTime)
+                     .arg(it->Socket->bytesToWrite()));
+}
+
+bool TcpCommandServer::MakeReplyRoom(quint64 keep)
+{
+    const qint64 now = m_clock.elapsed();
+    for (;;) {
+        const qsizetype total = QueuedReplyBytes();
+        if (total <= m_replyLimits.Total)
+            return true;
+        auto most = m_clients.end();
+        qsizetype mostBytes = 0;
+        for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+            if (!it->Socket || it.key() == keep || it.key() == m_running || now - it->LastDrain < m_quietBeforeEviction)
+                continue;
+            if (const qsizetype unsent = it->Socket->bytesToWrite(); unsent > mostBytes) {
+                most = it;
+                mostBytes = unsent;
+            }
+        }
+        if (most == m_clients.end())
+            return false;
+        Drop(most.key(), QStringLiteral("its reply drained nothing for %1 ms while the unsent replies of all held %2 "
+                                        "bytes, %3 of them this one's")
+                             .arg(now - most->LastDrain)
+                             .arg(total)
+                             .arg(mostBytes));
+    }
+}
+
+void TcpCommandServer::Drop(quint64 serial, const QString &why)
+{
+    const Client client = m_clients.take(serial);
+    Log(QStringLiteral("Client[%1] ").arg(client.Handle) + why);
+    if (QTcpSocket *socket = client.Socket) {
+        socket->disconnect(this);
+        // What the system holds of the reply goes too: the connection ends
+        // with a reset, not after the client has read it.
+        const linger reset{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        socket->abort();
+        socket->deleteLater();
+    }
+    ConnectionGone();
 }
 
 std::optional<QByteArray> TcpCommandServer::ExecuteServerCommand(const QString &text)

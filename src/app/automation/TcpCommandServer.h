@@ -192,6 +192,32 @@ struct TcpRequestFrame {
 TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = nullptr,
                                const TcpRequestRules *rules = nullptr);
 
+// What the replies of a connection may hold unsent, and for how long.
+// Unsent is what the server holds of a reply; the system holds at most
+// SystemBuffer bytes besides (its send buffer of the connection, which the
+// server sets so).
+struct TcpReplyLimits {
+    // While more than this is unsent, the connection's next request is not
+    // read: its bytes wait in the system's buffers, which slow the client
+    // down, so pipelining costs the client and not the program. At most
+    // SoftLimit.
+    qsizetype Buffer = 64 * 1024;
+    // A connection whose unsent reply stays above SoftLimit for SoftTime
+    // milliseconds without SoftLimit bytes of it drained meanwhile is closed:
+    // a client that reads slowly but steadily keeps its connection.
+    qsizetype SoftLimit = 1024 * 1024;
+    int SoftTime = 10000;
+    // A reply larger than this is not sent: the connection is told so and
+    // closed.
+    qsizetype HardLimit = 16 * 1024 * 1024;
+    // The unsent replies of all connections together: above it no further
+    // request runs until they have drained below it, and a connection whose
+    // reply drained nothing for the quiet time of the cap goes, the one
+    // that holds the most first.
+    qsizetype Total = 64 * 1024 * 1024;
+    qsizetype SystemBuffer = 256 * 1024;
+};
+
 // The TCP XML command server. A client sends a document with the root
 // KXServerCommands whose Command elements carry ID and Data; it gets the same
 // document back in UTF-8, each command with its Status ("OK" or "Error"),
@@ -230,8 +256,11 @@ TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = null
 // that reason: one client's incomplete request never costs another its own.
 // Bytes that stay incomplete for the idle time are answered
 // as the request they are (with the parser's message), so the connection
-// serves its next request. Requests run one at a time, in order of arrival;
-// the whole reply is sent.
+// serves its next request. Requests run one at a time, the connections
+// taking turns, and between two the server looks at its sockets again; the
+// whole reply is sent, within the limits of TcpReplyLimits: a connection's
+// next request waits until its reply has all but drained, and one that does
+// not take its reply is closed.
 //
 // No client holds a place it does not use: a request's root start tag (with
 // the secret, where one is set) must be whole within the root deadline,
@@ -274,6 +303,11 @@ public:
     quint16 ListenPort() const;
     // Bytes the clients have sent that are not yet part of a request.
     qsizetype PendingBytes() const;
+    // Bytes of replies the server holds that the clients have not taken.
+    qsizetype QueuedReplyBytes() const;
+    // The limits of unsent replies (short ones let a test run fast); the
+    // system's send buffer counts for connections accepted after.
+    void SetReplyLimits(const TcpReplyLimits &limits);
     // How long, in milliseconds, incomplete bytes wait for the rest.
     void SetIdleTimeout(int milliseconds) { m_idleTimeout = milliseconds; }
     // How long, in milliseconds, a request may take to show its root start
@@ -290,7 +324,8 @@ public:
     // began, one that holds no request counting none, and among those the
     // one quiet the longest. A connection counts once its request has been
     // coming in, or it has been quiet, for QuietBeforeEviction
-    // milliseconds; until one does the new client waits.
+    // milliseconds; one whose reply drained nothing for that long is quiet;
+    // until one counts the new client waits.
     static constexpr int DefaultMaxConnections = 4096;
     static constexpr int DefaultQuietBeforeEviction = 1000;
     int MaxConnections() const { return m_maxConnections; }
@@ -373,6 +408,20 @@ private:
         QTimer *Idle = nullptr;
         // Runs out at the root deadline of its request. A child of the socket.
         QTimer *Deadline = nullptr;
+        // The length of the complete request at the start of Pending that
+        // waits for its turn; 0 while there is none.
+        qsizetype Ready = 0;
+        // Its reply was unsent beyond the buffer when its bytes were to be
+        // read: they wait until it drains.
+        bool Held = false;
+        // When its reply last drained (or was queued), on the server's clock.
+        qint64 LastDrain = 0;
+        // Since when its unsent reply is above the soft limit, and how much
+        // was unsent then; -1 while it is not.
+        qint64 SoftSince = -1;
+        qsizetype SoftMark = 0;
+        // Runs out at the soft limit's time. A child of the socket.
+        QTimer *Drain = nullptr;
     };
     struct CommandRow {
         const char *ID;
@@ -385,6 +434,23 @@ private:
     void ServerSocket1ClientRead(QTcpSocket *socket);
     void ClientIdle(QTcpSocket *socket);
     void ClientLate(QTcpSocket *socket);
+    // Some of the client's reply went to the system.
+    void ClientDrained(quint64 serial);
+    // The soft limit's time ran out for the client's reply.
+    void ClientReplyLate(quint64 serial);
+    // Starts, moves on or stops the soft limit's count of the client's reply.
+    void WatchReply(Client &client);
+    // Since when, on the server's clock, the client has been neither sending
+    // a request nor draining a reply.
+    static qint64 QuietSince(const Client &client);
+    // The reply of the client is unsent beyond the buffer.
+    bool ReplyHeld(const Client &client) const;
+    // Closes connections whose replies drained nothing for the quiet time,
+    // the one that holds the most first and never `keep`, until all unsent
+    // replies together are within the total; false when they are not.
+    bool MakeReplyRoom(quint64 keep);
+    // Closes the connection at once, whatever of a reply it had not taken.
+    void Drop(quint64 serial, const QString &why);
     // The client's request begins at the time given, its root deadline
     // counting from there; or it ends, and the client holds none.
     void BeginRequest(Client &client, qint64 start);
@@ -392,7 +458,13 @@ private:
     Client *FindClient(QTcpSocket *socket);
     std::optional<quint64> FindSerial(QTcpSocket *socket) const;
     void ProcessPending();
-    bool TakeRequest(quint64 serial);
+    // Runs the client's whole request unless one ran in this turn already
+    // (`ran`); true when it ran or the client was refused.
+    bool TakeRequest(quint64 serial, bool &ran);
+    // Reads the client's bytes on for the end of its request: nothing to
+    // run yet, the client refused, or a whole request (its length in Ready).
+    enum class Scanned { Nothing, Refused, Whole };
+    Scanned ScanRequest(quint64 serial);
     void Reject(quint64 serial, const QString &why, const QString &text);
     bool CheckSecret(quint64 serial, const TcpRequestFrame &frame);
     // A connection went: the server accepts again below the cap.
@@ -473,6 +545,12 @@ private:
     bool m_acceptFailing = false;
     bool m_pauseLogged = false;
     int m_quietBeforeEviction = DefaultQuietBeforeEviction;
+    TcpReplyLimits m_replyLimits;
+    // The connection whose request ran last: the next turn begins after it.
+    quint64 m_lastTurn = NoConnection;
+    // Runs the next turn: at once after a request ran, a little later while
+    // the unsent replies are over the total.
+    QTimer *m_nextTurn = nullptr;
     QElapsedTimer m_clock;
     QTimer *m_acceptRetry = nullptr;
     // The listening socket's; the server accepts its connections itself.

@@ -2758,10 +2758,9 @@ TEST_F(TcpCommandServerTest, AtTheCapTheConnectionQuietTheLongestMakesRoom)
 // a newcomer gets the place of the one whose request comes in the slowest,
 // and a client is answered at once, with the secret where one is set (the
 // tricklers have none) and on the loopback without one. As many connections
-// trickle as the cap allows, 64 in the suite (each costs the server a look
-// at the system's socket table); KV_SERVER_TRICKLERS sets another number,
-// 256 being the cap where the system allows 1,024 descriptors. Prints the
-// honest client's wait.
+// trickle as the cap allows, 64 in the suite; KV_SERVER_TRICKLERS sets
+// another number, 256 being the cap where the system allows 1,024
+// descriptors. Prints the honest client's wait.
 TEST_F(TcpCommandServerTest, TricklingConnectionsAtTheCapLockNoClientOut)
 {
     bool given = false;
@@ -2968,6 +2967,271 @@ TEST_F(TcpCommandServerTest, TheRefusalOfARequestOverTheLimitIsUtf8)
     QByteArray request = "<KXServerCommands><Command ID=\"OpenProject\" Data=\"";
     request += QByteArray(TcpCommandServer::MaxRequestSize + 1 - request.size(), 'a');
     EXPECT_EQ(Exchange({request}), QStringLiteral("A kérés túl nagy").toUtf8());
+}
+
+// ---------------------------------------------------------------------------
+// Replies the clients do not take
+
+namespace {
+
+// A client that sends and never reads what comes back: its receive buffer is
+// small and its socket takes nothing from the system, so what the server
+// sends it stays, beyond a few kilobytes, unsent.
+class NonReader {
+public:
+    bool Connect(quint16 port)
+    {
+        const int raw = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (raw < 0)
+            return false;
+        const int small = 4096;
+        ::setsockopt(raw, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // The system completes the connection before the server takes it.
+        if (::connect(raw, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0 ||
+            !Socket.setSocketDescriptor(raw)) {
+            ::close(raw);
+            return false;
+        }
+        Socket.setReadBufferSize(1);
+        return true;
+    }
+
+    QTcpSocket Socket;
+};
+
+// Clients that each send the request and never read.
+std::vector<std::unique_ptr<NonReader>> NonReaders(int count, quint16 port, const QByteArray &request)
+{
+    std::vector<std::unique_ptr<NonReader>> clients;
+    for (int i = 0; i < count; ++i) {
+        auto client = std::make_unique<NonReader>();
+        if (!client->Connect(port))
+            break;
+        client->Socket.write(request);
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+// Limits for replies of a few hundred kilobytes: the system takes little of
+// a reply, the next request is read below 16 KB unsent, and the soft limit
+// (64 KB) closes nothing within a test unless the test shortens its time.
+TcpReplyLimits SmallReplyLimits()
+{
+    TcpReplyLimits limits;
+    limits.Buffer = 16 * 1024;
+    limits.SoftLimit = 64 * 1024;
+    limits.SoftTime = 60000;
+    limits.SystemBuffer = 8 * 1024;
+    return limits;
+}
+
+// A request whose reply is about as large as the request: the command's
+// Data comes back with it.
+QByteArray Echoed(qsizetype bytes, const char *id = "Nope")
+{
+    return Request(QStringLiteral("<Command ID=\"%1\" Data=\"%2\"/>")
+                       .arg(QLatin1String(id), QString(bytes, QLatin1Char('e'))));
+}
+
+// The server's resident memory in MB.
+double ResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+// At the cap, connections that each sent one request and never read its
+// reply lock nobody out: the reply of each drains nothing, so at the cap it
+// is as quiet as an idle connection, and a newcomer gets the place of one of
+// them at once. Each holds its one reply, the server no more. Prints the
+// newcomer's wait and what the server held.
+TEST_F(TcpCommandServerTest, ClientsThatNeverReadTheirRepliesLockNoNewcomerOutAtTheCap)
+{
+    QStringList logged;
+    CaptureServerLog(logged);
+    constexpr int cap = 4;
+    constexpr qsizetype reply = 512 * 1024;
+    constexpr int quiet = 200;
+    m_server.SetReplyLimits(SmallReplyLimits());
+    m_server.SetMaxConnections(cap);
+    m_server.SetQuietBeforeEviction(quiet);
+    m_client.Socket.disconnectFromHost();
+    ASSERT_TRUE(Pump([&] { return m_server.Connections() == 0; }));
+    const auto nonReaders = NonReaders(cap, m_server.ListenPort(), Echoed(reply));
+    ASSERT_EQ(int(nonReaders.size()), cap);
+    ASSERT_TRUE(Pump([&] { return Done.size() == cap; }));
+    ASSERT_EQ(m_server.Connections(), cap);
+    // Most of every reply is still the server's.
+    const qsizetype queued = m_server.QueuedReplyBytes();
+    EXPECT_GT(queued, cap * reply / 2);
+
+    Client newcomer;
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(newcomer.Connect(m_server.ListenPort()));
+    newcomer.Socket.write(Request(QStringLiteral("<Command ID=\"CloseProject\"/>")));
+    const bool answered =
+        Pump([&] { return FindRequestEnd(newcomer.Received).Result == TcpRequestFrame::Complete; }, 2000);
+    const qint64 ms = timer.elapsed();
+    std::cout << "[ figures  ] " << cap << " connections that never read a reply of " << reply / 1024
+              << " KB at the cap of " << cap << ": the newcomer was answered after " << ms << " ms (quiet time "
+              << quiet << " ms); the server held " << queued / 1024 << " KB of replies, " << ResidentMb()
+              << " MB resident" << std::endl;
+    ASSERT_TRUE(answered) << "no reply within 2 s";
+    EXPECT_LT(ms, 2000);
+    XmlDocument answer;
+    ASSERT_TRUE(answer.Parse(newcomer.Received));
+    EXPECT_EQ(Read(Commands(answer).value(0)).Status, "OK");
+    // One of them went, with what it had not taken.
+    EXPECT_EQ(m_server.Connections(), cap);
+    EXPECT_EQ(logged.filter(QStringLiteral("drained nothing")).size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(m_server.QueuedReplyBytes(), queued);
+    EXPECT_LE(m_server.QueuedReplyBytes(), (cap - 1) * reply);
+}
+
+// A connection that pipelines requests and reads nothing gets one of them
+// run: its next request is not read while its reply is unsent beyond the
+// buffer, so it waits in the system's buffers, and the server holds one
+// reply. The reply stays above the soft limit without draining, and the
+// connection is closed after the soft time. Prints what the server held.
+TEST_F(TcpCommandServerTest, APipeliningClientThatNeverReadsHoldsOneReplyAndIsClosedAfterTheSoftTime)
+{
+    QStringList logged;
+    CaptureServerLog(logged);
+    TcpReplyLimits limits = SmallReplyLimits();
+    limits.SoftTime = 300;
+    m_server.SetReplyLimits(limits);
+    constexpr int requests = 16;
+    constexpr qsizetype reply = 256 * 1024;
+    NonReader pipeliner;
+    ASSERT_TRUE(pipeliner.Connect(m_server.ListenPort()));
+    QByteArray all;
+    for (int i = 0; i < requests; ++i)
+        all += Echoed(reply);
+    pipeliner.Socket.write(all);
+    qsizetype most = 0;
+    QElapsedTimer sinceReply;
+    // Until the server has closed it, watching what the server holds.
+    ASSERT_TRUE(Pump([&] {
+        most = std::max(most, m_server.QueuedReplyBytes());
+        if (!Done.isEmpty() && !sinceReply.isValid())
+            sinceReply.start();
+        return !logged.filter(QStringLiteral("stayed over")).isEmpty();
+    }, 5000)) << logged.join(QLatin1Char('\n')).toStdString();
+    const qint64 closedAfter = sinceReply.elapsed();
+    std::cout << "[ figures  ] a client that pipelined " << requests << " requests of " << reply / 1024
+              << " KB replies and read nothing: " << Done.size() << " ran, the server held at most " << most / 1024
+              << " KB of replies, closed " << closedAfter << " ms after its reply (soft time " << limits.SoftTime
+              << " ms)" << std::endl;
+    EXPECT_EQ(Done.size(), 1);
+    EXPECT_LE(most, reply + limits.Buffer);
+    EXPECT_GE(closedAfter, limits.SoftTime);
+    EXPECT_LT(closedAfter, limits.SoftTime + 1000);
+    EXPECT_EQ(m_server.QueuedReplyBytes(), 0);
+    // The fixture's client was served meanwhile and is still.
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Nope\"/>")).size(), 1);
+}
+
+// The limits do not break a client that takes a large reply slowly but
+// steadily, faster than the soft limit in the soft time: it gets the reply
+// whole, and then the reply to the request it had sent behind it, which the
+// server read only once the first had all but drained.
+TEST_F(TcpCommandServerTest, AClientThatTakesALargeReplySlowlyButSteadilyGetsItWholeAndIsServedOn)
+{
+    TcpReplyLimits limits = SmallReplyLimits();
+    limits.SoftLimit = 32 * 1024;
+    limits.SoftTime = 400;
+    m_server.SetReplyLimits(limits);
+    constexpr qsizetype reply = 256 * 1024;
+    NonReader slow;
+    ASSERT_TRUE(slow.Connect(m_server.ListenPort()));
+    slow.Socket.setReadBufferSize(8 * 1024);
+    slow.Socket.write(Echoed(reply) + Request(QStringLiteral("<Command ID=\"Nope\" Data=\"second\"/>")));
+    // 8 KB every 20 ms: 400 KB a second, five times the least the limits
+    // allow (32 KB in 400 ms).
+    QByteArray received;
+    QTimer take;
+    QObject::connect(&take, &QTimer::timeout, [&] { received += slow.Socket.read(8 * 1024); });
+    take.start(20);
+    qsizetype receivedWhenTheSecondRan = -1;
+    QObject::connect(&m_server, &TcpCommandServer::RequestDone, [&] {
+        if (Done.size() == 2)
+            receivedWhenTheSecondRan = received.size();
+    });
+    ASSERT_TRUE(Pump([&] {
+        return slow.Socket.state() != QAbstractSocket::ConnectedState || received.contains("Data=\"second\"");
+    }, 10000));
+    ASSERT_EQ(slow.Socket.state(), QAbstractSocket::ConnectedState) << "closed while it read";
+    const TcpRequestFrame frame = FindRequestEnd(received);
+    ASSERT_EQ(frame.Result, TcpRequestFrame::Complete);
+    XmlDocument whole;
+    ASSERT_TRUE(whole.Parse(received.left(frame.Length)));
+    EXPECT_EQ(Commands(whole).value(0).Attribute(QStringLiteral("Data")).size(), reply);
+    // The second request waited until all but the buffer and what the
+    // system holds of the first reply had gone.
+    EXPECT_GE(receivedWhenTheSecondRan, reply - 64 * 1024);
+    ASSERT_TRUE(Pump([&] { return FindRequestEnd(received.mid(frame.Length)).Result == TcpRequestFrame::Complete; }));
+    EXPECT_EQ(Done.size(), 2);
+}
+
+// A reply larger than the hard limit is not sent: the client is told so and
+// its connection closed.
+TEST_F(TcpCommandServerTest, AReplyOverTheHardLimitIsNotSentAndItsClientIsTold)
+{
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Magyar"), true, true, {{"IDS_SERVERREPLYTOOLARGE", "a reply of %d bytes, over %d"}});
+    texts.Install();
+    TcpReplyLimits limits;
+    limits.HardLimit = 256 * 1024;
+    m_server.SetReplyLimits(limits);
+    const QString told = QString::fromUtf8(Exchange({Echoed(limits.HardLimit)}));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^a reply of (\\d+) bytes, over 262144$")).match(told);
+    ASSERT_TRUE(match.hasMatch()) << told.left(200).toStdString();
+    EXPECT_GT(match.captured(1).toLongLong(), limits.HardLimit);
+    EXPECT_TRUE(Pump([&] { return m_client.Socket.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// While the unsent replies of all connections are over the total, no
+// request runs until a connection whose reply drained nothing for the quiet
+// time has gone, the one holding the most first: the server never holds
+// more than the total and one reply, and every request runs in the end.
+TEST_F(TcpCommandServerTest, WhileTheUnsentRepliesOfAllAreOverTheTotalAStalledOneMakesRoom)
+{
+    QStringList logged;
+    CaptureServerLog(logged);
+    TcpReplyLimits limits = SmallReplyLimits();
+    limits.Total = 300 * 1024;
+    m_server.SetReplyLimits(limits);
+    m_server.SetQuietBeforeEviction(100);
+    constexpr int clients = 4;
+    constexpr qsizetype reply = 200 * 1024;
+    const auto nonReaders = NonReaders(clients, m_server.ListenPort(), Echoed(reply));
+    ASSERT_EQ(int(nonReaders.size()), clients);
+    qsizetype most = 0;
+    ASSERT_TRUE(Pump([&] {
+        most = std::max(most, m_server.QueuedReplyBytes());
+        return Done.size() == clients;
+    }, 10000));
+    std::cout << "[ figures  ] " << clients << " connections that never read a reply of " << reply / 1024
+              << " KB, all replies' total " << limits.Total / 1024 << " KB: the server held at most " << most / 1024
+              << " KB" << std::endl;
+    EXPECT_LE(most, limits.Total + reply + 1024);
+    EXPECT_GE(logged.filter(QStringLiteral("the unsent replies of all")).size(), clients - 2)
+        << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Nope\"/>")).size(), 1);
 }
 
 // ---------------------------------------------------------------------------
