@@ -11,6 +11,7 @@
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -28,20 +29,21 @@ public:
     SampleProject(const SampleProject &) = delete;
     SampleProject &operator=(const SampleProject &) = delete;
 
-    // Builds and opens the sample; false, with the builder's problems
-    // reported as a test failure, when it cannot.
-    bool Open()
+    // Builds and opens the sample (or another project of one building in
+    // the same form); false, with the builder's problems reported as a test
+    // failure, when it cannot.
+    bool Open(const QString &source = QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"))
     {
         if (!Folder.isValid())
             return false;
-        const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
-                                                               Folder.filePath(QStringLiteral("Minta.kxp")),
-                                                               ContainerKind::Project, PrepareStarterItem);
+        const QString name = QFileInfo(source).completeBaseName() + QStringLiteral(".kxp");
+        const StarterBuildResult built =
+            BuildContainerFromXml(source, Folder.filePath(name), ContainerKind::Project, PrepareStarterItem);
         EXPECT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
         if (!built.Ok)
             return false;
-        Project = std::make_unique<TDataModuleForm>(Folder.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"),
-                                                    false, ContainerKind::Project);
+        Project = std::make_unique<TDataModuleForm>(Folder.path() + QLatin1Char('/'), name, false,
+                                                    ContainerKind::Project);
         Program().Project = Project.get();
         QList<Reference> buildings;
         Project->ListItems(ItemCode::Building, buildings);

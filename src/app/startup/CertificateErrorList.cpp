@@ -2,11 +2,13 @@
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/CertificateChecks.h"
 #include "energy/certificate/CertificateRun.h"
 #include "energy/certificate/ETZone.h"
 #include "model/buildings/Building.h"
+#include "model/rooms/Room.h"
 #include "reports/RtfHtml.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
@@ -40,8 +42,9 @@ QStringList UnitCheckLines(TETZone &unit, Building &building, const ProjectConte
 std::vector<TGlobalErrorItem> CertificateErrorEntries(const ProjectContext &context)
 {
     std::vector<TGlobalErrorItem> entries;
-    if (!context.Project || !context.ProjektOptions || context.ProjektOptions->Energetic.EPBDCalculationNorm <= 7)
+    if (!context.Project || !context.ProjektOptions)
         return entries;
+    const bool rules2023 = context.ProjektOptions->Energetic.EPBDCalculationNorm > 7;
     TDataModuleForm &project = *context.Project;
     QList<Reference> buildings;
     project.ListItems(ItemCode::Building, buildings);
@@ -66,6 +69,16 @@ std::vector<TGlobalErrorItem> CertificateErrorEntries(const ProjectContext &cont
         try {
             if (!building.LoadFromRecord(project))
                 continue; // the unreadable record is listed as such
+            if (!rules2023) {
+                // The older rules' checks are the wizard's; what the
+                // building's envelope leaves out is said here as well, as
+                // the 2023 checks say it through the rooms' warnings.
+                building.CollectRooms(project);
+                for (const EnvelopeGap &gap : building.EnvelopeGaps(project, context.ProjektOptions))
+                    add(DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_BOUNDARYENVELOPEGAP")),
+                                      {gap.Room + QStringLiteral(" – ") + gap.Boundary, double(gap.OtherSideTemp)}));
+                continue;
+            }
             building.Calculate(context, true, true);
             building.UpdateRenovationItems(project, context.ProjektOptions);
             for (qsizetype i = 0; i < building.ETZones.size(); ++i) {

@@ -12,7 +12,9 @@ struct ProjectContext;
 // error-list entry per line (kind TGlobalMessages::CertificateKind) naming
 // the building. Each building is loaded and calculated as a copy of its
 // record; the project is not changed. Under the older rules, whose checks
-// page speaks of the building as a whole, nothing is listed.
+// page speaks of the building as a whole, each building lists the
+// boundaries its rooms lose heat through that its envelope leaves out
+// (Building::EnvelopeGaps), one entry each.
 std::vector<TGlobalErrorItem> CertificateErrorEntries(const ProjectContext &context);
 
 // Makes the error list ask CertificateErrorEntries of the open project when

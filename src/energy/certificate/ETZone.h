@@ -25,6 +25,7 @@ class Room;
 class TPrintfStringStream;
 class TProgramOptions;
 struct EnergeticTableItem;
+struct EnvelopeGap;
 struct HeatMassTableItem;
 class TProjektData;
 class TDataModuleForm;
@@ -308,6 +309,10 @@ public:
     // The envelope rows of the unit's rooms, sorted in the table's order.
     void FillEnergeticTable(Building &building, TDataModuleForm &project, std::vector<EnergeticTableItem> &table,
                             bool includeAll, bool orientAll, const TProjektOptions *options);
+    // The boundaries of the unit's rooms that its envelope leaves out
+    // though the rooms lose heat through them (Room::EnvelopeGaps).
+    std::vector<EnvelopeGap> EnvelopeGaps(Building &building, TDataModuleForm &project,
+                                          const TProjektOptions *options);
     // The structure warnings of the unit as RTF paragraphs: structures of its
     // rooms (found in the project by name and kind) that lack a U
     // correction, are floor kinds the rules no longer take, are incomplete

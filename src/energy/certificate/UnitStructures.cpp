@@ -84,6 +84,17 @@ void TETZone::FillEnergeticTable(Building &building, TDataModuleForm &project, s
     std::stable_sort(table.begin(), table.end(), EnergeticTableItem::SortsBefore);
 }
 
+std::vector<EnvelopeGap> TETZone::EnvelopeGaps(Building &building, TDataModuleForm &project,
+                                               const TProjektOptions *options)
+{
+    std::vector<EnvelopeGap> gaps;
+    ForEachUnitRoom(building, project, [&](Room &room) {
+        const std::vector<EnvelopeGap> own = room.EnvelopeGaps(options);
+        gaps.insert(gaps.end(), own.begin(), own.end());
+    });
+    return gaps;
+}
+
 bool TETZone::CheckStructures(Building &building, TDataModuleForm &project, TPrintfStringStream &rtf,
                               const TProjektOptions *options, const TProgramOptions *programOptions)
 {

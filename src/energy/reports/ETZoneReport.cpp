@@ -23,6 +23,7 @@
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
+#include "model/rooms/Room.h"
 #include "reports/PrintingOptions.h"
 #include "reports/columns/ColumnRows.h"
 #include "storage/ProgramOptions.h"
@@ -162,6 +163,11 @@ void TETZoneReport::Open()
             shown << text;
             AddGap(text);
         }
+    // The envelope the figures rest on leaves these out: each is named with
+    // how to mark it.
+    if (Container)
+        for (const QString &text : EnvelopeGapLines(m_unit->EnvelopeGaps(b, *Container, m_context.ProjektOptions)))
+            AddGap(text);
     m_energetic.clear();
     m_heatMass.clear();
     if (Container) {

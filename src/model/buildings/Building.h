@@ -28,7 +28,9 @@ class BoundaryMonthlyIrradiation;
 class BuildingNameTable;
 struct BuildingUnitFigures;
 struct BoundaryCalcContext;
+struct BuildingRequirement;
 struct EnergeticTableItem;
+struct EnvelopeGap;
 struct HeatMassTableItem;
 struct OptimiserPanelItem;
 struct PanelRenovationItem;
@@ -181,7 +183,9 @@ public:
     // The surface-to-volume ratio of the topmost building above this one
     // (this building's own without parent); ownRatio receives this one's.
     float GetTopAperV(TDataModuleForm &project, float *ownRatio = nullptr);
-    float GetAperV(TDataModuleForm &project);
+    // The ratio the limits are taken at: the one given (BuildingAperV), else
+    // the top building's; without a project the building's own.
+    float GetAperV(TDataModuleForm *project);
     // False when the chain breaks or loops: the outputs are then not written.
     bool GetSurfaceAndVolume(TDataModuleForm &project, float &surface, float &volume);
     // Set by the walks when the stored parent links loop.
@@ -202,6 +206,9 @@ public:
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     // A cell of the certificate report's building and part tables.
     QString FillCategoryColumn(const TListHeaderFormatCol &column, const AreaVectorItem &area) const;
+    // The requirement of the stored results as the building dialog, the
+    // certificate and the export all show it (BuildingRequirement.cpp).
+    BuildingRequirement GetRequirement(const TProjektOptions &options, TDataModuleForm *project);
     // The energy class of the stored primary energy (the top building of a
     // part from the project, when given); -1 when the selected limit is not
     // positive, or the building has neither energy systems nor primary
@@ -410,6 +417,9 @@ public:
                             bool orientAll, const TProjektOptions *options);
     // With a totals row when not empty.
     void FillHeatMassTable(TDataModuleForm &project, std::vector<HeatMassTableItem> &table);
+    // The boundaries the rooms lose heat through that the envelope above
+    // leaves out (Room::EnvelopeGaps), room by room.
+    std::vector<EnvelopeGap> EnvelopeGaps(TDataModuleForm &project, const TProjektOptions *options) const;
     // The renovation proposals as stored (the user's choices; the proposed
     // values are worked out when the list is rebuilt).
     std::vector<PanelRenovationItem> GetRenovationRows() const;
@@ -692,6 +702,23 @@ struct BuildingDiagramServices {
     std::function<void(Building &, TPrintfStringStream &)> WriteRTF;
 };
 BuildingDiagramServices &BuildingDiagramHooks();
+
+// The requirement a building is judged by under the rules before 2023, at
+// the requirement level of the project's options (0 basic, 1 cost-optimal,
+// 2 near-zero; a level the options do not name is taken as the nearest, and
+// LevelNamed says so): the A/V ratio the limits are taken at, the limits of
+// q and of the primary energy at that level, and the level and primary-
+// energy limit the energy class is taken against (the basic level before
+// the 2016 rules, the near-zero one from them).
+struct BuildingRequirement {
+    int Level = 0;
+    bool LevelNamed = true;
+    float AperV = 0;
+    float SpecificLossLimit = 0;
+    float PrimerEnergyLimit = 0;
+    int ClassLevel = 0;
+    float ClassLimit = 0;
+};
 
 // What a room's stored results give its building's sums.
 struct RoomContribution {

@@ -482,8 +482,7 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         return true;
     }
 
-    const float aperV = project ? GetAperV(*project)
-                                : (BuildingAperV > 0 ? BuildingAperV : TotalOutsideSurface() / TotalVolume());
+    const float aperV = GetAperV(project);
     SpecificLoss[0] = RoundHalfUpTo(
         (EnergeticPower - ruf * (ISRGSum + 1000 * QSIDSum) / 72000) / TotalVolume(), 1000);
     const std::array<float, 3> qLimits = GetSpecificLossLimits(aperV, norm, UsingMode, WallMassMode);

@@ -319,9 +319,11 @@ float Building::GetTopAperV(TDataModuleForm &project, float *ownRatio)
     return top ? SurfaceToVolume(top->TotalOutsideSurface(), top->TotalVolume()) : own;
 }
 
-float Building::GetAperV(TDataModuleForm &project)
+float Building::GetAperV(TDataModuleForm *project)
 {
-    return BuildingAperV > 0 ? BuildingAperV : GetTopAperV(project);
+    if (BuildingAperV > 0)
+        return BuildingAperV;
+    return project ? GetTopAperV(*project) : SurfaceToVolume(TotalOutsideSurface(), TotalVolume());
 }
 
 bool Building::GetSurfaceAndVolume(TDataModuleForm &project, float &surface, float &volume)

@@ -32,6 +32,16 @@ void Building::FillEnergeticTable(TDataModuleForm &project, std::vector<Energeti
     std::stable_sort(table.begin(), table.end(), EnergeticTableItem::SortsBefore);
 }
 
+std::vector<EnvelopeGap> Building::EnvelopeGaps(TDataModuleForm &project, const TProjektOptions *options) const
+{
+    std::vector<EnvelopeGap> gaps;
+    ForEachLoadedRoom(project, [&](Room &room) {
+        const std::vector<EnvelopeGap> own = room.EnvelopeGaps(options);
+        gaps.insert(gaps.end(), own.begin(), own.end());
+    });
+    return gaps;
+}
+
 void Building::FillHeatMassTable(TDataModuleForm &project, std::vector<HeatMassTableItem> &table)
 {
     HeatMassRows rows(table);

@@ -699,13 +699,15 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     }
     for (size_t i = 7; i < top.size(); ++i)
         BldXmlWriteScaled(e, top[i]);
+    // The requirement as the building dialog and the certificate show it.
     // The norm's index comes from the project options, which a file may have
     // set to any number: a level that is none of the three is left out.
-    const int limit = GetSpecificLossLimitIndex(options);
-    if (limit >= 1 && limit < int(SpecificLoss.size()))
-        BldXmlFloat(e, "SpecificLossLimit", SpecificLoss[size_t(limit)]);
+    const BuildingRequirement requirement = GetRequirement(options, CurrentProjectContext().Project);
+    if (requirement.LevelNamed)
+        BldXmlFloat(e, "SpecificLossLimit", requirement.SpecificLossLimit);
     else
-        ShowMessageBox(nullptr, BldXmlText("IDS_BUILDINGXMLLIMITINDEX", {GetName(), limit - 1}),
+        ShowMessageBox(nullptr,
+                       BldXmlText("IDS_BUILDINGXMLLIMITINDEX", {GetName(), GetSpecificLossLimitIndex(options) - 1}),
                        MB_OK | MB_ICONEXCLAMATION);
 
     XmlNode epbd = e.AddChild(QStringLiteral("EPBD"));
@@ -728,6 +730,7 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
         writeShort(n);
     for (const char *n : {"BuildingSurface", "BuildingVolume", "BuildingAperV", "tAverage", "dTWinter", "dTSummer"})
         writeFloat(n);
+    BldXmlFloat(epbd, "AperV", requirement.AperV);
     BldXmlFloat(epbd, "dTSummerLimit", GetDTSummerLimit());
     for (const char *n : {"AirChangeFact", "AirChangeFactSummer", "AirVolume", "AirVolumeInf", "AirVolumeSummer",
                           "AirVolumeLT", "CalcArea", "GivedArea"})

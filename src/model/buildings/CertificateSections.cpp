@@ -6,6 +6,8 @@
 #include "Building.h"
 #include "BuildingCategory.h"
 
+#include "model/rooms/Room.h"
+
 #include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -23,9 +25,11 @@
 
 namespace {
 
-// What every section reads of the options.
+// What every section reads of the options, and the requirement as the
+// building dialog and the export give it.
 struct CertificateSelectors {
     qint16 Norm = 0;
+    BuildingRequirement Requirement;
     int Level = 0;            // 0 basic, 1 cost-optimal, 2 near-zero
     int CertificateLevel = 0; // the level the class is judged against
     float Area = 0;           // A_N
@@ -33,12 +37,13 @@ struct CertificateSelectors {
     float SummerLimit = 2;
 };
 
-CertificateSelectors SelectorsOf(const Building &b, const TProjektOptions &options)
+CertificateSelectors SelectorsOf(Building &b, const TProjektOptions &options, TDataModuleForm *project)
 {
     CertificateSelectors s;
     s.Norm = options.Energetic.EPBDCalculationNorm;
-    s.Level = std::clamp<int>(options.GetNormVariant(), 0, 2);
-    s.CertificateLevel = std::clamp(options.GetCertificateRuleSet() - 1, 0, 2);
+    s.Requirement = b.GetRequirement(options, project);
+    s.Level = s.Requirement.Level;
+    s.CertificateLevel = s.Requirement.ClassLevel;
     s.Area = b.GetHeatedArea();
     s.Eps = b.GetRadiationUtilizationFactor();
     s.SummerLimit = b.GetDTSummerLimit();
@@ -84,7 +89,7 @@ void TitleBlock(Building &b, TPrintfStringStream &s, const CertificateSelectors 
     WriteResourceLines(s, 4404, 4401, doc.Customer);
     WriteResourceLines(s, 4405, 4401, doc.Planer);
     const float primary = b.PrimerEnergy[0];
-    const float limit = b.PrimerEnergy[size_t(sel.CertificateLevel + 1)];
+    const float limit = sel.Requirement.ClassLimit;
     // A sum that lacks a part is no primary energy: the page's missing data
     // say what it lacks.
     s.WriteResourceFloat(4406, b.GetSystemSumGaps(&options, context.Project).empty(), primary);
@@ -155,6 +160,11 @@ void Envelope(Building &b, TPrintfStringStream &s, const CertificateSelectors &s
     s.WriteResourceFloat(4696, printing.BuildingHeatMass, b.SpecificHeatingMass);
     s.WriteResourceText(4462, Text(QStringLiteral("IDS_WALLMASSTYPES+") + QString::number(b.WallMassMode)));
     s.WriteResourceFloat(4435, true, sel.Eps);
+    // A holds no boundary the rooms lose heat through without its other side
+    // marked as an unheated space: the page names each before A.
+    if (context.Project)
+        for (const QString &line : EnvelopeGapLines(b.EnvelopeGaps(*context.Project, context.ProjektOptions)))
+            s.WriteResourceText(4400, line);
     if (b.OutsideSurface[1] == 0) {
         s.WriteResourceFloat(4420, true, b.TotalOutsideSurface());
     } else {
@@ -200,12 +210,13 @@ void Envelope(Building &b, TPrintfStringStream &s, const CertificateSelectors &s
         s.WriteResourceFloat(line, true, limit);
         s.WriteResource(loss <= limit ? ok : wrong);
     };
+    const float qMax = sel.Requirement.SpecificLossLimit;
     if (sel.Level == 1)
-        limitLine(4670, 4671, 4672, b.SpecificLoss[2]);
+        limitLine(4670, 4671, 4672, qMax);
     else if (sel.Level == 2)
-        limitLine(4690, 4691, 4692, b.SpecificLoss[3]);
+        limitLine(4690, 4691, 4692, qMax);
     else
-        limitLine(4424, 4425, 4426, b.SpecificLoss[1]);
+        limitLine(4424, 4425, 4426, qMax);
 }
 
 void InputData(const Building &b, TPrintfStringStream &s, const CertificateSelectors &sel)
@@ -387,7 +398,7 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
         for (const QString &line : gaps)
             s.WriteResourceText(4400, line);
     }
-    const float limit = b.PrimerEnergy[size_t(sel.Level + 1)];
+    const float limit = sel.Requirement.PrimerEnergyLimit;
     const QString &hint = b.PrimerEnergyLimitHints[size_t(sel.Level)];
     if (!hint.isEmpty())
         s.WriteResourceFormat(4516, hint);
@@ -398,7 +409,7 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
         const QString &certificateHint = b.PrimerEnergyLimitHints[size_t(sel.CertificateLevel)];
         if (!certificateHint.isEmpty())
             s.WriteResourceFormat(4517, certificateHint);
-        const float certificateLimit = b.PrimerEnergy[size_t(sel.CertificateLevel + 1)];
+        const float certificateLimit = sel.Requirement.ClassLimit;
         s.WriteResourceFloat(4518, certificateLimit > 0, certificateLimit);
     }
     if (b.MERMode != 0 || !printing.BuildingRenewable) {
@@ -485,7 +496,7 @@ void WriteEnergyCertificateReport(Building &building, unsigned section, TPrintfS
 {
     const TProjektOptions defaults;
     const TProjektOptions &options = context.ProjektOptions ? *context.ProjektOptions : defaults;
-    const CertificateSelectors sel = SelectorsOf(building, options);
+    const CertificateSelectors sel = SelectorsOf(building, options, context.Project);
     const bool noted = stream.NoteMissingTemplates;
     stream.NoteMissingTemplates = true;
     switch (section) {

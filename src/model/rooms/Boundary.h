@@ -66,6 +66,18 @@ struct ASumStructType {
     float WallArea = 0; // net wall area
 };
 
+// A boundary that its room loses heat through to a colder other side while
+// the building's envelope leaves it out (Boundary::LeftOutOfEnvelope): the
+// room, the boundary, the other side's winter temperature and the net area
+// (the length of a linear kind).
+struct EnvelopeGap {
+    QString Room;
+    QString Boundary;
+    float OtherSideTemp = 0;
+    float Size = 0;
+    bool Linear = false;
+};
+
 // One surface of a room: a wall, window, door, floor, ceiling, roof or linear
 // thermal bridge, held by value in its room. A plain record; its type decides
 // which of its field groups the calculations and the XML form use.
@@ -224,6 +236,12 @@ public:
     // (BoundaryTableRows.cpp). The room and the options give the inside and
     // outdoor design temperatures.
     bool QualifiesForEnvelopeTables() const;
+    // An inside boundary of a heated room that the room loses heat through
+    // (its other side colder in winter) and that the envelope leaves out, its
+    // other side not being marked as an unheated space: its A and U are in no
+    // building's A and sum of AU. The gap, with the other side's winter
+    // temperature, when given.
+    bool LeftOutOfEnvelope(const Room &room, const TProjektOptions *options, EnvelopeGap *gap = nullptr) const;
     float GetEnergeticU(const Room &room, const TProjektOptions *options) const;
     void GetOptimiserU(float &uArea, float &uAdjusted, float &psi, const Room &room,
                        const TProjektOptions *options) const;

@@ -35,6 +35,31 @@ bool Boundary::QualifiesForEnvelopeTables() const
     return Type.IsExternal() || OverSideTemp.NeedBuWinter() || Type.IsUnheatedSideWall();
 }
 
+bool Boundary::LeftOutOfEnvelope(const Room &room, const TProjektOptions *options, EnvelopeGap *gap) const
+{
+    if (Type.IsUnset() || !Type.IsInternal() || QualifiesForEnvelopeTables() ||
+        (room.CalcFlags & Room::CalcHeating) == 0)
+        return false;
+    const float size = Type.IsLengthBased() ? NumOf * x : float(double(NumOf) * x * y - MinA);
+    if (!(size > 0) || !(U + dUtb > 0))
+        return false;
+    // Colder as the room's heat loss counts it: by the factor where it
+    // describes the other side everywhere, else by its winter temperature.
+    const float ti = room.Heating.Temp;
+    const float te = room.GetOutsideDesignTemp(options);
+    TOthersideTempClass side = OverSideTemp;
+    if (side.UsesBuEverywhere()) {
+        if (!(side.BuWinter > 0 && te < ti))
+            return false;
+        side.CalcWinterTemp(ti, te);
+    } else if (!(side.OverTempWinter < ti)) {
+        return false;
+    }
+    if (gap)
+        *gap = {room.GetName(), Name, side.OverTempWinter, size, Type.IsLengthBased()};
+    return true;
+}
+
 float Boundary::GetEnergeticU(const Room &room, const TProjektOptions *options) const
 {
     float u = U + dUtb;

@@ -3,6 +3,7 @@
 #include "Room.h"
 
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
@@ -249,6 +250,8 @@ QString Boundary::Check(const Room &room) const
         return TakeOverWarning(&SafeFormat, Name, key, extra);
     };
     const qint16 code = Type.GetType();
+    if (EnvelopeGap gap; LeftOutOfEnvelope(room, Program().ProjektOptions, &gap))
+        return warning("IDS_BOUNDARYENVELOPEGAP", {gap.OtherSideTemp});
     if ((code == 4 || code == 5) && !OverSideTemp.NeedBuWinter())
         return warning("IDS_BOUNDARYOVERSIDETYPEWARNING");
     if (Type.IsGlazed() && Type.IsExternal()) {

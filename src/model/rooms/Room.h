@@ -264,6 +264,10 @@ public:
     // Boundary::MissingInput of every boundary that lacks an input, in list
     // order: the boundaries that count 0 W for it.
     QStringList MissingBoundaryInputs() const;
+    // The boundaries the room loses heat through that its building's
+    // envelope leaves out (Boundary::LeftOutOfEnvelope), in list order;
+    // none for a room that is not heated.
+    std::vector<EnvelopeGap> EnvelopeGaps(const TProjektOptions *options) const;
     // The hourly cooling loads as the room dialog's chart draws them: seven
     // bar series (hours 0..23) and the total as a line that reaches hour 24.
     void FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const;
@@ -427,6 +431,12 @@ RoomClipboardServices &RoomClipboardHooks();
 
 // The string-table templates of the room's description lines.
 void RegisterRoomDescriptionTexts();
+
+// What the building dialog and the certificate say of the boundaries their
+// envelope leaves out: a line that says why and how to mark one, then one
+// line for each (room, boundary, size, the other side's temperature); none
+// without gaps.
+QStringList EnvelopeGapLines(const std::vector<EnvelopeGap> &gaps);
 
 // Applies the project's room template of that name to the room (what a gbXML
 // space's room takes from its space type). The room templates install it;

@@ -2,6 +2,7 @@
 #include "BoundarySun.h"
 #include "BoundaryTables.h"
 
+#include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
@@ -185,6 +186,28 @@ QStringList Room::MissingBoundaryInputs() const
         if (QString text = b.MissingInput(*this); !text.isEmpty())
             found << text;
     return found;
+}
+
+std::vector<EnvelopeGap> Room::EnvelopeGaps(const TProjektOptions *options) const
+{
+    std::vector<EnvelopeGap> gaps;
+    for (const Boundary &b : Boundaries)
+        if (EnvelopeGap gap; b.LeftOutOfEnvelope(*this, options, &gap))
+            gaps.push_back(gap);
+    return gaps;
+}
+
+QStringList EnvelopeGapLines(const std::vector<EnvelopeGap> &gaps)
+{
+    if (gaps.empty())
+        return {};
+    QStringList lines{RoomTablesText("IDS_ENVELOPEGAPS")};
+    for (const EnvelopeGap &gap : gaps)
+        lines << DisplayFormat(RoomTablesText("IDS_ENVELOPEGAPROW"),
+                               {gap.Room, gap.Boundary, DisplayFixed(gap.Size, 1) +
+                                                            (gap.Linear ? QStringLiteral(" m") : QStringLiteral(" m²")),
+                                double(gap.OtherSideTemp)});
+    return lines;
 }
 
 void Room::FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const

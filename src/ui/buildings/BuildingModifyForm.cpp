@@ -1014,7 +1014,6 @@ void TBuildingModifyForm::ShowValues(bool full)
         return;
     Building &b = *m_building;
     const TProjektOptions &options = OptionsOf(m_context);
-    const qint16 norm = options.Energetic.EPBDCalculationNorm;
     const QColor normal = palette().color(QPalette::WindowText);
 
     // The figures the rooms give: a variant applied in the optimiser or an
@@ -1042,8 +1041,17 @@ void TBuildingModifyForm::ShowValues(bool full)
     m_ui->Qsd0->setText(Gen(b.ISRGSum * 0.001, 4));
     m_ui->Qsd2->setText(Gen(b.ISRGSum * 0.001 + b.QSIDSum, 4));
     m_ui->SpecificLoss0->setText(Gen(b.SpecificLoss[0], 3));
-    const int level = std::clamp(GetSpecificLossLimitIndex(options), 0, 2);
-    m_ui->SpecificLoss1->setText(Gen(b.SpecificLoss[size_t(1 + level)], 3));
+    // The requirement as the certificate and the export give it.
+    const BuildingRequirement requirement = b.GetRequirement(options, m_context.Project);
+    const int level = requirement.Level;
+    m_ui->SpecificLoss1->setText(Gen(requirement.SpecificLossLimit, 3));
+    // q worked out from the figures beside it: the solar gain above counts
+    // with the building's utilisation factor.
+    m_ui->SpecificLossFormula->setText(
+        b.TotalVolume() > 0 ? SafeFormat(Tr("IDS_SPECIFICLOSSFORMULA"),
+                                         {Fixed(b.EnergeticPower, 1), Fixed(b.GetRadiationUtilizationFactor(), 2),
+                                          Fixed(b.ISRGSum * 0.001 + b.QSIDSum, 0), Gen(b.TotalVolume(), 4)})
+                            : QString());
     m_ui->SpecificLoss1->setToolTip(LimitLevelsHint(b.SpecificLoss, 3, QStringLiteral("W/m³K")));
 
     m_ui->ISRG0->setText(Fixed(b.ISRG * 0.001 / 24, 3));
@@ -1092,12 +1100,11 @@ void TBuildingModifyForm::ShowValues(bool full)
     // below the class says what it lacks.
     const bool complete = b.GetSystemSumGaps(&options, m_context.Project).empty();
     m_ui->CalculatedPrimerEnergy->setText(complete ? Gen(b.PrimerEnergy[0], 5) : QStringLiteral("-"));
-    const float limit = b.PrimerEnergy[size_t(1 + level)];
+    const float limit = requirement.PrimerEnergyLimit;
     m_ui->PrimerEnergyLimit->setText(Gen(limit, 5));
-    const int reference = norm < 5 ? 0 : 2;
-    m_ui->Label124->setHidden(reference == level);
-    m_ui->PrimerEnergyReference->setHidden(reference == level);
-    m_ui->PrimerEnergyReference->setText(Gen(b.PrimerEnergy[size_t(1 + reference)], 5));
+    m_ui->Label124->setHidden(requirement.ClassLevel == level);
+    m_ui->PrimerEnergyReference->setHidden(requirement.ClassLevel == level);
+    m_ui->PrimerEnergyReference->setText(Gen(requirement.ClassLimit, 5));
     m_ui->PrimerEnergyLimit->setToolTip(LimitLevelsHint(b.PrimerEnergy, 5, QStringLiteral("kWh/m²a")));
     SetLabelColour(m_ui->CalculatedPrimerEnergy, !complete || (limit > 0 && limit < b.PrimerEnergy[0])
                                                      ? QColor(Qt::red)
@@ -1134,6 +1141,7 @@ void TBuildingModifyForm::ShowValues(bool full)
 
     FillRoomsList(full);
     FillBoundariesList(full);
+    ShowEnvelopeGaps();
     FillConsumptionsList();
     ShowSelectedHour();
     m_loadChart->SetValues(b.Cooling);
@@ -1227,6 +1235,22 @@ void TBuildingModifyForm::FillBoundariesList(bool full)
         auto *line = new QTreeWidgetItem(sums);
         line->setText(0, sum.Group);
         line->setText(1, Fixed(sum.Area, 1));
+    }
+}
+
+void TBuildingModifyForm::ShowEnvelopeGaps()
+{
+    // What the list and A leave out though the rooms lose heat through it,
+    // with how to mark it; the heating page's A points here.
+    std::vector<EnvelopeGap> gaps;
+    if (m_building && m_context.Project)
+        gaps = m_building->EnvelopeGaps(*m_context.Project, m_context.ProjektOptions);
+    m_ui->EnvelopeGaps->setText(EnvelopeGapLines(gaps).join(QLatin1Char('\n')));
+    m_ui->EnvelopeGapsNote->setText(gaps.empty() ? QString()
+                                                 : SafeFormat(Tr("IDS_ENVELOPEGAPSNOTE"), {int(gaps.size())}));
+    for (QLabel *label : {m_ui->EnvelopeGaps, m_ui->EnvelopeGapsNote}) {
+        label->setHidden(gaps.empty());
+        SetLabelColour(label, QColor(Qt::red));
     }
 }
 

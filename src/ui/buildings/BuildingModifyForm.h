@@ -125,6 +125,9 @@ public:
     // Results, lists and the chart.
     void FillRoomsList(bool full);
     void FillBoundariesList(bool full);
+    // The boundaries the envelope leaves out, under its list and on the
+    // heating page.
+    void ShowEnvelopeGaps();
     void FillConsumptionsList();
     void ShowSelectedHour();
     // The hour under a bottom-axis value; false (nothing selected) outside

@@ -70,11 +70,12 @@ protected:
         BuildingColumnHooks() = {};
     }
 
-    // The sample opened and its building loaded (rooms collected), with the
-    // built-in climate or, without climate, a folder that holds none.
-    bool OpenHouse(bool climate = true)
+    // The sample (or another project of one building) opened and its
+    // building loaded (rooms collected), with the built-in climate or,
+    // without climate, a folder that holds none.
+    bool OpenHouse(bool climate = true, const QString &source = {})
     {
-        if (!sample.Open())
+        if (!(source.isEmpty() ? sample.Open() : sample.Open(source)))
             return false;
         InstallBuiltinClimate(climate ? QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath()
                                       : sample.Folder.path());

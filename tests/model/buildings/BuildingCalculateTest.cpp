@@ -193,7 +193,7 @@ TEST_F(BuildingCalculateTest, TwoRoomBuildingByHand)
     EXPECT_FLOAT_EQ(calc.EnergeticPower, 100);
     EXPECT_FLOAT_EQ(calc.ISRG, 12000);
     EXPECT_FLOAT_EQ(calc.tAverage, 21.5f);
-    EXPECT_NEAR(calc.GetAperV(p.project), 0.8333f, 1e-4);
+    EXPECT_NEAR(calc.GetAperV(&p.project), 0.8333f, 1e-4);
     EXPECT_FLOAT_EQ(calc.SpecificLoss[0], 0.318f);
     EXPECT_FLOAT_EQ(calc.SpecificLoss[1], 0.403f);
     EXPECT_FLOAT_EQ(calc.SpecificLoss[2], 0.304f);

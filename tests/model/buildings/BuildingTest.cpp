@@ -732,7 +732,7 @@ TEST_F(BuildingTest, PartsDepthFirstAndRoomsOfParts)
     EXPECT_FLOAT_EQ(part.GetTopAperV(p.project, &own), 0.4f);
     EXPECT_FLOAT_EQ(own, 0);
     part.BuildingAperV = 0.7f;
-    EXPECT_FLOAT_EQ(part.GetAperV(p.project), 0.7f);
+    EXPECT_FLOAT_EQ(part.GetAperV(&p.project), 0.7f);
     part.BuildingAperV = 0;
     float s = 0, v = 0;
     ASSERT_TRUE(part.GetSurfaceAndVolume(p.project, s, v));

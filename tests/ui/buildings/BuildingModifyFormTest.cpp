@@ -20,10 +20,13 @@
 #include "core/Messages.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
+#include "core/StringResources.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/zones/ZoneRecords.h"
 #include "model/buildings/BuildingTypeDefaults.h"
+#include "model/buildings/CertificateSections.h"
 #include "platform/Xml.h"
+#include "reports/PrintingOptions.h"
 #include "reports/ReportPage.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
@@ -43,11 +46,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -92,6 +97,7 @@ protected:
                    {"IDS_BUILDINGEPBDCATEGORY+4", "Szálloda"},
                    {"IDS_BUILDINGEPBDCATEGORY+127", "Egyéb"},
                    {"IDS_COMPASSLIST", "É;K;D;Ny"},
+                   {"IDS_SPECIFICLOSSFORMULA", "q = (ΣAU + ΣlΨ − ε · (Qsd + Qsid) / 72) / V = (%s − %s · %s / 72) / %s"},
                    {"ID_ROOMPRINT1", "Falak"},
                    {"ID_ROOMPRINT2", "Üveg"},
                    {"ID_ROOMPRINT3", "Emberek"},
@@ -1002,6 +1008,89 @@ TEST_F(BuildingDocumentPagesTest, TheRenovationPageEditsTheProposalRows)
     // Back on the wall, the level stays off.
     list->setCurrentRow(0);
     EXPECT_FALSE(excellent->isChecked());
+}
+
+// One building, one requirement: a house of 137.2 m2 and 240 m3 under the
+// 2006 rules (basic level) is held to q_max = 0.38 A/V + 0.086 and E_P,max =
+// 120 A/V + 74 at its A/V of 0.5717 (the decree's formulas), 0.303 W/m3K and
+// 142.60 kWh/m2a, in the dialog, on the printed certificate and in the
+// export alike; the dialog's q follows from the figures it shows beside it.
+TEST_F(BuildingModifyFormTest, TheDialogThePrintedCertificateAndTheExportShowOneRequirement)
+{
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Room room = WallRoom(20, 80, 137.2f, 1.2f, 0);
+    room.BuildingRefID = id;
+    ASSERT_TRUE(room.Calculate(&options));
+    p.AddRoom(QStringLiteral("Szoba"), room);
+    Building b = p.Load(QStringLiteral("Ház"));
+    b.QSIDSum = 757.4f;
+    ASSERT_TRUE(b.Calculate(Context(), true, true));
+    const double aperV = 137.2 / 240;
+    const double qMax = std::floor(1000 * (0.38 * aperV + 0.086) + 0.5) / 1000;
+    const double epMax = std::floor(1000 * (120 * aperV + 74) + 0.5) / 1000;
+    ASSERT_NEAR(qMax, 0.303, 1e-9);
+    ASSERT_NEAR(epMax, 142.6, 1e-9);
+    const auto number = [](const QString &text) {
+        return QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+
+    // The dialog.
+    QString shownQ, shownQMax, shownEPMax, shownRatio, formula;
+    EXPECT_FALSE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        shownQ = LabelText(form, "SpecificLoss0");
+        shownQMax = LabelText(form, "SpecificLoss1");
+        shownEPMax = LabelText(form, "PrimerEnergyLimit");
+        shownRatio = LabelText(form, "CalculatedAperV");
+        formula = LabelText(form, "SpecificLossFormula");
+        EXPECT_TRUE(Named<QLabel>(form, "PrimerEnergyReference")->isHidden()) << "the class is taken at the same level";
+        Press(form, "Cancel");
+    }));
+    EXPECT_NEAR(number(shownQMax), qMax, 1e-6) << shownQMax.toStdString();
+    EXPECT_NEAR(number(shownEPMax), epMax, 1e-6) << shownEPMax.toStdString();
+    EXPECT_NEAR(number(shownRatio), aperV, 5e-5) << shownRatio.toStdString();
+    // q = (sum of AU - e (Qsd + Qsid) / 72) / V with the figures as shown.
+    const QRegularExpression shape(QStringLiteral("= \\(([-0-9.,]+) − ([0-9.,]+) · ([0-9.,]+) / 72\\) / ([0-9.,]+)$"));
+    const QRegularExpressionMatch terms = shape.match(formula);
+    ASSERT_TRUE(terms.hasMatch()) << formula.toStdString();
+    EXPECT_NEAR(number(terms.captured(1)), b.EnergeticPower, 0.05);
+    EXPECT_NEAR(number(terms.captured(2)), b.GetRadiationUtilizationFactor(), 1e-6);
+    EXPECT_NEAR(number(terms.captured(3)), 757.4, 0.5);
+    const double q = (number(terms.captured(1)) - number(terms.captured(2)) * number(terms.captured(3)) / 72) /
+                     number(terms.captured(4));
+    EXPECT_NEAR(q, number(shownQ), 0.0005) << formula.toStdString() << " / " << shownQ.toStdString();
+
+    // The printed certificate: the first page's requirement, the envelope's
+    // A/V and q_max, the primary energy's E_P,max.
+    for (int id : {4407, 4512, 4620, 4424})
+        RegisterStringResource(id, QStringLiteral("[%1:%.3f]").arg(id));
+    TPrintingOptions printing;
+    QString paper;
+    b.CalcMode = 1;
+    for (unsigned section : {0u, 2u, 7u}) {
+        TPrintfStringStream rtf;
+        WriteEnergyCertificateReport(b, section, rtf, Context(), printing);
+        paper += rtf.Text();
+    }
+    const auto printed = [&](int template_) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\[%1:([-0-9.,]+)\\]").arg(template_)).match(paper);
+        EXPECT_TRUE(m.hasMatch()) << template_ << ": " << paper.toStdString();
+        return number(m.captured(1));
+    };
+    EXPECT_NEAR(printed(4407), epMax, 1e-6);
+    EXPECT_NEAR(printed(4512), epMax, 1e-6);
+    EXPECT_NEAR(printed(4620), aperV, 5e-4);
+    EXPECT_NEAR(printed(4424), qMax, 1e-6);
+
+    // The export.
+    XmlDocument doc;
+    doc.Create(QStringLiteral("Kalvend32Project"));
+    b.WriteXML(doc.DocumentElement(), QStringLiteral("Ház\\"), options);
+    const XmlNode e = doc.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building"));
+    const XmlNode epbd = e.ChildElement(QStringLiteral("EPBD"));
+    EXPECT_NEAR(number(e.ChildElement(QStringLiteral("SpecificLossLimit")).Text()), qMax, 1e-6);
+    EXPECT_NEAR(number(epbd.ChildElement(QStringLiteral("PrimerEnergyLimit")).Text()), epMax, 1e-4);
+    EXPECT_NEAR(number(epbd.ChildElement(QStringLiteral("AperV")).Text()), aperV, 5e-5);
 }
 
 // The heat-loss page's column "Összesen": the resource text has its accent,
