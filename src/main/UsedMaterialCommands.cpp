@@ -48,25 +48,30 @@ std::optional<TUsedMaterial> BuildUsedMaterialBill(TMainForm &mainForm, bool &fr
 
 void RunUsedMaterialCommand(TMainForm &mainForm, const std::function<void(TUsedMaterial &)> &output)
 {
-    // Texts that follow the document language are made in it.
-    DocumentOutputScope documentOutput;
-    Guarded(&mainForm, [&] {
-        bool fromNetwork = false;
-        std::optional<TUsedMaterial> bill = BuildUsedMaterialBill(mainForm, fromNetwork);
-        if (!bill)
-            return;
-        // An empty bill has no document to open: why is said instead.
-        if (bill->Count() == 0) {
-            ShowMessageBox(&mainForm,
-                           Languages().TextOrKey(fromNetwork ? QStringLiteral("IDS_USEDMATERIALEMPTYNETWORK")
-                                                             : QStringLiteral("IDS_USEDMATERIALEMPTYPROJECT")),
-                           MB_ICONINFORMATION | MB_OK);
-            return;
-        }
-        if (!bill->PieceListCycles.isEmpty())
-            ShowMessageBox(&mainForm, bill->PieceListCycles.join(QLatin1Char('\n')), MB_ICONEXCLAMATION | MB_OK);
-        output(*bill);
-    });
+    bool empty = false;
+    bool fromNetwork = false;
+    {
+        // Texts that follow the document language are made in it.
+        DocumentOutputScope documentOutput;
+        Guarded(&mainForm, [&] {
+            std::optional<TUsedMaterial> bill = BuildUsedMaterialBill(mainForm, fromNetwork);
+            if (!bill)
+                return;
+            // An empty bill has no document to open.
+            empty = bill->Count() == 0;
+            if (empty)
+                return;
+            if (!bill->PieceListCycles.isEmpty())
+                ShowMessageBox(&mainForm, bill->PieceListCycles.join(QLatin1Char('\n')), MB_ICONEXCLAMATION | MB_OK);
+            output(*bill);
+        });
+    }
+    // Why there is none is said in the user's language, not the document's.
+    if (empty)
+        ShowMessageBox(&mainForm,
+                       Languages().TextOrKey(fromNetwork ? QStringLiteral("IDS_USEDMATERIALEMPTYNETWORK")
+                                                         : QStringLiteral("IDS_USEDMATERIALEMPTYPROJECT")),
+                       MB_ICONINFORMATION | MB_OK);
 }
 
 TUsedMaterialExportServices UsedMaterialServices(TMainForm &mainForm)
