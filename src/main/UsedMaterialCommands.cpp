@@ -25,17 +25,20 @@ namespace {
 
 // The bill for one action: the calculated network's in network mode, the
 // whole project's otherwise (after the checker has collected what the
-// rounds' fields read).
-std::optional<TUsedMaterial> BuildUsedMaterialBill(TMainForm &mainForm)
+// rounds' fields read). fromNetwork tells which.
+std::optional<TUsedMaterial> BuildUsedMaterialBill(TMainForm &mainForm, bool &fromNetwork)
 {
+    fromNetwork = false;
     if (!Program().Project)
         return std::nullopt;
     TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
     if (mainForm.NetworkMode)
-        if (const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm); calculated.Network)
+        if (const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm); calculated.Network) {
+            fromNetwork = true;
             return TUsedMaterial::TUsedMaterialForNetwork(
                 [&](TUsedMaterial &bill) { calculated.Network->AddUsedMaterials(calculated.Context->GraphItems, bill); },
                 store);
+        }
     GlobalMessages().ResetCollectedFlags();
     GlobalMessages().ResetRoundFlags();
     GlobalMessages().ResetOneTubeFlags();
@@ -45,16 +48,30 @@ std::optional<TUsedMaterial> BuildUsedMaterialBill(TMainForm &mainForm)
 
 void RunUsedMaterialCommand(TMainForm &mainForm, const std::function<void(TUsedMaterial &)> &output)
 {
-    // Texts that follow the document language are made in it.
-    DocumentOutputScope documentOutput;
-    Guarded(&mainForm, [&] {
-        std::optional<TUsedMaterial> bill = BuildUsedMaterialBill(mainForm);
-        if (!bill)
-            return;
-        if (!bill->PieceListCycles.isEmpty())
-            ShowMessageBox(&mainForm, bill->PieceListCycles.join(QLatin1Char('\n')), MB_ICONEXCLAMATION | MB_OK);
-        output(*bill);
-    });
+    bool empty = false;
+    bool fromNetwork = false;
+    {
+        // Texts that follow the document language are made in it.
+        DocumentOutputScope documentOutput;
+        Guarded(&mainForm, [&] {
+            std::optional<TUsedMaterial> bill = BuildUsedMaterialBill(mainForm, fromNetwork);
+            if (!bill)
+                return;
+            // An empty bill has no document to open.
+            empty = bill->Count() == 0;
+            if (empty)
+                return;
+            if (!bill->PieceListCycles.isEmpty())
+                ShowMessageBox(&mainForm, bill->PieceListCycles.join(QLatin1Char('\n')), MB_ICONEXCLAMATION | MB_OK);
+            output(*bill);
+        });
+    }
+    // Why there is none is said in the user's language, not the document's.
+    if (empty)
+        ShowMessageBox(&mainForm,
+                       Languages().TextOrKey(fromNetwork ? QStringLiteral("IDS_USEDMATERIALEMPTYNETWORK")
+                                                         : QStringLiteral("IDS_USEDMATERIALEMPTYPROJECT")),
+                       MB_ICONINFORMATION | MB_OK);
 }
 
 TUsedMaterialExportServices UsedMaterialServices(TMainForm &mainForm)

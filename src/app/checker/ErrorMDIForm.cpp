@@ -238,9 +238,13 @@ void TErrorMDIForm::FillList()
     items.reserve(rows.size());
     for (const TListItem &row : std::as_const(rows)) {
         auto *item = new QTreeWidgetItem;
+        // A note wider than its column is read whole as the cell's tip.
         item->setText(0, row.Caption);
-        for (qsizetype c = 0; c < row.SubItems.size(); ++c)
+        item->setToolTip(0, row.Caption);
+        for (qsizetype c = 0; c < row.SubItems.size(); ++c) {
             item->setText(int(c + 1), row.SubItems[c]);
+            item->setToolTip(int(c + 1), row.SubItems[c]);
+        }
         item->setData(0, Qt::UserRole, row.Data);
         items << item;
     }

@@ -576,6 +576,59 @@ QString PresettingImbalanceText(const THydraulic &h, int mode)
                        UserFloatToStrF(std::fabs(left), ffFixed, 5, 0)});
 }
 
+QString HydraulicErrorNote(const THydraulic &h, int bit)
+{
+    const QString key = QStringLiteral("IDS_HYDRAULICERRORNOTE+") + QString::number(bit);
+    const auto pascal = [](float value) { return UserFloatToStrF(value, ffFixed, 5, 0); };
+    // The bits told for each mode stand in pairs, heating first.
+    const auto modeOf = [bit](int first) { return size_t(bit - first) & 1; };
+    // The valve whose setting the bit tells of: the presetting valve, else
+    // the first one the element has.
+    const auto settingValve = [&h](size_t m) {
+        const int k = PresettingValve(h, int(m));
+        return size_t(k >= 0 ? k : h.Valve[0].Type.isEmpty() ? 1 : 0);
+    };
+    switch (bit) {
+    case ErrTubeType:
+        return SafeFormat(Tr(key), {h.Tube.Type});
+    case ErrValve0Type:
+        return SafeFormat(Tr(key), {h.Valve[0].Type});
+    case ErrValve1Type:
+        return SafeFormat(Tr(key), {h.Valve[1].Type});
+    case ErrIsolationType:
+        return SafeFormat(Tr(key), {h.Isolation.Type});
+    case ErrIsolationSize:
+        return SafeFormat(Tr(key), {h.Isolation.Type, TranslateText(h.Tube.SizeInUse())});
+    case ErrSettingStatus1:
+    case ErrSettingStatus1 + 1:
+    case ErrSettingStatus2:
+    case ErrSettingStatus2 + 1: {
+        const size_t m = modeOf(bit < ErrSettingStatus2 ? ErrSettingStatus1 : ErrSettingStatus2);
+        const ModeData &d = h.Modes[m];
+        const size_t k = settingValve(m);
+        return SafeFormat(Tr(key), {d.ValvePosition[k], pascal(d.TrottlePressure[k]),
+                                    pascal(d.AvailablePressure - d.TotalPressureLoss)});
+    }
+    case ErrNotEnoughPressure:
+    case ErrNotEnoughPressure + 1: {
+        const ModeData &d = h.Modes[modeOf(ErrNotEnoughPressure)];
+        return SafeFormat(Tr(key), {pascal(d.TotalPressureLoss), pascal(d.AvailablePressure)});
+    }
+    case ErrSettingStatus3:
+    case ErrSettingStatus3 + 1: {
+        const ModeData &d = h.Modes[modeOf(ErrSettingStatus3)];
+        return SafeFormat(Tr(key), {pascal(d.AvailablePressure - d.TotalPressureLoss)});
+    }
+    case ErrSettingStatus4:
+    case ErrSettingStatus4 + 1: {
+        const size_t m = modeOf(ErrSettingStatus4);
+        return SafeFormat(Tr(key), {UserFloatToStrF(h.Modes[m].Volume, ffFixed, 5, 1), h.Valve[settingValve(m)].Type});
+    }
+    default:
+        return Tr(key);
+    }
+}
+
 namespace {
 
 // A presetting at a middle position takes up what it takes up; the rest
@@ -607,7 +660,8 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
 {
     const qint32 bits = ReportedErrorBits(h, context);
     QList<HydraulicErrorEntry> entries;
-    const auto entry = [&](qint32 kind) {
+    // The note: the radiator's name where there is one, then what is wrong.
+    const auto entry = [&](qint32 kind, const QString &text) {
         HydraulicErrorEntry e;
         e.Kind = kind;
         e.ItemType = itemType;
@@ -615,23 +669,19 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
         e.Name = name;
         e.RecordKind = recordKind;
         e.GraphRecord = graphRecord;
+        e.Caption = text;
         if (h.Kind == KindRadiator)
-            e.Caption = Tr(QStringLiteral("IDS_RADIATORNAMESTATIC")) + radiatorName;
+            e.Caption = Tr(QStringLiteral("IDS_RADIATORNAMESTATIC")) + radiatorName + QStringLiteral(": ") + text;
         return e;
     };
     for (int n = 0; n < HydraulicErrorBitCount; ++n) {
         if (!(bits & (qint32(1) << n)))
             continue;
-        entries << entry(n == ErrMediumUnusable ? MediumErrorCheckerKind : 23 + n);
+        entries << entry(n == ErrMediumUnusable ? MediumErrorCheckerKind : 23 + n, HydraulicErrorNote(h, n));
     }
-    for (int m = 0; m < 2; ++m) {
-        if (!ReportsPresettingImbalance(h, m, context))
-            continue;
-        HydraulicErrorEntry e = entry(PresettingImbalanceCheckerKind);
-        const QString text = PresettingImbalanceText(h, m);
-        e.Caption = e.Caption.isEmpty() ? text : e.Caption + QStringLiteral(": ") + text;
-        entries << e;
-    }
+    for (int m = 0; m < 2; ++m)
+        if (ReportsPresettingImbalance(h, m, context))
+            entries << entry(PresettingImbalanceCheckerKind, PresettingImbalanceText(h, m));
     return entries;
 }
 

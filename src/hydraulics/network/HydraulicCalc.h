@@ -177,6 +177,11 @@ inline void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode)
 // errors.
 QString GetErrorText(const THydraulic &h);
 
+// What an error bit of the element means and where to mend it, with the
+// figures of its calculation ("IDS_HYDRAULICERRORNOTE+" and the bit): the
+// note of the bit's error-list entry.
+QString HydraulicErrorNote(const THydraulic &h, int bit);
+
 // The checker kind of the medium error bit. The other bits n are kind
 // 23 + n; 23 + 17 is the kind of failed item calculations.
 constexpr qint32 MediumErrorCheckerKind = 41;

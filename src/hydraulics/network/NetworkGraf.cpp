@@ -389,11 +389,11 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
             ++found;
         }
     }
-    if (found == 1) {
-        context.Checker().AddError(GraphItemMessage(context, MsgOneConnectionFound, consumer.Ref));
-        context.SetNetworkErrorLevel(1);
-    } else if (found == 2 && !consumer.IsConnected()) {
-        context.Checker().AddError(GraphItemMessage(context, MsgConsumerInOneTree, consumer.Ref));
+    if (found == 1 || (found == 2 && !consumer.IsConnected())) {
+        const qint32 kind = found == 1 ? MsgOneConnectionFound : MsgConsumerInOneTree;
+        context.Checker().AddError(GraphItemMessage(
+            context, kind, consumer.Ref,
+            NetworkErrorNote(kind, {h->GetFormedConnectionName(0, macros), h->GetFormedConnectionName(1, macros)})));
         context.SetNetworkErrorLevel(1);
     }
     return found > 0;
@@ -642,7 +642,8 @@ void TNetworkGraf::CheckRegulators(HydraulicCalcContext &context)
             const QString r = regulator ? regulator->GetReferencePointCreatedName() : QString();
             const qint32 k = Trees[size_t(1 - t)].FindNode(NormalizeName(r, context.ConvertPointNames));
             if (k < 0) {
-                context.Checker().AddError(GraphItemMessage(context, MsgNoReferencePoint, edge.ItemRef));
+                context.Checker().AddError(
+                    GraphItemMessage(context, MsgNoReferencePoint, edge.ItemRef, NetworkErrorNote(MsgNoReferencePoint, {r})));
                 context.SetNetworkErrorLevel(1);
                 continue;
             }
@@ -650,7 +651,9 @@ void TNetworkGraf::CheckRegulators(HydraulicCalcContext &context)
             for (const TGrafConsumer &consumer : ConsumerRecords) {
                 if (!consumer.IsConnected() || consumer.IsInsideRegulator(Trees, t, j, k))
                     continue;
-                context.Checker().AddError(GraphItemMessage(context, MsgOutsideRegulator, consumer.Ref));
+                context.Checker().AddError(
+                    GraphItemMessage(context, MsgOutsideRegulator, consumer.Ref,
+                                     NetworkErrorNote(MsgOutsideRegulator, {edge.Caption(context.GraphItems)})));
                 context.SetNetworkErrorLevel(1);
                 outside = true;
             }
@@ -668,8 +671,9 @@ void TNetworkGraf::CheckRegulators(HydraulicCalcContext &context)
     for (qint32 i = 0; i + 1 < count; ++i) {
         for (qint32 j = i + 1; j < count; ++j) {
             if (--budget < 0) {
-                context.Checker().AddError(GraphItemMessage(
-                    context, MsgNotConverged, PressureDifferences[size_t(i)].GetPointRef(Trees)));
+                context.Checker().AddError(GraphItemMessage(context, MsgNotConverged,
+                                                            PressureDifferences[size_t(i)].GetPointRef(Trees),
+                                                            NetworkErrorNote(MsgNotConverged)));
                 context.SetNetworkErrorLevel(1);
                 return;
             }
@@ -816,7 +820,8 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
     for (const TNetworkTree &tree : Trees)
         for (const TGrafNode &node : tree.Nodes)
             if (node.BranchCount == 0) {
-                context.Checker().AddError(GraphItemMessage(context, MsgDeadEnd, node.Edge.ItemRef));
+                context.Checker().AddError(
+                    GraphItemMessage(context, MsgDeadEnd, node.Edge.ItemRef, NetworkErrorNote(MsgDeadEnd, {node.Name})));
                 context.SetNetworkErrorLevel(1);
             }
 
@@ -833,9 +838,16 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             parentGraph->Points.push_back(std::move(p));
     } else {
         for (const TGrafEdge &e : Edges)
-            context.Checker().AddError(GraphItemMessage(context, MsgUnconnectedSection, e.ItemRef));
-        for (const TGrafConsumer &c : UnconnectedConsumers)
-            context.Checker().AddError(GraphItemMessage(context, MsgUnconnectedConsumer, c.Ref));
+            context.Checker().AddError(GraphItemMessage(
+                context, MsgUnconnectedSection, e.ItemRef,
+                NetworkErrorNote(MsgUnconnectedSection, {e.EndNames[0], e.EndNames[1], name0, name1})));
+        for (const TGrafConsumer &c : UnconnectedConsumers) {
+            THydraulic *h = c.GetHydraulic(context.GraphItems);
+            context.Checker().AddError(GraphItemMessage(
+                context, MsgUnconnectedConsumer, c.Ref,
+                NetworkErrorNote(MsgUnconnectedConsumer, {h ? h->GetFormedConnectionName(0) : QString(),
+                                                          h ? h->GetFormedConnectionName(1) : QString()})));
+        }
     }
     Edges.clear();
     EdgeKeys.clear();
@@ -844,7 +856,8 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
                                                 [](const TGrafConsumer &c) { return c.IsPressureLimiter(); }));
     if (!parentGraph)
         for (const TGrafPoint &p : Points)
-            context.Checker().AddError(GraphItemMessage(context, MsgUnplacedPoint, p.ItemRef));
+            context.Checker().AddError(GraphItemMessage(context, MsgUnplacedPoint, p.ItemRef,
+                                                        NetworkErrorNote(MsgUnplacedPoint, {p.ConnectionName})));
     Points.clear();
     return true;
 }
@@ -858,7 +871,8 @@ void TNetworkGraf::CheckMedia(HydraulicCalcContext &context, TMedium &medium, in
     for (qint32 i = 0; i < GetConsumerCount(); ++i) {
         const TGrafConsumer &c = ConsumerRecords[size_t(i)];
         if (const qint32 kind = c.MediumMismatch(context.GraphItems, medium, mode))
-            context.Checker().AddError(GraphItemMessage(context, kind, c.Ref, QString(), ConsumerRecord(i)));
+            context.Checker().AddError(GraphItemMessage(
+                context, kind, c.Ref, c.MediumMismatchNote(context.GraphItems, medium, mode, kind), ConsumerRecord(i)));
     }
     medium.Calculate();
     for (TNetworkTree &tree : Trees)
@@ -1189,7 +1203,7 @@ bool TNetworkGraf::DistributePressure(HydraulicCalcContext &context, double conn
                         ref = tree.GetNode(tree.RegulationValves.front().Node).Edge.ItemRef;
                         break;
                     }
-            context.Checker().AddError(GraphItemMessage(context, MsgNotConverged, ref));
+            context.Checker().AddError(GraphItemMessage(context, MsgNotConverged, ref, NetworkErrorNote(MsgNotConverged)));
             return false;
         }
         const TGrafPressureDifferenceItem K = *k;
@@ -1200,7 +1214,8 @@ bool TNetworkGraf::DistributePressure(HydraulicCalcContext &context, double conn
             const THydraulic *h = A.Edge.GetHydraulic(items);
             d->SetInPressure(x + (h ? GetRequiredPressure(*h, mode) : 0.0f) - A.Pressure - B.Pressure);
             if (!d->CalculateKv(KvOperatingPoint))
-                context.Checker().AddError(GraphItemMessage(context, MsgRegulatorNotSet, A.Edge.ItemRef));
+                context.Checker().AddError(GraphItemMessage(context, MsgRegulatorNotSet, A.Edge.ItemRef,
+                                                            NetworkErrorNote(MsgRegulatorNotSet)));
         }
         own.UpdatePressures(items, K.Node, mode);
         for (TGrafPressureDifferenceItem &r : work)

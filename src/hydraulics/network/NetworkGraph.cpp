@@ -9,6 +9,8 @@
 
 #include "CatalogueItems.h"
 
+#include "core/ItemDictionary.h"
+#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -337,6 +339,26 @@ qint32 TGrafConsumer::MediumMismatch(const GraphItemList &items, const TMedium &
     if (own.ForwardTemperature != medium.ForwardTemperature)
         return MsgOtherForwardTemperature;
     return 0;
+}
+
+QString TGrafConsumer::MediumMismatchNote(const GraphItemList &items, const TMedium &medium, int mode,
+                                          qint32 kind) const
+{
+    const THydraulic *h = GetHydraulic(items);
+    if (!h)
+        return {};
+    const TMedium &own = h->Modes[size_t(mode & 1)].Medium;
+    if (kind == MsgOtherMedium) {
+        // A medium of no catalogue name is the user's own.
+        const auto name = [](const TMedium &m) {
+            return m.MediumType.isEmpty() ? Tr(QStringLiteral("IDS_USERDEFINED")) : TranslateText(m.MediumType);
+        };
+        return NetworkErrorNote(kind, {name(own), name(medium)});
+    }
+    // Compared exactly: as many digits as a float has, so that two
+    // temperatures told apart never read the same.
+    return NetworkErrorNote(kind, {UserFloatToStrF(own.ForwardTemperature, ffGeneral, 7, 0),
+                                   UserFloatToStrF(medium.ForwardTemperature, ffGeneral, 7, 0)});
 }
 
 void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const

@@ -312,6 +312,9 @@ struct TGrafConsumer {
     // The message kind when the consumer's medium of the mode differs: 15
     // another medium, 16 another forward temperature; 0 when it does not.
     qint32 MediumMismatch(const GraphItemList &items, const TMedium &medium, int mode) const;
+    // The error list's note of that kind: the consumer's medium or forward
+    // temperature of the mode beside the network's.
+    QString MediumMismatchNote(const GraphItemList &items, const TMedium &medium, int mode, qint32 kind) const;
     void ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const;
     // The losses and the pressure the consumer needs in the mode.
     float CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const;

@@ -1,6 +1,13 @@
 #include "NetworkMessages.h"
 
+#include "core/Languages.h"
+
 #include <algorithm>
+
+QString NetworkErrorNote(qint32 kind, const QList<FormatArg> &facts)
+{
+    return SafeFormat(Tr(QStringLiteral("IDS_NETWORKERRORNOTE+") + QString::number(kind)), facts);
+}
 
 bool IsNetworkCalculationKind(qint32 kind)
 {

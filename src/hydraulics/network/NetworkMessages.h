@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SafeFormat.h"
+
 #include <QString>
 
 #include <vector>
@@ -63,6 +65,11 @@ struct NetworkMessage {
 
     friend bool operator==(const NetworkMessage &, const NetworkMessage &) = default;
 };
+
+// The note of an entry of the kind for the error list: what is wrong, from
+// the facts the check knows, and where to mend it ("IDS_NETWORKERRORNOTE+"
+// and the kind, filled with the facts in order).
+QString NetworkErrorNote(qint32 kind, const QList<FormatArg> &facts = {});
 
 // Whether a kind is one of the calculation's (12 to 39, the medium kind, the
 // non-convergence kind and the presetting's imbalance): those go at the start of every calculation of a

@@ -378,6 +378,20 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista"));
 }
 
+// A cell, the note a network entry gives among them, is read whole as its
+// tip however narrow its column.
+TEST_F(ErrorWindowTest, EachCellsWholeTextIsItsTip)
+{
+    TErrorMDIForm &window = Open();
+    Select(KindNode(2));
+    QTreeWidget *list = window.ItemsView;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 0; c < list->columnCount(); ++c)
+            EXPECT_EQ(list->topLevelItem(i)->toolTip(c), list->topLevelItem(i)->text(c)) << i << " " << c;
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(2), QStringLiteral("Ground floor\\Living [2]"));
+}
+
 TEST_F(ErrorWindowTest, ManyEntriesJoinTheListInOneChangeInTheirOrder)
 {
     // A screen reader hears of what the list's model announces: a fill of

@@ -11,6 +11,7 @@
 #include "core/ProductConstants.h"
 #include "core/SafeFormat.h"
 #include "main/ProgramHooks.h"
+#include "reports/Report.h"
 #include "ui/printing/usedmaterial/UsedMaterialsExportForm.h"
 #include "ui/printing/usedmaterial/UsedMaterialsPrintingForm.h"
 #include "ui/network/forms/NetworkModifyForm.h"
@@ -20,18 +21,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
+
 namespace {
 
 class UsedMaterialCommandTest : public SampleWindowTest {
 protected:
-    // The lines the print dialog offers: the tree's leaves.
-    QStringList PrintedLines()
+    // The lines the print dialog offers: the tree's leaves; then the dialog
+    // is driven as given, if it is.
+    QStringList PrintedLines(const std::function<void(TUsedMaterialsPrintingForm &)> &drive = {})
     {
         QStringList leaves;
         bool shown = false;
@@ -46,12 +51,28 @@ protected:
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
                 if ((*it)->childCount() == 0)
                     leaves << (*it)->text(0);
+            if (drive)
+                drive(*printing);
             return int(IDCANCEL);
         });
         m_form->Action(QStringLiteral("UsedMaterialsPrintAction"))->trigger();
         EXPECT_TRUE(shown) << Shown().join(QLatin1Char('\n')).toStdString();
         leaves.sort();
         return leaves;
+    }
+    // The sample's network calculated with the setup dialog's OK: the main
+    // window is in network mode.
+    void CalculateSampleNetwork()
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
+                setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+                return dialog.result();
+            }
+            return int(IDCANCEL);
+        });
+        m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+        ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
     }
 };
 
@@ -69,17 +90,7 @@ TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNet
     EXPECT_EQ(project.filter(QRegularExpression(QStringLiteral("^\\d+/300/\\d+ "))).size(), 3)
         << project.join(QLatin1Char('|')).toStdString();
 
-    {
-        ScopedModalRunner runner([&](QDialog &dialog) -> int {
-            if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
-                setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
-                return dialog.result();
-            }
-            return int(IDCANCEL);
-        });
-        m_form->Action(QStringLiteral("CalculateAction"))->trigger();
-    }
-    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(CalculateSampleNetwork());
     // In network mode: the calculated network's sized pipes.
     const QStringList network = PrintedLines();
     const QStringList networkSteel = network.filter(QRegularExpression(QStringLiteral("^Acélcső")));
@@ -137,6 +148,86 @@ TEST_F(UsedMaterialCommandTest, PrintingTheBillToPdfLeavesTheProjectUnmodified)
     ASSERT_TRUE(exported) << Shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Program().Project->IsModified());
     EXPECT_FALSE(m_form->Action(QStringLiteral("SaveProjekt"))->isEnabled());
+}
+
+// Fájl › Anyagkimutatás on the sample's calculated network opens the bill's
+// document: its preview pages, its RTF and its PDF, which list the
+// network's sized pipes, its radiators and its presettable valves.
+TEST_F(UsedMaterialCommandTest, TheSamplesNetworkOpensItsBillsDocumentPreviewRtfAndPdf)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    ASSERT_NO_FATAL_FAILURE(CalculateSampleNetwork());
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("bill.rtf"));
+    const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+    int pages = 0;
+    const QStringList leaves = PrintedLines([&](TUsedMaterialsPrintingForm &printing) {
+        printing.ShowPreview = [&](TBReport &report) { pages = report.PageCount(); };
+        printing.ChooseFileName = [&](QWidget *, bool asPdf) { return asPdf ? pdf : rtf; };
+        for (const char *button : {"Preview", "ExportToFileButton", "PDFExportButton"})
+            printing.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+    });
+    // Nothing was refused on the way (the tests have no climate archive,
+    // which the calculation tells of).
+    EXPECT_TRUE(ShownButClimate().isEmpty()) << ShownButClimate().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pages, 1) << leaves.join(QLatin1Char('|')).toStdString();
+    // The network's lines: its steel pipes by size, its three radiator sizes
+    // and its presettable valves (the starter catalogue gives no codes).
+    for (const char *line : {"Acélcső DN10", "Acélcső DN15", "Acélcső DN20", "12/300/1600", "12/300/1800",
+                             "22/300/2000", "Termosztatikus szelep, előbeállítható DN10"})
+        EXPECT_EQ(leaves.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QString::fromUtf8(line)) +
+                                                   QStringLiteral(" \\("))).size(), 1)
+            << line << " in " << leaves.join(QLatin1Char('|')).toStdString();
+    QFile written(rtf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray document = written.readAll();
+    // Every line the chooser offers is a row of the document.
+    EXPECT_EQ(document.count("\\row"), 1 + leaves.size());
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+}
+
+// A bill without a line opens no empty document: the command says why.
+TEST_F(UsedMaterialCommandTest, AnEmptyBillSaysWhyInsteadOfOpeningADocument)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    m_form->OpenProjectFile(MakeProject(QStringLiteral("Üres.kxp")), false);
+    ASSERT_EQ(Program().Project->GetFileName(false), DataPath(QStringLiteral("Üres.kxp")));
+    m_prompts.Messages.clear();
+    for (const char *command : {"UsedMaterialsPrintAction", "UsedMaterialsExportAction", "UsedMaterialsExportToFileAction"}) {
+        SCOPED_TRACE(command);
+        QStringList dialogs;
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            dialogs << QString::fromLatin1(dialog.metaObject()->className());
+            return int(IDCANCEL);
+        });
+        m_form->Action(QString::fromLatin1(command))->trigger();
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(Shown(), QStringList{Tr(QStringLiteral("IDS_USEDMATERIALEMPTYPROJECT"))});
+        m_prompts.Messages.clear();
+    }
+}
+
+// An export whose chooser is left with nothing chosen says so and writes
+// nothing.
+TEST_F(UsedMaterialCommandTest, AnExportWithNothingChosenSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            if (!qobject_cast<TUsedMaterialsExportForm *>(&dialog))
+                return int(IDCANCEL);
+            dialog.findChild<QRadioButton *>(QStringLiteral("SelectedButton"))->setChecked(true);
+            dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result();
+        });
+        m_form->Action(QStringLiteral("UsedMaterialsExportAction"))->trigger();
+    }
+    EXPECT_EQ(Shown(), QStringList{Tr(QStringLiteral("IDS_USEDMATERIALNONECHOSEN"))});
+    EXPECT_TRUE(clipboard.Content.Formats().isEmpty()) << clipboard.Content.Formats().join(QLatin1Char(',')).toStdString();
 }
 
 // The bill's documents are offered as every document is: its PDF and RTF,

@@ -583,6 +583,70 @@ TEST_F(NetworkCalcTest, UnconnectedElementsAreReportedAndTheRestCalculated)
     EXPECT_EQ(context.OwnMessages.Count(MsgUnconnectedSection), 1);
 }
 
+// Every entry of a calculation says in its note what is wrong, with the
+// names the check found, and where to mend it: a consumer and a section that
+// join nothing and a dead end (all found by one build), another flow
+// temperature (found by the calculation).
+TEST_F(NetworkCalcTest, EveryEntrySaysWhatIsWrongWithItsNamesAndWhereToMendIt)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    BuildTwoBranchNetwork();
+    AddConsumer(QStringLiteral("K9"), QStringLiteral("Z1"), QStringLiteral("Z2"), 1000, 1000);
+    AddSection(QStringLiteral("Z3"), QStringLiteral("Z4"), 3, QStringLiteral("DN15"));
+    AddSection(QStringLiteral("A"), QStringLiteral("D"), 3, QStringLiteral("DN15"));
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    EXPECT_FALSE(n.Prepare(context, nullptr));
+    const QChar dash(0x2014);
+    const struct {
+        qint32 Kind;
+        QString Name;
+        QString Note;
+    } told[] = {
+        {MsgUnconnectedConsumer, QStringLiteral("K9"),
+         QString::fromUtf8("The consumer’s connection points (“Z1”, “Z2”) match no section’s end, so it is not "
+                           "connected: name sections to these points (Pipe sections, Item › Create or Rename), or "
+                           "mend the points’ names in the consumer’s hydraulic data.")},
+        {MsgUnconnectedSection, QStringLiteral("Z3") + dash + QStringLiteral("Z4"),
+         QString::fromUtf8("The section’s ends (“Z3”, “Z4”) do not join the branches from the network’s connection "
+                           "points (“E”, “V”): rename the section (Item › Rename) so that one of its ends carries "
+                           "the name of a connected section, a consumer or a connection point of the network.")},
+        {MsgDeadEnd, QStringLiteral("A") + dash + QStringLiteral("D"),
+         QString::fromUtf8("The branch ends at the point “D”: neither a section nor a consumer goes on from there. "
+                           "Connect the section or consumer that is missing, or delete the dead-end section.")},
+    };
+    for (const auto &t : told) {
+        SCOPED_TRACE(t.Kind);
+        const NetworkMessage *entry = context.OwnMessages.First(t.Kind);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Name, t.Name);
+        EXPECT_EQ(entry->Text, t.Note);
+    }
+    for (const NetworkMessage &m : context.OwnMessages.Entries)
+        EXPECT_FALSE(m.Text.isEmpty()) << m.Kind << " " << qPrintable(m.Name);
+}
+
+TEST_F(NetworkCalcTest, AnotherFlowTemperatureIsToldWithBothTemperatures)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    BuildTwoBranchNetwork();
+    AddConsumer(QStringLiteral("K8"), QStringLiteral("C1"), QStringLiteral("R1"), 1000, 1000, 72.5f, 50);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    n.Calculate(context);
+    const NetworkMessage *entry = context.OwnMessages.First(MsgOtherForwardTemperature);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Name, QStringLiteral("K8"));
+    EXPECT_EQ(entry->Text,
+              QString::fromUtf8("The consumer’s flow temperature is 72%1 °C, the network’s 70 °C: bring the "
+                                "temperatures together in the consumer’s data (for a radiator, the room’s "
+                                "radiators) or in the network’s (Network calculation).")
+                  .arg(UserDecimalSeparator() + QStringLiteral("5")));
+    for (const NetworkMessage &m : context.OwnMessages.Entries)
+        EXPECT_FALSE(m.Text.isEmpty()) << m.Kind << " " << qPrintable(m.Name);
+}
+
 // A medium without usable properties: reported with its kind, nothing stored.
 TEST_F(NetworkCalcTest, AnUnusableMediumStopsTheCalculationAndStoresNothing)
 {

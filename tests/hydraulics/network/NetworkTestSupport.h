@@ -41,6 +41,8 @@ inline void AddNetworkTexts(TLanguage &lang)
         {"ID_MEDIUM3", "Sűrűség"},
         {"IDS_HYDRAULICCALCERRORS+2", "no valve: "},
         {"IDS_RADIATORNAMESTATIC", "Rad: "},
+        {"IDS_HYDRAULICERRORNOTE+0", "no pipe type %s"},
+        {"IDS_HYDRAULICERRORNOTE+5", "cooling: at %s %s Pa of %s Pa"},
         {"ID_HYDRAULIC23", "kv23"},
         {"ID_HYDRAULIC28", "kv28"},
         {"IDS_VALVEUSINGMODES+4", "mode 4"},

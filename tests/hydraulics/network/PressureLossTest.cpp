@@ -281,17 +281,86 @@ TEST_F(PressureLossTest, ErrorsAreReportedByModeWhileANetworkIsOpen)
 {
     THydraulic h;
     h.Kind = KindRadiator;
+    h.Tube.Type = QStringLiteral("Réz");
     h.CalcErrors = (1 << 0) | (1 << 4) | (1 << 5);
     context.NetworkOpen = true;
     context.StreamIndex = 1;
     const QList<HydraulicErrorEntry> cooling = ReportErrors(h, 35, 2, QStringLiteral("Nappali"), 1, 4, QStringLiteral("R1"), context);
     ASSERT_EQ(cooling.size(), 2);
     EXPECT_EQ(cooling[0].Kind, 23);
+    EXPECT_EQ(cooling[0].Caption, QStringLiteral("Rad: R1: no pipe type Réz"));
     EXPECT_EQ(cooling[1].Kind, 28);
-    EXPECT_EQ(cooling[1].Caption, QStringLiteral("Rad: R1"));
+    EXPECT_EQ(cooling[1].Caption, QStringLiteral("Rad: R1: cooling: at  0 Pa of 0 Pa"));
     EXPECT_EQ(cooling[1].GraphRecord, 4);
     context.NetworkOpen = false;
     EXPECT_EQ(ReportErrors(h, 35, 2, QString(), 0, 0, QString(), context).size(), 3);
+}
+
+// Each error bit's entry says what is wrong with the element's own figures
+// and where to mend it.
+TEST_F(PressureLossTest, ErrorEntriesSayWhatIsWrongWithTheElementsFigures)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    THydraulic h = Element(KindNormalSection, 300);
+    h.Valve[0].Type = QStringLiteral("TRV");
+    h.Isolation.Type = QStringLiteral("Hab");
+    ModeData &d = h.Modes[0];
+    d.Active = 1;
+    d.AvailablePressure = 10000;
+    d.TotalPressureLoss = 4000;
+    d.ValvePosition[0] = QStringLiteral("1");
+    d.TrottlePressure[0] = 1500;
+    const QString point(UserDecimalSeparator());
+    const struct {
+        int Bit;
+        QString Note;
+    } cases[] = {
+        {ErrSettingStatus2,
+         QString::fromUtf8("Heating: even at its most throttling position (1) the valve throttles only 1500 Pa of the "
+                           "6000 Pa to throttle, so the element gets more water than it needs: choose a valve that "
+                           "throttles more, or throttle at the start of the branch (a riser valve, for instance).")},
+        {ErrSettingStatus1,
+         QString::fromUtf8("Heating: even at its most open position (1) the valve throttles 1500 Pa, more than the "
+                           "6000 Pa to throttle, so the element gets less water than it needs: choose a valve of "
+                           "less resistance (a larger one) in the element’s data.")},
+        {ErrSettingStatus3,
+         QString::fromUtf8("Heating: the 6000 Pa to throttle are above the valve’s noise limit: lower the pressure to "
+                           "throttle (less available pressure, throttling at the start of the branch) or choose "
+                           "another valve.")},
+        {ErrSettingStatus4,
+         QString::fromUtf8("Heating: the mass flow of 300%1 kg/h is outside the setting range of the valve “TRV”: "
+                           "choose a valve of another size or type in the element’s data.")
+             .arg(point + QStringLiteral("0"))},
+        {ErrIsolationType,
+         QString::fromUtf8("The pipe insulation type (“Hab”) is not in the device database: choose a type it holds "
+                           "in the Pipe insulation group of the element’s data.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Bit);
+        h.CalcErrors = qint32(1) << c.Bit;
+        const QList<HydraulicErrorEntry> entries = ReportErrors(h, 51, 0, QStringLiteral("A—B"), 0, -1, QString(), context);
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].Kind, 23 + c.Bit);
+        EXPECT_EQ(entries[0].Caption, c.Note);
+    }
+    // The path needs more than the network gives.
+    d.TotalPressureLoss = 12000;
+    h.CalcErrors = qint32(1) << ErrNotEnoughPressure;
+    EXPECT_EQ(ReportErrors(h, 51, 0, QStringLiteral("A—B"), 0, -1, QString(), context).value(0).Caption,
+              QString::fromUtf8("Heating: the element’s path needs 12000 Pa, the pressure available is only 10000 Pa: "
+                                "raise the network’s available pressure (Network calculation) or lower the path’s "
+                                "resistance (larger pipes, valves of less resistance)."));
+    // Every bit has its note in both languages.
+    for (const char *language : {"Magyar", "English"}) {
+        ASSERT_TRUE(SelectShippedLanguage(QString::fromLatin1(language) + QStringLiteral(".xml"),
+                                          QString::fromLatin1(language)));
+        for (int bit = 0; bit < HydraulicErrorBitCount; ++bit) {
+            h.CalcErrors = qint32(1) << bit;
+            const QString note =
+                ReportErrors(h, 51, 0, QStringLiteral("A—B"), 0, -1, QString(), context).value(0).Caption;
+            EXPECT_FALSE(note.isEmpty() || note.contains(QStringLiteral("IDS_"))) << language << " " << bit;
+        }
+    }
 }
 
 TEST_F(PressureLossTest, NetworkValueTexts)

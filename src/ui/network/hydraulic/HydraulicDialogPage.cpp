@@ -23,7 +23,9 @@
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/TubeDBItem.h"
 #include "devicedb/items/ValveDBItem.h"
+#include "hydraulics/network/CatalogueItems.h"
 #include "hydraulics/network/Hydraulic.h"
+#include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/HydraulicValves.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 #include "platform/Registry.h"
@@ -285,9 +287,14 @@ void THydraulicDialogPage::WireEvents()
             }
         } else if (auto *name = qobject_cast<QLineEdit *>(Control(1 + 2 * i))) {
             // A section's ends come from its name, renamed in its list: the
-            // page only shows them.
+            // page only shows them, on the dialog's own ground as a label
+            // is, and says where they change.
             name->setReadOnly(true);
             name->setFrame(false);
+            QPalette ground = name->palette();
+            ground.setColor(QPalette::Base, ground.color(QPalette::Window));
+            name->setPalette(ground);
+            name->setToolTip(Languages().TextOrKey(QStringLiteral("IDS_SECTIONENDSFROMNAME")));
         }
     }
     if (Control(5)) {
@@ -454,6 +461,13 @@ void THydraulicDialogPage::UpdateDialogPage(bool refreshResists)
                                    : QString());
     }
     SetText(7, h.Tube.RecommendedSize);
+    // The wall roughness the pipe's losses are worked out with: that of the
+    // size in use; nothing without a catalogue pipe of that size.
+    {
+        const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
+        const TubeSubType *size = tube ? TubeSizeInUse(h, *tube) : nullptr;
+        SetText(70, size ? PageGeneral(size->e, 4) : QString());
+    }
     const float speedMax = GetSpeedMax(h, context.Options);
     const float gradientMax = GetPressureProMeterMax(h, context.Options);
     SetText(36, PageGeneral(d.Speed, 3));

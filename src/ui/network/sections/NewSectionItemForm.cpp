@@ -17,7 +17,6 @@
 #include "storage/ProjektOptions.h"
 
 #include <QDrag>
-#include <algorithm>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -53,8 +52,17 @@ TNewSectionItemForm::TNewSectionItemForm(QWidget *owner, const QString &name, bo
     StatusBar = m_ui->StatusBar;
     OK = m_ui->OK;
     FinishForm();
-    Name1->setMaxLength(MaxNodeNameLength);
-    Name2->setMaxLength(MaxNodeNameLength);
+    // The caption says what OK does: a name for a new element, or a new
+    // name for the one given.
+    if (!create && !name.isEmpty())
+        setWindowTitle(Languages().TextOrKey(QStringLiteral("IDS_RENAMENETWORKELEMENT")) + QStringLiteral(" - ") +
+                       name);
+    // The names are never cut as they are typed or given: what does not fit
+    // is said (NameChange) and OK waits.
+    const QString limit =
+        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_SECTIONNAMELIMIT")), {qint64(MaxNameLength)});
+    Name1->setToolTip(limit);
+    Name2->setToolTip(limit);
     WithPath->setText(PathMacroText());
     WithPartialPath->setText(PartPathMacroText());
     // The identifiers are dragged out of the labels that explain them.
@@ -95,10 +103,6 @@ TNewSectionItemForm::TNewSectionItemForm(QWidget *owner, const QString &name, bo
             for (QWidget *w : std::initializer_list<QWidget *>{Label4, NonePath, WithPath, WithPartialPath})
                 w->setEnabled(false);
         }
-        // The names may be longer than an edit takes when they carry two
-        // different identifiers: nothing of them is cut.
-        Name1->setMaxLength(std::max<int>(MaxNodeNameLength, int(first.size())));
-        Name2->setMaxLength(std::max<int>(MaxNodeNameLength, int(second.size())));
         Name1->setText(first);
         Name2->setText(second);
     }
@@ -109,6 +113,9 @@ TNewSectionItemForm::TNewSectionItemForm(QWidget *owner, const QString &name, bo
         connect(edit, &QLineEdit::textChanged, this, [this] { NameChange(); });
         edit->installEventFilter(this);
     }
+    // The identifiers chosen count in the finished name's length.
+    for (QRadioButton *mode : {NonePath, WithPath, WithPartialPath})
+        connect(mode, &QRadioButton::toggled, this, [this] { NameChange(); });
     Label264->installEventFilter(this);
     Label265->installEventFilter(this);
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
@@ -117,22 +124,37 @@ TNewSectionItemForm::TNewSectionItemForm(QWidget *owner, const QString &name, bo
 
 TNewSectionItemForm::~TNewSectionItemForm() = default;
 
+QString TNewSectionItemForm::JoinedName() const
+{
+    const int mode = NonePath->isChecked() ? 0 : WithPath->isChecked() ? 1 : 2;
+    const QString prefix =
+        WithPath->isEnabled() && mode != 0 ? (mode == 1 ? WithPath->text() : WithPartialPath->text()) : QString();
+    return prefix + Name1->text().trimmed() + QString(SectionNameSeparator) + prefix + Name2->text().trimmed();
+}
+
 void TNewSectionItemForm::NameChange()
 {
-    OK->setEnabled(!Name1->text().trimmed().isEmpty() && !Name2->text().trimmed().isEmpty());
+    const qsizetype length = JoinedName().size();
+    const bool tooLong = length > MaxNameLength;
+    OK->setEnabled(!Name1->text().trimmed().isEmpty() && !Name2->text().trimmed().isEmpty() && !tooLong);
+    if (tooLong)
+        StatusBar->setText(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_SECTIONNAMETOOLONG")),
+                                      {qint64(MaxNameLength), qint64(length)}));
+    else if (m_tooLongShown)
+        StatusBar->clear();
+    m_tooLongShown = tooLong;
 }
 
 void TNewSectionItemForm::OKClick()
 {
     StatusBar->clear();
+    m_tooLongShown = false;
     const QString first = Name1->text().trimmed();
     const QString second = Name2->text().trimmed();
     const int mode = NonePath->isChecked() ? 0 : WithPath->isChecked() ? 1 : 2;
     SectionNamePrefixMode() = mode;
     if (first.isEmpty() || second.isEmpty())
         return;
-    const QString prefix =
-        WithPath->isEnabled() && mode != 0 ? (mode == 1 ? WithPath->text() : WithPartialPath->text()) : QString();
     // A separator inside a node name would move the split of the finished
     // name: the element would join other nodes than the ones typed.
     if (first.contains(SectionNameSeparator) || second.contains(SectionNameSeparator)) {
@@ -140,7 +162,12 @@ void TNewSectionItemForm::OKClick()
         StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_NODENAMESEPARATOR")));
         return;
     }
-    const QString name = prefix + first + QString(SectionNameSeparator) + prefix + second;
+    const QString name = JoinedName();
+    // The project would keep only the start of a longer name.
+    if (name.size() > MaxNameLength) {
+        NameChange();
+        return;
+    }
     // The item names' rule: a backslash would split the name in a group path.
     if (name.contains(QLatin1Char('\\'))) {
         StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));

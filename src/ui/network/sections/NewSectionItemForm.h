@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/KVDialog.h"
+#include "storage/ContainerFormat.h"
 
 #include <memory>
 
@@ -22,7 +23,10 @@ class TNewSectionItemForm : public TKVDialog {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 182;
-    static constexpr int MaxNodeNameLength = 15;
+    // The project stores the finished name, the two node names with their
+    // identifiers and the separator, in an entry of at most this many
+    // characters; how the two names share it is the user's.
+    static constexpr int MaxNameLength = MaxEntryName;
 
     TNewSectionItemForm(QWidget *owner, const QString &name, bool create, qint32 group, qint16 itemType,
                         TDataModuleForm *container);
@@ -32,8 +36,14 @@ public:
     QString FinishedName;
     qint32 CreatedID = -1;
 
+    // OK is enabled with both names given and the finished name within
+    // MaxNameLength; a longer one is said in the status line, with its
+    // length.
     void NameChange();
     void OKClick();
+    // The name OK finishes: both names trimmed, each behind the identifier
+    // of the mode chosen.
+    QString JoinedName() const;
     // With a container: when another pipe section or regulator joins the
     // same two points already (in either direction), the user is asked
     // whether to take this one as well, No the default; false when not.
@@ -67,6 +77,8 @@ private:
     // The name the dialog opened with: the element being renamed.
     QString m_initialName;
     QString m_dragText;
+    // The status line tells that the finished name is too long.
+    bool m_tooLongShown = false;
 };
 
 // The prefix mode last confirmed (0 none, 1 full path, 2 partial path), for

@@ -19,8 +19,16 @@ namespace {
 bool ChooseUsedMaterialLines(QWidget *owner, TUsedMaterial &bill, const TUsedMaterialExportServices &services)
 {
     const bool ok = services.Choose ? services.Choose(owner, bill) : RunUsedMaterialsExportForm(owner, bill);
-    // Nothing chosen: nothing is written and no dialog follows.
-    return ok && bill.SelectedCount() > 0;
+    if (!ok)
+        return false;
+    // Nothing chosen: nothing is written and no dialog follows, which is
+    // said.
+    if (bill.SelectedCount() == 0) {
+        ShowMessageBox(owner, Languages().TextOrKey(QStringLiteral("IDS_USEDMATERIALNONECHOSEN")),
+                       MB_ICONINFORMATION | MB_OK, services.Caption);
+        return false;
+    }
+    return true;
 }
 
 } // namespace

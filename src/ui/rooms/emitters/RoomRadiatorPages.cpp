@@ -392,9 +392,14 @@ bool TRoomRadiatorPages::FillRadiatorGrid()
         RadiatorsStringGrid->resizeColumnsToContents();
         RadiatorsStringGrid->resizeRowsToContents();
     } catch (const std::exception &e) {
-        SetStatus(ErrorText(e));
+        m_gridError = ErrorText(e);
+        SetStatus(m_gridError);
         return false;
     }
+    // Mended inputs take their warning with them; another message stays.
+    if (!m_gridError.isEmpty() && StatusBar->text() == m_gridError)
+        SetStatus(QString());
+    m_gridError.clear();
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
     void FillRadiatorSubTypes();
     void RefreshRadiatorGrid();
     // False, with the message in the status line, when an input does not
-    // read or the temperatures are not forward > return > room.
+    // read or the temperatures are not forward > return > room; the next
+    // table that fills takes that message away again.
     bool FillRadiatorGrid();
     bool CanAddRadiator() const;
     // Adds NumOfRadiators radiators of the selected size, named with the
@@ -136,4 +137,6 @@ private:
     std::unique_ptr<RadiatorDBItem> m_item;
     bool m_renaming = false;
     int m_setListener = -1;
+    // What the last table that could not be filled put in the status line.
+    QString m_gridError;
 };

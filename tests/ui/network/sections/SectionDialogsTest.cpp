@@ -125,6 +125,10 @@ protected:
                        {"IDS_PARTPATHMACRONAME", "részleges útvonal"},
                        {"IDS_ITEMNAMEEXIST", "name exists"},
                        {"IDS_NODENAMESEPARATOR", "separator in a node name"},
+                       {"IDS_SECTIONNAMELIMIT", "at most %d together"},
+                       {"IDS_SECTIONNAMETOOLONG", "at most %d, now %d"},
+                       {"IDS_RENAMENETWORKELEMENT", "Renaming"},
+                       {"IDS_SECTIONENDSFROMNAME", "ends from the name: rename it"},
                        {"IDS_SAMEPOINTSQUESTION", "%s and %s are joined by %s already. Add?"},
                        {"IDS_SECTIONWITHOUTPOINTS", "section %s joins no points"},
                        {"IDS_CONSUMERMEDIUMMISSING", "medium %1 of %2 missing"},
@@ -437,6 +441,61 @@ TEST_F(SectionDialogsTest, NewSectionPromptAppendsADroppedIdentifierAndRefusesAD
     EXPECT_EQ(form.FinishedName, QString::fromUtf8("A—13"));
     EXPECT_TRUE(project.FindItem(ItemCode::NormalSection, 0, QString::fromUtf8("A—13")));
     EXPECT_EQ(project.CurrentItemID(), form.CreatedID);
+}
+
+// A node name is taken whole, however long: a radiator's own connection
+// name ("$H-$R-E" of a bedroom in a family house) is 23 characters. What the
+// project cannot keep of the finished name (32 characters with the
+// separator and the identifiers) is refused with its length and creates
+// nothing; a name that fits is kept whole.
+TEST_F(SectionDialogsTest, NewSectionPromptTakesNamesWholeAndRefusesWhatTheProjectCannotKeep)
+{
+    TDataModuleForm project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project);
+    SectionNamePrefixMode() = 0;
+    TNewSectionItemForm form(nullptr, QString(), true, 0, ItemCode::NormalSection, &project);
+    const QString supply = QString::fromUtf8("Hálószoba-Családi ház-E");
+    const QString back = QString::fromUtf8("Hálószoba-Családi ház-V");
+    form.Name1->setText(supply);
+    form.Name2->setText(back);
+    EXPECT_EQ(form.Name1->text(), supply);
+    EXPECT_EQ(form.Name2->text(), back);
+    EXPECT_FALSE(form.OK->isEnabled());
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("at most 32, now 47"));
+    EXPECT_EQ(form.Name1->toolTip(), QStringLiteral("at most 32 together"));
+    form.OKClick();
+    EXPECT_NE(form.result(), IDOK);
+    QList<Reference> created;
+    project.ListItems(ItemCode::NormalSection, created);
+    EXPECT_TRUE(created.isEmpty());
+
+    // Eight characters before the separator fill the 32; the identifiers
+    // count too.
+    form.Name1->setText(QStringLiteral("Elosztó1"));
+    EXPECT_TRUE(form.OK->isEnabled());
+    EXPECT_TRUE(form.StatusBar->text().isEmpty());
+    form.WithPartialPath->setChecked(true);
+    EXPECT_FALSE(form.OK->isEnabled());
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("at most 32, now 36"));
+    form.NonePath->setChecked(true);
+    EXPECT_TRUE(form.StatusBar->text().isEmpty());
+    form.OKClick();
+    ASSERT_EQ(form.result(), IDOK);
+    const QString name = QStringLiteral("Elosztó1") + QChar(0x2014) + back;
+    EXPECT_EQ(name.size(), 32);
+    EXPECT_EQ(form.FinishedName, name);
+    project.ListItems(ItemCode::NormalSection, created);
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created[0].Name, name);
+}
+
+// The prompt's caption says what OK does: a new element's name, or a new
+// name for the one given.
+TEST_F(SectionDialogsTest, NewSectionPromptIsCaptionedByWhatItDoes)
+{
+    TNewSectionItemForm create(nullptr, QString(), true, 0, ItemCode::NormalSection, nullptr);
+    EXPECT_EQ(create.windowTitle(), QString::fromUtf8("Új hálózat elem létrehozása"));
+    TNewSectionItemForm rename(nullptr, QString::fromUtf8("A—B"), false, 0, ItemCode::NormalSection, nullptr);
+    EXPECT_EQ(rename.windowTitle(), QString::fromUtf8("Renaming - A—B"));
 }
 
 // A second pipe between two points that a section joins already (either way
@@ -887,6 +946,40 @@ TEST_F(SectionDialogsTest, NoDialogShowsAKeyInEitherLanguage)
             for (const QString &text : ShownTexts(*form))
                 EXPECT_FALSE(text.contains(QStringLiteral("IDS_"))) << qPrintable(form->objectName()) << ": "
                                                                     << qPrintable(text);
+    }
+}
+
+// The section's ends, which its name gives and OK does not read, stand on
+// the dialog's ground as text and say where they change; the pipe's wall
+// roughness the losses are worked out with is shown with its unit, that of
+// the size in use.
+TEST_F(SectionDialogsTest, TheSectionDialogShowsItsEndsAsTextAndThePipesRoughness)
+{
+    const QString point = QString(UserDecimalSeparator());
+    const struct {
+        QString Pipe, Size, Roughness;
+    } cases[] = {
+        {SteelPipe, QStringLiteral("DN20"), QStringLiteral("0") + point + QStringLiteral("2")},
+        {QString::fromUtf8("Rézcső EN 1057"), QStringLiteral("10x1"), QStringLiteral("0") + point + QStringLiteral("01")},
+        {QString(), QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.Pipe));
+        TNormalSection section = Section(QString::fromUtf8("KE—A"));
+        section.Hydraulic.Tube.Type = c.Pipe;
+        section.Hydraulic.Tube.Size = c.Size;
+        TSectionModifyForm form(nullptr, section);
+        for (const char *end : {"NodeName1", "NodeName2"}) {
+            auto *name = Control<QLineEdit>(form, end);
+            EXPECT_TRUE(name->isReadOnly()) << end;
+            EXPECT_EQ(name->palette().color(QPalette::Base), name->palette().color(QPalette::Window)) << end;
+            EXPECT_EQ(name->toolTip(), QStringLiteral("ends from the name: rename it")) << end;
+        }
+        auto *roughness = Control<QLabel>(form, "TubeRoughness");
+        auto *unit = Control<QLabel>(form, "TubeRoughnessUnit");
+        ASSERT_TRUE(roughness && unit);
+        EXPECT_EQ(roughness->text(), c.Roughness);
+        EXPECT_EQ(unit->text(), QStringLiteral("mm"));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "support/ReportTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "core/Languages.h"
 #include "core/Messages.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
@@ -375,11 +376,15 @@ TEST_F(UsedMaterialFormsTest, AnsweringNoOrChoosingNothingStartsNothing)
     options.EstimateProgramStartQuestion = true;
     TUsedMaterialExportServices services;
     services.ChooseFile = [&](QWidget *) { return file; };
-    // Nothing chosen: no file, no question.
+    // Nothing chosen: no file and no question, but a word that nothing went
+    // out and why.
     services.Choose = [](QWidget *, TUsedMaterial &) { return true; };
     EXPECT_FALSE(ExportUsedMaterialsForEstimate(nullptr, bill, options, services));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_USEDMATERIALNONECHOSEN")));
+    EXPECT_EQ(prompts.Messages[0].Flags, MB_ICONINFORMATION | MB_OK);
+    prompts.Messages.clear();
     // A project file name is refused.
     services.Choose = [](QWidget *, TUsedMaterial &b) {
         b.SelectAll();

@@ -21,6 +21,7 @@
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -52,7 +53,8 @@ class RoomEmitterSectionsTest : public ::testing::Test {
 protected:
     RoomEmitterSectionsTest()
     {
-        langs.Add(QStringLiteral("Magyar"), true, true, {{"IDS_NORMALWATER", "Víz"}});
+        langs.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_NORMALWATER", "Víz"}, {"IDS_DTLOGERROR", "not forward > return > room:"}});
         langs.Install();
         TRegistry::SetBaseFolder(settings.path());
         Program().Project = &p.project;
@@ -184,6 +186,31 @@ TEST_F(RoomEmitterSectionsTest, ARadiatorChosenForTheRoomsLoadIsKeptOnlyWithOK)
     const double dt = 15 / std::log(50.0 / 35.0);
     EXPECT_EQ(changed.Radiators[0].Type, QStringLiteral("11/600/400"));
     EXPECT_NEAR(changed.Radiators[0].GetPower(), 979 * 0.4 * std::pow(dt / 49.833, 1.2721), 1.0);
+}
+
+// Temperatures the chooser cannot size with are said in the status line;
+// once they are mended, the table fills and the warning goes with its cause.
+TEST_F(RoomEmitterSectionsTest, TheChoosersTemperatureWarningGoesOnceTheTemperaturesAreMended)
+{
+    Room room = WallRoom();
+    TRoomModifyForm form(room, {&p.project, &options, &programOptions}, nullptr);
+    auto *tree = Named<QTreeWidget>(form, "RadiatorsTreeView");
+    QTreeWidgetItem *node =
+        tree->findItems(QString::fromUtf8("Lapradiátor acél"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(node, nullptr);
+    tree->setCurrentItem(node);
+    const auto warned = [&form] {
+        for (const QLabel *status : form.findChildren<QLabel *>(QStringLiteral("StatusBar")))
+            if (status->text().contains(QStringLiteral("not forward > return > room")))
+                return true;
+        return false;
+    };
+    Enter(form, "ForwardTemperature", QStringLiteral("50"));
+    Enter(form, "BackwardTemperature", QStringLiteral("55"));
+    EXPECT_TRUE(warned());
+    Enter(form, "ForwardTemperature", QStringLiteral("70"));
+    EXPECT_GT(Named<QTableWidget>(form, "RadiatorsStringGrid")->rowCount(), 1);
+    EXPECT_FALSE(warned());
 }
 
 // With English serving the user interface the radiator and floor-heating
