@@ -4,6 +4,7 @@
 
 #include "Layer.h"
 #include "reports/columns/ColumnRows.h"
+#include "LayerMoisture.h"
 #include "SaturationPressure.h"
 
 #include "core/ClipboardStream.h"
@@ -167,13 +168,16 @@ QString Layer::GetColumnText(const TListHeaderFormatCol &column) const
         return value(InitialMoisture);
     case 22:
         return value(Moisture);
+    // The excess and the condensate in g/m² need the layer's moisture data:
+    // without them nothing was counted, and no amount is shown.
     case 23:
-        return value(Type == mtNormal
-                         ? float(std::floor(double(Thickness * (Moisture - InitialMoisture) * Density) + 0.5) / 10)
-                         : 0.0f);
+        if (GetMoistureDataGap(*this) != MoistureDataGap::None)
+            return QStringLiteral("-");
+        return value(float(std::floor(double(Thickness * (Moisture - InitialMoisture) * Density) + 0.5) / 10));
     case 24:
-        return value(Type == mtNormal ? float(std::floor(double(Density * (Thickness * CondensateMoisture)) + 0.5) / 10)
-                                      : 0.0f);
+        if (GetMoistureDataGap(*this) != MoistureDataGap::None)
+            return QStringLiteral("-");
+        return value(float(std::floor(double(Density * (Thickness * CondensateMoisture)) + 0.5) / 10));
     case 25:
         return value(FluxIn);
     case 26:

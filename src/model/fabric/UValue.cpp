@@ -7,8 +7,11 @@
 #include "LayerMoisture.h"
 #include "Panel.h"
 
+#include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "storage/ProjectContext.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -255,6 +258,8 @@ std::vector<int> GetMessageList(const Panel &panel, const TProgramOptions *progr
                            : m.Contains(CalcMessage::NoDiffusionPeriod)  ? 22
                            : simple                                       ? 12
                                                                           : 13);
+        if (m.Contains(CalcMessage::CondensateNotCounted))
+            list.push_back(32);
         if (m.Contains(CalcMessage::SurfaceCondensation))
             list.push_back(15);
     }
@@ -286,6 +291,21 @@ void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &s
                               m.Contains(CalcMessage::NotDryWithinPeriod), panel.DryingDays);
     // Nothing flowed in from the warm side: the drying time has no value.
     stream.WriteLanguageText(PanelMessageKey(31), m.Contains(CalcMessage::NoWarmSideFlux));
+    // Condensate the drying sum cannot count: no drying time, and the layers
+    // that would have to hold it, with what they lack.
+    if (m.Contains(CalcMessage::CondensateNotCounted)) {
+        stream.WriteLanguageText(PanelMessageKey(32), true);
+        for (int i = 0; i < int(panel.Layers.size()); ++i) {
+            const QString text = UncountedCondensateText(panel.Layers[size_t(i)], i + 1);
+            if (text.isEmpty())
+                continue;
+            stream.WriteText(QStringLiteral(" "));
+            if (stream.PlainText)
+                stream.WriteText(text);
+            else
+                stream.WriteRtfUserText(true, text);
+        }
+    }
     stream.WriteLanguageText(PanelMessageKey(23), m.Contains(CalcMessage::DriesWithinPeriod) && panel.DryingDays < 0);
     stream.WriteLanguageText(PanelMessageKey(24), (m.Contains(CalcMessage::DriesWithinPeriod)
                                                    || m.Contains(CalcMessage::NotDryWithinPeriod))
@@ -296,6 +316,22 @@ void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &s
         WriteMessages(l, stream, separator, simple);
     }
     stream.WriteText(separator);
+}
+
+QString GetMessageLine(const Panel &panel, const TProgramOptions *program)
+{
+    QStringList texts;
+    for (int n : GetMessageList(panel, program)) {
+        texts << Languages().TextOrKey(PanelMessageKey(n));
+        if (n != 32)
+            continue;
+        for (int i = 0; i < int(panel.Layers.size()); ++i) {
+            const QString text = UncountedCondensateText(panel.Layers[size_t(i)], i + 1);
+            if (!text.isEmpty())
+                texts << text;
+        }
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 bool CalculateU(Panel &panel)

@@ -619,12 +619,8 @@ void TPanelModifyForm::ShowResults(bool rebuild)
 
     FillLayerList(rebuild);
 
-    if (StatusBar->text().isEmpty()) {
-        QString messages;
-        for (int n : GetMessageList(p, Program().ProgramOptions))
-            messages += Languages().TextOrKey(QStringLiteral("IDS_PANELMESSAGES+%1").arg(n)) + QLatin1Char(' ');
-        ShowStatus(messages.trimmed());
-    }
+    if (StatusBar->text().isEmpty())
+        ShowStatus(GetMessageLine(p, Program().ProgramOptions));
 }
 
 void TPanelModifyForm::FillLayerList(bool rebuild)

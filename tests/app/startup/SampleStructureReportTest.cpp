@@ -10,6 +10,7 @@
 #include "core/ProductConstants.h"
 #include "app/startup/MainForm.h"
 #include "main/ProgramHooks.h"
+#include "model/fabric/LayerMoisture.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "model/fabric/reports/PanelReport.h"
@@ -91,7 +92,11 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
             for (const Layer &layer : wall.Layers) {
                 const QString text = layer.GetColumnText(*column);
                 EXPECT_FALSE(text.trimmed().isEmpty()) << column->ID;
-                EXPECT_NE(text, QStringLiteral("-")) << "a number in column " << column->ID;
+                // The excess moisture and the condensate in g/m² need the
+                // layer's moisture data: without them "-", not a 0.
+                const bool counted = (column->ID != 23 && column->ID != 24)
+                                     || GetMoistureDataGap(layer) == MoistureDataGap::None;
+                EXPECT_EQ(text == QStringLiteral("-"), !counted) << "column " << column->ID << ": " << text.toStdString();
                 expected << text;
             }
         }

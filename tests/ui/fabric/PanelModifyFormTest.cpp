@@ -7,6 +7,8 @@
 
 #include "StructureFormsTestSupport.h"
 
+#include "support/CatalogueStructures.h"
+
 #include "ui/fabric/FabricDialogs.h"
 #include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/PanelModifyForm.h"
@@ -100,6 +102,24 @@ TEST_F(PanelModifyFormTest, LayersFromTheChooserUpdateUAtOnce)
     EXPECT_FLOAT_EQ(panel.Rsi, 0.25f);
     EXPECT_LT(panel.kFromLayers, before);
     EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m²K"));
+}
+
+// A catalogue wall insulated on its inner face condenses on the wool's cold
+// face, where no layer has moisture data: the dialog's line says that the
+// drying cannot be judged and names the layer, and gives no drying time.
+TEST_F(PanelModifyFormTest, TheStatusLineSaysWhyTheDryingCannotBeJudged)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    Panel wall = CondensingCatalogueStructures().front();
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    EXPECT_EQ(form.StatusBar->text(),
+              QStringLiteral("A szerkezetben páralecsapódás vagy túlzott nedvesség lép fel. A kiszáradás a megadott "
+                             "adatokból nem ítélhető meg: a pára olyan rétegben csapódik ki, amelynek nincsenek "
+                             "nedvességadatai, így a nedvességmérleg a kicsapódó párával nem számolhat. 2. (Kőzetgyapot "
+                             "lemez, homlokzati): anyagának típusa „Vastag anyag (nedvességtartalom nélkül)”, nincs "
+                             "szorpciós izotermája, kezdeti és megengedett nedvességtartalma (ezek a „Normál anyag” "
+                             "típus adatai)."))
+        << form.StatusBar->text().toStdString();
 }
 
 TEST_F(PanelModifyFormTest, ValidationMessages)
