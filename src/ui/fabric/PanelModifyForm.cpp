@@ -15,6 +15,7 @@
 #include "model/fabric/UValue.h"
 
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
@@ -536,7 +537,7 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     for (QWidget *w : {static_cast<QWidget *>(m_ui->Label56), static_cast<QWidget *>(dt),
                        static_cast<QWidget *>(m_ui->Label58), static_cast<QWidget *>(Pszi)})
         w->setVisible(floorOnGround);
-    kCalculated->setText(FabricNumberText(p.CalculatedU, 4)
+    kCalculated->setText(UValueText(p.CalculatedU)
                          + (p.Type.IsLengthBased() ? QStringLiteral(" W/mK") : QStringLiteral(" W/m²K")));
     if (floorOnGround) {
         dt->setText(FabricNumberText(p.FloorISOdt, 3) + QStringLiteral(" m"));
@@ -547,10 +548,10 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     const float required = p.GetRequiredU(0, context.ProjektOptions, &requiredText);
     const bool average = (type == 25 || type == 26) && p.AverageU > 0;
     const float shown = average ? p.AverageU : p.kFromLayers;
-    LayeredkCalculated->setText(FabricNumberText(shown, 3) + QStringLiteral(" W/m²K"));
-    QString hint = FabricNumberText(shown, 5);
+    LayeredkCalculated->setText(UValueText(shown) + QStringLiteral(" W/m²K"));
+    QString hint = UValueText(shown);
     if (type == 25 || type == 26)
-        hint += QStringLiteral(" (") + FabricNumberText(p.kFromLayers, 5) + QLatin1Char(')');
+        hint += QStringLiteral(" (") + UValueText(p.kFromLayers) + QLatin1Char(')');
     LayeredkCalculated->setToolTip(hint + QStringLiteral(" W/m²K"));
     SetLabelColour(LayeredkCalculated, required > 0 ? (required >= shown ? QColor(Qt::darkGreen) : QColor(Qt::red)) : QColor());
     LayeredkLimit->setText(required > 0 ? requiredText : QStringLiteral("-"));
