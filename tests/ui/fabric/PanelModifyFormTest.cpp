@@ -132,6 +132,17 @@ TEST_F(PanelModifyFormTest, TheUKeepsItsThreeDecimalsAfterAThicknessChange)
     EXPECT_EQ(calculated, QStringLiteral("0,200 W/m²K")) << calculated.toStdString();
 }
 
+// A structure without layers has no U: the dialog shows none, and no
+// green "meets the requirement" for a 0 nobody computed.
+TEST_F(PanelModifyFormTest, AStructureWithoutLayersShowsNoU)
+{
+    Panel panel = Structure(0, {});
+    TPanelModifyForm form(panel, nullptr, Db.get());
+    EXPECT_EQ(form.kCalculated->text(), QStringLiteral("-"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), QStringLiteral("-"));
+    EXPECT_TRUE(form.LayeredkCalculated->styleSheet().isEmpty()) << form.LayeredkCalculated->styleSheet().toStdString();
+}
+
 // A catalogue wall insulated on its inner face condenses on the wool's cold
 // face, where no layer has moisture data: the dialog's line says that the
 // drying cannot be judged and names the layer, and gives no drying time.
