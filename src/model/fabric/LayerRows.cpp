@@ -164,12 +164,19 @@ QString Layer::GetColumnText(const TListHeaderFormatCol &column) const
         return value(LayerRoundedPressure(p2));
     case 20:
         return value(MeanRelHumidity);
+    // The moisture contents need the layer's moisture data (a normal layer,
+    // its isotherm for the equilibrium moisture), the excess and the
+    // condensate in g/m² its mass too: without them nothing was counted, and
+    // no amount is shown.
     case 21:
+        if (GetMoistureDataGap(*this) == MoistureDataGap::NotNormal)
+            return QStringLiteral("-");
         return value(InitialMoisture);
     case 22:
+        if (GetMoistureDataGap(*this) == MoistureDataGap::NotNormal
+            || GetMoistureDataGap(*this) == MoistureDataGap::NoSaturationMoisture)
+            return QStringLiteral("-");
         return value(Moisture);
-    // The excess and the condensate in g/m² need the layer's moisture data:
-    // without them nothing was counted, and no amount is shown.
     case 23:
         if (GetMoistureDataGap(*this) != MoistureDataGap::None)
             return QStringLiteral("-");

@@ -92,9 +92,10 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
             for (const Layer &layer : wall.Layers) {
                 const QString text = layer.GetColumnText(*column);
                 EXPECT_FALSE(text.trimmed().isEmpty()) << column->ID;
-                // The excess moisture and the condensate in g/m² need the
-                // layer's moisture data: without them "-", not a 0.
-                const bool counted = (column->ID != 23 && column->ID != 24)
+                // The moisture contents, the excess moisture and the
+                // condensate (21 to 24) need the layer's moisture data: the
+                // sample's catalogue layers have none, "-" and not a 0.
+                const bool counted = column->ID < 21 || column->ID > 24
                                      || GetMoistureDataGap(layer) == MoistureDataGap::None;
                 EXPECT_EQ(text == QStringLiteral("-"), !counted) << "column " << column->ID << ": " << text.toStdString();
                 expected << text;

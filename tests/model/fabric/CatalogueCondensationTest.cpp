@@ -81,9 +81,11 @@ TEST_F(CatalogueCondensationTest, CondensateInLayersWithoutMoistureDataGivesNoDr
         EXPECT_EQ(GetMessageLine(p, nullptr),
                   QStringLiteral("A szerkezetben páralecsapódás vagy túlzott nedvesség lép fel. ") + judged + named);
 
-        // The condensed water column shows no amount that was not counted.
+        // The layer list shows no moisture content, excess or condensed
+        // water that was not counted.
         for (const Layer &l : p.Layers)
-            EXPECT_EQ(Cell(l, 24), QStringLiteral("-")) << l.GetName().toStdString();
+            for (qint16 column : {21, 22, 23, 24})
+                EXPECT_EQ(Cell(l, column), QStringLiteral("-")) << l.GetName().toStdString() << " " << column;
     }
 }
 
