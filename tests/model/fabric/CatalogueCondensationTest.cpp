@@ -3,7 +3,7 @@
 // no layer with such data holds is not counted by the drying sum, so the
 // report gives no drying time for it and says what is missing.
 
-#include "support/CatalogueStructures.h"
+#include "model/fabric/CatalogueStructures.h"
 #include "support/TestSupport.h"
 
 #include "model/fabric/LayerMoisture.h"

@@ -7,7 +7,7 @@
 
 #include "StructureFormsTestSupport.h"
 
-#include "support/CatalogueStructures.h"
+#include "model/fabric/CatalogueStructures.h"
 
 #include "ui/fabric/FabricDialogs.h"
 #include "ui/fabric/FabricFormSupport.h"

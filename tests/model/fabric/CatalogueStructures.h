@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/fabric/Layer.h"
+#include "CalcTestSupport.h"
+
 #include "model/fabric/Material.h"
-#include "model/fabric/Panel.h"
 
 #include "platform/Xml.h"
 
@@ -38,25 +38,15 @@ inline std::map<QString, Material> CatalogueMaterials()
     return out;
 }
 
-// A structure of a kind, its layers from the outside inwards (name and cm),
-// in the winter climate of the moisture check: -2 °C and 90 % outside,
-// 20 °C and 65 % inside, a diffusion period of 60 days.
+// A structure of a kind in the climate of calc::Structure, its layers from
+// the outside inwards (name and cm).
 inline Panel CatalogueStructure(const char *name, qint16 kind,
                                 std::initializer_list<std::pair<const char *, float>> layers, float rse = 0.04f,
                                 float rsi = 0.13f)
 {
     static const std::map<QString, Material> materials = CatalogueMaterials();
-    Panel p;
+    Panel p = calc::Structure(kind, {}, rse, rsi);
     p.SetName(QString::fromUtf8(name));
-    p.SetType(kind);
-    p.simple = 0;
-    p.Rse = rse;
-    p.Rsi = rsi;
-    p.OutSideTemp = -2;
-    p.InSideTemp = 20;
-    p.OutSideRelHum = 90;
-    p.InSideRelHum = 65;
-    p.DiffusionDays = 60;
     for (const auto &[material, cm] : layers) {
         const auto it = materials.find(QString::fromUtf8(material));
         EXPECT_NE(it, materials.end()) << material;
