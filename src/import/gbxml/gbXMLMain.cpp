@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -65,11 +64,9 @@ template <size_t N> int gbXMLFindName(const char *const (&names)[N], const QStri
     return -1;
 }
 
-// Number text of the descriptions: general format, 5 significant digits, the
-// user's decimal separator.
-// A figure of the type panel as the dialogs show the material's: five
-// significant digits in the display form (no digit grouping); a U in its one
-// form (UValueText).
+// A figure of the type panel as the dialogs show a material's: five
+// significant digits in the display form, no digit grouping; a U takes its
+// one form (UValueText).
 QString gbXMLDescribeNumber(float value)
 {
     return UserFloatToStrF(double(value), ffGeneral, 5, 0);

@@ -3,8 +3,8 @@
 // modifier and its variable thickness.
 
 #include "Layer.h"
-#include "reports/columns/ColumnRows.h"
 #include "LayerMoisture.h"
+#include "reports/columns/ColumnRows.h"
 #include "SaturationPressure.h"
 
 #include "core/ClipboardStream.h"

@@ -19,6 +19,19 @@ namespace {
 
 constexpr qint16 ModePlus = 0;
 
+// The layers whose condensate the drying sum cannot count, each with what
+// it lacks.
+QStringList UncountedCondensateTexts(const Panel &panel)
+{
+    QStringList texts;
+    for (int i = 0; i < int(panel.Layers.size()); ++i) {
+        const QString text = UncountedCondensateText(panel.Layers[size_t(i)], i + 1);
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
 float RoundWhole(float v)
 {
     return float(std::floor(double(v) + 0.5));
@@ -295,10 +308,7 @@ void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &s
     // that would have to hold it, with what they lack.
     if (m.Contains(CalcMessage::CondensateNotCounted)) {
         stream.WriteLanguageText(PanelMessageKey(32), true);
-        for (int i = 0; i < int(panel.Layers.size()); ++i) {
-            const QString text = UncountedCondensateText(panel.Layers[size_t(i)], i + 1);
-            if (text.isEmpty())
-                continue;
+        for (const QString &text : UncountedCondensateTexts(panel)) {
             stream.WriteText(QStringLiteral(" "));
             if (stream.PlainText)
                 stream.WriteText(text);
@@ -323,13 +333,8 @@ QString GetMessageLine(const Panel &panel, const TProgramOptions *program)
     QStringList texts;
     for (int n : GetMessageList(panel, program)) {
         texts << Languages().TextOrKey(PanelMessageKey(n));
-        if (n != 32)
-            continue;
-        for (int i = 0; i < int(panel.Layers.size()); ++i) {
-            const QString text = UncountedCondensateText(panel.Layers[size_t(i)], i + 1);
-            if (!text.isEmpty())
-                texts << text;
-        }
+        if (n == 32)
+            texts << UncountedCondensateTexts(panel);
     }
     return texts.join(QLatin1Char(' '));
 }
