@@ -14,6 +14,9 @@
 #include "core/ProgramState.h"
 #include "reports/columns/ColumnFormat.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace {
 
 class CatalogueCondensationTest : public ::testing::Test {
@@ -106,6 +109,12 @@ TEST_F(CatalogueCondensationTest, WhatCountsTheCondensate)
     EXPECT_TRUE(wall.Messages.Contains(CalcMessage::NotDryWithinPeriod) || wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
     EXPECT_GT(wall.DryingDays, 0);
     EXPECT_NE(Cell(wall.Layers[0], 23), QStringLiteral("-"));
+    // Its drying time in the Hungarian form, with a decimal comma.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    const QString counted = Report(wall);
+    QLocale::setDefault(previous);
+    EXPECT_TRUE(counted.contains(QRegularExpression(QStringLiteral("\\(\\d+,\\d nap")))) << counted.toStdString();
 
     // The wool itself given as a normal material: its isotherm, then its mass.
     struct Case {
