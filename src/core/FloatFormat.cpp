@@ -384,6 +384,11 @@ QString DisplayFixed(double value, int decimals)
     return DisplayDecimal(QString::number(value, 'f', qBound(0, decimals, 99)));
 }
 
+QString UValueText(double u)
+{
+    return DisplayFixed(u, UValueDecimals);
+}
+
 QString DisplayPowerOfTen(int exponent, TExponentStyle style)
 {
     const QString digits = QString::number(std::abs(exponent));

@@ -56,6 +56,11 @@ QString UserFloatToStrF(double value, TFloatFormat format, int precision, int di
 // decimals) in the display form): DisplayFixed(0.2384, 3) is "0,238" in
 // Hungarian.
 QString DisplayFixed(double value, int decimals);
+// A thermal transmittance (U in W/m²K, a linear one in W/mK) has one form
+// wherever it is shown or printed: three decimals, "0,200" (the templates of
+// the reports write it as "%.3f", the list columns as "5.3F").
+inline constexpr int UValueDecimals = 3;
+QString UValueText(double u);
 // The number with at most `precision` significant digits, trailing zeros
 // dropped (QString::number(value, 'g', precision) in the display form); a
 // number that form writes with an exponent is written "1,5×10⁻⁶", the

@@ -4,13 +4,13 @@
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/FieldRanges.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/SafeFormat.h"
 
 #include <QFile>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -64,15 +64,12 @@ template <size_t N> int gbXMLFindName(const char *const (&names)[N], const QStri
     return -1;
 }
 
-// Number text of the descriptions: general format, 5 significant digits, the
-// user's decimal separator.
+// A figure of the type panel as the dialogs show a material's: five
+// significant digits in the display form, no digit grouping; a U takes its
+// one form (UValueText).
 QString gbXMLDescribeNumber(float value)
 {
-    // No digit grouping: "1,280" would read as 1.28 where the comma is the
-    // decimal separator.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(double(value), 'g', 5);
+    return UserFloatToStrF(double(value), ffGeneral, 5, 0);
 }
 
 void gbXMLAddKind(std::uint32_t &kinds, int kind)
@@ -340,7 +337,7 @@ void gbXMLConstruction::BuildDescription(const std::vector<gbXMLLayer> &layers,
 {
     // A U the file does not state is not shown as 0.
     DescriptionText = Description +
-                      (UValueGiven ? QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) + QStringLiteral(" W/m²K")
+                      (UValueGiven ? QStringLiteral("\r\nU=") + UValueText(UValue) + QStringLiteral(" W/m²K")
                                    : QString()) +
                       QStringLiteral("\r\n\r\n");
     for (const QString &ref : LayerRefs)
@@ -419,7 +416,7 @@ void gbXMLWindowType::AddKind(int kind)
 
 void gbXMLWindowType::BuildDescription()
 {
-    DescriptionText = Description + QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) +
+    DescriptionText = Description + QStringLiteral("\r\nU=") + UValueText(UValue) +
                       QStringLiteral(" W/m²K\r\n\r\n");
     if (ShadingCoeff != 0)
         DescriptionText += QStringLiteral("\r\nN=") + gbXMLDescribeNumber(ShadingCoeff) + QStringLiteral("\r\n\r\n");
@@ -1044,9 +1041,9 @@ void gbXMLMain::CheckStatedUValues()
             if (!layers || std::fabs(double(c.UValue) - *layers) <= gbXMLConstruction::StatedUShare * *layers)
                 continue;
             const QString text = gbXMLText("IDS_GBXMLCONSTRUCTIONUDIFFERS",
-                                           {c.id.left(64), ArchLineNumber(c.UValue, 4),
+                                           {c.id.left(64), UValueText(c.UValue),
                                             ArchLineNumber(100 * gbXMLConstruction::StatedUShare, 3),
-                                            SurfaceTypeText(kind), ArchLineNumber(*layers, 4)});
+                                            SurfaceTypeText(kind), UValueText(*layers)});
             AddProblem(QStringLiteral("IDS_GBXMLCONSTRUCTIONUDIFFERS"), c.id, text, QStringLiteral("IDS_PROBLEMREPEATED"));
             break;
         }

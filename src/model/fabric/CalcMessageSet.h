@@ -38,13 +38,14 @@ enum class CalcMessage : int {
     NoWarmSideFlux = 27,         // nothing flows in from the warm side, so no drying time can be given
     Incomplete = 28,             // no layers, or a humidity outside 1 to below 100 %: no moisture check
     SeveralVariableLayers = 29,  // more than one layer of variable thickness
+    CondensateNotCounted = 30,   // condensate falls where no layer with moisture data holds it: no drying time
 };
 
 // The calculation messages of a layer or a structure: number n being bit
 // n mod 8 of byte n div 8 of four bytes.
 class CalcMessageSet {
 public:
-    static constexpr int MaxNumber = 29;
+    static constexpr int MaxNumber = 31;
 
     void Clear() { m_bytes.fill(0); }
     void Include(CalcMessage message)

@@ -327,6 +327,20 @@ void CheckMoisture(Panel &panel, bool fromEnd, const TProgramOptions *program)
         panel.Messages.Include(CalcMessage::NoDiffusionPeriod);
         return;
     }
+    // The drying sum counts the moisture of layers with moisture data only:
+    // condensate that none of them holds would be left out of it, and a
+    // drying time from that sum would say nothing.
+    bool uncounted = false;
+    const int layers = int(panel.Layers.size());
+    for (int i = 0; i < layers; ++i) {
+        const Layer *previous = i > 0 ? &panel.Layers[size_t(i - 1)] : nullptr;
+        const Layer *next = i + 1 < layers ? &panel.Layers[size_t(i + 1)] : nullptr;
+        uncounted = MarkUncountedCondensate(panel.Layers[size_t(i)], previous, next) || uncounted;
+    }
+    if (uncounted) {
+        panel.Messages.Include(CalcMessage::CondensateNotCounted);
+        return;
+    }
     double e = 0;
     for (const Layer &l : panel.Layers)
         e += GetExcessMoisture(l);

@@ -3,7 +3,9 @@
 #include "Layer.h"
 #include "SaturationPressure.h"
 
+#include "core/Languages.h"
 #include "core/PrintfStringStream.h"
+#include "core/SafeFormat.h"
 
 #include <cmath>
 
@@ -350,9 +352,20 @@ bool CheckDrying(Layer &layer, float x)
     return true;
 }
 
+MoistureDataGap GetMoistureDataGap(const Layer &layer)
+{
+    if (layer.Type != mtNormal)
+        return MoistureDataGap::NotNormal;
+    if (!(GetSaturationMoisture(layer) > 0))
+        return MoistureDataGap::NoSaturationMoisture;
+    if (!(double(layer.Density) * double(layer.Thickness) > 0))
+        return MoistureDataGap::NoMass;
+    return MoistureDataGap::None;
+}
+
 bool IsNextToCondensation(Layer &layer, const Layer *previous, const Layer *next)
 {
-    if (layer.Type != mtNormal || !(double(layer.Density) * double(layer.Thickness) > 0) || !(GetSaturationMoisture(layer) > 0))
+    if (GetMoistureDataGap(layer) != MoistureDataGap::None)
         return layer.Messages.Contains(CalcMessage::NextToCondensation);
     if (layer.Messages.Contains(CalcMessage::Condensation)) {
         layer.Messages.Include(CalcMessage::NextToCondensation);
@@ -368,6 +381,44 @@ bool IsNextToCondensation(Layer &layer, const Layer *previous, const Layer *next
         }
     }
     return layer.Messages.Contains(CalcMessage::NextToCondensation);
+}
+
+bool MarkUncountedCondensate(Layer &layer, const Layer *previous, const Layer *next)
+{
+    if (layer.CondensationState == 0 || GetMoistureDataGap(layer) == MoistureDataGap::None)
+        return false;
+    // A plane lies on a face: a neighbour with moisture data on that face
+    // takes up its condensate, and its sorption moisture shows it. A zone
+    // runs inside the layer, where nothing counts it.
+    if (layer.CondensationState == 1) {
+        for (const Layer *other : {previous, next}) {
+            if (other && GetMoistureDataGap(*other) == MoistureDataGap::None
+                && (other->TempWarm == layer.ZoneStart || other->TempCold == layer.ZoneStart))
+                return false;
+        }
+    }
+    layer.Messages.Include(CalcMessage::CondensateNotCounted);
+    return true;
+}
+
+QString UncountedCondensateText(const Layer &layer, int number)
+{
+    if (!layer.Messages.Contains(CalcMessage::CondensateNotCounted))
+        return {};
+    const QString title = QString::number(number) + QStringLiteral(". (") + layer.GetName() + QStringLiteral(")");
+    const TKVLanguages &texts = Languages();
+    switch (GetMoistureDataGap(layer)) {
+    case MoistureDataGap::NotNormal:
+        return SafeFormat(texts.GetLanguageText(PanelMessageKey(33)),
+                          {title, texts.GetLanguageText(QStringLiteral("IDS_MATERIALTYPES+") + QString::number(layer.Type))});
+    case MoistureDataGap::NoSaturationMoisture:
+        return SafeFormat(texts.GetLanguageText(PanelMessageKey(34)), {title});
+    case MoistureDataGap::NoMass:
+        return SafeFormat(texts.GetLanguageText(PanelMessageKey(35)), {title});
+    case MoistureDataGap::None:
+        break;
+    }
+    return {};
 }
 
 bool AddCondensate(Layer &layer, float x)

@@ -50,6 +50,22 @@ float GetExcessMoisture(const Layer &layer);
 float GetMoistureRatio(const Layer &layer);
 bool CheckDrying(Layer &layer, float x);
 bool IsNextToCondensation(Layer &layer, const Layer *previous, const Layer *next);
+// What a layer lacks for the moisture balance to count moisture in it.
+enum class MoistureDataGap {
+    None,
+    NotNormal,            // its data entry is not the normal one: no moisture data at all
+    NoSaturationMoisture, // a normal layer without a sorption isotherm up to saturation
+    NoMass,               // a normal layer of no mass (density or thickness 0)
+};
+MoistureDataGap GetMoistureDataGap(const Layer &layer);
+// Includes CondensateNotCounted when the layer holds condensation that the
+// drying sum cannot count: the layer lacks moisture data, and no neighbour
+// with such data shares its condensation plane. True when it did.
+bool MarkUncountedCondensate(Layer &layer, const Layer *previous, const Layer *next);
+// "N. (name): " and what the layer lacks, for a layer so marked (N its
+// position counted from 1); empty otherwise. Plain text of the language, the
+// layer's name as it is.
+QString UncountedCondensateText(const Layer &layer, int number);
 bool AddCondensate(Layer &layer, float x);
 // The drying time in years for a net flux (negative while the layer dries).
 void SetDryingTime(Layer &layer, float netFlux);

@@ -3,6 +3,7 @@
 // modifier and its variable thickness.
 
 #include "Layer.h"
+#include "LayerMoisture.h"
 #include "reports/columns/ColumnRows.h"
 #include "SaturationPressure.h"
 
@@ -163,17 +164,27 @@ QString Layer::GetColumnText(const TListHeaderFormatCol &column) const
         return value(LayerRoundedPressure(p2));
     case 20:
         return value(MeanRelHumidity);
+    // The moisture contents need the layer's moisture data (a normal layer,
+    // its isotherm for the equilibrium moisture), the excess and the
+    // condensate in g/m² its mass too: without them nothing was counted, and
+    // no amount is shown.
     case 21:
+        if (GetMoistureDataGap(*this) == MoistureDataGap::NotNormal)
+            return QStringLiteral("-");
         return value(InitialMoisture);
     case 22:
+        if (GetMoistureDataGap(*this) == MoistureDataGap::NotNormal
+            || GetMoistureDataGap(*this) == MoistureDataGap::NoSaturationMoisture)
+            return QStringLiteral("-");
         return value(Moisture);
     case 23:
-        return value(Type == mtNormal
-                         ? float(std::floor(double(Thickness * (Moisture - InitialMoisture) * Density) + 0.5) / 10)
-                         : 0.0f);
+        if (GetMoistureDataGap(*this) != MoistureDataGap::None)
+            return QStringLiteral("-");
+        return value(float(std::floor(double(Thickness * (Moisture - InitialMoisture) * Density) + 0.5) / 10));
     case 24:
-        return value(Type == mtNormal ? float(std::floor(double(Density * (Thickness * CondensateMoisture)) + 0.5) / 10)
-                                      : 0.0f);
+        if (GetMoistureDataGap(*this) != MoistureDataGap::None)
+            return QStringLiteral("-");
+        return value(float(std::floor(double(Density * (Thickness * CondensateMoisture)) + 0.5) / 10));
     case 25:
         return value(FluxIn);
     case 26:

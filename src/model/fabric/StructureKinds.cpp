@@ -219,7 +219,7 @@ float PanelType::GetRequiredU(int key, const TProjektOptions *options, QString *
             continue;
         const float u = row.U[RequirementColumn(options)];
         if (text) {
-            *text = UserFloatToStrF(double(u), ffGeneral, 3, 1) + QStringLiteral(" W/m²K");
+            *text = UValueText(u) + QStringLiteral(" W/m²K");
         }
         return u;
     }

@@ -7,14 +7,30 @@
 #include "LayerMoisture.h"
 #include "Panel.h"
 
+#include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "storage/ProjectContext.h"
+
+#include <QStringList>
 
 #include <cmath>
 
 namespace {
 
 constexpr qint16 ModePlus = 0;
+
+// The layers whose condensate the drying sum cannot count, each with what
+// it lacks.
+QStringList UncountedCondensateTexts(const Panel &panel)
+{
+    QStringList texts;
+    for (int i = 0; i < int(panel.Layers.size()); ++i) {
+        const QString text = UncountedCondensateText(panel.Layers[size_t(i)], i + 1);
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts;
+}
 
 float RoundWhole(float v)
 {
@@ -255,6 +271,8 @@ std::vector<int> GetMessageList(const Panel &panel, const TProgramOptions *progr
                            : m.Contains(CalcMessage::NoDiffusionPeriod)  ? 22
                            : simple                                       ? 12
                                                                           : 13);
+        if (m.Contains(CalcMessage::CondensateNotCounted))
+            list.push_back(32);
         if (m.Contains(CalcMessage::SurfaceCondensation))
             list.push_back(15);
     }
@@ -286,6 +304,18 @@ void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &s
                               m.Contains(CalcMessage::NotDryWithinPeriod), panel.DryingDays);
     // Nothing flowed in from the warm side: the drying time has no value.
     stream.WriteLanguageText(PanelMessageKey(31), m.Contains(CalcMessage::NoWarmSideFlux));
+    // Condensate the drying sum cannot count: no drying time, and the layers
+    // that would have to hold it, with what they lack.
+    if (m.Contains(CalcMessage::CondensateNotCounted)) {
+        stream.WriteLanguageText(PanelMessageKey(32), true);
+        for (const QString &text : UncountedCondensateTexts(panel)) {
+            stream.WriteText(QStringLiteral(" "));
+            if (stream.PlainText)
+                stream.WriteText(text);
+            else
+                stream.WriteRtfUserText(true, text);
+        }
+    }
     stream.WriteLanguageText(PanelMessageKey(23), m.Contains(CalcMessage::DriesWithinPeriod) && panel.DryingDays < 0);
     stream.WriteLanguageText(PanelMessageKey(24), (m.Contains(CalcMessage::DriesWithinPeriod)
                                                    || m.Contains(CalcMessage::NotDryWithinPeriod))
@@ -296,6 +326,17 @@ void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &s
         WriteMessages(l, stream, separator, simple);
     }
     stream.WriteText(separator);
+}
+
+QString GetMessageLine(const Panel &panel, const TProgramOptions *program)
+{
+    QStringList texts;
+    for (int n : GetMessageList(panel, program)) {
+        texts << Languages().TextOrKey(PanelMessageKey(n));
+        if (n == 32)
+            texts << UncountedCondensateTexts(panel);
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 bool CalculateU(Panel &panel)

@@ -36,12 +36,16 @@ bool PrepareVariableThicknessLayer(Panel &panel);
 bool IsBypassedLayer(const Panel &panel, int index);
 
 // The text indices ("IDS_PANELMESSAGES+n") of the structure's messages in
-// report order, at most 13.
+// report order, at most 14.
 std::vector<int> GetMessageList(const Panel &panel, const TProgramOptions *program);
 // The message text: the headline, the drying estimate and every layer's own
 // lines, each followed by the separator where it says so. Numbers the layers.
 void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &separator,
                      const TProgramOptions *program);
+// The texts of the message list in one line, as the structure dialog shows
+// them; the layers whose condensate the drying sum cannot count are named
+// after the text that says so.
+QString GetMessageLine(const Panel &panel, const TProgramOptions *program);
 
 // Scales the layer's run-time resistance.
 void ScaleR(Layer &layer, float factor);

@@ -54,8 +54,8 @@ void Boundary::WriteReportRow1(TClipboardStream &target, bool continued) const
     target.WriteOptionalCell(!lengthBased, BoundaryRowNumber(y));
     target.WriteCell(BoundaryRowNumber(A));
     target.WriteOptionalCell(!lengthBased && MinA != 0, BoundaryRowNumber(MinA));
-    target.WriteOptionalCell(!lengthBased, BoundaryRowNumber(U));
-    target.WriteOptionalCell(lengthBased, BoundaryRowNumber(U));
+    target.WriteOptionalCell(!lengthBased, UValueText(U));
+    target.WriteOptionalCell(lengthBased, UValueText(U));
     target.WriteOptionalCell(Type.IsOriented() && Gradient != 0, GetCompassColumnText());
     target.WriteCell(BoundaryRowNumber(OverSideTemp.OverTempWinter));
     target.WriteCell(BoundaryRowPower(HeatingPower));
@@ -76,8 +76,8 @@ void Boundary::WriteReportRow2(TClipboardStream &target, int index) const
     target.WriteOptionalCell(!lengthBased, BoundaryRowNumber(y));
     target.WriteCell(BoundaryRowNumber(A));
     target.WriteOptionalCell(!lengthBased && MinA != 0, BoundaryRowNumber(MinA));
-    target.WriteOptionalCell(!lengthBased, BoundaryRowNumber(U));
-    target.WriteOptionalCell(lengthBased, BoundaryRowNumber(U));
+    target.WriteOptionalCell(!lengthBased, UValueText(U));
+    target.WriteOptionalCell(lengthBased, UValueText(U));
     target.WriteOptionalCell(Type.IsOriented() && Gradient != 0, GetCompassColumnText());
     target.WriteOptionalCell(Type.IsOriented(), GetGradientText());
     target.EndRow();

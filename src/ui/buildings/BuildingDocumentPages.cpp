@@ -738,13 +738,13 @@ void TBuildingRenovationPage::ShowInForm(const PanelRenovationItem &row)
         Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_PANELTYPES+"), row.Type.GetType())));
     QString u;
     if (row.LayerU > 0) {
-        u = RenovationNumber(row.LayerU, ffFixed, 7, 3);
+        u = UValueText(row.LayerU);
     } else {
-        u = RenovationNumber(row.kSmallest, ffFixed, 7, 3);
+        u = UValueText(row.kSmallest);
         if (row.kLargest != row.kSmallest)
-            u += QStringLiteral(" - ") + RenovationNumber(row.kLargest, ffFixed, 7, 3);
+            u += QStringLiteral(" - ") + UValueText(row.kLargest);
         if (row.Area > 0)
-            u += QStringLiteral(" (") + RenovationNumber(row.GetMeanU(), ffGeneral, 4, 0) + QStringLiteral(")");
+            u += QStringLiteral(" (") + UValueText(row.GetMeanU()) + QStringLiteral(")");
     }
     m_ui->RenoPanelU->setText(u + QStringLiteral(" W/m²K"));
     m_ui->RenoPanelQuantity->setText(row.Area > 0 ? RenovationNumber(row.Area, ffGeneral, 5, 0) + QStringLiteral(" m²")
@@ -769,7 +769,7 @@ void TBuildingRenovationPage::ShowInForm(const PanelRenovationItem &row)
         const bool proposed = values[R::RequiredU] > 0;
         l.box->setEnabled(proposed);
         l.box->setChecked(proposed && (row.Flags & l.flag));
-        l.u->setText(proposed ? RenovationNumber(values[R::RequiredU], ffFixed, 7, 3) : QString());
+        l.u->setText(proposed ? UValueText(values[R::RequiredU]) : QString());
         const auto optional = [](float v) { return v > 0 ? RenovationNumber(v, ffGeneral, 4, 0) : QString(); };
         l.g->setText(optional(values[R::NewG]));
         l.shading->setText(optional(values[R::NewShading]));

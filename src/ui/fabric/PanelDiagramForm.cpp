@@ -88,7 +88,9 @@ TPanelDiagramForm::TPanelDiagramForm(Panel &panel, QWidget *owner)
     m_ui->Splitter1->setStretchFactor(0, 3);
     m_ui->Splitter1->setStretchFactor(1, 1);
 
+    // A plain text for the text box: no RTF escapes in the layers' names.
     TPrintfStringStream text;
+    text.PlainText = true;
     GetMessagesText(panel, text, QStringLiteral("\n"), Program().ProgramOptions);
     Report->setPlainText(text.Text().trimmed());
 

@@ -15,6 +15,7 @@
 #include "model/fabric/UValue.h"
 
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
@@ -536,8 +537,12 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     for (QWidget *w : {static_cast<QWidget *>(m_ui->Label56), static_cast<QWidget *>(dt),
                        static_cast<QWidget *>(m_ui->Label58), static_cast<QWidget *>(Pszi)})
         w->setVisible(floorOnGround);
-    kCalculated->setText(FabricNumberText(p.CalculatedU, 4)
-                         + (p.Type.IsLengthBased() ? QStringLiteral(" W/mK") : QStringLiteral(" W/m²K")));
+    // Without layers or a total resistance no U was computed: no figure,
+    // and no verdict against the requirement.
+    const bool computed = !p.Layers.empty() && !p.Messages.Contains(CalcMessage::NoTotalResistance);
+    kCalculated->setText(computed ? UValueText(p.CalculatedU)
+                                        + (p.Type.IsLengthBased() ? QStringLiteral(" W/mK") : QStringLiteral(" W/m²K"))
+                                  : QStringLiteral("-"));
     if (floorOnGround) {
         dt->setText(FabricNumberText(p.FloorISOdt, 3) + QStringLiteral(" m"));
         Pszi->setText(FabricNumberText(p.FloorISOPszi, 3) + QStringLiteral(" W/mK"));
@@ -547,12 +552,14 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     const float required = p.GetRequiredU(0, context.ProjektOptions, &requiredText);
     const bool average = (type == 25 || type == 26) && p.AverageU > 0;
     const float shown = average ? p.AverageU : p.kFromLayers;
-    LayeredkCalculated->setText(FabricNumberText(shown, 3) + QStringLiteral(" W/m²K"));
-    QString hint = FabricNumberText(shown, 5);
+    LayeredkCalculated->setText(computed ? UValueText(shown) + QStringLiteral(" W/m²K") : QStringLiteral("-"));
+    QString hint = UValueText(shown);
     if (type == 25 || type == 26)
-        hint += QStringLiteral(" (") + FabricNumberText(p.kFromLayers, 5) + QLatin1Char(')');
-    LayeredkCalculated->setToolTip(hint + QStringLiteral(" W/m²K"));
-    SetLabelColour(LayeredkCalculated, required > 0 ? (required >= shown ? QColor(Qt::darkGreen) : QColor(Qt::red)) : QColor());
+        hint += QStringLiteral(" (") + UValueText(p.kFromLayers) + QLatin1Char(')');
+    LayeredkCalculated->setToolTip(computed ? hint + QStringLiteral(" W/m²K") : QString());
+    SetLabelColour(LayeredkCalculated, computed && required > 0
+                                           ? (required >= shown ? QColor(Qt::darkGreen) : QColor(Qt::red))
+                                           : QColor());
     LayeredkLimit->setText(required > 0 ? requiredText : QStringLiteral("-"));
 
     const bool corrected = !p.ThermalBridgeModifiers.empty();
@@ -619,12 +626,8 @@ void TPanelModifyForm::ShowResults(bool rebuild)
 
     FillLayerList(rebuild);
 
-    if (StatusBar->text().isEmpty()) {
-        QString messages;
-        for (int n : GetMessageList(p, Program().ProgramOptions))
-            messages += Languages().TextOrKey(QStringLiteral("IDS_PANELMESSAGES+%1").arg(n)) + QLatin1Char(' ');
-        ShowStatus(messages.trimmed());
-    }
+    if (StatusBar->text().isEmpty())
+        ShowStatus(GetMessageLine(p, Program().ProgramOptions));
 }
 
 void TPanelModifyForm::FillLayerList(bool rebuild)

@@ -8,6 +8,7 @@
 #include "model/fabric/WindowCalc.h"
 
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
@@ -248,7 +249,7 @@ bool TWindowCalcFrame::ReadAndCalculate()
         if (r.CalculatedWindow != WindowCalcClass::NoCalculation) {
             if (m_recalculate)
                 m_recalculate();
-            Uw->setText(Number4(r.Uw));
+            Uw->setText(UValueText(r.Uw));
             GlassRatio2->setText(Number4(r.GlassRatio));
             if (m_uEdit)
                 m_uEdit->setText(Uw->text());
@@ -460,7 +461,8 @@ void TWindowCalcFrame::FillMaterialTree(TTreeForComboForm &picker, qint32 materi
         const QString path = materials->GetGroupPath(ItemCode::MaterialGroup, ref.GroupID, QStringLiteral("\\"), false);
         QTreeWidgetItem *parent = TTreeForComboForm::GroupPathNode(tree, path, QStringLiteral("\\"));
         QString text = material.GetName();
-        const QString u = FabricNumberText(material.PartValue, 3);
+        const QString u = materialType == mtGlass || materialType == mtFrame ? UValueText(material.PartValue)
+                                                                              : FabricNumberText(material.PartValue, 3);
         if (materialType == mtGlass)
             text += QStringLiteral(" Ug=") + u + QStringLiteral(" W/m²K, g=") + FabricNumberText(material.g, 3);
         else if (materialType == mtFrame)

@@ -10,6 +10,7 @@
 #include "core/ProductConstants.h"
 #include "app/startup/MainForm.h"
 #include "main/ProgramHooks.h"
+#include "model/fabric/LayerMoisture.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "model/fabric/reports/PanelReport.h"
@@ -91,7 +92,12 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
             for (const Layer &layer : wall.Layers) {
                 const QString text = layer.GetColumnText(*column);
                 EXPECT_FALSE(text.trimmed().isEmpty()) << column->ID;
-                EXPECT_NE(text, QStringLiteral("-")) << "a number in column " << column->ID;
+                // The moisture contents, the excess moisture and the
+                // condensate (21 to 24) need the layer's moisture data: the
+                // sample's catalogue layers have none, "-" and not a 0.
+                const bool counted = column->ID < 21 || column->ID > 24
+                                     || GetMoistureDataGap(layer) == MoistureDataGap::None;
+                EXPECT_EQ(text == QStringLiteral("-"), !counted) << "column " << column->ID << ": " << text.toStdString();
                 expected << text;
             }
         }

@@ -480,7 +480,7 @@ TEST_F(AirCanalTest, ListRowFollowsTheBuiltInLayout)
     EXPECT_EQ(rectU.TitleAlignment, 2);
     EXPECT_EQ(rectU.DataAlignment, 1);
     EXPECT_EQ(rectU.FloatFormat, 2);
-    EXPECT_EQ(rectU.Digits, 2);
+    EXPECT_EQ(rectU.Digits, 3);
     EXPECT_TRUE(rectU.ShowZero);
     EXPECT_EQ(rectU.Lines[1].MeasurementID, QStringLiteral("HeatTransferCoefficient"));
     EXPECT_EQ(rectU.Lines[1].Text, QStringLiteral("[W/m²K]"));

@@ -145,13 +145,13 @@ TEST_F(ZoneCertificateTest, TheRenovationProposalsShowWholeNamesAndNoZeroForAVal
     // The windows: the good level's 1.1 and the excellent level's 0.8
     // W/m2K beside the whole name, and no g value proposed.
     EXPECT_TRUE(table.contains(QRegularExpression(
-        QStringLiteral("Fa ablak, kétrétegű üvegezés\\s+Külső ablak\\s+18\\s+1[.,]1\\s+0[.,]8\\s+-\\s+-"))))
+        QStringLiteral("Fa ablak, kétrétegű üvegezés\\s+Külső ablak\\s+18\\s+1[.,]100\\s+0[.,]800\\s+-\\s+-"))))
         << table.toStdString();
     // The walls (0.262 W/m2K with their thermal-bridge correction) miss the
     // good level's 0.24 and get both targets; the ceiling already meets the
     // good level: only the excellent one is proposed.
     EXPECT_TRUE(table.contains(QRegularExpression(
-        QStringLiteral("Vázkerámia 30 \\+ 10 cm EPS\\s+Külső fal\\s+90[.,]6\\s+0[.,]24\\s+0[.,]16"))))
+        QStringLiteral("Vázkerámia 30 \\+ 10 cm EPS\\s+Külső fal\\s+90[.,]6\\s+0[.,]240\\s+0[.,]160"))))
         << table.toStdString();
     EXPECT_TRUE(table.contains(QRegularExpression(QStringLiteral("Padlásfödém, 25 cm üveggyapot\\s+Padlásfödém\\s+102\\s+0[.,]12"))))
         << table.toStdString();

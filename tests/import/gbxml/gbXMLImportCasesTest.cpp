@@ -266,18 +266,18 @@ TEST(gbXMLImportCases, WhatAFileSaysAgainstItselfIsNamed)
     const Case cases[] = {
         // Stated U-values against the layers' 0.3155 W/m2K.
         {"a stated U of 0.1", statedU(uValue("0.1")),
-         "The U-value the construction C-WOOL states (0.1 W/m²K) differs by more than 5 % from the one its layers "
-         "give as a surface of the type ExteriorWall (0.3155 W/m²K)",
+         "The U-value the construction C-WOOL states (0.100 W/m²K) differs by more than 5 % from the one its layers "
+         "give as a surface of the type ExteriorWall (0.315 W/m²K)",
          [](const std::vector<Boundary> &room) {
              ASSERT_NE(Find(room, "A-S"), nullptr);
              EXPECT_FLOAT_EQ(Find(room, "A-S")->U, 0.315f);
          }},
-        {"a stated U of 3.0", statedU(uValue("3.0")), "The U-value the construction C-WOOL states (3 W/m²K)",
+        {"a stated U of 3.0", statedU(uValue("3.0")), "The U-value the construction C-WOOL states (3.000 W/m²K)",
          boundaries(6)},
-        {"a stated U of 0", statedU(uValue("0")), "The U-value the construction C-WOOL states (0 W/m²K)",
+        {"a stated U of 0", statedU(uValue("0")), "The U-value the construction C-WOOL states (0.000 W/m²K)",
          boundaries(6)},
         {"a U stated twice, 0.3 and 2.0", statedU(uValue("0.3") + uValue("2.0")),
-         "The U-value the construction C-WOOL states (2 W/m²K)", boundaries(6)},
+         "The U-value the construction C-WOOL states (2.000 W/m²K)", boundaries(6)},
         {"a stated U within 5 %", statedU(uValue("0.32")), QString(), boundaries(6)},
         // Surfaces that leave the model or would enter it without a word.
         {"a surface with neither a PolyLoop nor a rectangle",

@@ -451,12 +451,34 @@ TEST(gbXMLReader, DescriptionTexts)
     const QString brick = QStringLiteral("Brick v=0.25 m\r\n Density=1800 kg/m³\r\n Conductivity=0.8 W/mK\r\n"
                                          " SpecificHeat=840 J/kgK\r\n\r\n");
     EXPECT_EQ(m.GetConstruction(0)->DescriptionText,
-              QStringLiteral("Outer wall\r\nU=0.25432 W/m²K\r\n\r\n") + brick + brick);
+              QStringLiteral("Outer wall\r\nU=0.254 W/m²K\r\n\r\n") + brick + brick);
     // A material given by its resistance: the resistance, and no thickness,
     // conductivity or U shown as 0.
     EXPECT_EQ(m.GetConstruction(1)->DescriptionText, QStringLiteral("\r\n\r\nBatt\r\n R=2.5 m²K/W\r\n\r\n"));
-    EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m²K\r\n\r\n\r\ng=0.6\r\n\r\n"));
-    EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m²K\r\n\r\n\r\nN=0.5\r\n\r\n"));
+    EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.100 W/m²K\r\n\r\n\r\ng=0.6\r\n\r\n"));
+    EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2.000 W/m²K\r\n\r\n\r\nN=0.5\r\n\r\n"));
+}
+
+// The type panel of the import wizard shows a U in its one form, three
+// decimals, and the other figures as the material dialog does (five
+// significant digits), in the user's language: a U of 0.64739 reads
+// "0,647", never "0,64739".
+TEST(gbXMLReader, TheTypePanelsFiguresFollowTheDialogs)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    gbXMLMain m = Read(Document(QStringLiteral(R"(
+      <Construction id="c"><U-value>0.64739</U-value><LayerId layerIdRef="l"/></Construction>
+      <Layer id="l"><MaterialId materialIdRef="m"/></Layer>
+      <Material id="m"><Name>Brick</Name><Thickness>0.38</Thickness><Conductivity>0.7812345</Conductivity></Material>
+      <WindowType id="w"><U-value>1.15</U-value><SolarHeatGainCoeff>0.6</SolarHeatGainCoeff></WindowType>)")));
+    m.ResolveReferences();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(m.GetConstruction(0)->DescriptionText,
+              QStringLiteral("\r\nU=0,647 W/m²K\r\n\r\nBrick v=0,38 m\r\n Conductivity=0,78123 W/mK\r\n\r\n"))
+        << m.GetConstruction(0)->DescriptionText.toStdString();
+    EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("\r\nU=1,150 W/m²K\r\n\r\n\r\ng=0,6\r\n\r\n"))
+        << m.GetWindowType(0)->DescriptionText.toStdString();
 }
 
 // In a locale with digit grouping the description keeps whole numbers

@@ -92,10 +92,13 @@ TEST_F(CondensationTest, PlaneAtTheInsulationFace)
 
     EXPECT_TRUE(wall.Messages.Contains(CalcMessage::Condensation));
     EXPECT_TRUE(wool.Messages.Contains(CalcMessage::Condensation));
-    // Thick layers hold no sorption moisture: nothing to dry in the period.
-    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
+    // Thick layers hold no sorption moisture: the drying sum cannot count
+    // the condensate on the wool's cold face, and gives no drying time.
+    EXPECT_TRUE(wool.Messages.Contains(CalcMessage::CondensateNotCounted));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::NotDryWithinPeriod));
     EXPECT_EQ(wall.DryingDays, 0);
-    EXPECT_EQ(GetMessageList(wall, nullptr), std::vector<int>{13});
+    EXPECT_EQ(GetMessageList(wall, nullptr), (std::vector<int>{13, 32}));
 }
 
 // The same wall with a brick of sorption data: its pressure runs from

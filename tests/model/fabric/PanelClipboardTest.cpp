@@ -100,7 +100,7 @@ TEST_F(PanelClipboardTest, AKnownStructureHasItsVerdictOnlyInTheRtfForm)
     p.simple = 1;
     p.k = 0.3f;
     const QString plain = Lines(p, false);
-    EXPECT_TRUE(plain.contains(QStringLiteral("U: 0.30 W/m^2K\r\n"))) << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("U: 0.300 W/m^2K\r\n"))) << plain.toStdString();
     EXPECT_TRUE(plain.contains(QStringLiteral("Követelmény")));
     EXPECT_FALSE(plain.contains(QStringLiteral("(ismert)")));
     EXPECT_FALSE(plain.contains(QStringLiteral("U rétegekből")));
@@ -268,7 +268,7 @@ TEST_F(PanelClipboardTest, AWindowDescribesItsCalculation)
     EXPECT_TRUE(plain.contains(QStringLiteral("Keret (minden oldal): Műanyag, Uf: 1.300 W/m^2K, szélesség: 110 mm\r\n")));
     EXPECT_TRUE(plain.contains(QStringLiteral("Távtartó: Meleg perem, Pszig: 0.040 W/mK\r\n")));
     const QString rtf = Lines(window, true);
-    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tab U{\\sub g} = 1.00 W/m\\u178?K")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tab U{\\sub g} = 1.000 W/m\\u178?K")));
 
     // Without a calculation, or for an opaque kind, nothing of it.
     window.WindowCalc.CalculatedWindow = WindowCalcClass::NoCalculation;

@@ -124,11 +124,11 @@ TEST_F(StructureKindsTest, RequirementsByRuleSetAndSize)
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     Kind(20).GetRequiredU(0, Program().ProjektOptions, &text);
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(text, QStringLiteral("2 W/m²K"));
+    EXPECT_EQ(text, QStringLiteral("2,000 W/m²K")) << "a U in its one form";
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     Kind(3).GetRequiredU(0, Program().ProjektOptions, &text);
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(text, QStringLiteral("0,25 W/m²K")) << "the user's decimal separator";
+    EXPECT_EQ(text, QStringLiteral("0,250 W/m²K")) << "the user's decimal separator";
 }
 
 TEST_F(StructureKindsTest, Targets)

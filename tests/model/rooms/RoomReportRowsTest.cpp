@@ -78,8 +78,8 @@ TEST_F(RoomReportRowsTest, BoundaryRowsHoldTheirCellsAndOpenTheirTableOnce)
         int Table;
         QStringList Expected;
     } cases[] = {
-        {1, {name, "2", "1.5", "1.25", "3.75", "", "1.15", "", RtfUserText(window.GetCompassColumnText()), "-15", "151"}},
-        {2, {"4", name, "2", "1.5", "1.25", "3.75", "", "1.15", "", RtfUserText(window.GetCompassColumnText()),
+        {1, {name, "2", "1.5", "1.25", "3.75", "", "1.150", "", RtfUserText(window.GetCompassColumnText()), "-15", "151"}},
+        {2, {"4", name, "2", "1.5", "1.25", "3.75", "", "1.150", "", RtfUserText(window.GetCompassColumnText()),
              RtfUserText(QStringLiteral("függőleges"))}},
         {3, {"4", "", "", "", "0.75", "0.5", "-15", "151", "", "212"}},
     };
@@ -123,7 +123,7 @@ TEST_F(RoomReportRowsTest, PrintedRowsTakeTheUsersSeparatorAndTheXmlKeepsThePoin
         const char *expected;
     } cases[] = {
         {Cells(Rtf(first)).mid(2, 3).join(QLatin1Char('|')), "1,5|1,25|3,75"},
-        {Cells(Rtf(first)).at(6), "1,15"},
+        {Cells(Rtf(first)).at(6), "1,150"},
         {Cells(Rtf(third)).mid(4, 2).join(QLatin1Char('|')), "0,75|0,5"},
         {lamps.GetDescription().section(QStringLiteral("v2="), 1), "0,85"},
     };

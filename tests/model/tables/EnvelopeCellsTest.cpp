@@ -64,8 +64,8 @@ TEST_F(EnvelopeCellsTest, AnOrientedWallShowsItsDirectionLossFactorAndGains)
     EXPECT_EQ(c.at(15), QStringLiteral("Külső fal"));
     EXPECT_EQ(c.at(1), QStringLiteral("D"));
     EXPECT_EQ(c.at(2), QStringLiteral("90°"));
-    EXPECT_EQ(c.at(3), QStringLiteral("0.25"));
-    EXPECT_EQ(c.at(11), QStringLiteral("0.3"));
+    EXPECT_EQ(c.at(3), QStringLiteral("0.250"));
+    EXPECT_EQ(c.at(11), QStringLiteral("0.300"));
     EXPECT_EQ(c.at(4), QStringLiteral("20.0"));
     EXPECT_EQ(c.at(9), QStringLiteral("-"));
     EXPECT_EQ(c.at(10), QStringLiteral("-"));
@@ -90,7 +90,7 @@ TEST_F(EnvelopeCellsTest, AFloorOnTheGroundShowsItsUAndLength)
     floor.Area = 50;
     floor.Length = 30;
     const std::map<int, QString> c = Cells(QStringLiteral("BuildingEnergeticTitle"), floor);
-    EXPECT_EQ(c.at(3), QStringLiteral("0.5"));
+    EXPECT_EQ(c.at(3), QStringLiteral("0.500"));
     EXPECT_EQ(c.at(9), QStringLiteral("-"));
     EXPECT_EQ(c.at(10), QStringLiteral("30.0"));
     EXPECT_EQ(c.at(11), QStringLiteral("-"));

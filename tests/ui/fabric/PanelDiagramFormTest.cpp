@@ -5,6 +5,8 @@
 
 #include "StructureFormsTestSupport.h"
 
+#include "model/fabric/CatalogueStructures.h"
+
 #include "ui/fabric/FabricDialogs.h"
 #include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/OthersideTempFrame.h"
@@ -78,6 +80,25 @@ protected:
     Panel Wall = Structure(0, {Solid("Vakolat", 1, 0.7f, 15, 1600, 0.84f), Solid("EPS", 10, 0.04f, 40, 20, 1.45f),
                                Solid("Tégla", 30, 0.55f, 8, 1300, 0.88f), Solid("Belső vakolat", 1.5f, 0.8f, 10)});
 };
+
+// The written report beside the chart is plain text: the layers' names and
+// the texts read as they are, with no RTF escapes of their accented letters.
+TEST_F(PanelDiagramFormTest, TheWrittenReportIsPlainText)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    Panel wall = CondensingCatalogueStructures().front();
+    CalculateU(wall);
+    TPanelDiagramForm form(wall, nullptr);
+    const QString text = form.Report->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("A kiszáradás a megadott adatokból nem ítélhető meg")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2. (Kőzetgyapot lemez, homlokzati): anyagának típusa „Vastag anyag "
+                                             "(nedvességtartalom nélkül)”")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n2. (Kőzetgyapot lemez, homlokzati) páralecsapódás a rétegben.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("\\u"))) << text.toStdString();
+}
 
 TEST_F(PanelDiagramFormTest, ChartOnTheTemperatureAxis)
 {

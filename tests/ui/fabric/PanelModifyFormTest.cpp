@@ -7,6 +7,8 @@
 
 #include "StructureFormsTestSupport.h"
 
+#include "model/fabric/CatalogueStructures.h"
+
 #include "ui/fabric/FabricDialogs.h"
 #include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/PanelModifyForm.h"
@@ -17,6 +19,7 @@
 #include "model/fabric/UValue.h"
 
 #include "core/BuiltinLanguage.h"
+#include "core/FloatFormat.h"
 #include "widgets/TreeForComboForm.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
@@ -87,7 +90,7 @@ TEST_F(PanelModifyFormTest, LayersFromTheChooserUpdateUAtOnce)
     ASSERT_EQ(panel.Layers.size(), 3u);
     EXPECT_EQ(form.LayersList->topLevelItemCount(), 3);
     EXPECT_NEAR(panel.kFromLayers, BrickWallU, 1e-4);
-    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m²K"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), UValueText(panel.kFromLayers) + QStringLiteral(" W/m²K"));
     EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
     EXPECT_TRUE(form.SteamCurrentDensity->text().endsWith(QStringLiteral(" · 10⁻⁶ g/m²s")))
         << form.SteamCurrentDensity->text().toStdString();
@@ -99,7 +102,63 @@ TEST_F(PanelModifyFormTest, LayersFromTheChooserUpdateUAtOnce)
     Leave(form.Rsi, QStringLiteral("0,25"));
     EXPECT_FLOAT_EQ(panel.Rsi, 0.25f);
     EXPECT_LT(panel.kFromLayers, before);
-    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m²K"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), UValueText(panel.kFromLayers) + QStringLiteral(" W/m²K"));
+}
+
+// A U shows its three decimals wherever it stands: 38 cm of brick (0.36)
+// behind 15 cm of EPS instead of 10 give U = 1 / (0.17 + 0.015/0.8 +
+// 0.38/0.36 + 0.15/0.04) = 0.20023 W/m²K, which the dialog shows as "0,200",
+// never "0,2", in the U from the layers and in the calculated U.
+TEST_F(PanelModifyFormTest, TheUKeepsItsThreeDecimalsAfterAThicknessChange)
+{
+    RegisterFabricDialogs();
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    Panel wall = Structure(0, {Solid("Vakolat", 1.5f, 0.8f, 10, 1600, 1.0f), Solid("Tégla", 38, 0.36f, 8, 1300, 0.88f),
+                               Solid("EPS", 10, 0.04f, 40, 20, 1.45f)});
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    SelectRow(form, 2);
+    const QStringList met = DriveModal([&] { form.ModifyAction->trigger(); }, {[](QDialog &d) {
+                                           SetEdit(d, "Thick", QStringLiteral("15"));
+                                           Click(d, "OK");
+                                       }});
+    const QString fromLayers = form.LayeredkCalculated->text();
+    const QString calculated = form.kCalculated->text();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(met, QStringList{QStringLiteral("TMaterialModifyForm")});
+    EXPECT_FLOAT_EQ(wall.Layers[2].Thickness, 15);
+    EXPECT_NEAR(wall.kFromLayers, 1.0 / (0.17 + 0.015 / 0.8 + 0.38 / 0.36 + 0.15 / 0.04), 1e-5);
+    EXPECT_EQ(fromLayers, QStringLiteral("0,200 W/m²K")) << fromLayers.toStdString();
+    EXPECT_EQ(calculated, QStringLiteral("0,200 W/m²K")) << calculated.toStdString();
+}
+
+// A structure without layers has no U: the dialog shows none, and no
+// green "meets the requirement" for a 0 nobody computed.
+TEST_F(PanelModifyFormTest, AStructureWithoutLayersShowsNoU)
+{
+    Panel panel = Structure(0, {});
+    TPanelModifyForm form(panel, nullptr, Db.get());
+    EXPECT_EQ(form.kCalculated->text(), QStringLiteral("-"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), QStringLiteral("-"));
+    EXPECT_TRUE(form.LayeredkCalculated->styleSheet().isEmpty()) << form.LayeredkCalculated->styleSheet().toStdString();
+}
+
+// A catalogue wall insulated on its inner face condenses on the wool's cold
+// face, where no layer has moisture data: the dialog's line says that the
+// drying cannot be judged and names the layer, and gives no drying time.
+TEST_F(PanelModifyFormTest, TheStatusLineSaysWhyTheDryingCannotBeJudged)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    Panel wall = CondensingCatalogueStructures().front();
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    EXPECT_EQ(form.StatusBar->text(),
+              QStringLiteral("A szerkezetben páralecsapódás vagy túlzott nedvesség lép fel. A kiszáradás a megadott "
+                             "adatokból nem ítélhető meg: a pára olyan rétegben csapódik ki, amelynek nincsenek "
+                             "nedvességadatai, így a nedvességmérleg a kicsapódó párával nem számolhat. 2. (Kőzetgyapot "
+                             "lemez, homlokzati): anyagának típusa „Vastag anyag (nedvességtartalom nélkül)”, nincs "
+                             "szorpciós izotermája, kezdeti és megengedett nedvességtartalma (ezek a „Normál anyag” "
+                             "típus adatai)."))
+        << form.StatusBar->text().toStdString();
 }
 
 TEST_F(PanelModifyFormTest, ValidationMessages)
@@ -341,7 +400,7 @@ TEST_F(PanelModifyFormTest, TaperWithoutThicknessDifferenceKeepsTheLayer)
     EXPECT_TRUE(std::isfinite(wall.kFromLayers));
     EXPECT_NEAR(wall.kFromLayers, BrickWallU, 1e-4);
     EXPECT_FLOAT_EQ(wall.Layers[2].Thickness, 10);
-    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(wall.kFromLayers, 3) + QStringLiteral(" W/m²K"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), UValueText(wall.kFromLayers) + QStringLiteral(" W/m²K"));
     EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
 }
 

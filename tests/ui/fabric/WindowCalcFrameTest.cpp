@@ -7,6 +7,8 @@
 
 #include "ui/fabric/WindowCalcFrame.h"
 
+#include "core/FloatFormat.h"
+
 #include "widgets/listview/ListHeader.h"
 
 #include <QCheckBox>
@@ -94,7 +96,7 @@ TEST_F(WindowCalcFrameTest, SpacersWithoutAreaGiveNoU)
     ASSERT_EQ(Window.WindowCalc.Areas.size(), 1u);
     EXPECT_TRUE(Window.WindowCalc.MissingArea);
     EXPECT_FLOAT_EQ(Window.WindowCalc.Uw, 0);
-    EXPECT_EQ(U.text(), FabricNumberText(0, 4));
+    EXPECT_EQ(U.text(), UValueText(0));
     EXPECT_EQ(Status.text(), QStringLiteral("[nincs felület]"));
 
     // A glazing area: a U value again and the message goes.

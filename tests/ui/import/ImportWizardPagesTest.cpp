@@ -240,6 +240,6 @@ TEST_F(ImportWizardPagesTest, TheStructureListShowsTheStoredColumnsInTheListFont
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Tégla"));
     // The U cell keeps its colour tag for the list's delegate, which draws
     // it without the tag.
-    EXPECT_EQ(StripColorPrefix(list->topLevelItem(0)->text(uSection)).trimmed(), QStringLiteral("0.5"));
+    EXPECT_EQ(StripColorPrefix(list->topLevelItem(0)->text(uSection)).trimmed(), QStringLiteral("0.500"));
     EXPECT_NE(dynamic_cast<TColoredSubItemDelegate *>(list->itemDelegate()), nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -104,7 +105,7 @@ void TChangeBoundaryListForm::FillList()
         const Boundary &b = room.Boundaries[size_t(match.Index)];
         row->setText(1, b.Name);
         row->setText(2, PanelTypeText(b.Type.GetType()));
-        row->setText(3, FabricNumberText(b.U, 4));
+        row->setText(3, UValueText(b.U));
         row->setText(4, QString::number(b.NumOf));
         row->setText(5, FabricNumberText(b.A, 4));
     }

@@ -86,7 +86,7 @@ void SelectBoundarisDefaultColumns(TListHeaderFormat &format)
         {3, "y", "[m]", 6, "5.2f", "Length"},
         {4, "A", "[m²]", 7, "5.2f", "Area"},
         {5, "A\\dlev\\p", "[m²]", 7, "5.2f", "Area"},
-        {6, "U", "[W/m²K]", 7, "5.3g", nullptr},
+        {6, "U", "[W/m²K]", 7, "5.3f", nullptr},
         {9, "Tájolás", "", 10, "s", nullptr},
         {11, "Dőlés", "", 8, "s", nullptr},
         {18, "Q\\dt\\p", "[W]", 7, "5.0f", "Power"},

@@ -111,7 +111,7 @@ TEST_F(AgrosModelReportTest, WindowModelLines)
 {
     const QString frame = Pard + QStringLiteral("\\sb40\\lang1038 Window frame:\\par \r\n") + Alphas("8.0", "24.0") + Pard +
                           QStringLiteral("\\lang1038\\li50 d = 7.0 cm, ") + Pard +
-                          QStringLiteral("\\lang1038\\li50 U = 1.50 W/m\\u178?K, ") + Pard +
+                          QStringLiteral("\\lang1038\\li50 U = 1.500 W/m\\u178?K, ") + Pard +
                           QStringLiteral("\\lang1038\\li50 {\\f1 D}y = 10.0 cm\\par \r\n");
     const QString isolation = Pard + QStringLiteral("\\sb40\\lang1038\\li50 Insulation lapping over the frame:\\par \r\n") +
                               Pard + QStringLiteral("\\lang1038\\li50 d = 4.0 cm, ") + Pard +
