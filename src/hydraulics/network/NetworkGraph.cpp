@@ -6,6 +6,7 @@
 #include "NetworkTree.h"
 #include "NormalPoint.h"
 #include "PressureDifference.h"
+#include "RadiatorRating.h"
 
 #include "CatalogueItems.h"
 
@@ -16,6 +17,7 @@
 #include "core/TextHelpers.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
+#include "model/rooms/Room.h"
 #include "model/usedmaterial/UsedMaterial.h"
 #include "storage/DataModuleForm.h"
 
@@ -337,6 +339,17 @@ qint32 TGrafConsumer::MediumMismatch(const GraphItemList &items, const TMedium &
     if (own.ForwardTemperature != medium.ForwardTemperature)
         return MsgOtherForwardTemperature;
     return 0;
+}
+
+QString TGrafConsumer::FeedAt(const GraphItemList &items, const TMedium &medium, int mode) const
+{
+    const TGrafDBItem *entry = Ref.TypeCode == GraphRoom ? items.At(ItemIndex) : nullptr;
+    auto *room = entry ? dynamic_cast<Room *>(entry->Item) : nullptr;
+    THydraulic *h = GetHydraulic(items);
+    if (!room || !h || RefIndex < 0 || RefIndex >= qint32(room->Radiators.size()))
+        return {};
+    return FeedRadiator(room->Radiators[size_t(RefIndex)], room->Heating.Temp, medium.ForwardTemperature,
+                        h->Modes[size_t(mode & 1)]);
 }
 
 void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const

@@ -312,6 +312,11 @@ struct TGrafConsumer {
     // The message kind when the consumer's medium of the mode differs: 15
     // another medium, 16 another forward temperature; 0 when it does not.
     qint32 MediumMismatch(const GraphItemList &items, const TMedium &medium, int mode) const;
+    // A room's radiator fed at the network's forward temperature where its
+    // own differs (FeedRadiator): the text of what changed, empty when
+    // nothing did. Consumers of a given output keep it. Raises when the
+    // radiator gives no heat at the network's temperatures.
+    QString FeedAt(const GraphItemList &items, const TMedium &medium, int mode) const;
     void ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const;
     // The losses and the pressure the consumer needs in the mode.
     float CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const;

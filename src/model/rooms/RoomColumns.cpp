@@ -215,3 +215,12 @@ float Room::GetRadiatorsPower() const
         sum += r.GetPower();
     return sum;
 }
+
+QString Room::GetRadiatorTemperatures() const
+{
+    QStringList pairs;
+    for (const Radiator &r : Radiators)
+        if (const QString text = r.TemperaturesText(); !pairs.contains(text))
+            pairs << text;
+    return pairs.join(QStringLiteral(", "));
+}
