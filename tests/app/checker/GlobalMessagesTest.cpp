@@ -11,6 +11,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
+#include "model/rooms/Room.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
@@ -197,6 +198,69 @@ TEST_F(CheckerTest, ARoomItsCircuitsLeaveBelowItsNeedIsNamedWithBothFigures)
                                          kind + QStringLiteral("|43|K1||") + kitchen}));
     EXPECT_EQ(TGlobalMessages::ErrorKindName(TGlobalMessages::RoundRoomShortKind),
               QString::fromUtf8("Igénye alatt fűtött helyiség"));
+}
+
+// A room whose own radiators give less than it needs of them (its heat load
+// less what its floor heating gives) is named with both figures in whole
+// watts and the temperatures the radiators' output holds at; a room they
+// cover, one short by less than half a watt and one without radiators are
+// not.
+TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatures)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    C.CollectMissing();
+    C.RoomSums.clear();
+    C.RoomFields.clear();
+    C.RoundFields.clear();
+    C.OneTubeRadiators.clear();
+    C.Errors.clear();
+    const auto radiator = [](float power, float forward, float backward) {
+        Radiator r;
+        r.Power = power;
+        r.ForwardTemperature = forward;
+        r.BackwardTemperature = backward;
+        return r;
+    };
+    const auto room = [](const char *name, qint32 id, float load) {
+        auto made = std::make_unique<Room>();
+        made->SetNameAndID(QString::fromUtf8(name), id);
+        made->Heating.Power = load;
+        return made;
+    };
+    std::vector<std::unique_ptr<Room>> rooms;
+    rooms.push_back(room("Nappali", 11, 1330));
+    rooms.back()->Radiators = {radiator(845, 70, 50)};
+    rooms.push_back(room("Konyha", 12, 900));
+    rooms.back()->Radiators = {radiator(600, 70, 50)};
+    rooms.back()->Fields.resize(1);
+    rooms.back()->Fields[0].Usage = 1;
+    rooms.back()->Fields[0].Heating.Power = 310;
+    rooms.push_back(room("Fürdőszoba", 13, 641.2f));
+    rooms.back()->Radiators = {radiator(400, 90, 70), radiator(241, 70, 50)};
+    rooms.push_back(room("Előszoba", 14, 500));
+    for (const std::unique_ptr<Room> &r : rooms)
+        r->RegisterSums(C, QString::fromUtf8("Földszint\\"));
+    C.DoneFlags = TGlobalMessages::RoomsCollected | TGlobalMessages::RoundFieldsCollected |
+                  TGlobalMessages::OneTubeCollected;
+    C.CollectMissing();
+    QStringList named;
+    for (const TGlobalErrorItem &e : C.Errors)
+        if (TGlobalMessages::ErrorKindText(e.Kind) ==
+            QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Igénye alatt fűtött helyiség"))
+            named << QStringLiteral("%1|%2|%3|%4").arg(e.ItemType).arg(e.Name, e.Path, e.Text);
+    EXPECT_EQ(named, QStringList{QString::fromUtf8("35|Nappali|Földszint\\|Földszint\\Nappali: a radiátorai 845 W-ot "
+                                                   "adnak 70/50 °C-on, a helyiség 1330 W-ot igényel tőlük")});
+
+    // Two radiators at other temperatures each: both pairs are named.
+    rooms[2]->Heating.Power = 700;
+    C.RoomSums.clear();
+    C.Errors.clear();
+    rooms[2]->RegisterSums(C, QString());
+    C.DoneFlags &= quint16(~TGlobalMessages::CrossChecked);
+    C.CollectMissing();
+    ASSERT_EQ(C.Errors.size(), 1u);
+    EXPECT_EQ(C.Errors[0].Text, QString::fromUtf8("Fürdőszoba: a radiátorai 641 W-ot adnak 90/70 °C, 70/50 °C-on, a "
+                                                  "helyiség 700 W-ot igényel tőlük"));
 }
 
 TEST_F(CheckerTest, QueriesAnswerFromTheCollectedSums)
