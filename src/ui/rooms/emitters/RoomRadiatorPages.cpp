@@ -135,6 +135,9 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
     SetButton = m_ui->SetButton;
     RadiatorsOutput = m_ui->RadiatorsOutput;
     RadiatorOfferLegend = m_ui->RadiatorOfferLegend;
+    // The lines take the width the pages have rather than widen them.
+    for (QLabel *line : {RadiatorsOutput, RadiatorOfferLegend})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     RadiatorsStringGrid->horizontalHeader()->hide();
     RadiatorsStringGrid->verticalHeader()->hide();
 
@@ -389,6 +392,8 @@ bool TRoomRadiatorPages::FillRadiatorGrid()
         }
         const float ratio = m_item->GetDT(tf, tr, ti);
         const double each = n > 0 ? q / n : q;
+        // A room covered already asks nothing more of a radiator.
+        const double request = std::max(0.0, std::floor(each + 0.5));
         QStringList cells, rows, columns;
         m_item->FillPowerTable(cells, rows, columns, ratio, c, DataSheet->isChecked(), each,
                                RadiatorSubType->currentIndex(), RadiatorChoiceSettings::FromProgram());
@@ -396,13 +401,11 @@ bool TRoomRadiatorPages::FillRadiatorGrid()
         // size that covers the request.
         const auto degrees = [](float t) { return UserFloatToStrF(t, ffGeneral, 4, 0); };
         RadiatorOfferLegend->setText(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_RADIATOROFFERLEGEND")),
-                                                {degrees(tf), degrees(tr), degrees(ti),
-                                                 QString::number(std::floor(each + 0.5))}));
+                                                {degrees(tf), degrees(tr), degrees(ti), QString::number(request)}));
         const QSignalBlocker block(RadiatorsStringGrid);
         RadiatorsStringGrid->clear();
         RadiatorsStringGrid->setColumnCount(int(columns.size()) + 1);
         RadiatorsStringGrid->setRowCount(int(rows.size()) + 1);
-        const double request = std::floor(each + 0.5);
         const auto put = [this, request](int r, int col, const QString &raw, bool heading) {
             auto *item = new QTableWidgetItem;
             item->setData(Qt::UserRole, raw);

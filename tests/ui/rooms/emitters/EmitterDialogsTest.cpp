@@ -247,9 +247,9 @@ TEST_F(EmitterDialogsTest, TheOfferMarksGreenOnlyWhatCoversTheRequestAndSaysItsT
 
     const auto *legend = pages.findChild<QLabel *>(QStringLiteral("RadiatorOfferLegend"));
     ASSERT_NE(legend, nullptr);
-    EXPECT_EQ(legend->text(), QString::fromUtf8("Teljesítmények 90/70/20 °C-on (te/tv/th). Zöld: fedezi a darabonkénti "
-                                                "742 W igényt, piros: kevesebbet ad; dőlt típusjel: már nem gyártott "
-                                                "méret."));
+    EXPECT_EQ(legend->text(), QString::fromUtf8("Teljesítmények 90/70/20 °C-on (te/tv/th). Dőlt: már nem gyártott "
+                                                "méret.\nZöld: fedezi a darabonkénti 742 W igényt, piros: kevesebbet "
+                                                "ad."));
 
     // Two radiators share the request.
     Type(pages.NumOfRadiators, QStringLiteral("2"));
