@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -246,10 +247,20 @@ TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatur
     QStringList named;
     for (const TGlobalErrorItem &e : C.Errors)
         if (TGlobalMessages::ErrorKindText(e.Kind) ==
-            QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Igénye alatt fűtött helyiség"))
+            QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Radiátorokkal igénye alatt fűtött helyiség"))
             named << QStringLiteral("%1|%2|%3|%4").arg(e.ItemType).arg(e.Name, e.Path, e.Text);
     EXPECT_EQ(named, QStringList{QString::fromUtf8("35|Nappali|Földszint\\|Földszint\\Nappali: a radiátorai 845 W-ot "
                                                    "adnak 70/50 °C-on, a helyiség 1330 W-ot igényel tőlük")});
+    // Its kind has a node of its own in the error window's tree, apart
+    // from the floor heating's rooms below their need.
+    QTreeWidget tree;
+    C.BuildKindTree(&tree);
+    QStringList kinds;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).isValid())
+            kinds << QString::number((*it)->data(0, Qt::UserRole).toInt());
+    EXPECT_TRUE(kinds.contains(QString::number(TGlobalMessages::RadiatorRoomShortKind))) << kinds.join(' ').toStdString();
+    EXPECT_TRUE(kinds.contains(QString::number(TGlobalMessages::RoundRoomShortKind)));
 
     // Two radiators at other temperatures each: both pairs are named.
     rooms[2]->Heating.Power = 700;

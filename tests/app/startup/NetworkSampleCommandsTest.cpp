@@ -257,7 +257,7 @@ TEST_F(NetworkSampleCommandsTest, ARoomItsNetworkLeavesBelowItsNeedStandsInTheEr
         ASSERT_TRUE(room.SaveToDB(project));
         project.EndSession();
     }
-    const QString kind = QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Igénye alatt fűtött helyiség");
+    const QString kind = QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Radiátorokkal igénye alatt fűtött helyiség");
     const auto shortRooms = [&] {
         GlobalMessages().CollectMissing();
         QStringList lines;
