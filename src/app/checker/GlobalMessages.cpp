@@ -519,7 +519,8 @@ QStringList TGlobalMessages::ShortRoomsOf(qint32 roundID) const
 void TGlobalMessages::AddRadiatorShortfalls()
 {
     // What the radiators must give: the room's heat load less what its floor
-    // heating and one-pipe radiators give, in whole watts as shown.
+    // heating and one-pipe radiators give, in whole watts as shown. The entry
+    // names the room.
     for (const TRoomSumItem &room : RoomSums) {
         if (room.RadiatorTemperatures.isEmpty())
             continue;
@@ -528,8 +529,7 @@ void TGlobalMessages::AddRadiatorShortfalls()
         if (output < need)
             AddError(RadiatorRoomShortKind, ItemCode::Room, room.GroupID, room.Name, room.Path,
                      SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_RADIATORROOMSHORT")),
-                                {room.Path + room.Name, QString::number(output), room.RadiatorTemperatures,
-                                 QString::number(need)}));
+                                {QString::number(output), room.RadiatorTemperatures, QString::number(need)}));
     }
 }
 

@@ -202,8 +202,8 @@ TEST_F(CheckerTest, ARoomItsCircuitsLeaveBelowItsNeedIsNamedWithBothFigures)
 }
 
 // A room whose own radiators give less than it needs of them (its heat load
-// less what its floor heating gives) is named with both figures in whole
-// watts and the temperatures the radiators' output holds at; a room they
+// less what its floor heating gives) is named, its entry giving both figures
+// in whole watts and the temperatures the radiators' output holds at; a room they
 // cover, one short by less than half a watt and one without radiators are
 // not.
 TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatures)
@@ -249,8 +249,8 @@ TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatur
         if (TGlobalMessages::ErrorKindText(e.Kind) ==
             QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Radiátorokkal igénye alatt fűtött helyiség"))
             named << QStringLiteral("%1|%2|%3|%4").arg(e.ItemType).arg(e.Name, e.Path, e.Text);
-    EXPECT_EQ(named, QStringList{QString::fromUtf8("35|Nappali|Földszint\\|Földszint\\Nappali: a radiátorai 845 W-ot "
-                                                   "adnak 70/50 °C-on, a helyiség 1330 W-ot igényel tőlük")});
+    EXPECT_EQ(named, QStringList{QString::fromUtf8("35|Nappali|Földszint\\|A radiátorok 845 W-ot adnak 70/50 °C-on, a "
+                                                   "helyiség 1330 W-ot igényel tőlük")});
     // Its kind has a node of its own in the error window's tree, apart
     // from the floor heating's rooms below their need.
     QTreeWidget tree;
@@ -270,8 +270,9 @@ TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatur
     C.DoneFlags &= quint16(~TGlobalMessages::CrossChecked);
     C.CollectMissing();
     ASSERT_EQ(C.Errors.size(), 1u);
-    EXPECT_EQ(C.Errors[0].Text, QString::fromUtf8("Fürdőszoba: a radiátorai 641 W-ot adnak 90/70 °C, 70/50 °C-on, a "
-                                                  "helyiség 700 W-ot igényel tőlük"));
+    EXPECT_EQ(C.Errors[0].Name, QString::fromUtf8("Fürdőszoba"));
+    EXPECT_EQ(C.Errors[0].Text, QString::fromUtf8("A radiátorok 641 W-ot adnak 90/70 °C, 70/50 °C-on, a helyiség 700 W-ot "
+                                                  "igényel tőlük"));
 }
 
 TEST_F(CheckerTest, QueriesAnswerFromTheCollectedSums)

@@ -263,7 +263,7 @@ TEST_F(NetworkSampleCommandsTest, ARoomItsNetworkLeavesBelowItsNeedStandsInTheEr
         QStringList lines;
         for (const TGlobalErrorItem &e : GlobalMessages().Errors)
             if (TGlobalMessages::ErrorKindText(e.Kind) == kind)
-                lines << e.Text;
+                lines << e.Name + QStringLiteral(": ") + e.Text;
         return lines;
     };
     GlobalMessages().InvalidateType(FactoryType::Room);
@@ -283,8 +283,8 @@ TEST_F(NetworkSampleCommandsTest, ARoomItsNetworkLeavesBelowItsNeedStandsInTheEr
     ASSERT_TRUE(LoadProjectRoom(project, *living, stored));
     EXPECT_EQ(stored.GetRadiatorTemperatures(), QString::fromUtf8("70/50 °C"));
     EXPECT_NEAR(stored.GetRadiatorsPower(), 845, 0.5);
-    EXPECT_EQ(shortRooms(), QStringList{QString::fromUtf8("Családi ház\\Földszint\\Nappali: a radiátorai 845 W-ot adnak "
-                                                          "70/50 °C-on, a helyiség 1330 W-ot igényel tőlük")});
+    EXPECT_EQ(shortRooms(), QStringList{QString::fromUtf8("Nappali: A radiátorok 845 W-ot adnak 70/50 °C-on, a helyiség "
+                                                          "1330 W-ot igényel tőlük")});
     m_form->Action(QStringLiteral("CalculateAction"))->trigger();
     EXPECT_FALSE(m_form->NetworkMode);
 }
