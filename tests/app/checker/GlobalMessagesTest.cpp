@@ -63,6 +63,19 @@ protected:
 
     qint32 Id(const char *name) const { return m_ids.at(QString::fromLatin1(name)); }
 
+    // The program's Hungarian texts, and the checker with the fixture's
+    // sums and entries cleared, for a test to register its own.
+    void StartWithoutSums()
+    {
+        ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+        C.CollectMissing();
+        C.RoomSums.clear();
+        C.RoomFields.clear();
+        C.RoundFields.clear();
+        C.OneTubeRadiators.clear();
+        C.Errors.clear();
+    }
+
     // The error list as kind|type|name|path|text.
     QStringList ErrorLines() const
     {
@@ -165,12 +178,7 @@ TEST_F(CheckerTest, AFieldIsOverUsedOnlyBeyondAThousandthOfASquareMetre)
 // under each circuit that feeds it, with both figures in whole watts.
 TEST_F(CheckerTest, ARoomItsCircuitsLeaveBelowItsNeedIsNamedWithBothFigures)
 {
-    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
-    C.CollectMissing();
-    C.RoomSums.clear();
-    C.RoomFields.clear();
-    C.RoundFields.clear();
-    C.OneTubeRadiators.clear();
+    ASSERT_NO_FATAL_FAILURE(StartWithoutSums());
     C.AddRoomSum(1, 0, QString::fromUtf8("Fürdőszoba"), QString::fromUtf8("Földszint\\"), 24, 641.2f, QString());
     C.AddRoomPower(1, 3, 610);
     // Covered with its radiator and a one-pipe radiator; short by 0.4 W only.
@@ -208,13 +216,7 @@ TEST_F(CheckerTest, ARoomItsCircuitsLeaveBelowItsNeedIsNamedWithBothFigures)
 // not.
 TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatures)
 {
-    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
-    C.CollectMissing();
-    C.RoomSums.clear();
-    C.RoomFields.clear();
-    C.RoundFields.clear();
-    C.OneTubeRadiators.clear();
-    C.Errors.clear();
+    ASSERT_NO_FATAL_FAILURE(StartWithoutSums());
     const auto radiator = [](float power, float forward, float backward) {
         Radiator r;
         r.Power = power;

@@ -87,10 +87,10 @@ QString SizeForLoad(const RadiatorDBItem &item, float load, float roomTemperatur
     return {};
 }
 
-// The sample's one network, prepared and calculated with the project's
-// options in the context, which keeps the graph's items.
-void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNetwork &network,
-                         HydraulicCalcContext &context)
+// The sample's one network, prepared with the project's options in the
+// context, which keeps the graph's items.
+void PrepareTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNetwork &network,
+                       HydraulicCalcContext &context)
 {
     std::vector<TNetwork> list;
     ASSERT_TRUE(TNetwork::LoadList(project, list));
@@ -99,6 +99,13 @@ void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNe
     context.Project = &project;
     context.Options = &options;
     ASSERT_TRUE(network.Prepare(context, nullptr));
+}
+
+// The same, calculated.
+void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNetwork &network,
+                         HydraulicCalcContext &context)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareTheNetwork(project, options, network, context));
     ASSERT_TRUE(network.Calculate(context));
 }
 
@@ -379,14 +386,9 @@ TEST_F(SampleEmittersTest, ARadiatorThatGivesNoHeatAtTheNetworksTemperaturesStop
     const float sized = room.Radiators[0].GetPower();
     ASSERT_NO_FATAL_FAILURE(StoreRoom(room, ref));
 
-    std::vector<TNetwork> list;
-    ASSERT_TRUE(TNetwork::LoadList(*m_project, list));
-    ASSERT_EQ(list.size(), 1u);
-    TNetwork network = list[0];
+    TNetwork network;
     HydraulicCalcContext context;
-    context.Project = m_project.get();
-    context.Options = m_options.get();
-    ASSERT_TRUE(network.Prepare(context, nullptr));
+    ASSERT_NO_FATAL_FAILURE(PrepareTheNetwork(*m_project, *m_options, network, context));
     EXPECT_FALSE(network.Calculate(context));
     EXPECT_EQ(network.LastCalculation, TNetwork::CalculationState::EmitterUnusable);
     const NetworkMessage *entry = context.OwnMessages.First(MsgOtherForwardTemperature);
