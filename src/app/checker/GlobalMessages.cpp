@@ -770,7 +770,8 @@ void TGlobalMessages::RemoveNonNetworkErrors()
 
 const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
 {
-    static const std::vector<qint32> order = {1,  2,  RoundFieldNotComputedKind, RoundRoomShortKind, RadiatorRoomShortKind, 3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
+    static const std::vector<qint32> order = {1,  2,  RoundFieldNotComputedKind, RoundRoomShortKind,
+                                              RadiatorRoomShortKind, 3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,

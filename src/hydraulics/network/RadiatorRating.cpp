@@ -47,6 +47,8 @@ QString FeedRadiator(const Radiator &radiator, float roomTemperature, float forw
     ModeData fed = heating;
     fed.Medium.ForwardTemperature = forward;
     fed.Medium.BackwardTemperature = forward - (own.ForwardTemperature - own.BackwardTemperature);
+    const QString sized = EmitterTemperaturesText(own.ForwardTemperature, own.BackwardTemperature);
+    const QString given = EmitterTemperaturesText(fed.Medium.ForwardTemperature, fed.Medium.BackwardTemperature);
     const RadiatorDBItem *item = radiator.Family.isEmpty() ? nullptr : RadiatorCache().Get(radiator.Family);
     const int index = item ? item->FindSubType(radiator.Type) : -1;
     try {
@@ -55,11 +57,10 @@ QString FeedRadiator(const Radiator &radiator, float roomTemperature, float forw
         RateRadiatorHeating(*item, index, radiator.CorrectionFactor, roomTemperature, fed);
     } catch (const Exception &e) {
         throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_RADIATORNOTFED")),
-                                   {radiator.Name, EmitterTemperaturesText(fed.Medium.ForwardTemperature, fed.Medium.BackwardTemperature), e.Message()}));
+                                   {radiator.Name, given, e.Message()}));
     }
     const QString text = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_RADIATORFED")),
-                                    {radiator.Name, EmitterTemperaturesText(own.ForwardTemperature, own.BackwardTemperature), Watts(heating.Power),
-                                     EmitterTemperaturesText(fed.Medium.ForwardTemperature, fed.Medium.BackwardTemperature), Watts(fed.Power)});
+                                    {radiator.Name, sized, Watts(heating.Power), given, Watts(fed.Power)});
     heating = fed;
     return text;
 }

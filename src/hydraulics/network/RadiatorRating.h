@@ -25,4 +25,3 @@ void RateRadiatorHeating(const RadiatorDBItem &item, int subType, float correcti
 // fed at, when the catalogue lacks its size or it gives no heat at them; the
 // block is then left as it was.
 QString FeedRadiator(const Radiator &radiator, float roomTemperature, float forward, ModeData &heating);
-
