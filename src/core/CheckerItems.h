@@ -28,6 +28,13 @@ public:
     // Adds to a power slot (1 own radiators, 3 floor-heating fields) of the
     // room registered last with that ID.
     virtual void AddRoomPower(qint32 roomID, int index, float value) = 0;
+    // The room (registered last with that ID) has radiators of its own,
+    // whose outputs hold at those temperatures ("70/50 °C").
+    virtual void AddRoomRadiatorTemperatures(qint32 roomID, const QString &temperatures)
+    {
+        (void)roomID;
+        (void)temperatures;
+    }
     virtual void AddRoomField(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
                               qint16 fieldNumber, float area) = 0;
     virtual void AddRoundField(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name,
@@ -58,7 +65,8 @@ public:
     virtual ~CheckerRoom() = default;
     // AddRoomSum with the room's ID, group, name, the path, its inside
     // temperature, heat load and ventilation-system name; then AddRoomPower
-    // slot 1 with each radiator's output and slot 3 with each floor-heating
+    // slot 1 with each radiator's output, AddRoomRadiatorTemperatures with
+    // the temperatures they hold at, and slot 3 with each floor-heating
     // field's output; then AddBoundaryGap for each boundary that lacks an
     // input its heat loss needs.
     virtual void RegisterSums(CheckerRegistry &checker, const QString &path) = 0;

@@ -5,9 +5,17 @@
 // sample.
 
 #include "app/starterdb/StarterDatabases.h"
+#include "core/ProgramState.h"
 #include "storage/ContainerFormat.h"
+#include "storage/DataModuleForm.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/ProjektOptions.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // Writes the device database file and the sample project file; a failure
 // carries the builder's problems.
@@ -21,5 +29,28 @@ inline ::testing::AssertionResult BuildSampleFiles(const QString &deviceDatabase
                                                             project, ContainerKind::Project, PrepareStarterItem);
     if (!sample.Ok)
         return ::testing::AssertionFailure() << sample.Problems.join(QLatin1Char('\n')).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Builds the starter device database and the sample into the folder (a path
+// ending in "/"), opens both and installs them, the sample with its options,
+// as the program's; the caller keeps the sample and its options for as long
+// as the program uses them.
+inline ::testing::AssertionResult OpenSampleIn(const QString &folder, std::unique_ptr<TDataModuleForm> &project,
+                                               std::unique_ptr<TProjektOptions> &options)
+{
+    QDir().mkpath(folder);
+    if (::testing::AssertionResult built =
+            BuildSampleFiles(folder + QStringLiteral("Kalvend32.kxd"), folder + QStringLiteral("Minta.kxp"));
+        !built)
+        return built;
+    Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, folder, QStringLiteral("Kalvend32.kxd"));
+    Program().DeviceDatabase->ClearCaches();
+    project = std::make_unique<TDataModuleForm>(folder, QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
+    options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
+    if (!options->LoadFromProject(*project))
+        return ::testing::AssertionFailure() << "the sample's options do not load";
+    Program().Project = project.get();
+    Program().ProjektOptions = options.get();
     return ::testing::AssertionSuccess();
 }

@@ -325,6 +325,7 @@ void TGlobalMessages::CrossCheck()
         for (const QString &line : ShortRoomsOf(entry.RoundID))
             AddError(RoundRoomShortKind, ItemCode::FloorHeatingRound, entry.GroupID, entry.Name, entry.Path, line);
     }
+    AddRadiatorShortfalls();
     // One-pipe radiators whose room is gone or has another temperature.
     for (const OTRRadiatorsArrayItem &radiator : OneTubeRadiators) {
         const TRoomSumItem *room = FindRoomSum(radiator.RoomID);
@@ -383,6 +384,15 @@ void TGlobalMessages::AddRoomPower(qint32 roomID, int index, float value)
     for (auto it = RoomSums.rbegin(); it != RoomSums.rend(); ++it)
         if (it->RoomID == roomID) {
             it->Power[index] += value;
+            return;
+        }
+}
+
+void TGlobalMessages::AddRoomRadiatorTemperatures(qint32 roomID, const QString &temperatures)
+{
+    for (auto it = RoomSums.rbegin(); it != RoomSums.rend(); ++it)
+        if (it->RoomID == roomID) {
+            it->RadiatorTemperatures = temperatures;
             return;
         }
 }
@@ -504,6 +514,23 @@ QStringList TGlobalMessages::ShortRoomsOf(qint32 roundID) const
                                 {room->Path + room->Name, QString::number(output), QString::number(need)});
     }
     return lines;
+}
+
+void TGlobalMessages::AddRadiatorShortfalls()
+{
+    // What the radiators must give: the room's heat load less what its floor
+    // heating and one-pipe radiators give, in whole watts as shown. The entry
+    // names the room.
+    for (const TRoomSumItem &room : RoomSums) {
+        if (room.RadiatorTemperatures.isEmpty())
+            continue;
+        const double need = std::floor(double(room.Power[0]) - room.Power[2] - room.Power[3] + 0.5);
+        const double output = std::floor(double(room.Power[1]) + 0.5);
+        if (output < need)
+            AddError(RadiatorRoomShortKind, ItemCode::Room, room.GroupID, room.Name, room.Path,
+                     SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_RADIATORROOMSHORT")),
+                                {QString::number(output), room.RadiatorTemperatures, QString::number(need)}));
+    }
 }
 
 QStringList TGlobalMessages::RoundRoomShortfalls(qint32 roundID)
@@ -743,7 +770,8 @@ void TGlobalMessages::RemoveNonNetworkErrors()
 
 const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
 {
-    static const std::vector<qint32> order = {1,  2,  RoundFieldNotComputedKind, RoundRoomShortKind, 3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
+    static const std::vector<qint32> order = {1,  2,  RoundFieldNotComputedKind, RoundRoomShortKind,
+                                              RadiatorRoomShortKind, 3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,

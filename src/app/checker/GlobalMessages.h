@@ -31,6 +31,9 @@ struct TRoomSumItem {
     // 0 heat load, 1 the room's own radiators, 2 the one-pipe radiators that
     // stand in the room, 3 the room's floor-heating fields.
     float Power[4] = {0, 0, 0, 0};
+    // The temperatures the room's own radiators give their output at; empty
+    // for a room without radiators.
+    QString RadiatorTemperatures;
 };
 
 // One floor-heating field of a room.
@@ -141,6 +144,7 @@ public:
     void AddRoomSum(qint32 roomID, qint32 groupID, const QString &name, const QString &path, float temperature,
                     float heatLoad, const QString &ventilationName) override;
     void AddRoomPower(qint32 roomID, int index, float value) override;
+    void AddRoomRadiatorTemperatures(qint32 roomID, const QString &temperatures) override;
     void AddRoomField(qint32 roomID, qint32 groupID, const QString &name, const QString &path, qint16 fieldNumber,
                       float area) override;
     void AddRoundField(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
@@ -267,6 +271,9 @@ public:
     // A room fed by a floor-heating circuit whose fields give less than the
     // room needs of them.
     static constexpr qint32 RoundRoomShortKind = 49;
+    // A room whose radiators give less than it needs of them (its heat load
+    // less its floor heating and one-pipe radiators).
+    static constexpr qint32 RadiatorRoomShortKind = 53;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.
@@ -294,6 +301,9 @@ private:
     const TRoomSumItem *FindRoomSum(qint32 roomID) const;
     // The lines of RoundRoomShortfalls from the sums collected so far.
     QStringList ShortRoomsOf(qint32 roundID) const;
+    // The rooms whose radiators give less than the room needs of them, as
+    // RadiatorRoomShortKind entries.
+    void AddRadiatorShortfalls();
     FHRoomFieldsArrayItem *FindRoomField(qint32 roomID, qint16 fieldNumber);
 };
 

@@ -4,7 +4,7 @@
 #include "hydraulics/network/HydraulicColumns.h"
 #include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/HydraulicValves.h"
-#include "hydraulics/network/NetworkMedium.h"
+#include "hydraulics/network/RadiatorRating.h"
 
 #include "core/ColorTags.h"
 #include "core/Exception.h"
@@ -162,15 +162,7 @@ bool Radiator::CalculateFromCatalogue(const RadiatorDBItem &item, float roomTemp
         throw Exception(RadiatorUnknownType(Type));
     THydraulic &h = GetHydraulic();
     ModeData &d = h.Modes[0];
-    // A medium that gives no usable specific heat would turn the flow into
-    // a division by zero: it is refused with its reason.
-    const QString fault = CalculatedMediumFault(d.Medium);
-    if (!fault.isEmpty())
-        throw Exception(fault);
-    const float ratio = item.GetDT(d.Medium.ForwardTemperature, d.Medium.BackwardTemperature, roomTemperature);
-    d.Power = float(item.GetSubTypeValue(index, ratio, CorrectionFactor));
-    d.Volume = float(double(d.Power) / (double(d.Medium.ForwardTemperature) - d.Medium.BackwardTemperature) /
-                     d.Medium.SpecificHeat * 3600);
+    RateRadiatorHeating(item, index, CorrectionFactor, roomTemperature, d);
     d.Active = 1;
     item.GetSubTypeDimensions(index, Length, Height, Width);
     d.Radiatorkv = mainType >= 0 ? item.GetMainTypeKv(mainType) : 0;
@@ -288,10 +280,7 @@ bool Radiator::ApplyChangeRules(const RadiatorChangeRules &change, float roomTem
     int main = -1;
     const int index = item ? item->FindSubType(Type, &main) : -1;
     if (index >= 0) {
-        const float ratio = item->GetDT(m.ForwardTemperature, m.BackwardTemperature, roomTemperature);
-        d.Power = float(item->GetSubTypeValue(index, ratio, CorrectionFactor));
-        const double dt = double(m.ForwardTemperature) - m.BackwardTemperature;
-        d.Volume = dt > 0 && m.SpecificHeat > 0 ? float(d.Power / dt / m.SpecificHeat * 3600) : 0.0f;
+        RateRadiatorHeating(*item, index, CorrectionFactor, roomTemperature, d);
         item->GetSubTypeDimensions(index, Length, Height, Width);
         d.Radiatorkv = main >= 0 ? item->GetMainTypeKv(main) : 0;
     }

@@ -736,7 +736,8 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
     // the network is calculated, and the list says so.
     if (const QString missing = MediumMissingFromCatalogue(Medium, Name); !missing.isEmpty())
         context.Checker().AddError(GraphItemMessage(context, MediumErrorCheckerKind, Reference(), missing));
-    Graf.CheckMedia(context, Medium, mode);
+    if (!Graf.CheckMedia(context, Medium, mode))
+        return CalculationState::EmitterUnusable;
     Medium.Calculate();
     Graf.SumFlows(context, TotalVolume, TotalPower, mode);
     for (int pass = 0; pass < 2; ++pass) {

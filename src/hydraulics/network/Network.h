@@ -49,6 +49,8 @@ public:
         NotConverged,
         // The network's medium cannot be calculated with.
         MediumUnusable,
+        // A room's radiator gives no heat at the network's temperatures.
+        EmitterUnusable,
         Cancelled,
     };
 

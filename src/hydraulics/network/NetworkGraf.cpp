@@ -8,6 +8,7 @@
 #include "PressureDifference.h"
 #include "PressureLimiter.h"
 
+#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
@@ -865,18 +866,33 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
 // ---------------------------------------------------------------------------
 // Flows and temperatures
 
-void TNetworkGraf::CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode)
+bool TNetworkGraf::CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode)
 {
     // The record, with its copy of the path, only for a consumer to report.
+    bool fed = true;
     for (qint32 i = 0; i < GetConsumerCount(); ++i) {
         const TGrafConsumer &c = ConsumerRecords[size_t(i)];
-        if (const qint32 kind = c.MediumMismatch(context.GraphItems, medium, mode))
+        const qint32 kind = c.MediumMismatch(context.GraphItems, medium, mode);
+        // A room's radiator gives what it gives at the network's forward
+        // temperature: its entry says what changed, or why it cannot be fed.
+        QString text;
+        try {
+            text = c.FeedAt(context.GraphItems, medium, mode);
+        } catch (const Exception &e) {
+            text = e.Message();
+            fed = false;
+        }
+        if (!text.isEmpty())
+            context.Checker().AddError(
+                GraphItemMessage(context, MsgOtherForwardTemperature, c.Ref, text, ConsumerRecord(i)));
+        if (kind != 0 && !(kind == MsgOtherForwardTemperature && !text.isEmpty()))
             context.Checker().AddError(GraphItemMessage(
                 context, kind, c.Ref, c.MediumMismatchNote(context.GraphItems, medium, mode, kind), ConsumerRecord(i)));
     }
     medium.Calculate();
     for (TNetworkTree &tree : Trees)
         tree.SetMedium(context.GraphItems, medium, mode);
+    return fed;
 }
 
 qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, float &totalPower, int mode)

@@ -56,7 +56,12 @@ public:
     NetworkRecordRef NodeRecord(int tree, qint32 node, qint16 kind) const;
 
     // Flows and temperatures.
-    void CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode);
+    // Reports the consumers whose medium differs from the network's and
+    // feeds the rooms' radiators at its forward temperature (their entries
+    // say what they give there); then hands the medium to the sections.
+    // False when a radiator gives no heat at the network's temperatures:
+    // its entry says why, and nothing of the calculation holds.
+    bool CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode);
     qint32 SumFlows(HydraulicCalcContext &context, float &totalFlow, float &totalPower, int mode);
     double GetWaterContent(const GraphItemList &items) const;
     static THeatChanger *FindHeatChanger(const GraphItemList &items, qint32 group, const QString &name);

@@ -6,6 +6,7 @@
 #include "NetworkTree.h"
 #include "NormalPoint.h"
 #include "PressureDifference.h"
+#include "RadiatorRating.h"
 
 #include "CatalogueItems.h"
 
@@ -18,6 +19,7 @@
 #include "core/TextHelpers.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
+#include "model/rooms/Room.h"
 #include "model/usedmaterial/UsedMaterial.h"
 #include "storage/DataModuleForm.h"
 
@@ -359,6 +361,17 @@ QString TGrafConsumer::MediumMismatchNote(const GraphItemList &items, const TMed
     // temperatures told apart never read the same.
     return NetworkErrorNote(kind, {UserFloatToStrF(own.ForwardTemperature, ffGeneral, 7, 0),
                                    UserFloatToStrF(medium.ForwardTemperature, ffGeneral, 7, 0)});
+}
+
+QString TGrafConsumer::FeedAt(const GraphItemList &items, const TMedium &medium, int mode) const
+{
+    const TGrafDBItem *entry = Ref.TypeCode == GraphRoom ? items.At(ItemIndex) : nullptr;
+    auto *room = entry ? dynamic_cast<Room *>(entry->Item) : nullptr;
+    THydraulic *h = GetHydraulic(items);
+    if (!room || !h || RefIndex < 0 || RefIndex >= qint32(room->Radiators.size()))
+        return {};
+    return FeedRadiator(room->Radiators[size_t(RefIndex)], room->Heating.Temp, medium.ForwardTemperature,
+                        h->Modes[size_t(mode & 1)]);
 }
 
 void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const

@@ -315,6 +315,11 @@ struct TGrafConsumer {
     // The error list's note of that kind: the consumer's medium or forward
     // temperature of the mode beside the network's.
     QString MediumMismatchNote(const GraphItemList &items, const TMedium &medium, int mode, qint32 kind) const;
+    // A room's radiator fed at the network's forward temperature where its
+    // own differs (FeedRadiator): the text of what changed, empty when
+    // nothing did. Consumers of a given output keep it. Raises when the
+    // radiator gives no heat at the network's temperatures.
+    QString FeedAt(const GraphItemList &items, const TMedium &medium, int mode) const;
     void ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const;
     // The losses and the pressure the consumer needs in the mode.
     float CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const;

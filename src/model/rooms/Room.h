@@ -161,6 +161,9 @@ public:
     float GetAirVolume() const { return GivedVolume > 0 ? GivedVolume : CalculatedVolume; }
     // The stored output of the radiators (the radiator calculation gives it).
     float GetRadiatorsPower() const;
+    // The temperatures the radiators' outputs hold at, each pair once in the
+    // radiators' order ("70/50 °C, 90/70 °C"); empty without radiators.
+    QString GetRadiatorTemperatures() const;
     // The project's heating outside temperature while IsOutSideTempVariable
     // is set (and there are options), else the room's own.
     float GetOutsideDesignTemp(const TProjektOptions *options) const;

@@ -168,6 +168,7 @@ QString Room::GetColumnText(const TListHeaderFormatCol &column) const
     case 48: return value(cooled ? hourlyMax(true) : 0.0f);
     case 49: return value(cooled ? hourlyMax(false) : 0.0f);
     case 16: return value(GetRadiatorsPower());
+    case 57: return GetRadiatorTemperatures();
     case 17: return value(floorHeating);
     case 41: return value(floorCooling);
     case 55: return value(-RoomColumnFieldCorrection(*this));
@@ -214,4 +215,13 @@ float Room::GetRadiatorsPower() const
     for (const Radiator &r : Radiators)
         sum += r.GetPower();
     return sum;
+}
+
+QString Room::GetRadiatorTemperatures() const
+{
+    QStringList pairs;
+    for (const Radiator &r : Radiators)
+        if (const QString text = r.TemperaturesText(); !pairs.contains(text))
+            pairs << text;
+    return pairs.join(QStringLiteral(", "));
 }

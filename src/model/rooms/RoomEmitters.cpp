@@ -2,6 +2,7 @@
 #include "EmitterDialogHooks.h"
 
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/ParseValue.h"
@@ -78,6 +79,17 @@ float Radiator::GetForwardTemperature() const
 float Radiator::GetBackwardTemperature() const
 {
     return HydraulicPart ? HydraulicPart->GetBackwardTemperature() : BackwardTemperature;
+}
+
+QString EmitterTemperaturesText(float forward, float backward)
+{
+    const auto value = [](float t) { return UserFloatToStrF(t, ffGeneral, 4, 0); };
+    return value(forward) + QLatin1Char('/') + value(backward) + QStringLiteral(" °C");
+}
+
+QString Radiator::TemperaturesText() const
+{
+    return EmitterTemperaturesText(GetForwardTemperature(), GetBackwardTemperature());
 }
 
 bool Radiator::ReadFromStream(MyMemoryStream &stream, qint16 version)

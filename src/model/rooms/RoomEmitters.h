@@ -133,6 +133,8 @@ public:
     float GetPower() const;
     float GetForwardTemperature() const;
     float GetBackwardTemperature() const;
+    // The temperatures its output holds at, "70/50 °C".
+    QString TemperaturesText() const;
     const QString &GetType() const { return Type; }
 
     // --- the calculation, defined with the hydraulic emitters
@@ -192,6 +194,10 @@ public:
     // 0 when the program asks for it; then the next row.
     void WriteBiffRow(TClipboardStream &target, qint16 column, const QString &roomText) const;
 };
+
+// A forward and return temperature as an emitter's output is stated at,
+// "70/50 °C".
+QString EmitterTemperaturesText(float forward, float backward);
 
 // Turns a radiator's "Hydraulic" element, as read from XML, into the bytes
 // of its stored hydraulic block; empty when it cannot. The hydraulics

@@ -100,8 +100,10 @@ void Room::RegisterSums(CheckerRegistry &checker, const QString &path)
     checker.AddRoomSum(GetID(), GetGroup(), GetName(), path, Heating.Temp, Heating.Power,
                        Heating.Filtration.SystemName);
     // The radiators' outputs as their own calculation stored them.
-    if (!Radiators.empty())
+    if (!Radiators.empty()) {
         checker.AddRoomPower(GetID(), 1, GetRadiatorsPower());
+        checker.AddRoomRadiatorTemperatures(GetID(), GetRadiatorTemperatures());
+    }
     for (const FloorHeatingField &f : Fields)
         if (f.Usage & 1)
             checker.AddRoomPower(GetID(), 3, f.Heating.Power);

@@ -60,21 +60,7 @@ protected:
     QString DataPath(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
     // The sample project with the starter device database, open as the
     // program's project.
-    void OpenSample()
-    {
-        QDir().mkpath(DataPath(QStringLiteral("net")));
-        ASSERT_TRUE(
-            BuildSampleFiles(DataPath(QStringLiteral("net/Kalvend32.kxd")), DataPath(QStringLiteral("net/Minta.kxp"))));
-        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("net/")),
-                                                                           QStringLiteral("Kalvend32.kxd"));
-        Program().DeviceDatabase->ClearCaches();
-        m_project = std::make_unique<TDataModuleForm>(DataPath(QStringLiteral("net/")), QStringLiteral("Minta.kxp"),
-                                                      false, ContainerKind::Project);
-        m_options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
-        ASSERT_TRUE(m_options->LoadFromProject(*m_project));
-        Program().Project = m_project.get();
-        Program().ProjektOptions = m_options.get();
-    }
+    void OpenSample() { ASSERT_TRUE(OpenSampleIn(DataPath(QStringLiteral("net/")), m_project, m_options)); }
     ProjectXmlReport Import(const XmlDocument &written)
     {
         XmlDocument parsed;

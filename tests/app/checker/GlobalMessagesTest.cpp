@@ -11,6 +11,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
+#include "model/rooms/Room.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,19 @@ protected:
     }
 
     qint32 Id(const char *name) const { return m_ids.at(QString::fromLatin1(name)); }
+
+    // The program's Hungarian texts, and the checker with the fixture's
+    // sums and entries cleared, for a test to register its own.
+    void StartWithoutSums()
+    {
+        ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+        C.CollectMissing();
+        C.RoomSums.clear();
+        C.RoomFields.clear();
+        C.RoundFields.clear();
+        C.OneTubeRadiators.clear();
+        C.Errors.clear();
+    }
 
     // The error list as kind|type|name|path|text.
     QStringList ErrorLines() const
@@ -163,12 +178,7 @@ TEST_F(CheckerTest, AFieldIsOverUsedOnlyBeyondAThousandthOfASquareMetre)
 // under each circuit that feeds it, with both figures in whole watts.
 TEST_F(CheckerTest, ARoomItsCircuitsLeaveBelowItsNeedIsNamedWithBothFigures)
 {
-    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
-    C.CollectMissing();
-    C.RoomSums.clear();
-    C.RoomFields.clear();
-    C.RoundFields.clear();
-    C.OneTubeRadiators.clear();
+    ASSERT_NO_FATAL_FAILURE(StartWithoutSums());
     C.AddRoomSum(1, 0, QString::fromUtf8("Fürdőszoba"), QString::fromUtf8("Földszint\\"), 24, 641.2f, QString());
     C.AddRoomPower(1, 3, 610);
     // Covered with its radiator and a one-pipe radiator; short by 0.4 W only.
@@ -197,6 +207,74 @@ TEST_F(CheckerTest, ARoomItsCircuitsLeaveBelowItsNeedIsNamedWithBothFigures)
                                          kind + QStringLiteral("|43|K1||") + kitchen}));
     EXPECT_EQ(TGlobalMessages::ErrorKindName(TGlobalMessages::RoundRoomShortKind),
               QString::fromUtf8("Igénye alatt fűtött helyiség"));
+}
+
+// A room whose own radiators give less than it needs of them (its heat load
+// less what its floor heating gives) is named, its entry giving both figures
+// in whole watts and the temperatures the radiators' output holds at; a room they
+// cover, one short by less than half a watt and one without radiators are
+// not.
+TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatures)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithoutSums());
+    const auto radiator = [](float power, float forward, float backward) {
+        Radiator r;
+        r.Power = power;
+        r.ForwardTemperature = forward;
+        r.BackwardTemperature = backward;
+        return r;
+    };
+    const auto room = [](const char *name, qint32 id, float load) {
+        auto made = std::make_unique<Room>();
+        made->SetNameAndID(QString::fromUtf8(name), id);
+        made->Heating.Power = load;
+        return made;
+    };
+    std::vector<std::unique_ptr<Room>> rooms;
+    rooms.push_back(room("Nappali", 11, 1330));
+    rooms.back()->Radiators = {radiator(845, 70, 50)};
+    rooms.push_back(room("Konyha", 12, 900));
+    rooms.back()->Radiators = {radiator(600, 70, 50)};
+    rooms.back()->Fields.resize(1);
+    rooms.back()->Fields[0].Usage = 1;
+    rooms.back()->Fields[0].Heating.Power = 310;
+    rooms.push_back(room("Fürdőszoba", 13, 641.2f));
+    rooms.back()->Radiators = {radiator(400, 90, 70), radiator(241, 70, 50)};
+    rooms.push_back(room("Előszoba", 14, 500));
+    for (const std::unique_ptr<Room> &r : rooms)
+        r->RegisterSums(C, QString::fromUtf8("Földszint\\"));
+    C.DoneFlags = TGlobalMessages::RoomsCollected | TGlobalMessages::RoundFieldsCollected |
+                  TGlobalMessages::OneTubeCollected;
+    C.CollectMissing();
+    QStringList named;
+    for (const TGlobalErrorItem &e : C.Errors)
+        if (TGlobalMessages::ErrorKindText(e.Kind) ==
+            QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Radiátorokkal igénye alatt fűtött helyiség"))
+            named << QStringLiteral("%1|%2|%3|%4").arg(e.ItemType).arg(e.Name, e.Path, e.Text);
+    EXPECT_EQ(named, QStringList{QString::fromUtf8("35|Nappali|Földszint\\|A radiátorok 845 W-ot adnak 70/50 °C-on, a "
+                                                   "helyiség 1330 W-ot igényel tőlük")});
+    // Its kind has a node of its own in the error window's tree, apart
+    // from the floor heating's rooms below their need.
+    QTreeWidget tree;
+    C.BuildKindTree(&tree);
+    QStringList kinds;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).isValid())
+            kinds << QString::number((*it)->data(0, Qt::UserRole).toInt());
+    EXPECT_TRUE(kinds.contains(QString::number(TGlobalMessages::RadiatorRoomShortKind))) << kinds.join(' ').toStdString();
+    EXPECT_TRUE(kinds.contains(QString::number(TGlobalMessages::RoundRoomShortKind)));
+
+    // Two radiators at other temperatures each: both pairs are named.
+    rooms[2]->Heating.Power = 700;
+    C.RoomSums.clear();
+    C.Errors.clear();
+    rooms[2]->RegisterSums(C, QString());
+    C.DoneFlags &= quint16(~TGlobalMessages::CrossChecked);
+    C.CollectMissing();
+    ASSERT_EQ(C.Errors.size(), 1u);
+    EXPECT_EQ(C.Errors[0].Name, QString::fromUtf8("Fürdőszoba"));
+    EXPECT_EQ(C.Errors[0].Text, QString::fromUtf8("A radiátorok 641 W-ot adnak 90/70 °C, 70/50 °C-on, a helyiség 700 W-ot "
+                                                  "igényel tőlük"));
 }
 
 TEST_F(CheckerTest, QueriesAnswerFromTheCollectedSums)

@@ -9,12 +9,18 @@
 #include "support/SampleFiles.h"
 #include "SampleWindowTest.h"
 
+#include "app/checker/GlobalMessages.h"
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/MainForm.h"
 #include "core/ProductConstants.h"
 #include "main/ProgramHooks.h"
 #include "core/ClipboardFormats.h"
+#include "core/ItemKinds.h"
 #include "hydraulics/network/Hydraulic.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/RoomItemCalculate.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektOptions.h"
 #include "reports/PrintingOptions.h"
 #include "widgets/listview/ListHeader.h"
 #include "ui/printing/PrintingForm.h"
@@ -222,4 +228,63 @@ TEST_F(NetworkSampleCommandsTest, SetupCalculateShowPrintTheGraphAndExportTheTab
     EXPECT_TRUE(Windows<TNetworkTreeViewForm>().isEmpty());
     PrintingOptions().NetworkGrafDataIndex = 0;
     CurrentPrintSettings().NetworkReportKind = 0;
+}
+
+// The living room's radiator sized at 90/70 °C (22/300/1200, 1441 W for the
+// room's 1330 W) on the sample's network, which runs at 70 °C: once the
+// network is calculated in the main window, the room holds the radiator at
+// 70/50 °C with its 845 W there, and the error list names the room as
+// heated below its need with both figures and the temperatures.
+TEST_F(NetworkSampleCommandsTest, ARoomItsNetworkLeavesBelowItsNeedStandsInTheErrorList)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    TDataModuleForm &project = *Program().Project;
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    const auto living = std::find_if(rooms.begin(), rooms.end(),
+                                     [](const Reference &r) { return r.Name == QStringLiteral("Nappali"); });
+    ASSERT_NE(living, rooms.end());
+    {
+        Room room(Program().ProjektOptions);
+        ASSERT_TRUE(LoadProjectRoom(project, *living, room));
+        ASSERT_EQ(room.Radiators.size(), 1u);
+        room.Radiators[0].Type = QStringLiteral("22/300/1200");
+        room.Radiators[0].HydraulicPart->SetTemperatures(90, 70);
+        ASSERT_TRUE(room.Calculate(Program().ProjektOptions)) << room.CalcFailure.toStdString();
+        ASSERT_GT(room.GetRadiatorsPower(), room.Heating.Power);
+        project.BeginSession(QStringLiteral("radiator"));
+        ASSERT_TRUE(project.FindItem(ItemCode::Room, living->GroupID, living->Name));
+        ASSERT_TRUE(room.SaveToDB(project));
+        project.EndSession();
+    }
+    const QString kind = QString::fromUtf8("Helyiségkapcsolatok\\Radiátorok\\Radiátorokkal igénye alatt fűtött helyiség");
+    const auto shortRooms = [&] {
+        GlobalMessages().CollectMissing();
+        QStringList lines;
+        for (const TGlobalErrorItem &e : GlobalMessages().Errors)
+            if (TGlobalMessages::ErrorKindText(e.Kind) == kind)
+                lines << e.Name + QStringLiteral(": ") + e.Text;
+        return lines;
+    };
+    GlobalMessages().InvalidateType(FactoryType::Room);
+    EXPECT_EQ(shortRooms(), QStringList());
+
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
+            setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result();
+        }
+        ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
+        return int(IDCANCEL);
+    });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    Room stored(Program().ProjektOptions);
+    ASSERT_TRUE(LoadProjectRoom(project, *living, stored));
+    EXPECT_EQ(stored.GetRadiatorTemperatures(), QString::fromUtf8("70/50 °C"));
+    EXPECT_NEAR(stored.GetRadiatorsPower(), 845, 0.5);
+    EXPECT_EQ(shortRooms(), QStringList{QString::fromUtf8("Nappali: A radiátorok 845 W-ot adnak 70/50 °C-on, a helyiség "
+                                                          "1330 W-ot igényel tőlük")});
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(m_form->NetworkMode);
 }

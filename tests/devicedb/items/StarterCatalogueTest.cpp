@@ -278,5 +278,53 @@ TEST_F(StarterCatalogueTest, EveryRadiatorRecordButTheWrongOneIsASize)
     }
 }
 
+// The outputs per metre of one panel type and height agree with each other
+// and with their named public record (AixLib's panel-radiator records, the
+// catalogue's note names them), brought to 75/65/20 °C by EN 442 with the
+// record's own exponent: 11/300 Radiator_Bedroom 551 W/m at 75/65/20,
+// 12/300 Radiator_Kitchen 720 W/m at 75/65/20, 22/300 Radiator_Bathroom
+// 861 W/m at 75/65/24 (958.5 W/m at 75/65/20), 11/600 Panel11_L1000_H600
+// 979 W for 1 m at 75/65/20. The family of the records' own lengths agrees
+// with them within 1 % (its 11/300/2300 is the record given per piece,
+// 1276 W, 0.7 % above the per-metre record's 1267 W).
+TEST_F(StarterCatalogueTest, RadiatorOutputsPerMetreAgreeWithEachOtherAndTheirRecords)
+{
+    const auto lmtd = [](double f, double r, double i) { return (f - r) / std::log((f - i) / (r - i)); };
+    struct Record {
+        const char *type;
+        double perMetre;
+        double exponent;
+    };
+    const Record records[] = {{"11/300", 551, 1.2196},
+                              {"12/300", 720, 1.2731},
+                              {"22/300", 861 * std::pow(lmtd(75, 65, 20) / lmtd(75, 65, 24), 1.2776), 1.2776},
+                              {"11/600", 979, 1.2721}};
+    const auto check = [&](const char *family, double tolerance) {
+        SCOPED_TRACE(family);
+        RadiatorDBItem *item = RadiatorCache().Get(QString::fromUtf8(family));
+        ASSERT_NE(item, nullptr);
+        const float ratio = item->GetDT(75, 65, 20);
+        int sizes = 0;
+        for (const Record &r : records) {
+            const RadiatorMainType *main = item->FindMainType(QString::fromLatin1(r.type));
+            ASSERT_NE(main, nullptr) << r.type;
+            for (int i = main->FirstSubType; i < main->FirstSubType + main->SubTypeCount; ++i) {
+                const RadiatorSubType &size = item->SubTypes[size_t(i)];
+                ASSERT_GT(size.Length, 0) << r.type;
+                const double metres = size.Length / 1000.0;
+                // The catalogue gives whole watts.
+                EXPECT_NEAR(item->GetSubTypeValue(i, ratio, 1.0) / metres, r.perMetre,
+                            r.perMetre * tolerance + 0.5 / metres)
+                    << qPrintable(size.Name.GetText());
+                EXPECT_NEAR(size.Exponent, r.exponent, 1e-4) << qPrintable(size.Name.GetText());
+                ++sizes;
+            }
+        }
+        EXPECT_EQ(sizes, int(item->SubTypes.size()));
+    };
+    check("Lapradiátor acél", 1e-4);
+    check("Lapradiátor acél, egyedi méretek", 0.01);
+}
+
 } // namespace
 } // namespace devicedbtest

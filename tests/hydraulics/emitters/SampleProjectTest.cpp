@@ -29,6 +29,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -43,11 +44,33 @@ protected:
         EnsureBuiltinLanguage(Languages());
     }
     QString DataPath(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    // The sample built into the test's folder and opened with its options as
+    // the program's project.
+    void OpenSample() { ASSERT_TRUE(OpenSampleIn(DataPath(QStringLiteral("net/")), m_project, m_options)); }
+    // The sample's room of that name.
+    void LoadRoom(const QString &name, Room &room, Reference &ref)
+    {
+        QList<Reference> rooms;
+        m_project->ListItems(ItemCode::Room, rooms);
+        const auto found = std::find_if(rooms.begin(), rooms.end(), [&](const Reference &r) { return r.Name == name; });
+        ASSERT_NE(found, rooms.end()) << name.toStdString();
+        ref = *found;
+        ASSERT_TRUE(LoadProjectRoom(*m_project, ref, room));
+    }
+    void StoreRoom(Room &room, const Reference &ref)
+    {
+        m_project->BeginSession(QStringLiteral("radiator"));
+        ASSERT_TRUE(m_project->FindItem(ItemCode::Room, ref.GroupID, ref.Name));
+        ASSERT_TRUE(room.SaveToDB(*m_project));
+        m_project->EndSession();
+    }
 
     ScopedProgramState m_state;
     ScopedSampleKinds m_kinds;
     ScriptedPrompts m_prompts;
     QTemporaryDir m_dir;
+    std::unique_ptr<TDataModuleForm> m_project;
+    std::unique_ptr<TProjektOptions> m_options;
 };
 
 // The first main type of the family, in catalogue order, one of whose sizes
@@ -64,10 +87,10 @@ QString SizeForLoad(const RadiatorDBItem &item, float load, float roomTemperatur
     return {};
 }
 
-// The sample's one network, prepared and calculated with the project's
-// options in the context, which keeps the graph's items.
-void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNetwork &network,
-                         HydraulicCalcContext &context)
+// The sample's one network, prepared with the project's options in the
+// context, which keeps the graph's items.
+void PrepareTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNetwork &network,
+                       HydraulicCalcContext &context)
 {
     std::vector<TNetwork> list;
     ASSERT_TRUE(TNetwork::LoadList(project, list));
@@ -76,6 +99,13 @@ void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNe
     context.Project = &project;
     context.Options = &options;
     ASSERT_TRUE(network.Prepare(context, nullptr));
+}
+
+// The same, calculated.
+void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNetwork &network,
+                         HydraulicCalcContext &context)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareTheNetwork(project, options, network, context));
     ASSERT_TRUE(network.Calculate(context));
 }
 
@@ -83,16 +113,9 @@ void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNe
 
 TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
 {
-    QDir().mkpath(DataPath(QStringLiteral("net")));
-    ASSERT_TRUE(BuildSampleFiles(DataPath(QStringLiteral("net/Kalvend32.kxd")), DataPath(QStringLiteral("net/Minta.kxp"))));
-    Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("net/")),
-                                                                       QStringLiteral("Kalvend32.kxd"));
-    Program().DeviceDatabase->ClearCaches();
-    TDataModuleForm project(DataPath(QStringLiteral("net/")), QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
-    TProjektOptions options(CurrentProjektOptionsDefaults());
-    ASSERT_TRUE(options.LoadFromProject(project));
-    Program().Project = &project;
-    Program().ProjektOptions = &options;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TDataModuleForm &project = *m_project;
+    TProjektOptions &options = *m_options;
 
     // The living room's heat loss, and a radiator of the starter family
     // sized for it.
@@ -186,16 +209,9 @@ TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
 // throttle.
 TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable)
 {
-    QDir().mkpath(DataPath(QStringLiteral("net")));
-    ASSERT_TRUE(BuildSampleFiles(DataPath(QStringLiteral("net/Kalvend32.kxd")), DataPath(QStringLiteral("net/Minta.kxp"))));
-    Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("net/")),
-                                                                       QStringLiteral("Kalvend32.kxd"));
-    Program().DeviceDatabase->ClearCaches();
-    TDataModuleForm project(DataPath(QStringLiteral("net/")), QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
-    TProjektOptions options(CurrentProjektOptionsDefaults());
-    ASSERT_TRUE(options.LoadFromProject(project));
-    Program().Project = &project;
-    Program().ProjektOptions = &options;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TDataModuleForm &project = *m_project;
+    TProjektOptions &options = *m_options;
     const QString valveType = QString::fromUtf8("Termosztatikus szelep, előbeállítható");
 
     QList<Reference> rooms;
@@ -275,4 +291,115 @@ TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable
     }
     EXPECT_EQ(radiators, 4);
     EXPECT_EQ(handChecked, 2);
+}
+
+namespace {
+
+// EN 442 by hand from the public record the starter family's 22/300 run is
+// made of (AixLib's Radiator_Bathroom: 861 W/m at 75/65/24 °C, n 1.2776),
+// for a length in metres at forward, return and room temperatures.
+double Panel22Output(double metres, double tf, double tr, double ti)
+{
+    const auto lmtd = [](double f, double r, double i) { return (f - r) / std::log((f - i) / (r - i)); };
+    return 861 * metres * std::pow(lmtd(tf, tr, ti) / lmtd(75, 65, 24), 1.2776);
+}
+
+} // namespace
+
+// The sample's network runs at 70 °C forward. A living-room radiator sized
+// at 90/70 °C (22/300/1200: 1441 W, more than the room's 1330 W) is fed at
+// 70/50 °C, its own 20 K drop kept: the network carries its output there
+// (845 W, its flow for 20 K), its entry says both figures, and once the
+// results are stored the room holds the radiator at 70/50 °C with 845 W,
+// below its need.
+TEST_F(SampleEmittersTest, ARadiatorSizedAt9070GivesTheNetworkAndTheRoomItsOutputAt7050)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TNetwork network;
+    HydraulicCalcContext context;
+    ASSERT_NO_FATAL_FAILURE(CalculateTheNetwork(*m_project, *m_options, network, context));
+    const float sampleTotal = network.TotalPower;
+    EXPECT_EQ(context.OwnMessages.Count(MsgOtherForwardTemperature), 0);
+
+    Room room(m_options.get());
+    Reference ref;
+    ASSERT_NO_FATAL_FAILURE(LoadRoom(QStringLiteral("Nappali"), room, ref));
+    ASSERT_EQ(room.Radiators.size(), 1u);
+    ASSERT_TRUE(room.Calculate(m_options.get())) << room.CalcFailure.toStdString();
+    const float need = room.Heating.Power;
+    const float sampleOutput = room.Radiators[0].GetPower();
+    EXPECT_NEAR(sampleOutput, Panel22Output(2.0, 70, 50, 20), 1.0);
+    room.Radiators[0].Type = QStringLiteral("22/300/1200");
+    room.Radiators[0].HydraulicPart->SetTemperatures(90, 70);
+    ASSERT_TRUE(room.Calculate(m_options.get())) << room.CalcFailure.toStdString();
+    const double sized = Panel22Output(1.2, 90, 70, 20);
+    const double fed = Panel22Output(1.2, 70, 50, 20);
+    EXPECT_NEAR(room.Radiators[0].GetPower(), sized, 1.0);
+    EXPECT_GT(sized, need);
+    EXPECT_LT(fed, need);
+    ASSERT_NO_FATAL_FAILURE(StoreRoom(room, ref));
+
+    ASSERT_NO_FATAL_FAILURE(CalculateTheNetwork(*m_project, *m_options, network, context));
+    const THydraulic *living = nullptr;
+    for (qint32 i = 0; i < network.Graf.GetConsumerCount(); ++i)
+        if (network.Graf.GetConsumer(i).Ref.Name == QStringLiteral("Nappali"))
+            living = network.Graf.GetConsumer(i).GetHydraulic(context.GraphItems);
+    ASSERT_NE(living, nullptr);
+    const ModeData &d = living->Modes[0];
+    EXPECT_FLOAT_EQ(d.Medium.ForwardTemperature, 70);
+    EXPECT_FLOAT_EQ(d.Medium.BackwardTemperature, 50);
+    EXPECT_NEAR(d.Power, fed, 1.0);
+    EXPECT_NEAR(d.Volume, d.Power / 20 / d.Medium.SpecificHeat * 3600, 1e-3);
+    EXPECT_NEAR(network.TotalPower, sampleTotal - sampleOutput + d.Power, 1.0);
+    const NetworkMessage *entry = context.OwnMessages.First(MsgOtherForwardTemperature);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Name, QStringLiteral("Nappali"));
+    EXPECT_EQ(entry->Text, QString::fromUtf8("Radiátor 1: 90/70 °C-ra méretezve 1441 W; a hálózat 70/50 °C-on "
+                                             "táplálja: 845 W"));
+
+    ASSERT_TRUE(network.StoreResults(context));
+    Room stored(m_options.get());
+    ASSERT_NO_FATAL_FAILURE(LoadRoom(QStringLiteral("Nappali"), stored, ref));
+    ASSERT_EQ(stored.Radiators.size(), 1u);
+    EXPECT_FLOAT_EQ(stored.Radiators[0].GetForwardTemperature(), 70);
+    EXPECT_FLOAT_EQ(stored.Radiators[0].GetBackwardTemperature(), 50);
+    EXPECT_NEAR(stored.GetRadiatorsPower(), fed, 1.0);
+    EXPECT_EQ(stored.GetRadiatorTemperatures(), QString::fromUtf8("70/50 °C"));
+    // The room's own calculation gives it the same.
+    ASSERT_TRUE(stored.Calculate(m_options.get())) << stored.CalcFailure.toStdString();
+    EXPECT_NEAR(stored.GetRadiatorsPower(), fed, 1.0);
+}
+
+// A radiator whose own drop leaves its return below the room's temperature
+// at the network's forward temperature (90/35 °C, 55 K, fed at 70 °C: 70/15
+// in a room of 20 °C) gives no heat there: the calculation stops with the
+// radiator's entry saying why, and nothing is stored.
+TEST_F(SampleEmittersTest, ARadiatorThatGivesNoHeatAtTheNetworksTemperaturesStopsTheCalculation)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    Room room(m_options.get());
+    Reference ref;
+    ASSERT_NO_FATAL_FAILURE(LoadRoom(QStringLiteral("Nappali"), room, ref));
+    ASSERT_EQ(room.Radiators.size(), 1u);
+    room.Radiators[0].HydraulicPart->SetTemperatures(90, 35);
+    ASSERT_TRUE(room.Calculate(m_options.get())) << room.CalcFailure.toStdString();
+    const float sized = room.Radiators[0].GetPower();
+    ASSERT_NO_FATAL_FAILURE(StoreRoom(room, ref));
+
+    TNetwork network;
+    HydraulicCalcContext context;
+    ASSERT_NO_FATAL_FAILURE(PrepareTheNetwork(*m_project, *m_options, network, context));
+    EXPECT_FALSE(network.Calculate(context));
+    EXPECT_EQ(network.LastCalculation, TNetwork::CalculationState::EmitterUnusable);
+    const NetworkMessage *entry = context.OwnMessages.First(MsgOtherForwardTemperature);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Name, QStringLiteral("Nappali"));
+    EXPECT_TRUE(entry->Text.startsWith(QString::fromUtf8("Radiátor 1: a hálózat 70/15 °C-on táplálná, de ott a "
+                                                         "teljesítménye nem számítható: ")))
+        << entry->Text.toStdString();
+    EXPECT_FALSE(network.StoreResults(context));
+    Room stored(m_options.get());
+    ASSERT_NO_FATAL_FAILURE(LoadRoom(QStringLiteral("Nappali"), stored, ref));
+    EXPECT_FLOAT_EQ(stored.Radiators[0].GetForwardTemperature(), 90);
+    EXPECT_FLOAT_EQ(stored.Radiators[0].GetPower(), sized);
 }

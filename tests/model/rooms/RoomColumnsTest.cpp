@@ -8,6 +8,8 @@
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/Measurements.h"
 
+#include <tuple>
+
 namespace {
 
 class RoomColumnsTest : public RoomTest {
@@ -57,7 +59,7 @@ TEST_F(RoomColumnsTest, TheRoomListLayoutHoldsEveryColumnInItsOrder)
     for (int p = 0; p < m_layout.ColumnCount(); ++p)
         ids << m_layout.GetColumn(p)->ID;
     EXPECT_EQ(ids, (QList<qint16>{0,  98, 1,  50, 2,  10, 53, 52, 54, 3,  4,  8,  19, 46, 47, 5,  6,  9,  20, 7,
-                                  48, 49, 16, 17, 41, 55, 18, 21, 40, 33, 34, 35, 36, 37, 42, 43, 44, 45, 51, 56}));
+                                  48, 49, 16, 57, 17, 41, 55, 18, 21, 40, 33, 34, 35, 36, 37, 42, 43, 44, 45, 51, 56}));
     // The heat loss comes with its unit, which the user may change.
     const TListHeaderFormatCol &power = Column(4);
     EXPECT_EQ(power.Lines[1].MeasurementID, QStringLiteral("Power"));
@@ -174,4 +176,40 @@ TEST_F(RoomColumnsTest, ExternalPerimeterCountsWallsAndFullHeightOpenings)
     add(9, 1.5f, 0, 2);   // wall in the ground: massive and upright, counts
     EXPECT_FLOAT_EQ(room.GetExternalPerimeter(), 5 + 1 + 3);
     EXPECT_FLOAT_EQ(room.GetExternalPerimeter(true), 5 + 3);
+}
+
+// The radiators' column gives their output in all, the next one the
+// temperatures it holds at, each pair once.
+TEST_F(RoomColumnsTest, TheRadiatorsOutputComesWithTheTemperaturesItHoldsAt)
+{
+    Room room = ListedRoom();
+    for (const auto &[power, forward, backward] : {std::tuple{1409.0f, 70.0f, 50.0f}, std::tuple{600.0f, 90.0f, 70.0f},
+                                                   std::tuple{300.0f, 70.0f, 50.0f}}) {
+        Radiator r;
+        r.Power = power;
+        r.ForwardTemperature = forward;
+        r.BackwardTemperature = backward;
+        room.Radiators.push_back(r);
+    }
+    EXPECT_EQ(room.GetColumnText(Column(16)).trimmed(), QStringLiteral("2309"));
+    EXPECT_EQ(room.GetColumnText(Column(57)), QString::fromUtf8("70/50 °C, 90/70 °C"));
+    room.Radiators.clear();
+    EXPECT_EQ(room.GetColumnText(Column(57)), QString());
+}
+
+// The printed radiator table gives each radiator's output with the forward
+// and return temperatures it holds at.
+TEST_F(RoomColumnsTest, TheRadiatorTableShowsTheOutputWithItsTemperatures)
+{
+    TListHeaderFormat radiators;
+    LoadFromResource(radiators, QStringLiteral("RadiatorsReportTitle"));
+    QList<qint16> ids;
+    for (int p = 0; p < radiators.ColumnCount(); ++p)
+        ids << radiators.GetColumn(p)->ID;
+    EXPECT_EQ(ids, (QList<qint16>{200, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10}));
+    for (qint16 id : {qint16(4), qint16(5)}) {
+        const TListHeaderFormatCol *column = radiators.GetColumn(radiators.PositionOf(id));
+        ASSERT_NE(column, nullptr) << id;
+        EXPECT_EQ(column->Lines[1].MeasurementID, QStringLiteral("Temperature")) << id;
+    }
 }

@@ -96,19 +96,7 @@ protected:
         EXPECT_TRUE(SelectEnglishUserInterface());
     }
 
-    void OpenSample()
-    {
-        const QString folder = m_dir.path() + QStringLiteral("/net/");
-        QDir().mkpath(folder);
-        ASSERT_TRUE(BuildSampleFiles(folder + QStringLiteral("Kalvend32.kxd"), folder + QStringLiteral("Minta.kxp")));
-        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, folder, QStringLiteral("Kalvend32.kxd"));
-        Program().DeviceDatabase->ClearCaches();
-        m_project = std::make_unique<TDataModuleForm>(folder, QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
-        m_options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
-        ASSERT_TRUE(m_options->LoadFromProject(*m_project));
-        Program().Project = m_project.get();
-        Program().ProjektOptions = m_options.get();
-    }
+    void OpenSample() { ASSERT_TRUE(OpenSampleIn(m_dir.path() + QStringLiteral("/net/"), m_project, m_options)); }
     ~SampleBillTest() override
     {
         Program().Project = nullptr;

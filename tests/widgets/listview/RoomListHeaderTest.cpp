@@ -66,7 +66,7 @@ TEST_F(RoomListHeaderTest, EveryRoomColumnIsShownWithItsUnit)
     room.BuildingName = QStringLiteral("Szárny");
 
     const ListedColumns list = ShowRoom("RoomItemsTitle", room);
-    EXPECT_EQ(list.Units.size(), 40u);
+    EXPECT_EQ(list.Units.size(), 41u);
     const ListedColumns report = ShowRoom("BuildingRoomsTitle", room);
     EXPECT_EQ(report.Units.size(), 25u);
 
@@ -79,14 +79,14 @@ TEST_F(RoomListHeaderTest, EveryRoomColumnIsShownWithItsUnit)
         {10, "[m³]"}, {53, "[m³]"}, {52, "[m]"},         {54, "[m]"},        {3, "[°C]"},
         {4, "[W]"},        {8, "[W/m²]"}, {19, "[W/m³]"}, {46, "[W]"},        {47, "[W]"},
         {5, "[°C]"},       {6, "[W]"},         {9, "[W/m²]"},  {20, "[W/m³]"}, {7, "[h]"},
-        {48, "[W]"},       {49, "[W]"},        {16, "[W]"},         {17, "[W]"},        {41, "[W]"},
+        {48, "[W]"},       {49, "[W]"},        {16, "[W]"},         {57, ""},           {17, "[W]"},        {41, "[W]"},
         {55, "[W]"},       {18, "[W]"},        {21, "[W]"},         {40, "[W]"},        {33, "[W]"},
         {34, "[kWh/a]"},   {35, "[W]"},        {36, "[W]"},         {37, "[kWh/a]"},    {42, "[W/K]"},
         {43, "[W/K]"},     {44, "[W/K]"},      {45, "[W/K]"},       {51, "rendszer"},   {56, ""},
         {15, "neve"},      {14, "[W]"},        {11, "[m²]"},  {12, "[kg/m²]"},
     };
-    ASSERT_EQ(units.size(), 44u);
-    EXPECT_EQ(all.size(), 44u);
+    ASSERT_EQ(units.size(), 45u);
+    EXPECT_EQ(all.size(), 45u);
     for (const auto &[id, unit] : units)
         EXPECT_EQ(all[id], QString::fromUtf8(unit)) << id;
     EXPECT_EQ(report.Measurements.at(14), QStringLiteral("Power"));

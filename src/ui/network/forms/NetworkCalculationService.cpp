@@ -4,6 +4,7 @@
 
 #include "app/checker/GlobalMessages.h"
 #include "core/CalculationPump.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
@@ -117,7 +118,15 @@ public:
         CalculationPumpScope pump(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
         return m_network.Calculate(m_context);
     }
-    bool StoreResults() override { return m_network.StoreResults(m_context); }
+    bool StoreResults() override
+    {
+        if (!m_network.StoreResults(m_context))
+            return false;
+        // The rooms' radiators hold what the network gave them now: the
+        // error list sums them again.
+        GlobalMessages().InvalidateType(FactoryType::Room);
+        return true;
+    }
 
     bool Rebuild() override
     {

@@ -7,6 +7,8 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
+#include "core/SafeFormat.h"
 #include "widgets/FormTranslation.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -68,21 +70,26 @@ QString TakeCellLine(QString &text, QString &colour)
     return line;
 }
 
-QString PlainCellText(const QString &raw, QString &colour)
+// A size-table cell as shown: its lines without their markers; whether the
+// size is still made (its name is not marked red) and the output its second
+// line gives (-1 for a cell without a size).
+QString PlainCellText(const QString &raw, bool &current, double &output)
 {
     QString rest = raw;
     QStringList lines;
-    QString first;
+    current = true;
+    output = -1;
     while (!rest.isEmpty()) {
         QString c;
         lines << TakeCellLine(rest, c);
-        if (first.isEmpty() || c == QLatin1String("red"))
-            first = c.isEmpty() ? first : c;
+        if (lines.size() == 1)
+            current = c != QLatin1String("red");
     }
-    colour = first;
-    // The third line is the size, length x height x depth: a 0 there is a
-    // dimension the catalogue does not give, shown as missing.
+    // A size's cell has three lines: its name, its output and its size,
+    // length x height x depth, where a 0 is a dimension the catalogue does
+    // not give, shown as missing.
     if (lines.size() == 3) {
+        output = ParseValue(lines[1].section(QLatin1Char(' '), 0, 0), PV_ANY);
         QStringList dims = lines[2].split(QLatin1Char('x'));
         if (dims.size() == 3) {
             for (QString &d : dims)
@@ -126,6 +133,11 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
     AddRadiatorButton = m_ui->AddRadiatorButton;
     ChangeRadiatorButton = m_ui->ChangeRadiatorButton;
     SetButton = m_ui->SetButton;
+    RadiatorsOutput = m_ui->RadiatorsOutput;
+    RadiatorOfferLegend = m_ui->RadiatorOfferLegend;
+    // The lines take the width the pages have rather than widen them.
+    for (QLabel *line : {RadiatorsOutput, RadiatorOfferLegend})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     RadiatorsStringGrid->horizontalHeader()->hide();
     RadiatorsStringGrid->verticalHeader()->hide();
 
@@ -190,6 +202,8 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
                       {1, "Család", "", 18, "s", nullptr},
                       {2, "Típusjel", "", 14, "s", nullptr},
                       {3, "Q", "[W]", 7, "5.0f", "Power"},
+                      {4, "te", "[°C]", 5, "4.1f", "Temperature"},
+                      {5, "tv", "[°C]", 5, "4.1f", "Temperature"},
                       {6, "c", "[-]", 5, "4.2f", nullptr},
                       {8, "L", "[mm]", 6, "5.0f", nullptr},
                       {9, "H", "[mm]", 6, "5.0f", nullptr},
@@ -236,7 +250,28 @@ void TRoomRadiatorPages::SetPowerRequest(float watts)
 {
     PowerRequest->setText(General(std::floor(watts + 0.5f), 6));
     RadRoomTemp->setText(General(RoomTemperature(), 3));
+    ShowRadiatorsOutput();
     RefreshRadiatorGrid();
+}
+
+void TRoomRadiatorPages::ShowRadiatorsOutput()
+{
+    RadiatorsOutput->clear();
+    if (m_room.Radiators.empty())
+        return;
+    // What the radiators must give: the room's load less its fields'.
+    const float output = m_room.GetRadiatorsPower();
+    const double given = std::floor(double(output) + 0.5);
+    const double need = std::floor(double(UncoveredHeatingLoad(m_room)) + output + 0.5);
+    const bool belowNeed = given < need;
+    RadiatorsOutput->setText(
+        SafeFormat(Languages().TextOrKey(belowNeed ? QStringLiteral("IDS_ROOMRADIATORSSHORT")
+                                                : QStringLiteral("IDS_ROOMRADIATORSOUTPUT")),
+                   {QString::number(given), m_room.GetRadiatorTemperatures(), QString::number(need)}));
+    QPalette colours = palette();
+    if (belowNeed)
+        colours.setColor(QPalette::WindowText, Qt::red);
+    RadiatorsOutput->setPalette(colours);
 }
 
 void TRoomRadiatorPages::Refresh(bool rebuild)
@@ -356,14 +391,22 @@ bool TRoomRadiatorPages::FillRadiatorGrid()
             q *= 1 + (options ? *options : defaults).Radiator.PowerRequestPlus / 100.0;
         }
         const float ratio = m_item->GetDT(tf, tr, ti);
+        const double each = n > 0 ? q / n : q;
+        // A room covered already asks nothing more of a radiator.
+        const double request = std::max(0.0, std::floor(each + 0.5));
         QStringList cells, rows, columns;
-        m_item->FillPowerTable(cells, rows, columns, ratio, c, DataSheet->isChecked(), n > 0 ? q / n : q,
+        m_item->FillPowerTable(cells, rows, columns, ratio, c, DataSheet->isChecked(), each,
                                RadiatorSubType->currentIndex(), RadiatorChoiceSettings::FromProgram());
+        // The outputs hold at the temperatures entered; green marks only a
+        // size that covers the request.
+        const auto degrees = [](float t) { return UserFloatToStrF(t, ffGeneral, 4, 0); };
+        RadiatorOfferLegend->setText(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_RADIATOROFFERLEGEND")),
+                                                {degrees(tf), degrees(tr), degrees(ti), QString::number(request)}));
         const QSignalBlocker block(RadiatorsStringGrid);
         RadiatorsStringGrid->clear();
         RadiatorsStringGrid->setColumnCount(int(columns.size()) + 1);
         RadiatorsStringGrid->setRowCount(int(rows.size()) + 1);
-        const auto put = [this](int r, int col, const QString &raw, bool heading) {
+        const auto put = [this, request](int r, int col, const QString &raw, bool heading) {
             auto *item = new QTableWidgetItem;
             item->setData(Qt::UserRole, raw);
             item->setTextAlignment(Qt::AlignCenter);
@@ -372,12 +415,16 @@ bool TRoomRadiatorPages::FillRadiatorGrid()
                 item->setFlags(Qt::ItemIsEnabled);
                 item->setBackground(palette().button());
             } else {
-                QString colour;
-                item->setText(PlainCellText(raw, colour));
-                if (colour == QLatin1String("red"))
-                    item->setForeground(Qt::red);
-                else if (colour == QLatin1String("green"))
-                    item->setForeground(Qt::darkGreen);
+                bool current = true;
+                double output = -1;
+                item->setText(PlainCellText(raw, current, output));
+                if (output >= 0)
+                    item->setForeground(output >= request ? Qt::darkGreen : Qt::red);
+                if (!current) {
+                    QFont font = item->font();
+                    font.setItalic(true);
+                    item->setFont(font);
+                }
             }
             RadiatorsStringGrid->setItem(r, col, item);
         };

@@ -28,7 +28,9 @@ class TRoomRadiatorPages;
 // with modify, size steps, rename and delete, and the catalogue chooser
 // ("Radiátor választék"): the families of the device database as a tree,
 // the table of the chosen family's sizes with each one's output at the
-// entered temperatures for the requested output, and the inputs behind it;
+// entered temperatures for the requested output (green where it covers the
+// request, red where it gives less, a size no longer made in italics), and
+// the inputs behind it;
 // from the table radiators are added to the room or replace the selected
 // one. The pages work on the room they are given (the dialog's copy).
 class TRoomRadiatorPages : public QWidget {
@@ -55,6 +57,8 @@ public:
     // Writes the uncovered load into PowerRequest and the room temperature
     // into RadRoomTemp, then recomputes the table.
     void SetPowerRequest(float watts);
+    // The line below the radiator list (RadiatorsOutput).
+    void ShowRadiatorsOutput();
     void FillRadiatorList(bool rebuild);
     void SelectRadiatorType();
     void FillRadiatorSubTypes();
@@ -111,6 +115,12 @@ public:
     QPushButton *AddRadiatorButton = nullptr;
     QPushButton *ChangeRadiatorButton = nullptr;
     QPushButton *SetButton = nullptr;
+    // Below the list: what the radiators give, at which temperatures, and
+    // whether that covers what the room needs of them (red when it does not).
+    QLabel *RadiatorsOutput = nullptr;
+    // Below the size table: the temperatures its outputs hold at and what
+    // its colours mean.
+    QLabel *RadiatorOfferLegend = nullptr;
     // The list's popup menu: the five actions of the buttons.
     QAction *ModifyRadiatorAction = nullptr;
     QAction *IncrementRadiatorAction = nullptr;

@@ -193,6 +193,95 @@ TEST_F(EmitterDialogsTest, TheChooserPicksTheSizeForTheRoomsHeatLossWithItsEN442
     EXPECT_EQ(room.Radiators[2].Name, QStringLiteral("3"));
 }
 
+// The outputs of the size table, whose colours and temperatures the offer
+// states: each size's output with its text colour.
+struct OfferedSize {
+    double Output;
+    QColor Colour;
+};
+std::vector<OfferedSize> OfferedSizes(const TRoomRadiatorPages &pages)
+{
+    std::vector<OfferedSize> sizes;
+    for (int r = 1; r < pages.RadiatorsStringGrid->rowCount(); ++r)
+        for (int c = 1; c < pages.RadiatorsStringGrid->columnCount(); ++c) {
+            const QTableWidgetItem *cell = pages.RadiatorsStringGrid->item(r, c);
+            const QStringList lines = cell ? cell->text().split(QLatin1Char('\n')) : QStringList();
+            if (lines.size() == 3)
+                sizes.push_back({lines[1].section(QLatin1Char(' '), 0, 0).toDouble(), cell->foreground().color()});
+        }
+    return sizes;
+}
+
+// The offer marks green only a size that covers the request per radiator
+// and red one that gives less, and says at which temperatures its outputs
+// hold and what its colours mean. For 742 W at 90/70 °C the nearest sizes of
+// each main type give 683 to 735 W: none of them is green; the family's
+// whole table shows sizes both ways.
+TEST_F(EmitterDialogsTest, TheOfferMarksGreenOnlyWhatCoversTheRequestAndSaysItsTemperatures)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    room.Heating.Power = 742;
+    TRoomRadiatorPages pages(room);
+    QTreeWidgetItem *node = pages.RadiatorsTreeView->findItems(Family, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(node, nullptr);
+    pages.RadiatorsTreeView->setCurrentItem(node);
+    Type(pages.ForwardTemperature, QStringLiteral("90"));
+    Type(pages.BackwardTemperature, QStringLiteral("70"));
+    EXPECT_EQ(pages.PowerRequest->text(), QStringLiteral("742"));
+    const std::vector<OfferedSize> nearest = OfferedSizes(pages);
+    ASSERT_EQ(nearest.size(), 4u);
+    for (const OfferedSize &size : nearest) {
+        EXPECT_LT(size.Output, 742);
+        EXPECT_EQ(size.Colour.name(), QColor(Qt::red).name()) << size.Output;
+    }
+
+    pages.DataSheet->click();
+    int covering = 0, short_of = 0;
+    for (const OfferedSize &size : OfferedSizes(pages)) {
+        const bool covers = size.Output >= 742;
+        (covers ? covering : short_of) += 1;
+        EXPECT_EQ(size.Colour.name(), QColor(covers ? Qt::darkGreen : Qt::red).name()) << size.Output;
+    }
+    EXPECT_GT(covering, 0);
+    EXPECT_GT(short_of, 0);
+
+    const auto *legend = pages.findChild<QLabel *>(QStringLiteral("RadiatorOfferLegend"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->text(), QString::fromUtf8("Teljesítmények 90/70/20 °C-on (te/tv/th). Dőlt: már nem gyártott "
+                                                "méret.\nZöld: fedezi a darabonkénti 742 W igényt, piros: kevesebbet "
+                                                "ad."));
+
+    // Two radiators share the request.
+    Type(pages.NumOfRadiators, QStringLiteral("2"));
+    EXPECT_TRUE(legend->text().contains(QString::fromUtf8("darabonkénti 371 W igényt"))) << legend->text().toStdString();
+}
+
+// Below the room's radiators: what they give at which temperatures and what
+// the room needs of them, in red when they leave it below its need.
+TEST_F(EmitterDialogsTest, TheRadiatorsPageSaysWhatTheRadiatorsGiveAtWhichTemperatures)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    room.Heating.Power = 1330;
+    room.Radiators.resize(1);
+    room.Radiators[0].Name = QStringLiteral("1");
+    room.Radiators[0].SetData(Family, QStringLiteral("22/300/1200"), 1.0f, 845, 70, 50, 1200, 300, 0);
+    {
+        TRoomRadiatorPages pages(room);
+        const auto *output = pages.findChild<QLabel *>(QStringLiteral("RadiatorsOutput"));
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->text(), QString::fromUtf8("A helyiség igénye alatt fűtött: a radiátorok 845 W-ot adnak "
+                                                    "70/50 °C-on, a helyiség 1330 W-ot igényel tőlük."));
+        EXPECT_EQ(output->palette().color(QPalette::WindowText), QColor(Qt::red));
+    }
+    room.Radiators[0].SetData(Family, QStringLiteral("22/300/1200"), 1.0f, 1441, 90, 70, 1200, 300, 0);
+    TRoomRadiatorPages pages(room);
+    const auto *output = pages.findChild<QLabel *>(QStringLiteral("RadiatorsOutput"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->text(),
+              QString::fromUtf8("A radiátorok 1441 W-ot adnak 90/70 °C-on; a helyiség 1330 W-ot igényel tőlük."));
+    EXPECT_NE(output->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
 TEST_F(EmitterDialogsTest, TheRadiatorDialogGivesTheNominalOutputAtTheNominalTemperaturesAndOKKeepsIt)
 {
     {
@@ -619,7 +708,8 @@ TEST_F(EmitterDialogsTest, TheListsPopupMenusDoWhatTheButtonsDo)
 }
 
 // The radiator list takes its columns from its header: the name, the family
-// and the size first; the column dialog hides one for this and every later
+// and the size first, the output with the forward and return temperatures it
+// holds at; the column dialog hides one for this and every later
 // opening, and the tree keeps the width it had.
 TEST_F(EmitterDialogsTest, TheRadiatorListsColumnsAndTheTreeWidthAreKept)
 {
@@ -638,7 +728,12 @@ TEST_F(EmitterDialogsTest, TheRadiatorListsColumnsAndTheTreeWidthAreKept)
         TListHeader *header = pages.RadiatorsList->Header();
         EXPECT_EQ(header->objectName(), QStringLiteral("ListHeader2"));
         EXPECT_EQ(header->RegistryName, QStringLiteral("RommRadiators1"));
-        ASSERT_EQ(pages.RadiatorsList->columnCount(), 8);
+        ASSERT_EQ(pages.RadiatorsList->columnCount(), 10);
+        ASSERT_GE(header->Format.Columns.size(), 6u);
+        EXPECT_EQ(header->Format.Columns[4].ID, 4);
+        EXPECT_EQ(header->Format.Columns[4].Lines[0].Text, QStringLiteral("te"));
+        EXPECT_EQ(header->Format.Columns[5].ID, 5);
+        EXPECT_EQ(header->Format.Columns[5].Lines[0].Text, QStringLiteral("tv"));
         ASSERT_EQ(pages.RadiatorsList->topLevelItemCount(), 1);
         EXPECT_EQ(cells(pages.RadiatorsList->topLevelItem(0)).mid(0, 3),
                   (QStringList{QStringLiteral("1"), Family, QStringLiteral("11/600/400")}));
@@ -651,14 +746,14 @@ TEST_F(EmitterDialogsTest, TheRadiatorListsColumnsAndTheTreeWidthAreKept)
         ASSERT_TRUE(header->OnClick);
         header->OnClick();
         TListHeader::SetDialogRunner({});
-        EXPECT_EQ(pages.RadiatorsList->columnCount(), 7);
+        EXPECT_EQ(pages.RadiatorsList->columnCount(), 9);
         ASSERT_EQ(pages.RadiatorsList->topLevelItemCount(), 1) << "the list is filled again";
         EXPECT_EQ(cells(pages.RadiatorsList->topLevelItem(0)).mid(0, 2),
                   (QStringList{QStringLiteral("1"), QStringLiteral("11/600/400")}));
         pages.RadiatorsTreeView->setFixedWidth(180);
     }
     TRoomRadiatorPages again(room);
-    EXPECT_EQ(again.RadiatorsList->columnCount(), 7);
+    EXPECT_EQ(again.RadiatorsList->columnCount(), 9);
     EXPECT_EQ(again.RadiatorsTreeView->width(), 180);
 }
 
