@@ -17,6 +17,7 @@
 #include "energy/reports/ETReport.h"
 #include "energy/reports/ETZoneReport.h"
 #include "energy/reports/OlderRegistryFile.h"
+#include "platform/Xml.h"
 #include "reports/columns/ColumnFormat.h"
 
 #include <QRegularExpression>
@@ -165,6 +166,8 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
             const QStringList result = BuildingResultLines(*house, options, sample.Project.get());
             ASSERT_EQ(result.size(), 1);
             EXPECT_EQ(result[0].contains(QStringLiteral("nincs E_P")), !whole) << result[0].toStdString();
+            // The automation export's reply says the same.
+            EXPECT_EQ(house->IncompleteSumLine(&options, sample.Project.get()), whole ? QString() : result[0]);
             // The registry sheet is written only of a whole sum.
             prompts.Messages.clear();
             const QString sheet = sample.Folder.filePath(QStringLiteral("adatlap.xml"));
@@ -177,6 +180,31 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
                     Languages().TextOrKey(QStringLiteral("IDS_REGISTRYSUMINCOMPLETE"))));
                 EXPECT_TRUE(prompts.Messages.last().Text.contains(QString::fromUtf8(c.Gaps[0])))
                     << prompts.Messages.last().Text.toStdString();
+            }
+        }
+        // The building's XML form (the automation export): the earlier
+        // rules' figures only of a whole sum under those rules (none is
+        // calculated for a building under the 2023 rules, whose units have
+        // theirs), there the carriers and CO2 of a whole sum too; the
+        // requirement stands.
+        {
+            XmlDocument document;
+            document.Create(QStringLiteral("Kalvend32Project"));
+            house->WriteXML(document.DocumentElement(), QString(), options);
+            const XmlNode epbd =
+                document.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building")).ChildElement(QStringLiteral("EPBD"));
+            ASSERT_TRUE(epbd);
+            const bool figures = whole && !rules2023;
+            const XmlNode primary = epbd.ChildElement(QStringLiteral("CalculatedPrimerEnergy"));
+            EXPECT_EQ(bool(primary), figures);
+            if (!rules2023) {
+                EXPECT_EQ(bool(epbd.ChildElement(QStringLiteral("CO2Emission"))), whole);
+            }
+            EXPECT_TRUE(epbd.ChildElement(QStringLiteral("NeerNullPrimerEnergyLimit")));
+            EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(),
+                      figures ? QStringLiteral("CC") : QStringLiteral("-"));
+            if (figures) {
+                EXPECT_NEAR(primary.Text().toDouble(), 120.16, 0.005);
             }
         }
         // The buildings list: no E_P and no class, the E_P cell says what
