@@ -255,3 +255,73 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
         }
     }
 }
+
+// A system left out of the sum was not calculated: its section on the
+// calculation pages says why and prints none of its results, no formula's
+// result (the regulation row missing once printed "(1,08 + 0 + 0,4) * 2,5
+// = 0,00", where the arithmetic gives 3,70), no net need it kept from an
+// earlier calculation, no final energy, no consumption table, and no value
+// for the row not chosen. The systems that are calculated print theirs.
+TEST_F(SystemSumCertificateTest, ASystemLeftOutOfTheSumPrintsNoResultOfItsSteps)
+{
+    struct Case {
+        const char *What;
+        qint16 Norm;
+        std::function<void(Building &)> Set;
+        bool HeatingCalculated;
+    };
+    const auto noRegulation = [](Building &b) {
+        SetSystemsToOlderRules(b);
+        dynamic_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(b.Systems[0][0]).Item()).qfhType = -1;
+    };
+    const std::vector<Case> cases{
+        {"heating without its regulation row (2006 rules)", 7, noRegulation, false},
+        {"systems of the 2023 rules under the 2006 rules", 7, [](Building &) {}, false},
+        {"systems of the 2006 rules under the 2023 rules", 8, [](Building &b) { SetSystemsToOlderRules(b); }, false},
+        {"the complete sample set to the 2006 rules", 7, [](Building &b) { SetSystemsToOlderRules(b); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        options.Energetic.EPBDCalculationNorm = c.Norm;
+        house.reset();
+        buildings.reset();
+        sample.Project.reset();
+        QFile::remove(sample.Folder.filePath(QStringLiteral("Minta.kxp")));
+        ASSERT_TRUE(OpenHouse());
+        c.Set(*house);
+        std::unique_ptr<TBReport> made = MakeCertificateReport(Request(c.Norm >= 8));
+        ASSERT_NE(made, nullptr);
+        const QString text = PdfText(*made, QStringLiteral("steps.pdf"));
+        if (text.isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
+        // The heating system's section, from the blank line before its title
+        // up to the hot water's served area, and the hot water's up to the
+        // next section.
+        const qsizetype area = text.indexOf(QRegularExpression(QStringLiteral("\\nAN\\s+102,00 m²\\s+\\(fűtött alapterület\\)")));
+        ASSERT_GT(area, 0) << text.toStdString();
+        const qsizetype start = text.lastIndexOf(QStringLiteral("\n\n"), area);
+        const qsizetype end = text.indexOf(QStringLiteral("(ellátott alapterület)"), area);
+        ASSERT_GT(end, start) << text.toStdString();
+        const QString heating = text.mid(start, end - start);
+        const QString hotWater = text.mid(end, text.indexOf(QStringLiteral("Az épület"), end) - end);
+        EXPECT_EQ(heating.contains(QStringLiteral("Nincs kiszámítva")), !c.HeatingCalculated) << heating.toStdString();
+        // A step's result: a formula's numbers with what they give, a final
+        // energy, a consumption table, the net need.
+        for (const char *result : {"E F = \\(\\d", "E F sus = \\(\\d", "Q F,vég\\s+\\d", "E F,nren,fajl", "q\\s?f\\s+\\d",
+                                   "Q F,net,FR\\s+\\d"})
+            if (!c.HeatingCalculated) {
+                EXPECT_FALSE(heating.contains(QRegularExpression(QString::fromLatin1(result)))) << result << "\n"
+                                                                                                 << heating.toStdString();
+            }
+        if (c.Norm < 8 && !c.HeatingCalculated) {
+            EXPECT_FALSE(heating.contains(QRegularExpression(QStringLiteral("qf,h\\s+0,00")))) << heating.toStdString();
+        }
+        if (c.HeatingCalculated) {
+            // The sample's E_F as the issue's recomputation gives it.
+            EXPECT_TRUE(heating.contains(QStringLiteral("(1,08 + 0 + 0,4) * 2,5 = 87,66 kWh/m²a"))) << heating.toStdString();
+        }
+        // The hot water is calculated wherever it is set up for the rules.
+        const bool hotWater2006 = c.Norm < 8 && std::string(c.What).find("2023 rules under") == std::string::npos;
+        EXPECT_EQ(hotWater.contains(QStringLiteral("= 32,50 kWh/m²a")), hotWater2006) << hotWater.toStdString();
+    }
+}
