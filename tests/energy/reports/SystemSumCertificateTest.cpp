@@ -33,6 +33,15 @@ protected:
         InstallUnitListFigures();
         LoadFromResource(m_layout, QStringLiteral("BuildingItemsTitle"));
     }
+    // The sample afresh for each case, its building loaded.
+    bool ReopenHouse()
+    {
+        house.reset();
+        buildings.reset();
+        sample.Project.reset();
+        QFile::remove(sample.Folder.filePath(QStringLiteral("Minta.kxp")));
+        return OpenHouse();
+    }
     const TListHeaderFormatCol &Column(qint16 id) const
     {
         const TListHeaderFormatCol *column = m_layout.GetColumn(m_layout.PositionOf(id));
@@ -119,12 +128,7 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
         // The 2016 scale's requirement level that asks for the renewable
         // share, so its line would be printed.
         options.Energetic.EPBDCalculationLimit = 2;
-        // The sample afresh for each case.
-        house.reset();
-        buildings.reset();
-        sample.Project.reset();
-        QFile::remove(sample.Folder.filePath(QStringLiteral("Minta.kxp")));
-        ASSERT_TRUE(OpenHouse());
+        ASSERT_TRUE(ReopenHouse());
         c.Set(*house);
         const bool rules2023 = c.Norm >= 8;
         const bool whole = c.Gaps.empty();
@@ -283,11 +287,7 @@ TEST_F(SystemSumCertificateTest, ASystemLeftOutOfTheSumPrintsNoResultOfItsSteps)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
         options.Energetic.EPBDCalculationNorm = c.Norm;
-        house.reset();
-        buildings.reset();
-        sample.Project.reset();
-        QFile::remove(sample.Folder.filePath(QStringLiteral("Minta.kxp")));
-        ASSERT_TRUE(OpenHouse());
+        ASSERT_TRUE(ReopenHouse());
         c.Set(*house);
         std::unique_ptr<TBReport> made = MakeCertificateReport(Request(c.Norm >= 8));
         ASSERT_NE(made, nullptr);
