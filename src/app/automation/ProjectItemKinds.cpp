@@ -99,6 +99,15 @@ void CalculateHeatChangerItem(DBItem &item)
         changer->CalculateFlow(ProgramHydraulicContext());
 }
 
+// A building whose sum lacks a part is written without its figures; the
+// line says so in the words of the certificate's result line.
+QString BuildingFiguresLeftOut(const DBItem &item)
+{
+    const auto *building = dynamic_cast<const Building *>(&item);
+    const ProjectContext context = CurrentProjectContext();
+    return building ? building->IncompleteSumLine(context.ProjektOptions, context.Project) : QString();
+}
+
 // The zone links of a building's systems name rooms and buildings by their
 // identifiers.
 void RemapBuildingItem(DBItem &item, const std::map<qint32, qint32> &ids)
@@ -114,7 +123,7 @@ const ProjectItemKind kKinds[] = {
     {"Kalvend32Room", ItemCode::RoomGroup, ItemCode::Room, FactoryType::Room, true, CalculateRoomItemForRounds,
      nullptr, true},
     {"Kalvend32Building", ItemCode::BuildingGroup, ItemCode::Building, FactoryType::Building, true,
-     CalculateBuildingItem, RemapBuildingItem, false},
+     CalculateBuildingItem, RemapBuildingItem, false, BuildingFiguresLeftOut},
     {"Kalvend32OneTubeRound", ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound, FactoryType::OneTubeRound, true,
      CalculateOneTubeRoundItem, nullptr, false},
     {"Kalvend32FloorHeatingRound", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,

@@ -25,6 +25,11 @@ struct ProjectItemKind {
     void (*RemapAfterImport)(DBItem &item, const std::map<qint32, qint32> &ids);
     // Recalculated before it is written (rooms).
     bool CalculatedBeforeExport;
+    // What the item's element leaves out because it was not computed (a
+    // building's figures of a sum that lacks a part), one line naming the
+    // item and what it lacks; empty when nothing is left out. Null for the
+    // kinds whose elements leave nothing out.
+    QString (*FiguresLeftOut)(const DBItem &item) = nullptr;
 };
 
 // The fifteen kinds in the order of the file: structures, rooms, buildings,

@@ -160,14 +160,8 @@ QStringList BuildingResultLines(const Building &building, const TProjektOptions 
 {
     const auto number = [](double value) { return UserFloatToStrF(value, ffFixed, 15, 2); };
     const QString name = building.GetName();
-    if (const std::vector<SystemSumGap> gaps = building.GetSystemSumGaps(&options, project); !gaps.empty()) {
-        QStringList cells;
-        for (const SystemSumGap &gap : gaps)
-            cells << SystemSumGapCell(gap);
-        cells.removeDuplicates();
-        return {DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCBUILDINGRESULTINCOMPLETE")),
-                              {name, cells.join(QStringLiteral("; "))})};
-    }
+    if (const QString line = building.IncompleteSumLine(&options, project); !line.isEmpty())
+        return {line};
     const QString ep = number(building.PrimerEnergy[0]);
     float ratio = 0;
     const int category = building.GetEnergyCategory(options, project, ratio);

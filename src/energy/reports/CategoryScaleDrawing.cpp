@@ -1,5 +1,7 @@
 #include "CategoryScaleDrawing.h"
 
+#include "core/PrintfStringStream.h"
+#include "reports/Report.h"
 #include "reports/ReportPage.h"
 
 #include <QBuffer>
@@ -33,10 +35,9 @@ std::vector<int> ScaleBarLengths(const TCategoryScale &scale, float divisor, dou
 void DrawScaleBars(TBPage &page, const TCategoryScale &scale, const TScaleLayout &layout, bool hatched)
 {
     const int h = layout.BarHeight;
-    const int shift = layout.HalfBarUp ? h / 2 : 0;
     const int n = int(layout.Lengths.size());
     for (int i = 0; i < n; ++i) {
-        const int top = layout.Top + i * h - shift;
+        const int top = layout.Top + i * h;
         const int bottom = top + h;
         QPolygon bar;
         bar << QPoint(layout.X0, top);
@@ -47,24 +48,13 @@ void DrawScaleBars(TBPage &page, const TCategoryScale &scale, const TScaleLayout
     }
     if (n > 0) {
         const int x = layout.X0 + layout.Lengths.back();
-        page.DrawLine(x, layout.Top - shift, x, layout.Top - shift + n * h);
+        page.DrawLine(x, layout.Top, x, layout.Top + n * h);
     }
 }
 
-int ScaleMarkerOffset(const TCategoryScale &scale, int cls, float value, int barHeight, bool zoneRule)
+int ScaleMarkerOffset(int cls, int barHeight)
 {
-    const float v = std::max(0.0f, value);
-    const int h = barHeight;
-    if (cls <= 0) {
-        const float first = scale.Limits.empty() ? 0 : scale.Limits[0];
-        if (zoneRule || !(first > 0))
-            return zoneRule ? h / 2 : 0;
-        return std::max(0, int(h * v / first));
-    }
-    const float lower = scale.Limits[size_t(cls - 1)];
-    const float upper = scale.Limits[size_t(std::min(cls, int(scale.Limits.size()) - 1))];
-    const int inside = upper > lower ? std::min(h, int(h * (v - lower) / (upper - lower))) : h / 2;
-    return cls * h + std::max(0, inside);
+    return std::max(0, cls) * barHeight + barHeight / 2;
 }
 
 void DrawScaleMarker(TBPage &page, const TCategoryScale &scale, int cls, int tipX, int y, int length, int halfHeight,
@@ -112,7 +102,7 @@ QByteArray ScalePicturePng(const TCategoryScale &scale, const QStringList &names
     int extra = 0;
     for (const TScaleIndicator &indicator : indicators) {
         if (indicator.Class >= 0) {
-            const int offset = ScaleMarkerOffset(scale, indicator.Class, indicator.Value, b, zoneRule);
+            const int offset = ScaleMarkerOffset(indicator.Class, b);
             const int tip = 40 + longest + extra;
             QPolygon marker;
             marker << QPoint(tip, offset) << QPoint(tip + 20, offset + 20) << QPoint(tip + 20, offset - 20);
@@ -131,7 +121,7 @@ QByteArray ScalePicturePng(const TCategoryScale &scale, const QStringList &names
     for (const TScaleIndicator &indicator : indicators) {
         if (indicator.Class < 0 || indicator.Label.isEmpty())
             continue;
-        const int offset = ScaleMarkerOffset(scale, indicator.Class, indicator.Value, b, zoneRule);
+        const int offset = ScaleMarkerOffset(indicator.Class, b);
         const int top = std::max(offset - lineHeight / 2, lastBottom);
         painter.drawText(QRect(40 + longest + extra + 5, top, 1000, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          indicator.Label);
@@ -143,4 +133,68 @@ QByteArray ScalePicturePng(const TCategoryScale &scale, const QStringList &names
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+void WriteScaleLegend(TPrintfStringStream &rtf, const QStringList &names)
+{
+    for (const QString &name : names)
+        rtf.WriteResourceText(4410, name);
+}
+
+int PrintClassScale(TBReport &report, TRect &rect, const TCategoryScale &scale, float divisor,
+                    const std::vector<TScaleIndicator> &indicators, bool colour, TPrintedScale &placed)
+{
+    if (!report.FitsOnPage(rect, scale.Count * 10))
+        return TBReport::PageFull;
+    TScaleLayout layout;
+    layout.X0 = rect.Left + report.MMToPixelsX(12);
+    layout.Top = rect.Top;
+    if (report.PrintRest(rect) == TBReport::PageFull)
+        return TBReport::PageFull;
+    // Each legend line is one bar high, so every bar stands beside its name.
+    layout.BarHeight = scale.Count > 0 ? (rect.Top - layout.Top) / scale.Count : 0;
+    layout.Lengths = ScaleBarLengths(scale, divisor, report.MMToPixelsX(1000) / 1000.0);
+    // A class whose upper bound is 0 would get a bar of no length and its
+    // name no band: it gets half of the next bar.
+    if (layout.Lengths.size() > 1 && layout.Lengths[0] <= 0)
+        layout.Lengths[0] = layout.Lengths[1] / 2;
+    TBPage &page = report.Page();
+    const bool black = !colour && !report.PdfMode;
+    DrawScaleBars(page, scale, layout, black);
+    placed.X0 = layout.X0;
+    placed.Top = layout.Top;
+    placed.BarHeight = layout.BarHeight;
+    placed.MarkerY.assign(indicators.size(), -1);
+    const int end = layout.X0 + (layout.Lengths.empty() ? 0 : layout.Lengths.back());
+    const int step = report.MMToPixelsX(6);
+    const int markers = std::max(1, int(indicators.size()));
+    placed.Right = end + (markers - 1) * step + report.MMToPixelsX(5);
+    if (layout.Lengths.empty())
+        return TBReport::Done;
+    for (size_t i = 0; i < indicators.size(); ++i) {
+        const TScaleIndicator &indicator = indicators[i];
+        if (indicator.Class < 0)
+            continue;
+        const int y = layout.Top + ScaleMarkerOffset(indicator.Class, layout.BarHeight);
+        DrawScaleMarker(page, scale, indicator.Class, end + int(i) * step, y, report.MMToPixelsX(5),
+                        report.MMToPixelsX(2), black);
+        placed.MarkerY[i] = y;
+    }
+    // Each marker's label right of the markers at its height, one line
+    // below the one above when two point at nearly the same place.
+    const int labelX = placed.Right + report.MMToPixelsX(2);
+    int lastBottom = std::numeric_limits<int>::min();
+    int right = placed.Right;
+    for (size_t i = 0; i < indicators.size(); ++i) {
+        if (placed.MarkerY[i] < 0 || indicators[i].Label.isEmpty())
+            continue;
+        page.SelectFont(0, false, 8);
+        const int line = page.LineHeight();
+        const int top = std::max(placed.MarkerY[i] - line / 2, lastBottom);
+        page.DrawText(labelX, top, indicators[i].Label);
+        lastBottom = top + line;
+        right = std::max(right, labelX + page.TextWidth(indicators[i].Label));
+    }
+    placed.Right = right;
+    return TBReport::Done;
 }

@@ -114,8 +114,7 @@ void TCertificateReportBase::PrepareOpening(int step)
             WriteGaps(rtf);
             break;
         case 1:
-            for (const QString &name : ScaleClassNames(OpeningScale()))
-                rtf.WriteResourceText(4410, name);
+            WriteScaleLegend(rtf, ScaleClassNames(OpeningScale()));
             break;
         case 2:
             WriteOpeningSection(1, rtf);
@@ -538,37 +537,4 @@ void TCertificateReportBase::AddSystemDiagram(TClipboardStream &target, const TE
         return;
     const BuildingEnergyView view(building, m_context.ProjektOptions, m_context.Project);
     item.AddDiagramToStream(target.RtfPart, TDiagramContext{&view, &ProgramClimate().Sun()});
-}
-
-int TCertificateReportBase::PrintScale(TRect &rect, const TCategoryScale &scale, float divisor, int &x0, int &y0,
-                                       int &barHeight, std::vector<int> &lengths, bool namesInBands)
-{
-    if (!FitsOnPage(rect, scale.Count * 10))
-        return PageFull;
-    x0 = rect.Left + MMToPixelsX(12);
-    if (PdfMode && scale.Count > 0 && !namesInBands) {
-        // On a PDF page the bars stand half a bar above their names: leave
-        // that half bar free, so the bars never run into the text above.
-        const qint64 start = RTF.Position();
-        const int namesHeight = MeasureRTF(rect, RTF);
-        RTF.SetPosition(start);
-        rect.Top += namesHeight / scale.Count / 2;
-    }
-    y0 = rect.Top;
-    if (PrintRest(rect) == PageFull)
-        return PageFull;
-    barHeight = scale.Count > 0 ? (rect.Top - y0) / scale.Count : 0;
-    lengths = ScaleBarLengths(scale, divisor, MMToPixelsX(1000) / 1000.0);
-    // A class whose upper bound is 0 would get a bar of no length and its
-    // name no band: it gets half of the next bar.
-    if (namesInBands && lengths.size() > 1 && lengths[0] <= 0)
-        lengths[0] = lengths[1] / 2;
-    TScaleLayout layout;
-    layout.X0 = x0;
-    layout.Top = y0;
-    layout.BarHeight = barHeight;
-    layout.Lengths = lengths;
-    layout.HalfBarUp = PdfMode && !namesInBands;
-    DrawScaleBars(Page(), scale, layout, !ColourPrinting() && !PdfMode);
-    return Done;
 }

@@ -174,14 +174,6 @@ protected:
     void DrawSystemDiagram(const TRect &rect, const TEnergyItem &item, const Building &building);
     void AddSystemDiagram(TClipboardStream &target, const TEnergyItem &item, const Building &building);
 
-    // The legend of the scale (one line a class name) and the bars beside
-    // it: the page must hold 10 mm a class. The origin and the bar height
-    // come back for the markers. With namesInBands each bar stands beside
-    // its name on every page (the PDF page otherwise draws the bars half a
-    // bar higher) and a class without length gets a band of its own.
-    int PrintScale(TRect &rect, const TCategoryScale &scale, float divisor, int &x0, int &y0, int &barHeight,
-                   std::vector<int> &lengths,
-                   bool namesInBands = false);
 
     Building &m_building;
     const BuildingsTable *m_buildings = nullptr;

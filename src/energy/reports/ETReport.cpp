@@ -139,20 +139,11 @@ TCategoryScale TETReport::OpeningScale() const
 int TETReport::PrintOpeningScale(TRect &rect)
 {
     const qint16 norm = Norm();
-    const TCategoryScale scale = GetDrawingCategoryScale(norm);
-    int x0 = 0, y0 = 0, h = 0;
-    std::vector<int> lengths;
-    if (PrintScale(rect, scale, norm < 5 ? 8.0f : 11.0f, x0, y0, h, lengths) == PageFull)
+    TPrintedScale placed;
+    if (PrintClassScale(*this, rect, GetDrawingCategoryScale(norm), norm < 5 ? 8.0f : 11.0f,
+                        {TScaleIndicator{m_value, m_class}}, ColourPrinting(), placed) == PageFull)
         return PageFull;
-    const bool black = !ColourPrinting() && !PdfMode;
-    if (m_class >= 0 && !lengths.empty()) {
-        int offset = ScaleMarkerOffset(scale, m_class, std::max(0.0f, m_value), h, false);
-        if (PdfMode)
-            offset -= h / 2;
-        DrawScaleMarker(Page(), scale, m_class, x0 + lengths.back(), y0 + offset, MMToPixelsX(5), MMToPixelsX(2),
-                        black);
-    }
-    DrawPhoto(m_building.PictureFileName, rect.Right, y0, MMToPixelsX(90), MMToPixelsX(70), RightEdge);
+    DrawPhoto(m_building.PictureFileName, rect.Right, placed.Top, MMToPixelsX(90), MMToPixelsX(70), RightEdge);
     return Done;
 }
 

@@ -233,42 +233,21 @@ QString MarkerLabel(const char *key, float percent)
 
 } // namespace
 
-int TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
-{
-    const TCategoryScale scale = GetZoneCategoryScale();
-    const bool black = !ColourPrinting() && !PdfMode;
-    // Each marker carries its value: the labels stand right of both
-    // markers, one line apart when the two point at nearly the same place.
-    const int labelX = x0 + longest + MMToPixelsX(13);
-    int lastLabelBottom = std::numeric_limits<int>::min();
-    int right = x0 + longest + MMToPixelsX(11);
-    const auto marker = [&](float percent, int cls, int tipX, const char *key) {
-        if (cls < 0 || (PdfMode && percent < 0))
-            return;
-        const int offset = ScaleMarkerOffset(scale, cls, std::max(0.0f, percent), barHeight, true);
-        DrawScaleMarker(Page(), scale, cls, tipX, y0 + offset, MMToPixelsX(5), MMToPixelsX(2), black);
-        Page().SelectFont(0, false, 8);
-        const int line = Page().LineHeight();
-        const int top = std::max(y0 + offset - line / 2, lastLabelBottom);
-        const QString label = MarkerLabel(key, percent);
-        Page().DrawText(labelX, top, label);
-        lastLabelBottom = top + line;
-        right = std::max(right, labelX + Page().TextWidth(label));
-    };
-    marker(m_primaryPercent, m_primaryClass, x0 + longest, "IDS_ETSCALEMARKERPRIMARY");
-    marker(m_co2Percent, m_co2Class, x0 + longest + MMToPixelsX(6), "IDS_ETSCALEMARKERCO2");
-    return right;
-}
-
 int TETZoneReport::PrintOpeningScale(TRect &rect)
 {
-    int x0 = 0, y0 = 0, h = 0;
-    std::vector<int> lengths;
-    if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths, true) == PageFull)
+    // Each marker carries its value. On a PDF page a negative ratio draws
+    // no marker.
+    const auto indicator = [&](float percent, int cls, const char *key) {
+        return TScaleIndicator{percent, PdfMode && percent < 0 ? -1 : cls, MarkerLabel(key, percent)};
+    };
+    TPrintedScale placed;
+    if (PrintClassScale(*this, rect, GetZoneCategoryScale(), 13.0f,
+                        {indicator(m_primaryPercent, m_primaryClass, "IDS_ETSCALEMARKERPRIMARY"),
+                         indicator(m_co2Percent, m_co2Class, "IDS_ETSCALEMARKERCO2")},
+                        ColourPrinting(), placed) == PageFull)
         return PageFull;
-    const int markersRight = DrawMarkers(x0, y0, h, lengths.empty() ? 0 : lengths.back());
     // The photo keeps clear of the markers' labels.
-    DrawPhoto(m_frontPhoto, rect.Right, y0, std::min(MMToPixelsX(90), rect.Right - markersRight - MMToPixelsX(3)),
+    DrawPhoto(m_frontPhoto, rect.Right, placed.Top, std::min(MMToPixelsX(90), rect.Right - placed.Right - MMToPixelsX(3)),
               MMToPixelsX(70), RightEdge);
     return Done;
 }

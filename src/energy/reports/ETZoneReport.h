@@ -69,9 +69,6 @@ protected:
 
 private:
     void WriteUnitSection(int type, int variant, TPrintfStringStream &stream);
-    // The markers with their value labels; the labels' right edge.
-    int DrawMarkers(int x0, int y0, int barHeight, int longest);
-
     void PrepareClosing();
     void ComputeSystemSums();
     // The rows of a table step (the zone tables' qualifying entries).

@@ -512,19 +512,29 @@ void RegisterAiringEnergyItem()
     RegisterAiringReportTemplates();
 }
 
+bool TAiringEnergyItem::Heats() const
+{
+    // Under the 2023 rules the heating box alone makes the system heat (the
+    // time share is a figure of the 2006 rules).
+    return (RecuperationFlags & AirHeating) && (Mode == 1 || AirHeatingUsingRate > 0);
+}
+
+bool TAiringEnergyItem::LacksRegulationLoss() const
+{
+    return Heats() && !(UserFlags & UserFsz) && fszType < 0;
+}
+
 std::vector<TSystemChoiceGap> TAiringEnergyItem::MissingChoices() const
 {
     std::vector<TSystemChoiceGap> gaps;
-    // Under the 2023 rules the heating box alone makes the system heat (the
-    // time share is a figure of the 2006 rules).
-    const bool heating = (RecuperationFlags & AirHeating) && (Mode == 1 || AirHeatingUsingRate > 0);
+    const bool heating = Heats();
     const float heaters = GeneratorShareSum(Heaters);
     const float coolers = GeneratorShareSum(Coolers);
     if (heating && heaters > 0 && std::fabs(1 - heaters) > 0.0001f)
         gaps.push_back({TSystemChoiceGap::Coverage, SystemChoiceGapName(0)});
     if ((RecuperationFlags & AirCooling) && coolers > 0 && std::fabs(1 - coolers) > 0.0001f)
         gaps.push_back({TSystemChoiceGap::CoolerCoverage, SystemChoiceGapName(1)});
-    if (heating && !(UserFlags & UserFsz) && fszType < 0)
+    if (LacksRegulationLoss())
         gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(12)});
     return gaps;
 }

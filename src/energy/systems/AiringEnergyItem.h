@@ -115,6 +115,10 @@ public:
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
     std::vector<TSystemChoiceGap> MissingChoices() const override;
+    // Whether the system heats the air, and whether it then lacks its
+    // regulation loss (f LT,sz neither typed nor chosen).
+    bool Heats() const;
+    bool LacksRegulationLoss() const;
     void ClearGeneratorResults() override
     {
         for (TStokerItem &s : Heaters)

@@ -166,6 +166,13 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
     stream.WriteResourceText(4140, title);
     if (!Description.isEmpty())
         WriteResourceLines(stream, 4141, 4141, StripLineComment(Description));
+    // A system left out of the sum was not calculated: its note says why,
+    // and none of its results is printed (no step's result, no energy, no
+    // consumption), nor a value for a loss row not chosen.
+    const bool results = HasResults(settings.Options);
+    if (const QString note = NotCalculatedNote(settings.Options); !note.isEmpty())
+        stream.WriteResourceText(4141, note);
+    const bool fszChosen = !LacksRegulationLoss();
     stream.WriteResourceFloat(4142, true, Area);
     stream.WriteResourceFloat(4157, TotalArea > 0, TotalArea);
     auto fszText = [&] {
@@ -190,7 +197,7 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
         double sumCe = 0, sumQ = 0, sumW = 0;
         double q = 0;
         const double v = AiringRounded(AirVolumeLTBase, 1);
-        if (heating && AirHeatingUsingRate > 0) {
+        if (heating && AirHeatingUsingRate > 0 && results) {
             const QString f = AiringNum(AirHeatingUsingRate, 6);
             // The air's heat capacity, 0.35 Wh/m3K, in the formula and in its trail.
             const QString air = DisplayFixed(0.35, 2);
@@ -217,25 +224,34 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
                 q = double(AirHeatingLoad) * Z / 1000 / Area;
                 stream.WriteResourceFloat(4503, true, float(q));
             }
+        }
+        if (heating && AirHeatingUsingRate > 0) {
             for (const TStokerItem &s : Heaters) {
-                s.WriteReport(stream, 4170, Mode, index, settings.BuildingRenewable, settings.Options);
+                s.WriteReport(stream, 4170, Mode, index, settings.BuildingRenewable, settings.Options, results);
                 sumCe += double(s.Share) * s.PrimerEnergyMultiplier * s.Ck;
                 sumQ += double(s.Share) * s.qkv;
                 sumW += s.GetWeightedFactor(settings.Options && settings.Options->Energetic.CoolingInSus);
             }
         }
-        stream.WriteResourceText(4144, fszText());
-        stream.WriteResourceFloat(4145, true, fsz);
+        if (fszChosen) {
+            stream.WriteResourceText(4144, fszText());
+            stream.WriteResourceFloat(4145, true, fsz);
+        }
         stream.WriteResourceFloat(4146, true, AirVolumeLTBase);
         stream.WriteResourceFloat(4147, true, dpVent);
         stream.WriteResourceFloat(4148, true, VentEfficiency);
         const float fanHours = GetFanHours(Z);
         stream.WriteResourceFloat(4149, true, fanHours);
-        stream.WriteResourceText(4150, AiringNum(v, 6) + QStringLiteral(" * ") + AiringNum(dpVent, 6) +
-                                           QStringLiteral(" / 3600 / ") + AiringNum(VentEfficiency / 100, 4) +
-                                           QStringLiteral(" * ") + AiringNum(fanHours, 5) + QStringLiteral(" / 1000 "));
-        stream.WriteResourceText(4151, energyText(VentEnergy));
+        if (results) {
+            stream.WriteResourceText(4150, AiringNum(v, 6) + QStringLiteral(" * ") + AiringNum(dpVent, 6) +
+                                               QStringLiteral(" / 3600 / ") + AiringNum(VentEfficiency / 100, 4) +
+                                               QStringLiteral(" * ") + AiringNum(fanHours, 5) +
+                                               QStringLiteral(" / 1000 "));
+            stream.WriteResourceText(4151, energyText(VentEnergy));
+        }
         stream.WriteResourceFloat(4152, OtherEnergy != 0, OtherEnergy);
+        if (!results)
+            return;
         if (!AirCanals.isEmpty())
             stream.WriteResourceText(4153, energyText(AirCanalHeatingLosses));
         // Without an area the per-area terms have no value; the trail shows
@@ -269,7 +285,7 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
     if (RecuperationFlags & SoilCollectorPreheating)
         SoilCollector.WriteReport(stream);
     const double loss = 1 + double(fsz) / 100;
-    if (AirHeatingLoad > 0) {
+    if (AirHeatingLoad > 0 && results) {
         if (AirCanalHeatingLosses > 0)
             stream.WriteResourceText(4182, energyText(AirCanalHeatingLosses));
         if (FrostProtectionEnergy > 0) {
@@ -279,30 +295,35 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
             stream.WriteResourceText(4188, energyText(loss * AirHeatingLoad + AirCanalHeatingLosses));
         }
     }
-    if (AirCoolingLoad > 0) {
+    if (AirCoolingLoad > 0 && results) {
         if (AirCanalCoolingLosses > 0)
             stream.WriteResourceText(4183, energyText(AirCanalCoolingLosses));
         stream.WriteResourceText(4189, energyText(loss * AirCoolingLoad + AirCanalCoolingLosses));
     }
     if (heating)
         for (const TStokerItem &s : Heaters)
-            s.WriteReport(stream, 4170, Mode, index, settings.BuildingRenewable, settings.Options);
+            s.WriteReport(stream, 4170, Mode, index, settings.BuildingRenewable, settings.Options, results);
     if (RecuperationFlags & AirCooling) {
         const QString coolingIndex = AiringIndexText("IDS_COOLINGENERGYSYSTEMINDEX", "H");
         for (const TStokerItem &s : Coolers)
-            s.WriteReport(stream, 4170, Mode, coolingIndex, settings.BuildingRenewable, settings.Options);
+            s.WriteReport(stream, 4170, Mode, coolingIndex, settings.BuildingRenewable, settings.Options, results);
     }
-    stream.WriteResourceText(4144, fszText());
-    stream.WriteResourceFloat(4181, true, fsz);
+    if (fszChosen) {
+        stream.WriteResourceText(4144, fszText());
+        stream.WriteResourceFloat(4181, true, fsz);
+    }
     stream.WriteResourceFloat(4146, true, AirVolumeLTBase);
     stream.WriteResourceFloat(4147, true, dpVent);
     stream.WriteResourceFloat(4148, true, VentEfficiency);
     stream.WriteResourceFloat(4179, true, Z);
-    stream.WriteResourceText(4190, AiringNum(AiringRounded(AirVolumeLTBase, 1), 6) + QStringLiteral(" * ") +
-                                       AiringNum(dpVent, 6) + QStringLiteral(" / 3600 / ") +
-                                       AiringNum(VentEfficiency / 100, 4) + QStringLiteral(" * ") + AiringNum(Z, 5) +
-                                       QStringLiteral(" / 1000 "));
-    stream.WriteResourceText(4151, energyText(VentEnergy));
+    if (results) {
+        stream.WriteResourceText(4190, AiringNum(AiringRounded(AirVolumeLTBase, 1), 6) + QStringLiteral(" * ") +
+                                           AiringNum(dpVent, 6) + QStringLiteral(" / 3600 / ") +
+                                           AiringNum(VentEfficiency / 100, 4) + QStringLiteral(" * ") +
+                                           AiringNum(Z, 5) + QStringLiteral(" / 1000 "));
+        stream.WriteResourceText(4151, energyText(VentEnergy));
+    }
     stream.WriteResourceFloat(4152, OtherEnergy != 0, OtherEnergy);
-    EnergyConsumptions.WriteTableReport(stream, index);
+    if (results)
+        EnergyConsumptions.WriteTableReport(stream, index);
 }

@@ -451,7 +451,7 @@ void TCoolingEnergyItem::Assign(const TEnergyItem &source)
 void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &,
                                      const TEnergyReportOptions &options) const
 {
-    WriteReport(stream, heading, options.Renewable);
+    WriteReport(stream, heading, options.Renewable, options.ProjektOptions ? options.ProjektOptions : m_options);
 }
 
 bool TCoolingEnergyItem::CalculateForBuilding(float defaultArea, const EnergyBuilding &building)

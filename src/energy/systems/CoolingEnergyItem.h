@@ -68,8 +68,10 @@ public:
     // area; leaves the item's ducts, factors and results as they are.
     float GetReferencePrimaryEnergy(float area);
     // The report with the renewable-energy documentation switched by the
-    // print selection; the virtual slot documents it.
-    void WriteReport(TPrintfStringStream &stream, const QString &suffix, bool renewableDocumented) const;
+    // print selection, its results judged under the options (see
+    // HasResults); the virtual slot documents it.
+    void WriteReport(TPrintfStringStream &stream, const QString &suffix, bool renewableDocumented,
+                     const TProjektOptions *options) const;
 
     // The project whose norm and factors the item calculates with (from the
     // constructor's context; null: norm 0, no project factors).

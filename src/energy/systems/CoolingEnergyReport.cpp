@@ -129,8 +129,8 @@ double CoolingDecimals(double value, int decimals)
 
 } // namespace
 
-void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &suffix,
-                                     bool renewableDocumented) const
+void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &suffix, bool renewableDocumented,
+                                     const TProjektOptions *options) const
 {
     RegisterCoolingReportTexts();
     QString title = TranslateByKey(Name, QStringLiteral("IDS_COOLINGENERGYSYSTEMTITLE"), -1);
@@ -140,35 +140,49 @@ void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
     if (!Description.isEmpty())
         WriteResourceLines(stream, CoolingDescription, CoolingDescription,
                            TranslateFreeText(StripLineComment(Description)));
+    // A system left out of the sum was not calculated: its note says why,
+    // and none of its results is printed (no need it was given, no step's
+    // result, no consumption), nor a value for a loss row not chosen.
+    const bool results = HasResults(options);
+    if (const QString note = NotCalculatedNote(options); !note.isEmpty())
+        stream.WriteResourceText(CoolingDescription, note);
+    const auto chosen = [&](qint16 flag, qint16 type) { return (UserFlags & flag) || type >= 0; };
     stream.WriteResourceFloat(CoolingArea, true, Area);
     stream.WriteResourceFloat(CoolingTotalArea, TotalArea > 0, TotalArea);
     if (Mode != 0) {
-        stream.WriteResourceText(CoolingNetto2023, CoolingG(NettoEnergy, 5));
+        if (results)
+            stream.WriteResourceText(CoolingNetto2023, CoolingG(NettoEnergy, 5));
     } else {
-        stream.WriteResourceText(CoolingNetto, CoolingG(NettoEnergy, 5));
+        if (results)
+            stream.WriteResourceText(CoolingNetto, CoolingG(NettoEnergy, 5));
         stream.WriteResourceFloat(CoolingHours, true, WorkingHours);
         stream.WriteResourceFloat(CoolingVolume, true, SpecificLTVolume);
     }
     const QString indexText = Languages().GetLanguageText(QStringLiteral("IDS_COOLINGENERGYSYSTEMINDEX"));
     double x1 = 0, x2 = 0, x3 = 0;
     for (const TStokerItem &cooler : Stokers) {
-        cooler.WriteReport(stream, CoolerFirstRow, Mode, indexText, renewableDocumented, m_options,
+        cooler.WriteReport(stream, CoolerFirstRow, Mode, indexText, renewableDocumented, m_options, results,
                            CoolerRenewableTrail);
         x1 += double(cooler.Ck) * cooler.PrimerEnergyMultiplier * cooler.Share;
         x2 += double(cooler.qkv) * cooler.Share;
         x3 += cooler.GetWeightedFactor(m_options && m_options->Energetic.CoolingInSus != 0);
     }
     if (Mode != 0) {
-        stream.WriteResourceText(CoolingFactorText, FactorDescription(UserEszab, eszabType, eszabDescription,
-                                                                      QStringLiteral("IDS_COOLINGESZAB+")));
-        stream.WriteResourceFloat(CoolingEszab, true, eszab);
-        stream.WriteResourceText(CoolingFactorText,
-                                 FactorDescription(UserCH, cHType, cHDescription, QStringLiteral("IDS_COOLINGCH+")));
-        stream.WriteResourceFloat(CoolingCH, true, cH);
+        if (chosen(UserEszab, eszabType)) {
+            stream.WriteResourceText(CoolingFactorText, FactorDescription(UserEszab, eszabType, eszabDescription,
+                                                                          QStringLiteral("IDS_COOLINGESZAB+")));
+            stream.WriteResourceFloat(CoolingEszab, true, eszab);
+        }
+        if (chosen(UserCH, cHType)) {
+            stream.WriteResourceText(CoolingFactorText,
+                                     FactorDescription(UserCH, cHType, cHDescription, QStringLiteral("IDS_COOLINGCH+")));
+            stream.WriteResourceFloat(CoolingCH, true, cH);
+        }
         stream.WriteResourceFloat(CoolingEszall, true, eszall);
         stream.WriteResourceFloat(CoolingOther, OtherEnergy != 0, OtherEnergy);
         RegisterConsumptionReportTemplates();
-        EnergyConsumptions.WriteTableReport(stream, indexText);
+        if (results)
+            EnergyConsumptions.WriteTableReport(stream, indexText);
         return;
     }
     const int norm = EnergyCalculationNorm(m_options);
@@ -176,15 +190,21 @@ void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
     const double sEl = GetEnergySourceEsus(m_options, EnergySource::Electric, norm);
     stream.WriteResourceFloat(CoolingDp, true, dpVent);
     stream.WriteResourceFloat(CoolingEta, true, VentEfficiency);
-    stream.WriteResourceFormat(CoolingVentTrail, CoolingG(SpecificLTVolume, 6) + QStringLiteral(" * ") +
-                                                     CoolingG(dpVent, 6) + QStringLiteral(" / 3600 / ") +
-                                                     CoolingG(VentEfficiency / 100.0, 4) + QStringLiteral(" * ") +
-                                                     CoolingG(WorkingHours, 5) + QStringLiteral(" / 1000 "));
-    stream.WriteResourceText(CoolingVentResult, CoolingG(CoolingDecimals(VentEnergy, 3), 5));
-    stream.WriteResourceText(CoolingFactorText,
-                             FactorDescription(UserFsz, fszType, fszDescription, QStringLiteral("IDS_COOLINGFSZ+")));
-    stream.WriteResourceFloat(CoolingFsz, true, fsz);
+    if (results) {
+        stream.WriteResourceFormat(CoolingVentTrail, CoolingG(SpecificLTVolume, 6) + QStringLiteral(" * ") +
+                                                         CoolingG(dpVent, 6) + QStringLiteral(" / 3600 / ") +
+                                                         CoolingG(VentEfficiency / 100.0, 4) + QStringLiteral(" * ") +
+                                                         CoolingG(WorkingHours, 5) + QStringLiteral(" / 1000 "));
+        stream.WriteResourceText(CoolingVentResult, CoolingG(CoolingDecimals(VentEnergy, 3), 5));
+    }
+    if (chosen(UserFsz, fszType)) {
+        stream.WriteResourceText(CoolingFactorText,
+                                 FactorDescription(UserFsz, fszType, fszDescription, QStringLiteral("IDS_COOLINGFSZ+")));
+        stream.WriteResourceFloat(CoolingFsz, true, fsz);
+    }
     stream.WriteResourceFloat(CoolingOther, OtherEnergy != 0, OtherEnergy);
+    if (!results)
+        return;
     if (!AirCanals.isEmpty())
         stream.WriteResourceText(CoolingDuctGain, CoolingG(CoolingDecimals(AirCanalHeatingLosses, 3), 5));
     auto trail = [&](double cooler, double electric) {

@@ -186,6 +186,11 @@ QString TEnergyItem::MissingLossChoicesText() const
     return JoinedChoiceNames(MissingChoices(), true);
 }
 
+bool TEnergyItem::HasResults(const TProjektOptions *options) const
+{
+    return !SystemLeftOutOfSum(Kind, Name, Mode, MissingChoicesText(), options);
+}
+
 QString TEnergyItem::NotCalculatedNote(const TProjektOptions *options) const
 {
     const std::optional<SystemSumGap> gap = SystemLeftOutOfSum(Kind, Name, Mode, MissingChoicesText(), options);
@@ -407,12 +412,16 @@ void TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) 
     AddXmlFloatChild(element, QStringLiteral("Area"), Area);
     AddXmlFloatChild(element, QStringLiteral("TotalArea"), TotalArea);
     AddXmlTextChild(element, QStringLiteral("UsingFlag"), QString::number(UsingFlag), true);
-    AddXmlFloatChild(element, QStringLiteral("SpecificPrimerEnergy"), SpecificPrimerEnergy);
-    AddXmlFloatChild(element, QStringLiteral("Sus"), Sus);
-    AddXmlFloatChild(element, QStringLiteral("WFinal"), WFinal);
-    EnergyConsumptions.WriteXML(element, QStringLiteral("EnergyConsumptions"), options);
-    RefEnergyConsumptions.WriteXML(element, QStringLiteral("RefEnergyConsumptions"), options);
-    BaseEnergyConsumptions.WriteXML(element, QStringLiteral("BaseEnergyConsumptions"), options);
+    // A system left out of the sum has no results: its figures are left
+    // out, so that none is read as one (the readers keep their defaults).
+    if (HasResults(options)) {
+        AddXmlFloatChild(element, QStringLiteral("SpecificPrimerEnergy"), SpecificPrimerEnergy);
+        AddXmlFloatChild(element, QStringLiteral("Sus"), Sus);
+        AddXmlFloatChild(element, QStringLiteral("WFinal"), WFinal);
+        EnergyConsumptions.WriteXML(element, QStringLiteral("EnergyConsumptions"), options);
+        RefEnergyConsumptions.WriteXML(element, QStringLiteral("RefEnergyConsumptions"), options);
+        BaseEnergyConsumptions.WriteXML(element, QStringLiteral("BaseEnergyConsumptions"), options);
+    }
     AddXmlFloatChild(element, QStringLiteral("Mode"), Mode);
     AddXmlTextChild(element, QStringLiteral("UseZones"), QString::number(UseZones), true);
     WriteXMLLinks(element);

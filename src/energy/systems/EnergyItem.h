@@ -151,9 +151,14 @@ public:
     // The names of the missing loss, storage and regulation choices joined
     // by "; " (what a dialog's refusal names); empty when none is missing.
     QString MissingLossChoicesText() const;
+    // Whether a sum counts the system under the options: false when its
+    // choices are missing or it is set up for the other rule set. Without
+    // results its reports print none of its results (no formula's result,
+    // no final energy, no consumption) and its XML element carries none.
+    bool HasResults(const TProjektOptions *options) const;
     // The note a report block of the system opens with when no sum counts
-    // it under the options (its choices missing, or set up for the other
-    // rule set), so its figures below read as no result; empty otherwise.
+    // it under the options, so the values below read as no result; empty
+    // otherwise.
     QString NotCalculatedNote(const TProjektOptions *options) const;
     // The kind's diagram: whether it has one; its chart data (false without
     // one or when it cannot be drawn).

@@ -46,7 +46,7 @@ std::vector<TSystemChoiceGap> TGeneratorEnergyItem::MissingChoices() const
 
 void TGeneratorEnergyItem::AddLossGap(std::vector<TSystemChoiceGap> &gaps, bool user, qint16 row, int name)
 {
-    if (!user && row < 0)
+    if (!LossChosen(user, row))
         gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(name)});
 }
 

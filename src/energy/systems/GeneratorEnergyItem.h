@@ -57,8 +57,9 @@ protected:
     virtual void AddLossGaps(std::vector<TSystemChoiceGap> &gaps) const = 0;
     virtual void CheckLossTables(TMissingLossTables &tables) const = 0;
     // A loss choice the user neither typed nor chose a row of: the gap of
-    // the IDS_SYSTEMCHOICEGAP entry.
+    // the IDS_SYSTEMCHOICEGAP entry. Its value is printed only once chosen.
     static void AddLossGap(std::vector<TSystemChoiceGap> &gaps, bool user, qint16 row, int name);
+    static bool LossChosen(bool user, qint16 row) { return user || row >= 0; }
 
     // The record. The main chunk (1) and the flat forms open with the name,
     // the description, the areas and the user flags, then the kind's losses

@@ -482,6 +482,16 @@ void RegisterHeatingEnergyItem()
                            [](const ProjectContext &c) { return std::make_unique<THeatingEnergyItem>(c); });
 }
 
+bool THeatingEnergyItem::RegulationChosen() const
+{
+    if (SystemType == 4)
+        return true;
+    for (int i = 0; i < RegulationPartCount(SystemType); ++i)
+        if (RegPartTypes[size_t(i)] < 0)
+            return false;
+    return true;
+}
+
 void THeatingEnergyItem::AddLossGaps(std::vector<TSystemChoiceGap> &gaps) const
 {
     if (Mode == 0) {

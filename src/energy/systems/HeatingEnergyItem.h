@@ -52,6 +52,9 @@ public:
 
     // The number of regulation parts of a system type (5, 5, 1, 1, 0).
     static int RegulationPartCount(int systemType);
+    // Whether every regulation part of the system type is chosen (the
+    // 2023 rules' regulation); its factor is the product of theirs.
+    bool RegulationChosen() const;
 
     bool WriteStream(MyMemoryStream &stream) const override;
     bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form) override;

@@ -152,7 +152,7 @@ void RegisterHeatingReportTemplates()
 }
 
 void TStokerItem::WriteReport(TPrintfStringStream &stream, int base, int mode, const QString &indexText, bool renewable,
-                              const TProjektOptions *options, int formulaLine) const
+                              const TProjektOptions *options, bool results, int formulaLine) const
 {
     const bool documented = renewable || (IsUniqueEnergySource(EnergySourceType) && SusFactor != 0);
     if (mode == 0) {
@@ -190,8 +190,11 @@ void TStokerItem::WriteReport(TPrintfStringStream &stream, int base, int mode, c
     stream.WriteResourceFloat(3984, true, Ck);
     stream.WriteResourceText(3985, indexText);
     stream.WriteResourceFloat(3986, true, qkv);
-    stream.WriteResourceText(3987, indexText);
-    stream.WriteResourceFloat(3988, QFinal > 0, QFinal * Ck);
+    // The final energy's label and value are one line.
+    if (results && QFinal > 0) {
+        stream.WriteResourceText(3987, indexText);
+        stream.WriteResourceFloat(3988, true, QFinal * Ck);
+    }
     stream.WriteResourceFloat(3989, IsCogenerating(), CogenerativEfficiency);
 }
 
@@ -209,15 +212,20 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
         if (!description.isEmpty())
             for (const QString &line : description.split(QLatin1Char('\n')))
                 stream.WriteResourceText(4001, QString(line).remove(QLatin1Char('\r')));
+        // A system left out of the sum was not calculated: its note says
+        // why, and none of its results is printed (no net need it was given,
+        // no step's result, no final energy, no consumption), nor a value
+        // for a loss row not chosen.
+        const bool results = HasResults(options.ProjektOptions);
         if (const QString note = NotCalculatedNote(options.ProjektOptions); !note.isEmpty())
             stream.WriteResourceText(4001, note);
         stream.WriteResourceFloat(4002, true, Area);
         stream.WriteResourceFloat(4015, TotalArea > 0, TotalArea);
         if (Mode == 1) {
-            stream.WriteResourceFloat(4022, true, SpecificHeatingEnergy * Area);
-            stream.WriteResourceFloat(4038, true, SpecificHeatingEnergy);
+            stream.WriteResourceFloat(4022, results, SpecificHeatingEnergy * Area);
+            stream.WriteResourceFloat(4038, results, SpecificHeatingEnergy);
         } else {
-            stream.WriteResourceFloat(4012, true, SpecificHeatingEnergy);
+            stream.WriteResourceFloat(4012, results, SpecificHeatingEnergy);
         }
         const bool coolingInSus = options.ProjektOptions && options.ProjektOptions->Energetic.CoolingInSus != 0;
         float a = 0, b = 0, c = 0;
@@ -226,19 +234,20 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
             a += s.Share * s.Ck * s.PrimerEnergyMultiplier;
             b += s.Share * s.qkv;
             c += s.GetWeightedFactor(coolingInSus);
-            s.WriteReport(stream, 4030, Mode, index, options.Renewable, options.ProjektOptions);
+            s.WriteReport(stream, 4030, Mode, index, options.Renewable, options.ProjektOptions, results);
         }
         if (Mode == 0) {
             const int norm = options.ProjektOptions ? options.ProjektOptions->Energetic.EPBDCalculationNorm : 0;
             stream.WriteResourceText(4003, LossText(UserFlags & UserQfh, qfhDescription, "IDS_QFHPRINT+", qfhType));
-            stream.WriteResourceFloat(4004, true, qfh);
+            stream.WriteResourceFloat(4004, LossChosen(UserFlags & UserQfh, qfhType), qfh);
             stream.WriteResourceText(4005, LossText(UserFlags & UserQfv, qfvDescription, "IDS_QFVPRINT+", qfvType));
-            stream.WriteResourceFloat(4006, true, qfv);
+            stream.WriteResourceFloat(4006, LossChosen(UserFlags & UserQfv, qfvType), qfv);
             stream.WriteResourceText(4010, LossText(UserFlags & UserEfsz, EfszDescription, "IDS_QFSZPRINT+", EfszType));
-            stream.WriteResourceFloat(4011, true, Efsz);
+            stream.WriteResourceFloat(4011, LossChosen(UserFlags & UserEfsz, EfszType), Efsz);
             stream.WriteResourceText(4007, LossText(UserFlags & UserQft, qftDescription, "IDS_QFTPRINT+", qftType));
-            stream.WriteResourceFloat(4008, true, qft);
-            stream.WriteResourceFloat(4009, true, Eft);
+            const bool store = LossChosen(UserFlags & UserQft, qftType);
+            stream.WriteResourceFloat(4008, store, qft);
+            stream.WriteResourceFloat(4009, store, Eft);
             auto expression = [&](float factor, float electric) {
                 const double qf = std::floor(double(SpecificHeatingEnergy) * 100 + 0.5) / 100;
                 return QStringLiteral("(") + HeatingNumber(qf, 6) + QStringLiteral(" + ") + HeatingNumber(qfh, 4) +
@@ -247,9 +256,13 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
                        HeatingNumber(Efsz, 4) + QStringLiteral(" + ") + HeatingNumber(Eft, 4) + QStringLiteral(" + ") +
                        HeatingNumber(b, 4) + QStringLiteral(") * ") + HeatingNumber(electric, 4);
             };
-            stream.WriteResourceText(4013, expression(a, GetPrimaryEnergyFactor(EnergySource::Electric, norm, 0)));
-            stream.WriteResourceFloat(4014, true, SpecificPrimerEnergy);
-            if (options.Renewable) {
+            // The formula only of a calculated system: the numbers of one
+            // that was not are no result.
+            if (results) {
+                stream.WriteResourceText(4013, expression(a, GetPrimaryEnergyFactor(EnergySource::Electric, norm, 0)));
+                stream.WriteResourceFloat(4014, true, SpecificPrimerEnergy);
+            }
+            if (results && options.Renewable) {
                 stream.WriteResourceText(
                     4016, expression(c, GetEnergySourceEsus(options.ProjektOptions, EnergySource::Electric, norm)));
                 stream.WriteResourceFloat(4017, true, Sus);
@@ -261,7 +274,9 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
                 stream.WriteResourceText(4010, Tr(QStringLiteral("IDS_SYSTEMTYPE+%1").arg(SystemType)));
                 for (int i = 0; i < RegulationParts; ++i) {
                     const QString partTitle = Tr(QStringLiteral("IDS_REGSHEETTITLE_%1_%2").arg(SystemType).arg(i));
-                    if (partTitle.isEmpty())
+                    // A part not chosen has no row and no factor: the note
+                    // names it.
+                    if (partTitle.isEmpty() || RegPartTypes[size_t(i)] < 0)
                         continue;
                     stream.WriteResourceText(4010, Tr(QStringLiteral("IDS_QFSZAB_%1_%2PRINT+%3")
                                                           .arg(SystemType)
@@ -272,15 +287,18 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
                     stream.WriteResourceText(4020, partTitle);
                 }
             }
-            stream.WriteResourceFloat(4021, true, RegValue);
+            // The regulation's factor is the product of its parts'.
+            stream.WriteResourceFloat(4021, RegulationChosen(), RegValue);
             stream.WriteResourceText(4005, LossText(UserFlags & UserQfv, qfvDescription, "IDS_QFVPRINT+", qfvType));
-            stream.WriteResourceFloat(4025, true, qfv);
+            stream.WriteResourceFloat(4025, LossChosen(UserFlags & UserQfv, qfvType), qfv);
             stream.WriteResourceText(4010, LossText(UserFlags & UserEfsz, EfszDescription, "IDS_QFSZPRINT+", EfszType));
-            stream.WriteResourceFloat(4026, true, Efsz);
+            stream.WriteResourceFloat(4026, LossChosen(UserFlags & UserEfsz, EfszType), Efsz);
             stream.WriteResourceText(4007, LossText(UserFlags & UserQft, qftDescription, "IDS_QFTPRINT+", qftType));
-            stream.WriteResourceFloat(4023, true, qft);
-            stream.WriteResourceFloat(4024, true, Eft);
-            EnergyConsumptions.WriteTableReport(stream, index);
+            const bool store = LossChosen(UserFlags & UserQft, qftType);
+            stream.WriteResourceFloat(4023, store, qft);
+            stream.WriteResourceFloat(4024, store, Eft);
+            if (results)
+                EnergyConsumptions.WriteTableReport(stream, index);
         }
     }
     ++section;

@@ -92,7 +92,7 @@ QString LightingEntryText(const char *listKey, qint16 type, const QString &name)
 } // namespace
 
 void TLightingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &qualifier, qint16 &,
-                                      const TEnergyReportOptions &) const
+                                      const TEnergyReportOptions &options) const
 {
     RegisterLightingReportTexts();
     QString title = TranslateByKey(Name, QStringLiteral("IDS_LIGHTINGENERGYSYSTEMTITLE"), -1);
@@ -101,12 +101,20 @@ void TLightingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString
     stream.WriteResourceText(LightingTitle, title);
     if (!Description.isEmpty())
         WriteResourceLines(stream, LightingDescription, LightingDescription, StripLineComment(Description));
+    // A system left out of the sum was not calculated: its note says why,
+    // and none of its results is printed.
+    const TProjektOptions *projekt = options.ProjektOptions ? options.ProjektOptions : m_options;
+    const bool results = HasResults(projekt);
+    if (const QString note = NotCalculatedNote(projekt); !note.isEmpty())
+        stream.WriteResourceText(LightingDescription, note);
     stream.WriteResourceFloat(LightingArea, true, Area);
     const int norm = EnergyCalculationNorm(m_options);
     const float ev = GetPrimaryEnergyFactor(EnergySource::Electric, norm, 0);
     const float esus = GetEnergySourceEsus(m_options, EnergySource::Electric, norm);
     if (Mode == 0) {
         stream.WriteResourceFloat(LightingFactorRow, true, LightingFactor);
+        if (!results)
+            return;
         const QString numbers = LightingG4(eVil) + QStringLiteral(" * ") + LightingG4(LightingFactor);
         stream.WriteResourceFormat(LightingTrail, numbers + QStringLiteral(" * ") + LightingG4(ev));
         stream.WriteResourceFloat(LightingResult, true, ev * eVil * LightingFactor);
@@ -145,6 +153,7 @@ void TLightingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString
     stream.WriteResourceFloat(LightingEmergency, (FOptions & EmergencyLighting) != 0, EmergencyEnergy);
     stream.WriteResourceFloat(LightingStandby, (FOptions & Standby) != 0, StandbyEnergy);
     RegisterConsumptionReportTemplates();
-    EnergyConsumptions.WriteTableReport(stream,
-                                        Languages().GetLanguageText(QStringLiteral("IDS_LIGHTINGENERGYSYSTEMINDEX")));
+    if (results)
+        EnergyConsumptions.WriteTableReport(stream,
+                                            Languages().GetLanguageText(QStringLiteral("IDS_LIGHTINGENERGYSYSTEMINDEX")));
 }

@@ -57,7 +57,12 @@ void TSolarEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &h
         if (!description.isEmpty())
             for (const QString &line : description.split(QLatin1Char('\n')))
                 stream.WriteResourceText(4381, QString(line).remove(QLatin1Char('\r')));
+        if (const QString note = NotCalculatedNote(projekt); !note.isEmpty())
+            stream.WriteResourceText(4381, note);
     }
+    // A system left out of the sum was not calculated: none of its results
+    // is printed (no formula's result, no consumption).
+    const bool results = HasResults(projekt);
     const float esus = loss ? GetEnergySourceEsus(projekt, EnergySourceType, norm) : 1.0f;
     auto carrierLines = [&] {
         stream.WriteResourceFloat(4388, true, PrimerEnergyMultiplier);
@@ -82,7 +87,7 @@ void TSolarEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &h
             }
             if ((all || section == 1) && !loss && (Flags & Photovoltaic))
                 WritePVGISReport(PVGIS, stream);
-            if ((all || section == 2) && a > 0) {
+            if ((all || section == 2) && a > 0 && results) {
                 formula(4391, 4392, PrimerEnergyMultiplier, SpecificPrimerEnergy);
                 if (!loss || options.Renewable)
                     formula(4393, 4394, esus, Sus);
@@ -101,7 +106,7 @@ void TSolarEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &h
             else
                 WritePVGISReport(PVGIS, stream);
         }
-        if (all || section == 2)
+        if ((all || section == 2) && results)
             EnergyConsumptions.WriteTableReport(stream, Tr(QStringLiteral("IDS_SOLARENERGYSYSTEMINDEX")));
     }
     ++section;

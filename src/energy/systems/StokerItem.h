@@ -68,9 +68,10 @@ public:
     // (4030 heating, 4170 ventilation, 4230 cooling), under mode 1 the fixed
     // lines 3980-3992 with the index text in the subscripts. The renewable
     // share's formula goes into formulaLine (base + 7 when -1); a family
-    // whose line there is no one-text template gets no formula.
+    // whose line there is no one-text template gets no formula. Without
+    // results (its system left out of the sum) no final energy is printed.
     void WriteReport(TPrintfStringStream &stream, int base, int mode, const QString &indexText, bool renewable,
-                     const TProjektOptions *options, int formulaLine = -1) const;
+                     const TProjektOptions *options, bool results, int formulaLine = -1) const;
 
     void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
     QString GetColumnText(const TListHeaderFormatCol &column) const;

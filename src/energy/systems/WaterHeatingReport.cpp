@@ -78,6 +78,10 @@ void TWaterHeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QSt
     const int norm = EnergyCalculationNorm(projekt);
     const bool coolingInSus = projekt && projekt->Energetic.CoolingInSus != 0;
     const QString index = Tr(QStringLiteral("IDS_WATERHEATINGENERGYSYSTEMINDEX"));
+    // A system left out of the sum was not calculated: its note says why,
+    // and none of its results is printed (no step's result, no final
+    // energy, no consumption), nor a value for a loss row not chosen.
+    const bool results = HasResults(projekt);
     if (section == -1 || section == 0) {
         QString title = TranslateByKey(Name, QStringLiteral("IDS_WATERHEATINGENERGYSYSTEMTITLE"), -1);
         if (!heading.isEmpty())
@@ -96,9 +100,9 @@ void TWaterHeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QSt
             for (const THMVUsing &u : HMVUsings)
                 u.WriteReport(stream);
         for (const TStokerItem &s : Generators)
-            s.WriteReport(stream, 4080, Mode, index, options.Renewable, projekt);
+            s.WriteReport(stream, 4080, Mode, index, options.Renewable, projekt, results);
         stream.WriteResourceText(4054, WaterLossText(UserFlags & UserQfv, qfvDescription, "IDS_WATERQFVPRINT+", qfvType));
-        stream.WriteResourceFloat(4055, true, qfv);
+        stream.WriteResourceFloat(4055, LossChosen(UserFlags & UserQfv, qfvType), qfv);
         if (Mode < 1) {
             stream.WriteResourceFloat(4056, true, Ec);
         } else {
@@ -106,7 +110,7 @@ void TWaterHeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QSt
             stream.WriteResourceFloat(4066, true, Ec);
         }
         stream.WriteResourceText(4057, WaterLossText(UserFlags & UserQft, qftDescription, "IDS_WATERQFTPRINT+", qftType));
-        stream.WriteResourceFloat(4058, true, qft);
+        stream.WriteResourceFloat(4058, LossChosen(UserFlags & UserQft, qftType), qft);
     }
     if ((section == -1 || section == 1) && (UserFlags & UseCollector)) {
         if (UserFlags & SimpleCollector)
@@ -114,7 +118,7 @@ void TWaterHeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QSt
         else
             WriteCollectorReport(Collector, stream);
     }
-    if (section == -1 || section == 2) {
+    if ((section == -1 || section == 2) && results) {
         const WaterFormulaSums sums = WaterSums(*this, coolingInSus);
         if (Mode == 0) {
             const double q = std::floor(double(qHMV) * 100 + 0.5) / 100;

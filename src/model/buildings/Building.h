@@ -338,6 +338,11 @@ public:
     // The gaps as the building's lines, each naming the system (and the
     // building for a missing choice) and what to do.
     QStringList SystemSumGapLines(const std::vector<SystemSumGap> &gaps) const;
+    // The line that says the building's sum lacks a part, as the
+    // certificate's result line says it: the building, that it has no E_P
+    // and no class, and the gaps' short forms; empty for a whole sum. The
+    // automation export names its buildings' in its reply with it.
+    QString IncompleteSumLine(const TProjektOptions *options, TDataModuleForm *project) const;
     // The bivalence input: flags 17, inside and start temperatures, the
     // two powers and -15 C.
     struct BivalenceInput {

@@ -13,6 +13,7 @@
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
@@ -350,6 +351,19 @@ QStringList Building::SystemSumGapLines(const std::vector<SystemSumGap> &gaps) c
                       : SystemSumGapLine(gap));
     lines.removeDuplicates();
     return lines;
+}
+
+QString Building::IncompleteSumLine(const TProjektOptions *options, TDataModuleForm *project) const
+{
+    const std::vector<SystemSumGap> gaps = GetSystemSumGaps(options, project);
+    if (gaps.empty())
+        return {};
+    QStringList cells;
+    for (const SystemSumGap &gap : gaps)
+        cells << SystemSumGapCell(gap);
+    cells.removeDuplicates();
+    return DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCBUILDINGRESULTINCOMPLETE")),
+                         {GetName(), cells.join(QStringLiteral("; "))});
 }
 
 float Building::GetRenewableByKind(qint16 kind, const PartSystemList *partSystems) const

@@ -4,6 +4,7 @@
 
 #include "Building.h"
 #include "BuildingCategory.h"
+#include "SystemSum.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -17,6 +18,7 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -711,6 +713,22 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
                        MB_OK | MB_ICONEXCLAMATION);
 
     XmlNode epbd = e.AddChild(QStringLiteral("EPBD"));
+    // The building's sums are figures only of a sum that lacks no part: of
+    // one that lacks a part its primary energy (by kind and in all), the
+    // renewable share, the class, the carriers and the CO2 are left out, so
+    // that no reader takes a 0 or a part of a sum for a result (the
+    // automation reply says what the sum lacks, IncompleteSumLine). The
+    // primary energy, renewable share and class are the earlier rules'
+    // figures: the 2023 rules calculate none of them for a building (its
+    // certification units have theirs), so they are left out there too.
+    TDataModuleForm *project = CurrentProjectContext().Project;
+    const std::vector<SystemSumGap> gaps = GetSystemSumGaps(&options, project);
+    const bool earlierRules = !options.IsNewEPBDNorm();
+    const bool sumWhole = earlierRules && gaps.empty();
+    const auto kindWhole = [&](qint16 kind) {
+        return earlierRules &&
+               std::none_of(gaps.begin(), gaps.end(), [kind](const SystemSumGap &gap) { return gap.Kind == kind; });
+    };
     const std::vector<BldXmlFloatField> floats = BldXmlEPBDFloats(*this);
     const std::vector<BldXmlShortField> shorts = BldXmlEPBDShorts(*this);
     auto writeFloat = [&](const char *name) {
@@ -739,12 +757,14 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     for (const char *n : {"Qb", "QbEps", "QHMV", "EVil", "ReduceFactor", "ReducedHMVArea"})
         writeFloat(n);
     writeShort("MERMode");
-    writeFloat("MER");
-    writeFloat("Sus");
+    // A share the user gave (MERMode other than 0) is no figure of the sum.
+    if (sumWhole || MERMode != 0)
+        writeFloat("MER");
+    if (sumWhole)
+        writeFloat("Sus");
     writeShort("AAConditionsIsMet");
     // The averages over the building and its parts, area- or volume-
     // weighted; without parts (or without a positive sum) its own values.
-    TDataModuleForm *project = CurrentProjectContext().Project;
     const qint16 norm = options.Energetic.EPBDCalculationNorm;
     std::array<double, 6> averages{AirChangeFact, AirChangeFactSummer, InsidePower, WaterHeatingPower, LightingPower,
                                    ReduceFactor};
@@ -781,12 +801,13 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
         const QLatin1String name(floats[i].Name);
         if (name == QLatin1String("FiltrationVolumeSum")) {
             for (size_t k = i; k < floats.size(); ++k)
-                BldXmlWriteScaled(epbd, floats[k]);
+                if (sumWhole || qstrcmp(floats[k].Name, "CalculatedPrimerEnergy") != 0)
+                    BldXmlWriteScaled(epbd, floats[k]);
             break;
         }
     }
     float ratio = 0;
-    const int category = GetEnergyCategory(options, project, ratio);
+    const int category = sumWhole ? GetEnergyCategory(options, project, ratio) : -1;
     BldXmlString(epbd, "CategoryLetter",
                  category < 0 ? QStringLiteral("-")
                               : Tr(GetETCategoryIDPrefix(norm) + QString::number(category)));
@@ -829,10 +850,11 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
                                               "LightingPrimerEnergy", "SolarPrimerEnergy"};
     const ProjectContext context{CurrentProjectContext().Project, &options, nullptr};
     for (qint16 kind = BuildingSystemKind::Heating; kind <= BuildingSystemKind::Production; ++kind)
-        BldXmlFloat(epbd, energyNames[kind - BuildingSystemKind::Heating],
-                    GetPrimaryEnergyByKind(kind, context, nullptr, nullptr, nullptr, QStringLiteral("\n"),
-                                           &PartSystems[0], false));
-    if (const auto &writeConsumption = BuildingSystemHooks().WriteConsumptionXML)
+        if (kindWhole(kind))
+            BldXmlFloat(epbd, energyNames[kind - BuildingSystemKind::Heating],
+                        GetPrimaryEnergyByKind(kind, context, nullptr, nullptr, nullptr, QStringLiteral("\n"),
+                                               &PartSystems[0], false));
+    if (const auto &writeConsumption = BuildingSystemHooks().WriteConsumptionXML; writeConsumption && gaps.empty())
         writeConsumption(EnergyConsumptions, epbd, &options);
 
     XmlNode ref2023 = epbd.AddChild(QStringLiteral("RefBuilding2023"));

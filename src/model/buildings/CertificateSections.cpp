@@ -5,6 +5,7 @@
 
 #include "Building.h"
 #include "BuildingCategory.h"
+#include "SystemSum.h"
 
 #include "model/rooms/Room.h"
 
@@ -374,7 +375,8 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
     // A sum that lacks a part gives no E_P, so no verdict on it and no
     // renewable share of it: the lines say what it lacks, the requirement
     // stands, and each kind's own figure stays what it is.
-    const QStringList gaps = b.SystemSumGapLines(b.GetSystemSumGaps(&options, context.Project));
+    const std::vector<SystemSumGap> sumGaps = b.GetSystemSumGaps(&options, context.Project);
+    const QStringList gaps = b.SystemSumGapLines(sumGaps);
     const bool complete = gaps.isEmpty();
     const QString areaText = G(RoundHalfUp(sel.Area, 1), 6) + QStringLiteral(" m\\u178?");
     // The services in the report's order: heating, hot water, lighting,
@@ -385,7 +387,10 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
         QString terms;
         float covered = 0;
         const float e = b.GetPrimaryEnergyByKind(kinds[i], context, nullptr, &terms, &covered, QStringLiteral(" + "));
-        if (terms.contains(QStringLiteral(" + ")) || (covered > 0 && std::fabs(covered - sel.Area) > 0.1f))
+        // A kind that lacks a system's part has no sum to show.
+        const bool kindWhole = std::none_of(sumGaps.begin(), sumGaps.end(),
+                                            [&](const SystemSumGap &gap) { return gap.Kind == kinds[i]; });
+        if (kindWhole && (terms.contains(QStringLiteral(" + ")) || (covered > 0 && std::fabs(covered - sel.Area) > 0.1f)))
             s.WriteResourceFormat(4650 + i, QStringLiteral("(") + terms + QStringLiteral(")/") + areaText +
                                                 QStringLiteral(" = ") + G(RoundHalfUp(e, 2), 6));
         totals << G(RoundHalfUp(e, 2), 6);

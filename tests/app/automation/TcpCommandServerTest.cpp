@@ -30,6 +30,7 @@
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 #include "storage/ProgramOptions.h"
+#include "support/OlderRulesSystems.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -3393,4 +3394,91 @@ TEST_F(TcpResultsTest, AMergedDocumentWithNewSettingsRecalculatesWithTheirSun)
     ASSERT_EQ(after.size(), reopened.size());
     for (qsizetype i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].toStdString(), reopened[i].toStdString()) << i;
+}
+
+// A building whose sum of primary energy lacks a part under the 2006 rules
+// (its systems set up for the 2023 rules, or its heating's regulation row
+// not chosen) is written without the figures of that sum: no E_P, no class,
+// no renewable share, no carriers and CO2, no figure of the kind that lacks
+// its system (the hot water's own figure stays), and the heating system's
+// element without its results. The reply is "Error" with the building and
+// what it lacks, in the words of the certificate's result line. The file
+// reads back into the project without a problem.
+TEST_F(TcpResultsTest, AnExportCarriesNoFigureOfASumThatLacksAPartAndSaysWhatItLacks)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    const QString file = Sample();
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    TDataModuleForm &project = *m_host.Project();
+    TProjektOptions &options = *m_host.ProjektOptions();
+    options.Energetic.EPBDCalculationNorm = 7;
+    QList<Reference> buildings;
+    project.ListItems(ItemCode::Building, buildings);
+    ASSERT_EQ(buildings.size(), 1);
+    const Reference ref = buildings[0];
+    const QString missing = QStringLiteral("%1: nincs E_P és besorolás; hiányzik: %2").arg(ref.Name);
+    struct Case {
+        const char *What;
+        bool OlderSystems;
+        QString Lacks;
+    };
+    const Case cases[] = {
+        {"systems of the 2023 rules", false,
+         QStringLiteral("\"Gázkazán\": 9/2023 ÉKM szerint beállítva; \"Használati melegvíz\": 9/2023 ÉKM szerint "
+                        "beállítva")},
+        {"the heating's regulation row not chosen", true, QStringLiteral("\"Gázkazán\": szabályozás (q f,h)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.OlderSystems) {
+            Building house(&options);
+            ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
+            house.SetNameAndID(ref.Name, ref.ID);
+            ASSERT_TRUE(house.LoadFromRecord(project));
+            SetSystemsToOlderRules(house);
+            dynamic_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(house.Systems[0][0]).Item()).qfhType =
+                -1;
+            house.Calculate(ProjectContext{&project, &options, nullptr}, false, false);
+            ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
+            house.SaveToDB(project);
+        }
+        const QString out = Path(QStringLiteral("incomplete.xml"));
+        QFile::remove(out);
+        const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(out));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, "Error");
+        EXPECT_EQ(answers[0].Errors, QStringList({missing.arg(c.Lacks)}));
+
+        XmlDocument written;
+        ASSERT_TRUE(written.LoadFile(out));
+        const XmlNode building = written.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building"));
+        const XmlNode epbd = building.ChildElement(QStringLiteral("EPBD"));
+        ASSERT_TRUE(epbd);
+        for (const char *left : {"CalculatedPrimerEnergy", "HeatingPrimerEnergy", "MER", "Sus", "EnergyConsumptions",
+                                 "CO2Emission"})
+            EXPECT_FALSE(epbd.ChildElement(QString::fromLatin1(left))) << left;
+        EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), "-");
+        // The requirement stands.
+        EXPECT_TRUE(epbd.ChildElement(QStringLiteral("PrimerEnergyLimit")));
+        const XmlNode heating = epbd.ChildElement(QStringLiteral("Kalvend32HeatingSystemItem"));
+        ASSERT_TRUE(heating);
+        EXPECT_FALSE(heating.ChildElement(QStringLiteral("SpecificPrimerEnergy")));
+        const XmlNode hotWater = epbd.ChildElement(QStringLiteral("WaterHeatingPrimerEnergy"));
+        EXPECT_EQ(bool(hotWater), c.OlderSystems);
+        if (c.OlderSystems) {
+            // The hot water alone: the 2006 rules' 30 kWh/m2a of a dwelling at
+            // 1.05, with 0.4 of auxiliary energy at 2.5.
+            EXPECT_NEAR(hotWater.Text().toDouble(), 30 * 1.05 + 0.4 * 2.5, 0.005);
+        }
+
+        // Read back: nothing refused, and the building still lacks the part.
+        const ProjectXmlReport report =
+            ImportProjectXML(ProjectXmlTarget{project, *m_host.ProjektData(), options}, written, ProjectXmlMode::User);
+        EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+        Building read(&options);
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
+        read.SetNameAndID(ref.Name, ref.ID);
+        ASSERT_TRUE(read.LoadFromRecord(project));
+        EXPECT_EQ(read.IncompleteSumLine(&options, &project), missing.arg(c.Lacks));
+    }
 }

@@ -188,10 +188,21 @@ TEST_F(AiringReportTest, HeaterAndCoolerLinesAreTheGeneratorEntrysLines)
     EXPECT_TRUE(text.contains(QStringLiteral("(1-C{\\sub k})) = 0.6 * (0.3 * 0.5 + (1 - 0.3)) = 0.51\\par")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("#ID_")));
-    // ΣαCe = 0.6 · 2.5 · 0.3, Σαq = 0.6 · 0.5, Σw = 0.6 · (0.3 · 0.5 + 0.7).
-    EXPECT_TRUE(text.contains(QStringLiteral(") * 0.45 + ((")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" + 0.3 * ")));
-    EXPECT_TRUE(text.contains(QStringLiteral(") * 0.51 + ((")));
+    // The heaters cover 0.6 of the heat and the regulation loss is not
+    // chosen: the system is not calculated, its note says so, and no trail
+    // of its energy is printed.
+    EXPECT_TRUE(text.contains(RtfUserText(a.NotCalculatedNote(&Options)))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("E{\\sub LT} =")));
+    // Whole, the trail's sums come from the heaters' stored values:
+    // ΣαCe = 1 · 2.5 · 0.3, Σαq = 1 · 0.5, Σw = 1 · (0.3 · 0.5 + 0.7).
+    TAiringEnergyItem whole = a;
+    whole.Heaters[0].Share = 1;
+    whole.UserFlags = TAiringEnergyItem::UserFsz;
+    const QString trail = Report(whole);
+    EXPECT_TRUE(trail.contains(QStringLiteral("E{\\sub LT} =")));
+    EXPECT_TRUE(trail.contains(QStringLiteral(") * 0.75 + ((")));
+    EXPECT_TRUE(trail.contains(QStringLiteral(" + 0.5 * ")));
+    EXPECT_TRUE(trail.contains(QStringLiteral(") * 0.85 + ((")));
 
     // Under the 2023 rules the entries write the lines of those rules with
     // the ventilation index for heaters and the cooling index for coolers.
@@ -202,6 +213,8 @@ TEST_F(AiringReportTest, HeaterAndCoolerLinesAreTheGeneratorEntrysLines)
     cooler.CkDescription = QStringLiteral("Folyadékhűtő");
     cooler.Ck = 0.25f;
     a.Coolers = {cooler};
+    // Reported under those rules.
+    Options.Energetic.EPBDCalculationNorm = 8;
     const QString recent = Report(a);
     EXPECT_TRUE(recent.contains(QStringLiteral("{\\f1 e}{\\sub ") + RtfUserText(Tr(QStringLiteral("IDS_AIRINGENERGYSYSTEMINDEX"))) +
                                 QLatin1Char('}')))
@@ -240,6 +253,8 @@ TEST_F(AiringReportTest, RulesOf2023WithFrostProtectionAndTable)
     a.AirVolumeLTBase = 150;
     ASSERT_TRUE(a.CalculateForZone(2000, 0, 0x0fff, 4000, 1000, 2000, 100, 100, 0, &Options));
     a.FrostProtectionEnergy = 120.5f;
+    // Reported under the rules it is set up for.
+    Options.Energetic.EPBDCalculationNorm = 8;
     const QString text = Report(a);
     EXPECT_TRUE(text.contains(QStringLiteral("Q{\\sub F,EF}:\\tab 120.5\\tab")));
     EXPECT_TRUE(text.contains(QStringLiteral("Q{\\sub F,UF}:\\tab 2079.5\\tab")));

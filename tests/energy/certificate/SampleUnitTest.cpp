@@ -441,8 +441,10 @@ TEST_F(SampleUnitTest, ANonResidentialUnitWithoutItsReferenceBoilersTablesHasNoR
 
 // The sample house under the default rules (set 8): its heat loss q is
 // positive and the third heat-loss limit of those rules is 0, so its
-// building class cannot stay among the best four; the building's own XML
-// names class "B", not "A".
+// building class cannot stay among the best four. That class is made of the
+// building's own primary energy of the earlier rules, which the 2023 rules
+// do not calculate (0 here): the building's XML names no class ("-"), its
+// certification units have theirs.
 TEST_F(SampleUnitTest, TheSampleBuildingsClassFollowsTheThirdLossLimit)
 {
     ASSERT_TRUE(m_folder.isValid());
@@ -466,7 +468,9 @@ TEST_F(SampleUnitTest, TheSampleBuildingsClassFollowsTheThirdLossLimit)
     XmlNode root = doc.DocumentElement();
     house.WriteXML(root, QString(), options);
     const XmlNode epbd = root.ChildElement(QStringLiteral("Kalvend32Building")).ChildElement(QStringLiteral("EPBD"));
-    EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), QStringLiteral("B"));
+    EXPECT_EQ(house.PrimerEnergy[0], 0);
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), QStringLiteral("-"));
+    EXPECT_FALSE(epbd.ChildElement(QStringLiteral("CalculatedPrimerEnergy")));
 }
 
 // The alternative-systems study on the sample house: the heating's gas boiler

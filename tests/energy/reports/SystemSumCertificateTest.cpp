@@ -17,6 +17,7 @@
 #include "energy/reports/ETReport.h"
 #include "energy/reports/ETZoneReport.h"
 #include "energy/reports/OlderRegistryFile.h"
+#include "platform/Xml.h"
 #include "reports/columns/ColumnFormat.h"
 
 #include <QRegularExpression>
@@ -31,6 +32,15 @@ protected:
     {
         InstallUnitListFigures();
         LoadFromResource(m_layout, QStringLiteral("BuildingItemsTitle"));
+    }
+    // The sample afresh for each case, its building loaded.
+    bool ReopenHouse()
+    {
+        house.reset();
+        buildings.reset();
+        sample.Project.reset();
+        QFile::remove(sample.Folder.filePath(QStringLiteral("Minta.kxp")));
+        return OpenHouse();
     }
     const TListHeaderFormatCol &Column(qint16 id) const
     {
@@ -118,12 +128,7 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
         // The 2016 scale's requirement level that asks for the renewable
         // share, so its line would be printed.
         options.Energetic.EPBDCalculationLimit = 2;
-        // The sample afresh for each case.
-        house.reset();
-        buildings.reset();
-        sample.Project.reset();
-        QFile::remove(sample.Folder.filePath(QStringLiteral("Minta.kxp")));
-        ASSERT_TRUE(OpenHouse());
+        ASSERT_TRUE(ReopenHouse());
         c.Set(*house);
         const bool rules2023 = c.Norm >= 8;
         const bool whole = c.Gaps.empty();
@@ -165,6 +170,8 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
             const QStringList result = BuildingResultLines(*house, options, sample.Project.get());
             ASSERT_EQ(result.size(), 1);
             EXPECT_EQ(result[0].contains(QStringLiteral("nincs E_P")), !whole) << result[0].toStdString();
+            // The automation export's reply says the same.
+            EXPECT_EQ(house->IncompleteSumLine(&options, sample.Project.get()), whole ? QString() : result[0]);
             // The registry sheet is written only of a whole sum.
             prompts.Messages.clear();
             const QString sheet = sample.Folder.filePath(QStringLiteral("adatlap.xml"));
@@ -177,6 +184,31 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
                     Languages().TextOrKey(QStringLiteral("IDS_REGISTRYSUMINCOMPLETE"))));
                 EXPECT_TRUE(prompts.Messages.last().Text.contains(QString::fromUtf8(c.Gaps[0])))
                     << prompts.Messages.last().Text.toStdString();
+            }
+        }
+        // The building's XML form (the automation export): the earlier
+        // rules' figures only of a whole sum under those rules (none is
+        // calculated for a building under the 2023 rules, whose units have
+        // theirs), there the carriers and CO2 of a whole sum too; the
+        // requirement stands.
+        {
+            XmlDocument document;
+            document.Create(QStringLiteral("Kalvend32Project"));
+            house->WriteXML(document.DocumentElement(), QString(), options);
+            const XmlNode epbd =
+                document.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building")).ChildElement(QStringLiteral("EPBD"));
+            ASSERT_TRUE(epbd);
+            const bool figures = whole && !rules2023;
+            const XmlNode primary = epbd.ChildElement(QStringLiteral("CalculatedPrimerEnergy"));
+            EXPECT_EQ(bool(primary), figures);
+            if (!rules2023) {
+                EXPECT_EQ(bool(epbd.ChildElement(QStringLiteral("CO2Emission"))), whole);
+            }
+            EXPECT_TRUE(epbd.ChildElement(QStringLiteral("NeerNullPrimerEnergyLimit")));
+            EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(),
+                      figures ? QStringLiteral("CC") : QStringLiteral("-"));
+            if (figures) {
+                EXPECT_NEAR(primary.Text().toDouble(), 120.16, 0.005);
             }
         }
         // The buildings list: no E_P and no class, the E_P cell says what
@@ -225,5 +257,71 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
             EXPECT_TRUE(text.contains(Verdicts()[0]) || text.contains(Verdicts()[1]));
             EXPECT_TRUE(text.contains(Verdicts()[6]) || text.contains(Verdicts()[7]));
         }
+    }
+}
+
+// A system left out of the sum was not calculated: its section on the
+// calculation pages says why and prints none of its results, no formula's
+// result (the regulation row missing once printed "(1,08 + 0 + 0,4) * 2,5
+// = 0,00", where the arithmetic gives 3,70), no net need it kept from an
+// earlier calculation, no final energy, no consumption table, and no value
+// for the row not chosen. The systems that are calculated print theirs.
+TEST_F(SystemSumCertificateTest, ASystemLeftOutOfTheSumPrintsNoResultOfItsSteps)
+{
+    struct Case {
+        const char *What;
+        qint16 Norm;
+        std::function<void(Building &)> Set;
+        bool HeatingCalculated;
+    };
+    const auto noRegulation = [](Building &b) {
+        SetSystemsToOlderRules(b);
+        dynamic_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(b.Systems[0][0]).Item()).qfhType = -1;
+    };
+    const std::vector<Case> cases{
+        {"heating without its regulation row (2006 rules)", 7, noRegulation, false},
+        {"systems of the 2023 rules under the 2006 rules", 7, [](Building &) {}, false},
+        {"systems of the 2006 rules under the 2023 rules", 8, [](Building &b) { SetSystemsToOlderRules(b); }, false},
+        {"the complete sample set to the 2006 rules", 7, [](Building &b) { SetSystemsToOlderRules(b); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        options.Energetic.EPBDCalculationNorm = c.Norm;
+        ASSERT_TRUE(ReopenHouse());
+        c.Set(*house);
+        std::unique_ptr<TBReport> made = MakeCertificateReport(Request(c.Norm >= 8));
+        ASSERT_NE(made, nullptr);
+        const QString text = PdfText(*made, QStringLiteral("steps.pdf"));
+        if (text.isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
+        // The heating system's section, from the blank line before its title
+        // up to the hot water's served area, and the hot water's up to the
+        // next section.
+        const qsizetype area = text.indexOf(QRegularExpression(QStringLiteral("\\nAN\\s+102,00 m²\\s+\\(fűtött alapterület\\)")));
+        ASSERT_GT(area, 0) << text.toStdString();
+        const qsizetype start = text.lastIndexOf(QStringLiteral("\n\n"), area);
+        const qsizetype end = text.indexOf(QStringLiteral("(ellátott alapterület)"), area);
+        ASSERT_GT(end, start) << text.toStdString();
+        const QString heating = text.mid(start, end - start);
+        const QString hotWater = text.mid(end, text.indexOf(QStringLiteral("Az épület"), end) - end);
+        EXPECT_EQ(heating.contains(QStringLiteral("Nincs kiszámítva")), !c.HeatingCalculated) << heating.toStdString();
+        // A step's result: a formula's numbers with what they give, a final
+        // energy, a consumption table, the net need.
+        for (const char *result : {"E F = \\(\\d", "E F sus = \\(\\d", "Q F,vég\\s+\\d", "E F,nren,fajl", "q\\s?f\\s+\\d",
+                                   "Q F,net,FR\\s+\\d"})
+            if (!c.HeatingCalculated) {
+                EXPECT_FALSE(heating.contains(QRegularExpression(QString::fromLatin1(result)))) << result << "\n"
+                                                                                                 << heating.toStdString();
+            }
+        if (c.Norm < 8 && !c.HeatingCalculated) {
+            EXPECT_FALSE(heating.contains(QRegularExpression(QStringLiteral("qf,h\\s+0,00")))) << heating.toStdString();
+        }
+        if (c.HeatingCalculated) {
+            // The sample's E_F as the issue's recomputation gives it.
+            EXPECT_TRUE(heating.contains(QStringLiteral("(1,08 + 0 + 0,4) * 2,5 = 87,66 kWh/m²a"))) << heating.toStdString();
+        }
+        // The hot water is calculated wherever it is set up for the rules.
+        const bool hotWater2006 = c.Norm < 8 && std::string(c.What).find("2023 rules under") == std::string::npos;
+        EXPECT_EQ(hotWater.contains(QStringLiteral("= 32,50 kWh/m²a")), hotWater2006) << hotWater.toStdString();
     }
 }

@@ -65,12 +65,14 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+94,94 kWh/m²a"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+B\\n"))));
-    // The scale's legend: the twelve class names.
-    for (const char *name : {"A+++", "A++", "B", "E", "I"})
+    // The scale's legend: the twelve class names, and the sample's class
+    // with its marker's value on its own line.
+    for (const char *name : {"A+++", "A++", "E", "I"})
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*") +
                                                      QRegularExpression::escape(QString::fromLatin1(name)) +
                                                      QStringLiteral("\\s*\\n"))))
             << name;
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n\\s*B\\s+primer 124,9 %\\n"))));
     // The structures: their heading and layer tables.
     EXPECT_TRUE(has(QStringLiteral("Határoló szerkezetek:")));
     EXPECT_TRUE(has(QStringLiteral("Vázkerámia 30 + 10 cm EPS")));

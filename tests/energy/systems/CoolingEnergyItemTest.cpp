@@ -434,7 +434,16 @@ TEST_F(CoolingEnergyItemTest, XmlRoundTripsThroughBothReaders)
 {
     for (qint16 mode : {qint16(0), qint16(1)}) {
         SCOPED_TRACE(mode);
+        // Each system under the rules it is set up for: under the others it
+        // has no results, and its element carries none.
+        m_options.Energetic.EPBDCalculationNorm = mode == 0 ? 7 : 8;
         const TCoolingEnergyItem item = Sample(mode);
+        XmlDocument other;
+        other.Create(QStringLiteral("Systems"));
+        TProjektOptions otherRules = m_options;
+        otherRules.Energetic.EPBDCalculationNorm = mode == 0 ? 8 : 7;
+        item.WriteXML(other.DocumentElement(), QString(), &otherRules);
+        EXPECT_FALSE(other.DocumentElement().FirstChildElement().ChildElement(QStringLiteral("SpecificPrimerEnergy")));
         XmlDocument doc;
         doc.Create(QStringLiteral("Systems"));
         item.WriteXML(doc.DocumentElement(), QString());

@@ -92,6 +92,8 @@ TEST_F(HeatingReportTest, SectionsAndThe2023Rules)
     h.RegPartTypes[0] = 3;
     h.TotalArea = 250;
     h.CalculateForZone(100, 100, 100, &Options);
+    // Reported under the rules it is set up for.
+    Options.Energetic.EPBDCalculationNorm = 8;
     section = 2;
     const QString text = Report(h, section);
     EXPECT_EQ(section, 3);

@@ -26,8 +26,8 @@ TWaterHeatingEnergyItem ReportItem(const ProjectContext &context)
     TWaterHeatingEnergyItem w(context);
     w.Area = 100;
     w.qHMV = 30.004f;
-    w.UserFlags = TWaterHeatingEnergyItem::UserQfv | TWaterHeatingEnergyItem::UseCollector |
-                  TWaterHeatingEnergyItem::SimpleCollector;
+    w.UserFlags = TWaterHeatingEnergyItem::UserQfv | TWaterHeatingEnergyItem::UserQft |
+                  TWaterHeatingEnergyItem::UseCollector | TWaterHeatingEnergyItem::SimpleCollector;
     w.qfvDescription = QStringLiteral("Saját elosztási veszteség");
     w.qfv = 10;
     w.qft = 5;
@@ -96,7 +96,9 @@ TEST(WaterHeatingReport, RulesAndOptionsChooseTheRows)
     EXPECT_TRUE(Report(w, -1).contains(QStringLiteral("25.13 * (1 + ")));
     EXPECT_TRUE(Report(w, -1).contains(QStringLiteral("ID_WATERHEATINGENERGY6")));
     EXPECT_FALSE(Report(w, -1, false).contains(QStringLiteral("HMV sus")));
+    // Under the rules it is set up for.
     w.Mode = 1;
+    f.Options.Energetic.EPBDCalculationNorm = 8;
     const QString newer = Report(w, -1);
     EXPECT_FALSE(newer.contains(QStringLiteral(" * (1 + ")));
     EXPECT_FALSE(newer.contains(QStringLiteral("E{\\sub C}\\tab")));

@@ -866,7 +866,14 @@ TEST_F(BuildingTest, XmlRoundTripKeepsEveryStoredField)
     EXPECT_EQ(path, QStringLiteral("Ház\\"));
     EXPECT_EQ(back.GetName(), b.GetName());
     EXPECT_EQ(back.GetPLID(), QStringLiteral("ZEZI-1"));
-    EXPECT_EQ(BuildingBytes(back), BuildingBytes(b));
+    // Under the 2023 rules (the options' default) a building has no primary
+    // energy or renewable sum of its own (its certification units have
+    // theirs): the file leaves them out, and they read back as none. The
+    // typed renewable share (MERMode 1) stays.
+    Building expected = b;
+    expected.PrimerEnergy[0] = 0;
+    expected.Sus = 0;
+    EXPECT_EQ(BuildingBytes(back), BuildingBytes(expected));
     EXPECT_EQ(back.Documentation.Suggestions, b.Documentation.Suggestions);
     EXPECT_EQ(back.Documentation.OtherComment, b.Documentation.OtherComment);
     EXPECT_EQ(back.PhotoAlbum, b.PhotoAlbum);
@@ -881,6 +888,19 @@ TEST_F(BuildingTest, XmlRoundTripKeepsEveryStoredField)
     EXPECT_EQ(back.HeatingPower, 123456.7f);
     EXPECT_EQ(back.Cooling, b.Cooling);
     EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    // Under the earlier rules, whose sums the building's systems make up
+    // (a hot-water system beside the heating), they come back whole.
+    TProjektOptions earlier;
+    earlier.Energetic.EPBDCalculationNorm = 7;
+    b.Systems[0] = {{47, QByteArray("heat")}, {48, QByteArray("water")}, {52, QByteArray("light")}};
+    ASSERT_TRUE(b.GetSystemSumGaps(&earlier, nullptr).empty());
+    XmlDocument older;
+    WrittenBuilding(older, b, earlier);
+    const XmlDocument olderFile = ReparsedDocument(older);
+    Building olderBack;
+    ASSERT_TRUE(olderBack.ReadXML(olderFile.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building")), path));
+    EXPECT_EQ(BuildingBytes(olderBack), BuildingBytes(b));
 }
 
 TEST_F(BuildingTest, XmlValueFormsAndDerivedRows)

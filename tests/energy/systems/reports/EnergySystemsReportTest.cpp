@@ -33,13 +33,19 @@ protected:
         langs.Install();
         RegisterEnergySystemKinds();
         options.Energetic.EPBDCalculationNorm = 8;
+        olderOptions.Energetic.EPBDCalculationNorm = 7;
     }
 
-    ProjectContext Context() const { return ProjectContext{nullptr, &options, nullptr}; }
+    // Each system under the rules it is set up for (mode 0 the 2006 rules,
+    // 1 the 2023 rules): under the others it has no results to print.
+    ProjectContext Context(qint16 mode) const
+    {
+        return ProjectContext{nullptr, mode == 0 ? &olderOptions : &options, nullptr};
+    }
 
     TCoolingEnergyItem Cooling(qint16 mode, bool ducts) const
     {
-        TCoolingEnergyItem item{Context()};
+        TCoolingEnergyItem item{Context(mode)};
         item.Mode = mode;
         item.Area = 100;
         item.NettoEnergy = 10000;
@@ -68,7 +74,7 @@ protected:
 
     TLightingEnergyItem Lighting(qint16 mode) const
     {
-        TLightingEnergyItem item{Context()};
+        TLightingEnergyItem item{Context(mode)};
         item.Mode = mode;
         item.Area = 100;
         item.eVil = 20, item.LightingFactor = 0.8f;
@@ -89,6 +95,7 @@ protected:
 
     TestLanguages langs;
     TProjektOptions options;
+    TProjektOptions olderOptions;
     QTemporaryDir dir;
 };
 
