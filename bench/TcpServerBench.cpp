@@ -11,14 +11,17 @@
 //   "descriptors_at_the_end" (when it had taken the last) and
 //   "descriptors_after" the server process's open descriptors, "rest_ms" how
 //   long after the last they were back at their count before.
-// - BM_NonReadersAtTheCap: the cap (256) filled with connections that each
-//   send one request of 9,990 `GetDBItems Tube` (390 KB in, 4.4 MB out) and
-//   never read, one after the other, each once the reply of the one before
-//   has begun to come; then three newcomers, each timed until its reply is whole
-//   (10 s at most: "newcomer_ms", the slowest). "rss_mb" is the server's
-//   resident memory after them, "peak_mb" its peak, "queued_mb" the most
-//   reply bytes it held, "replies" the large replies it queued, and
-//   "closed_*" the connections it closed for each reason.
+// - BM_NonReadersAtTheCap/C/W: the cap (C: 256, 16) filled with connections
+//   that each send one request of 9,990 `GetDBItems Tube` (390 KB in, 4.4 MB
+//   out), all at once, and never read; W 1: the whole request, W 0: half of
+//   it, the rest never coming. Right after their bytes have gone, newcomers
+//   with a one-command request, one after the other, each timed until its
+//   reply is whole (10 s at most), until every one of the connections has
+//   been answered or closed: "newcomers", "newcomers_answered" and
+//   "newcomer_ms", the slowest. "rss_mb" is the server's resident memory
+//   after them, "peak_mb" its peak, "queued_mb" the most reply bytes it
+//   held, "replies" the large replies it queued, and "closed_*" the
+//   connections it closed for each reason.
 // - BM_Pipeliner: one connection that sends 200 such requests and reads
 //   nothing ("requests_sent": as many as the writes took before the server
 //   closed the connection); three newcomers after it, the memory as above.
@@ -49,6 +52,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -129,43 +133,35 @@ struct ChildFigures {
 };
 
 // Runs the client in a child and the server's event loop here until the
-// child ends; `ready` is written to the child (one byte) once it holds.
-bool RunChild(const std::function<void(int toParent, int fromParent)> &client, ChildFigures &figures,
-              const std::function<bool()> &ready = {})
+// child ends, calling `watch` as the loop runs.
+bool RunChild(const std::function<void(int toParent)> &client, ChildFigures &figures,
+              const std::function<void()> &watch = {})
 {
     int up[2];
-    int down[2];
-    if (::pipe(up) != 0 || ::pipe(down) != 0)
+    if (::pipe(up) != 0)
         return false;
     const pid_t child = ::fork();
     if (child < 0)
         return false;
     if (child == 0) {
         ::close(up[0]);
-        ::close(down[1]);
-        client(up[1], down[0]);
+        client(up[1]);
         ::_exit(0);
     }
     ::close(up[1]);
-    ::close(down[0]);
-    bool told = false;
     int status = 0;
     // The loop waits for events, and looks at the child at least this often.
     QTimer tick;
     tick.start(5);
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // Asked on after it held, so that it may watch the server throughout.
-        if (ready && ready() && !told) {
-            const char go = 1;
-            told = ::write(down[1], &go, 1) == 1;
-        }
+        if (watch)
+            watch();
         if (::waitpid(child, &status, WNOHANG) == child)
             break;
     }
     const bool read = ::read(up[0], &figures, sizeof figures) == ssize_t(sizeof figures);
     ::close(up[0]);
-    ::close(down[1]);
     return read && WIFEXITED(status);
 }
 
@@ -175,26 +171,31 @@ void Report(int toParent, const ChildFigures &figures)
         ::_exit(1);
 }
 
-void WaitForParent(int fromParent)
-{
-    char go = 0;
-    if (::read(fromParent, &go, 1) != 1)
-        ::_exit(1);
-}
-
-// Newcomers, one after the other, each timed until its reply is whole.
-void Newcomers(quint16 port, int count, ChildFigures &figures)
+// A newcomer, timed until its reply is whole.
+void Newcomer(quint16 port, ChildFigures &figures)
 {
     static const QByteArray small = "<KXServerCommands><Command ID=\"Nope\"/></KXServerCommands>";
-    for (int i = 0; i < count; ++i) {
-        const double start = NowMs();
-        const int fd = ConnectTo(port);
-        const bool answered = fd >= 0 && SendAll(fd, small) && ReadReply(fd, 10000);
-        figures.NewcomerMs = std::max(figures.NewcomerMs, NowMs() - start);
-        ++(answered ? figures.Answered : figures.Failed);
-        if (fd >= 0)
-            ::close(fd);
-    }
+    const double start = NowMs();
+    const int fd = ConnectTo(port);
+    const bool answered = fd >= 0 && SendAll(fd, small) && ReadReply(fd, 10000);
+    figures.NewcomerMs = std::max(figures.NewcomerMs, NowMs() - start);
+    ++(answered ? figures.Answered : figures.Failed);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void Newcomers(quint16 port, int count, ChildFigures &figures)
+{
+    for (int i = 0; i < count; ++i)
+        Newcomer(port, figures);
+}
+
+// Whether the server has answered the connection or closed it: something
+// came, or the end (seen, not read).
+bool Answered(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -375,7 +376,7 @@ void BM_AcceptRate(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         const bool ran = RunChild(
-            [&](int toParent, int) {
+            [&](int toParent) {
                 ChildFigures f;
                 static const QByteArray small = "<KXServerCommands><Command ID=\"Nope\"/></KXServerCommands>";
                 for (int i = 0; i < connections; ++i) {
@@ -421,36 +422,37 @@ BENCHMARK(BM_AcceptRate)->Args({10000, 1})->Args({10000, 0})->Iterations(1)->Use
 void BM_NonReadersAtTheCap(benchmark::State &state)
 {
     const int cap = int(state.range(0));
+    const bool whole = state.range(1) != 0;
     LookUpServer server(cap);
     if (!server.Listen(state))
         return;
     const quint16 port = server.Server.ListenPort();
+    const QByteArray sent = whole ? server.Request : server.Request.left(server.Request.size() / 2);
     ChildFigures figures;
     for (auto _ : state) {
         const bool ran = RunChild(
-            [&](int toParent, int fromParent) {
-                // One after the other, each once the reply of the one before
-                // has begun to come (seen, not read).
+            [&](int toParent) {
+                // All of them connect first, and send: the system takes
+                // their bytes whether the server has read them or not.
                 std::vector<int> idle;
-                for (int i = 0; i < cap; ++i) {
-                    const int fd = ConnectTo(port);
-                    if (fd < 0 || !SendAll(fd, server.Request))
-                        continue;
-                    idle.push_back(fd);
-                    pollfd p{fd, POLLIN, 0};
-                    ::poll(&p, 1, 10000);
-                }
-                WaitForParent(fromParent);
+                for (int i = 0; i < cap; ++i)
+                    if (const int fd = ConnectTo(port); fd >= 0)
+                        idle.push_back(fd);
+                for (const int fd : idle)
+                    SendAll(fd, sent);
+                // Newcomers until every one of them has been answered or
+                // closed, three at least, for two minutes at most.
                 ChildFigures f;
-                Newcomers(port, 3, f);
+                const double until = NowMs() + 120000;
+                for (bool all = false; !all || f.Answered + f.Failed < 3;) {
+                    Newcomer(port, f);
+                    all = NowMs() > until || std::all_of(idle.begin(), idle.end(), Answered);
+                }
                 Report(toParent, f);
                 for (const int fd : idle)
                     ::close(fd);
             },
-            figures, [&] {
-                server.Watch();
-                return server.Done >= cap;
-            });
+            figures, [&] { server.Watch(); });
         if (!ran) {
             state.SkipWithError("the client did not run");
             return;
@@ -458,11 +460,19 @@ void BM_NonReadersAtTheCap(benchmark::State &state)
         state.SetIterationTime(figures.NewcomerMs / 1e3);
     }
     state.counters["cap"] = cap;
+    state.counters["whole"] = whole ? 1 : 0;
+    state.counters["newcomers"] = figures.Answered + figures.Failed;
     state.counters["newcomers_answered"] = figures.Answered;
     state.counters["newcomer_ms"] = figures.NewcomerMs;
     server.Report(state);
 }
-BENCHMARK(BM_NonReadersAtTheCap)->Arg(256)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NonReadersAtTheCap)
+    ->Args({256, 1})
+    ->Args({16, 1})
+    ->Args({256, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Pipeliner(benchmark::State &state)
 {
@@ -474,7 +484,7 @@ void BM_Pipeliner(benchmark::State &state)
     ChildFigures figures;
     for (auto _ : state) {
         const bool ran = RunChild(
-            [&](int toParent, int) {
+            [&](int toParent) {
                 ChildFigures f;
                 const double start = NowMs();
                 const int fd = ConnectTo(port);
@@ -493,10 +503,7 @@ void BM_Pipeliner(benchmark::State &state)
                 if (fd >= 0)
                     ::close(fd);
             },
-            figures, [&] {
-                server.Watch();
-                return false;
-            });
+            figures, [&] { server.Watch(); });
         if (!ran) {
             state.SkipWithError("the client did not run");
             return;

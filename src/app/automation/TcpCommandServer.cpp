@@ -209,6 +209,13 @@ bool IsNameStart(char c)
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80;
 }
 
+// The work a request is taken to be, before it runs: one for each element
+// and for each kilobyte it holds.
+double RequestCost(qsizetype nodes, qsizetype bytes)
+{
+    return double(nodes) + double((bytes + 1023) / 1024);
+}
+
 // Clears a flag however the block is left.
 struct BusyGuard {
     bool &Flag;
@@ -368,6 +375,7 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan, const Tcp
         TcpRequestFrame f{state, length};
         f.RootTagStart = s.RootTagStart;
         f.RootTagEnd = s.RootTagEnd;
+        f.Nodes = s.Nodes;
         return f;
     };
     // Only whole constructs move the scan on, so an incomplete one is read
@@ -618,10 +626,9 @@ TcpCommandServer::TcpCommandServer(TcpServerHost &host, QObject *parent)
     : QObject(parent), m_host(host), m_server(new QTcpServer(this)), m_acceptRetry(new QTimer(this))
 {
     setObjectName(QStringLiteral("ServerSocket1"));
-    // After the system refused a descriptor for a connection the server
-    // looks again a little later.
+    // After the system refused a descriptor for a connection, and at the
+    // cap, the server looks again a little later.
     m_acceptRetry->setSingleShot(true);
-    m_acceptRetry->setInterval(250);
     connect(m_acceptRetry, &QTimer::timeout, this, &TcpCommandServer::ResumeAccepting);
     m_nextTurn = new QTimer(this);
     m_nextTurn->setSingleShot(true);
@@ -672,12 +679,12 @@ void TcpCommandServer::AcceptFailed(int error)
     PauseAccepting();
 }
 
-void TcpCommandServer::PauseAccepting()
+void TcpCommandServer::PauseAccepting(int retry)
 {
     m_acceptPaused = true;
     if (m_acceptNotifier)
         m_acceptNotifier->setEnabled(false);
-    m_acceptRetry->start();
+    m_acceptRetry->start(retry);
 }
 
 void TcpCommandServer::ResumeAccepting()
@@ -694,7 +701,7 @@ void TcpCommandServer::ConnectionGone()
         ResumeAccepting();
 }
 
-bool TcpCommandServer::MakeRoom()
+bool TcpCommandServer::MakeRoom(qint64 &counts)
 {
     // One rule for every connection: the one that uses its place the least
     // goes. That is the fewest bytes per second of its request since the
@@ -707,16 +714,22 @@ bool TcpCommandServer::MakeRoom()
     const qint64 now = m_clock.elapsed();
     auto least = m_clients.end();
     double leastRate = 0;
+    qint64 soonest = std::numeric_limits<qint64>::max();
     for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
         if (!it->Socket || it.key() == m_running)
             continue;
         const bool unsent = it->Socket->bytesToWrite() > 0;
-        if (unsent && now - it->LastDrain < m_quietBeforeEviction)
+        if (unsent && now - it->LastDrain < m_quietBeforeEviction) {
+            soonest = std::min(soonest, it->LastDrain + m_quietBeforeEviction);
             continue;
+        }
         const bool request = !unsent && !it->Pending.isEmpty() && it->RequestStart >= 0;
-        const qint64 held = now - (request ? it->RequestStart : QuietSince(*it));
-        if (held < m_quietBeforeEviction)
+        const qint64 since = request ? it->RequestStart : QuietSince(*it);
+        const qint64 held = now - since;
+        if (held < m_quietBeforeEviction) {
+            soonest = std::min(soonest, since + m_quietBeforeEviction);
             continue;
+        }
         const double rate = request ? double(it->Pending.size()) * 1000.0 / double(qMax<qint64>(held, 1)) : 0.0;
         if (least == m_clients.end() || rate < leastRate ||
             (rate == leastRate && QuietSince(*it) < QuietSince(*least))) {
@@ -724,8 +737,10 @@ bool TcpCommandServer::MakeRoom()
             leastRate = rate;
         }
     }
-    if (least == m_clients.end())
+    if (least == m_clients.end()) {
+        counts = soonest - now;
         return false;
+    }
     // The client that does not take its reply gets no last words either.
     if (const qsizetype unsent = least->Socket->bytesToWrite(); unsent > 0) {
         Drop(least.key(), QStringLiteral("its reply drained nothing for %1 ms (%2 bytes unsent) while a new client "
@@ -745,10 +760,11 @@ bool TcpCommandServer::MakeRoom()
 
 namespace {
 
-// Whether a connection waits to be accepted, without accepting it.
-bool ConnectionWaits(int listening)
+// Whether the descriptor has something to read, without reading it: for a
+// listening one, a connection that waits to be accepted.
+bool Readable(int descriptor)
 {
-    pollfd probe{listening, POLLIN, 0};
+    pollfd probe{descriptor, POLLIN, 0};
     return ::poll(&probe, 1, 0) > 0 && (probe.revents & POLLIN);
 }
 
@@ -809,6 +825,7 @@ void TcpCommandServer::Close()
     m_pauseLogged = false;
     m_acceptRetry->stop();
     m_nextTurn->stop();
+    m_flows.clear();
     const QMap<quint64, Client> clients = m_clients;
     m_clients.clear();
     for (const Client &client : clients) {
@@ -862,13 +879,16 @@ void TcpCommandServer::ServerSocket1ClientConnect()
         // quiet the longest; while none has been quiet long enough it waits
         // in the system's queue, and the server looks again a little later.
         if (m_clients.size() >= m_maxConnections) {
-            if (!ConnectionWaits(listening))
+            if (!Readable(listening))
                 return;
-            if (!MakeRoom()) {
+            qint64 counts = 0;
+            if (!MakeRoom(counts)) {
                 if (!m_pauseLogged)
                     Log(QStringLiteral("%1 connections: accepting paused").arg(m_clients.size()));
                 m_pauseLogged = true;
-                PauseAccepting();
+                // Looked at again when the first connection counts, or a
+                // little later if that is not in sight.
+                PauseAccepting(int(std::clamp<qint64>(counts, 1, AcceptRetry)));
                 return;
             }
         }
@@ -925,6 +945,10 @@ void TcpCommandServer::ServerSocket1ClientConnect()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocket1ClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocket1ClientDisconnect(socket); });
         Log(QStringLiteral("Client[%1] connected").arg(client.Handle));
+        // What the client sent with its connection is taken at once, so that
+        // its request has its place before the next turn runs another.
+        if (Readable(descriptor))
+            socket->waitForReadyRead(0);
     }
 }
 
@@ -992,7 +1016,7 @@ void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
     client.Unscanned = true;
     if (client.Idle)
         client.Idle->start(m_idleTimeout);
-    ProcessPending();
+    ScheduleTurn();
 }
 
 void TcpCommandServer::BeginRequest(Client &client, qint64 start)
@@ -1022,7 +1046,7 @@ void TcpCommandServer::ClientLate(QTcpSocket *socket)
         client->Deadline->start(50);
         return;
     }
-    ProcessPending();
+    LookAtRequests();
     const std::optional<quint64> serial = FindSerial(socket);
     if (!serial)
         return;
@@ -1041,33 +1065,29 @@ void TcpCommandServer::ClientLate(QTcpSocket *socket)
 
 void TcpCommandServer::ClientIdle(QTcpSocket *socket)
 {
-    Client *client = FindClient(socket);
-    if (!client || client->Pending.trimmed().isEmpty())
+    const std::optional<quint64> serial = FindSerial(socket);
+    if (!serial)
+        return;
+    Client &client = m_clients[*serial];
+    if (client.Pending.trimmed().isEmpty())
         return;
     // A command that runs now ends before this is looked at again, and so
     // does a whole request that waits for its turn, or a reply the client
     // has not taken.
-    if (m_busy || client->Ready > 0 || client->Held) {
-        client->Idle->start(m_idleTimeout);
+    if (m_busy || client.Ready > 0 || client.Held) {
+        client.Idle->start(m_idleTimeout);
         return;
     }
     // Nothing of a request is parsed before its root has shown the secret.
-    if (!m_secret.isEmpty() && !client->SecretChecked) {
-        if (const std::optional<quint64> serial = FindSerial(socket))
-            Reject(*serial, QStringLiteral("access denied"), AccessDenied());
+    if (!m_secret.isEmpty() && !client.SecretChecked) {
+        Reject(*serial, QStringLiteral("access denied"), AccessDenied());
         return;
     }
-    client->SecretChecked = false;
-    // The client sent all it means to: what it sent is its request.
-    const QByteArray request = client->Pending;
-    client->Pending.clear();
-    client->Scan = TcpRequestScan();
-    EndRequest(*client);
-    {
-        const BusyGuard busy(m_busy);
-        Answer(client->Socket, client->Handle, request);
-    }
-    ProcessPending();
+    // The client sent all it means to: what it sent is its request, and
+    // waits for its turn.
+    EndRequest(client);
+    Enqueue(*serial, client.Pending.size(), client.Scan.Nodes);
+    ScheduleTurn();
 }
 
 void TcpCommandServer::ProcessPending()
@@ -1077,76 +1097,133 @@ void TcpCommandServer::ProcessPending()
     if (m_busy)
         return;
     const BusyGuard busy(m_busy);
-    // One request runs in a turn, the connections taking turns; between two
-    // the server looks at its sockets again, so that replies drain and new
-    // clients are taken while many requests wait.
-    bool ran = false;
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        QList<quint64> serials = m_clients.keys();
-        std::rotate(serials.begin(), std::upper_bound(serials.begin(), serials.end(), m_lastTurn), serials.end());
-        for (const quint64 serial : serials)
-            if (TakeRequest(serial, ran))
-                progress = true;
+    LookAtRequests();
+    // One request runs in a turn, the one due first; between two the server
+    // looks at its sockets again, so that replies drain and new clients are
+    // taken while many requests wait. While the unsent replies of all are
+    // over the total, it waits until there is room.
+    const std::optional<quint64> next = NextTurn();
+    const bool ran = next && MakeReplyRoom(*next);
+    if (ran) {
+        RunRequest(*next);
+        // And what came while it ran.
+        LookAtRequests();
     }
     const bool waiting = std::any_of(m_clients.cbegin(), m_clients.cend(), [](const Client &c) { return c.Ready > 0; });
+    // With nothing waiting, every request that came has had its share.
+    if (!waiting) {
+        for (const double finish : std::as_const(m_flows))
+            m_fairClock = std::max(m_fairClock, finish);
+        m_flows.clear();
+    }
     // After a request ran, the next turn comes at once; while the unsent
     // replies are over the total, once some may have drained or stalled.
     if (waiting && !m_nextTurn->isActive())
         m_nextTurn->start(ran ? 0 : qBound(10, m_quietBeforeEviction / 4, 250));
 }
 
-bool TcpCommandServer::TakeRequest(quint64 serial, bool &ran)
+void TcpCommandServer::ScheduleTurn()
+{
+    if (!m_nextTurn->isActive())
+        m_nextTurn->start(0);
+}
+
+void TcpCommandServer::LookAtRequests()
+{
+    // What came is read on for the end of its request, so that every whole
+    // request has its place in the order.
+    for (const quint64 serial : m_clients.keys())
+        LookAtRequest(serial);
+}
+
+void TcpCommandServer::LookAtRequest(quint64 serial)
 {
     const auto it = m_clients.find(serial);
     if (it == m_clients.end())
-        return false;
+        return;
     Client &client = *it;
     if (!client.Socket) {
         m_clients.erase(it);
         ConnectionGone();
-        return false;
+        return;
     }
     // The next request of a client waits until it has taken its reply.
     if (ReplyHeld(client)) {
         client.Held = true;
-        return false;
+        return;
     }
-    if (client.Ready == 0) {
-        switch (ScanRequest(serial)) {
-        case Scanned::Nothing: return false;
-        case Scanned::Refused: return true;
-        case Scanned::Whole: break;
+    if (client.Ready == 0)
+        ScanRequest(serial);
+}
+
+std::optional<quint64> TcpCommandServer::NextTurn() const
+{
+    std::optional<quint64> next;
+    double due = 0;
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        if (it->Ready == 0 || !it->Socket || ReplyHeld(*it))
+            continue;
+        // Of two due at once, the older connection's first.
+        if (!next || it->Finish < due) {
+            next = it.key();
+            due = it->Finish;
         }
     }
-    // A whole request waits for its turn, and while the unsent replies of all
-    // are over the total, until there is room.
-    if (ran || !MakeReplyRoom(serial))
-        return false;
+    return next;
+}
+
+void TcpCommandServer::RunRequest(quint64 serial)
+{
+    Client &client = m_clients[serial];
     const QByteArray request = client.Pending.left(client.Ready);
     client.Pending.remove(0, client.Ready);
     client.Ready = 0;
     client.Scan = TcpRequestScan();
     client.SecretChecked = false;
     EndRequest(client);
-    ran = true;
-    m_lastTurn = serial;
+    m_flows[serial] = client.Finish;
+    AdvanceFairClock(client.Cost);
     // The client may go while the request runs.
     m_running = serial;
     Answer(client.Socket, client.Handle, request);
     m_running = NoConnection;
     if (const auto after = m_clients.find(serial); after != m_clients.end())
         after->LastActive = m_clock.elapsed();
-    return true;
 }
 
-TcpCommandServer::Scanned TcpCommandServer::ScanRequest(quint64 serial)
+void TcpCommandServer::AdvanceFairClock(double work)
+{
+    // Every connection that is owed its share gets the same part of the
+    // work, until the next of them is through: the clock goes on by the work
+    // over how many share it.
+    QMap<quint64, double> flows = m_flows;
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it)
+        if (it->Ready > 0)
+            flows[it.key()] = it->Finish;
+    std::vector<double> owed;
+    for (const double finish : std::as_const(flows))
+        if (finish > m_fairClock)
+            owed.push_back(finish);
+    std::sort(owed.begin(), owed.end());
+    for (size_t i = 0; i < owed.size() && work > 0; ++i) {
+        const double sharing = double(owed.size() - i);
+        const double step = owed[i] - m_fairClock;
+        if (step * sharing >= work) {
+            m_fairClock += work / sharing;
+            break;
+        }
+        work -= step * sharing;
+        m_fairClock = owed[i];
+    }
+    m_flows.removeIf([this](const auto &flow) { return flow.value() <= m_fairClock; });
+}
+
+void TcpCommandServer::ScanRequest(quint64 serial)
 {
     Client &client = m_clients[serial];
     // The bytes of the others are as they were when they were read last.
     if (!client.Unscanned)
-        return Scanned::Nothing;
+        return;
     // Blanks between requests belong to none.
     if (client.Scan.Position == 0) {
         qsizetype blanks = 0;
@@ -1156,7 +1233,7 @@ TcpCommandServer::Scanned TcpCommandServer::ScanRequest(quint64 serial)
     }
     if (client.Pending.isEmpty()) {
         client.Unscanned = false;
-        return Scanned::Nothing;
+        return;
     }
     // Bytes of a request: a later request's deadline counts from its first.
     client.LastActive = m_clock.elapsed();
@@ -1167,17 +1244,17 @@ TcpCommandServer::Scanned TcpCommandServer::ScanRequest(quint64 serial)
     // the connection: an HTTP request's body could be one.
     if (frame.Result == TcpRequestFrame::Foreign) {
         Reject(serial, QStringLiteral("not a KXServerCommands request"), Text("IDS_SERVERNOTKXREQUEST"));
-        return Scanned::Refused;
+        return;
     }
     // Refused while it comes in: the rest of it is never read, so the
     // connection cannot go on.
     if (frame.Result == TcpRequestFrame::OverCap) {
         const QByteArray reply = CapReply(frame.Over, m_rules);
         Reject(serial, QStringLiteral("request over a cap"), QString::fromUtf8(reply));
-        return Scanned::Refused;
+        return;
     }
     if (!CheckSecret(serial, frame))
-        return Scanned::Refused;
+        return;
     if (frame.RootTagEnd > 0 && !client.RootShown) {
         client.RootShown = true;
         if (client.Deadline)
@@ -1185,14 +1262,23 @@ TcpCommandServer::Scanned TcpCommandServer::ScanRequest(quint64 serial)
     }
     if (frame.Result == TcpRequestFrame::Incomplete && client.Pending.size() <= MaxRequestSize) {
         client.Unscanned = false;
-        return Scanned::Nothing;
+        return;
     }
     if (frame.Result == TcpRequestFrame::Incomplete || frame.Length > MaxRequestSize) {
         Reject(serial, QStringLiteral("request too large"), Text("IDS_SERVERREQUESTTOOLARGE"));
-        return Scanned::Refused;
+        return;
     }
-    client.Ready = frame.Length;
-    return Scanned::Whole;
+    Enqueue(serial, frame.Length, frame.Nodes);
+}
+
+void TcpCommandServer::Enqueue(quint64 serial, qsizetype length, qsizetype nodes)
+{
+    Client &client = m_clients[serial];
+    client.Ready = length;
+    // Its turn comes once the server has done its share of work: after the
+    // connection's request before it, if that is not through yet.
+    client.Cost = RequestCost(nodes, length);
+    client.Finish = std::max(m_fairClock, m_flows.value(serial, m_fairClock)) + client.Cost;
 }
 
 void TcpCommandServer::Reject(quint64 serial, const QString &why, const QString &text)
@@ -1355,12 +1441,12 @@ void TcpCommandServer::ClientDrained(quint64 serial)
         if (!client.Pending.isEmpty() && client.Idle)
             client.Idle->start(m_idleTimeout);
         ServerSocket1ClientRead(client.Socket);
-        ProcessPending();
+        ScheduleTurn();
         return;
     }
     // A request that waited for room may run now.
     if (m_nextTurn->isActive())
-        ProcessPending();
+        m_nextTurn->start(0);
 }
 
 void TcpCommandServer::ClientReplyLate(quint64 serial)

@@ -174,6 +174,8 @@ struct TcpRequestFrame {
     // The root's start tag, as far as it is whole (see TcpRequestScan).
     qsizetype RootTagStart = 0;
     qsizetype RootTagEnd = 0;
+    // Complete: the nodes the document holds (see TcpRequestRules).
+    qsizetype Nodes = 0;
 };
 // Complete once the root element has ended; Broken when the bytes can never
 // become one well-formed document (text or a second element beside the
@@ -256,11 +258,14 @@ struct TcpReplyLimits {
 // that reason: one client's incomplete request never costs another its own.
 // Bytes that stay incomplete for the idle time are answered
 // as the request they are (with the parser's message), so the connection
-// serves its next request. Requests run one at a time, the connections
-// taking turns, and between two the server looks at its sockets again; the
-// whole reply is sent, within the limits of TcpReplyLimits: a connection's
-// next request waits until its reply has all but drained, and one that does
-// not take its reply is closed.
+// serves its next request. Requests run one at a time, whole, one in a pass
+// of the event loop, so that between two the server looks at its sockets
+// again; those that wait run in a fair order that shares the server's work
+// among the connections, so that a light request is not held up by heavy
+// ones that came before it, nor a heavy one for ever by light ones that
+// keep coming (see m_fairClock). The whole reply is sent, within the limits
+// of TcpReplyLimits: a connection's next request waits until its reply has
+// all but drained, and one that does not take its reply is closed.
 //
 // No client holds a place it does not use: a request's root start tag (with
 // the secret, where one is set) must be whole within the root deadline,
@@ -408,9 +413,14 @@ private:
         QTimer *Idle = nullptr;
         // Runs out at the root deadline of its request. A child of the socket.
         QTimer *Deadline = nullptr;
-        // The length of the complete request at the start of Pending that
-        // waits for its turn; 0 while there is none.
+        // The length of the request at the start of Pending that waits for
+        // its turn (complete, or what came of one that stayed incomplete for
+        // the idle time); 0 while there is none.
         qsizetype Ready = 0;
+        // That request's work as reckoned before it runs, and the reading of
+        // the fair clock at which it is through (see AdvanceFairClock).
+        double Cost = 0;
+        double Finish = 0;
         // Its reply was unsent beyond the buffer when its bytes were to be
         // read: they wait until it drains.
         bool Held = false;
@@ -457,24 +467,45 @@ private:
     void EndRequest(Client &client);
     Client *FindClient(QTcpSocket *socket);
     std::optional<quint64> FindSerial(QTcpSocket *socket) const;
+    // A turn: every client's bytes looked at, and the request due first run.
     void ProcessPending();
-    // Runs the client's whole request unless one ran in this turn already
-    // (`ran`); true when it ran or the client was refused.
-    bool TakeRequest(quint64 serial, bool &ran);
+    // The next turn comes as soon as the event loop has looked at the
+    // sockets: bytes that come start none at once, so that one turn runs in
+    // a pass of the loop however many requests became whole in it.
+    void ScheduleTurn();
+    // Reads the clients' bytes on for the end of their requests, each
+    // unless its reply is held or a whole one waits already.
+    void LookAtRequests();
+    void LookAtRequest(quint64 serial);
     // Reads the client's bytes on for the end of its request: nothing to
-    // run yet, the client refused, or a whole request (its length in Ready).
-    enum class Scanned { Nothing, Refused, Whole };
-    Scanned ScanRequest(quint64 serial);
+    // run yet, the client refused, or a whole request, which then waits for
+    // its turn (Enqueue).
+    void ScanRequest(quint64 serial);
+    // The first `length` bytes of what the client sent, `nodes` of them,
+    // wait for their turn as its request.
+    void Enqueue(quint64 serial, qsizetype length, qsizetype nodes);
+    // The client whose whole request is due first, if one waits.
+    std::optional<quint64> NextTurn() const;
+    // Runs the client's whole request.
+    void RunRequest(quint64 serial);
+    // The work of a request that runs: the clock goes on as if every
+    // connection owed its share had got the same part of it.
+    void AdvanceFairClock(double work);
     void Reject(quint64 serial, const QString &why, const QString &text);
     bool CheckSecret(quint64 serial, const TcpRequestFrame &frame);
     // A connection went: the server accepts again below the cap.
     void ConnectionGone();
     void AcceptFailed(int error);
-    void PauseAccepting();
+    // How long, in milliseconds, accepting pauses at most before the server
+    // looks again.
+    static constexpr int AcceptRetry = 250;
+    // Stops accepting and looks again after `retry` milliseconds.
+    void PauseAccepting(int retry = AcceptRetry);
     void ResumeAccepting();
     // At the cap: closes the connection that uses its place the least, if
-    // one has held it long enough to tell.
-    bool MakeRoom();
+    // one has held it long enough to tell; otherwise false, with the
+    // milliseconds until the first one will in `counts`, as things stand.
+    bool MakeRoom(qint64 &counts);
     void Refuse(QTcpSocket *socket, const QString &text);
     void Answer(QTcpSocket *socket, qintptr handle, const QByteArray &request);
     std::optional<QByteArray> Execute(const QString &text, bool *denied);
@@ -546,8 +577,20 @@ private:
     bool m_pauseLogged = false;
     int m_quietBeforeEviction = DefaultQuietBeforeEviction;
     TcpReplyLimits m_replyLimits;
-    // The connection whose request ran last: the next turn begins after it.
-    quint64 m_lastTurn = NoConnection;
+    // The requests take turns as fair queueing shares a link among flows:
+    // the fair clock goes on with the work done, as if every connection
+    // owed work had got an equal share of it, and a request is due at the
+    // reading at which it would be through so (RequestCost reckons its
+    // work); the one due first runs. A light request that comes is due
+    // before heavy ones that wait, since its share is small, and once the
+    // clock has passed a waiting request's reading every one that comes
+    // later is due after it.
+    double m_fairClock = 0;
+    // The connections whose last request ran and is not through by the
+    // fair clock yet, with its reading; those that went as well: without
+    // them the clock would run ahead as they go, and heavy requests that
+    // came with theirs would be due before a light one that comes later.
+    QMap<quint64, double> m_flows;
     // Runs the next turn: at once after a request ran, a little later while
     // the unsent replies are over the total.
     QTimer *m_nextTurn = nullptr;

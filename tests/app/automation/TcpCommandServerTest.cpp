@@ -3236,6 +3236,132 @@ TEST_F(TcpCommandServerTest, WhileTheUnsentRepliesOfAllAreOverTheTotalAStalledOn
 }
 
 // ---------------------------------------------------------------------------
+// Turns
+
+namespace {
+
+// The handles of the connections in the order the server's log names them
+// with the event: "connected", or "RecieveText" as their requests ran.
+QStringList Handles(const QStringList &logged, const char *event)
+{
+    QStringList handles;
+    const QRegularExpression line(QStringLiteral("^Client\\[(\\d+)\\] %1$").arg(QLatin1String(event)));
+    for (const QString &l : logged)
+        if (const QRegularExpressionMatch match = line.match(l); match.hasMatch())
+            handles << match.captured(1);
+    return handles;
+}
+
+// The server's log without the requests' texts.
+std::string Events(const QStringList &logged)
+{
+    return logged.filter(QRegularExpression(QStringLiteral("^Client\\["))).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// At the cap, filled by clients that never read, some with heavier requests
+// whole and waiting for their turn and some with theirs partly sent, a
+// newcomer gets the place of one of them and its light request runs next,
+// ahead of the heavier ones that came before it; they all run after it. The
+// fixture's client holds the server with a look-up while the others come.
+TEST_F(TcpCommandServerTest, ANewcomersLightRequestRunsAheadOfHeavierOnesWaitingAtTheCap)
+{
+    QStringList logged;
+    CaptureServerLog(logged);
+    constexpr int heavy = 4;
+    constexpr int partly = 2;
+    constexpr qsizetype size = 64 * 1024;
+    const QByteArray request = Echoed(size);
+    const QByteArray light = Request(QStringLiteral("<Command ID=\"Nope\" Data=\"new\"/>"));
+    m_server.SetReplyLimits(SmallReplyLimits());
+    m_server.SetMaxConnections(1 + heavy + partly);
+    m_server.SetQuietBeforeEviction(100);
+    std::vector<std::unique_ptr<NonReader>> waiting;
+    std::vector<std::unique_ptr<NonReader>> sending;
+    Client newcomer;
+    bool held = false;
+    TcpServerServices services;
+    services.WriteDBItems = [&](int, XmlNode) {
+        if (held)
+            return true;
+        held = true;
+        // Those that sent part of theirs first, so that one of them is the
+        // first to count as the slowest.
+        sending = NonReaders(partly, m_server.ListenPort(), request.left(size / 4));
+        waiting = NonReaders(heavy, m_server.ListenPort(), request);
+        EXPECT_TRUE(Pump([&] { return m_server.PendingBytes() == heavy * request.size() + partly * (size / 4); }));
+        EXPECT_TRUE(newcomer.Connect(m_server.ListenPort()));
+        newcomer.Socket.write(light);
+        // The newcomer has a place, and its request is whole at the server.
+        EXPECT_TRUE(Pump([&] {
+            return logged.filter(QStringLiteral("waited at the cap")).size() == 1 &&
+                   m_server.PendingBytes() == heavy * request.size() + (partly - 1) * (size / 4) + light.size();
+        })) << Events(logged);
+        return true;
+    };
+    SetTcpServerServices(services);
+    m_client.Socket.write(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>")));
+    const auto whole = [](const Client &client) {
+        return FindRequestEnd(client.Received).Result == TcpRequestFrame::Complete;
+    };
+    ASSERT_TRUE(Pump([&] { return whole(m_client); }));
+    ASSERT_EQ(int(waiting.size()), heavy);
+    ASSERT_TRUE(Pump([&] { return whole(newcomer); }, 5000));
+    ASSERT_TRUE(Pump([&] { return Handles(logged, "RecieveText").size() == 2 + heavy; }, 5000)) << Events(logged);
+    const QStringList order = Handles(logged, "RecieveText");
+    const QString handle = Handles(logged, "connected").last();
+    EXPECT_EQ(order.indexOf(handle), 1) << "the newcomer's request ran as number " << order.indexOf(handle) + 1
+                                        << " of " << order.size() << "\n"
+                                        << Events(logged);
+}
+
+// A heavy request of a client that reads is not starved by light ones that
+// keep coming, each on a new connection, though each of them is due before
+// it when it comes: every light one that runs moves the server on towards
+// the heavy one's turn. Each light request is a look-up that holds the
+// server until the next one has come; the fixture's client's is the first.
+TEST_F(TcpCommandServerTest, AHeavyRequestRunsThoughLightOnesKeepComing)
+{
+    QStringList logged;
+    CaptureServerLog(logged);
+    constexpr int most = 400;
+    const QByteArray request = Echoed(16 * 1024);
+    const QByteArray light = Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>"));
+    Client heavy;
+    ASSERT_TRUE(heavy.Connect(m_server.ListenPort()));
+    const auto heavyRan = [&] {
+        return std::any_of(Done.begin(), Done.end(), [](qint64 bytes) { return bytes > 16 * 1024; });
+    };
+    std::vector<std::unique_ptr<Client>> lights;
+    TcpServerServices services;
+    services.WriteDBItems = [&](int, XmlNode) {
+        if (lights.empty())
+            heavy.Socket.write(request);
+        if (heavyRan() || lights.size() >= size_t(most))
+            return true;
+        lights.push_back(std::make_unique<Client>());
+        EXPECT_TRUE(lights.back()->Connect(m_server.ListenPort()));
+        lights.back()->Socket.write(light);
+        EXPECT_TRUE(Pump([&] { return m_server.PendingBytes() == light.size() + (heavyRan() ? 0 : request.size()); }));
+        return true;
+    };
+    SetTcpServerServices(services);
+    m_client.Socket.write(light);
+    ASSERT_TRUE(Pump([&] { return FindRequestEnd(heavy.Received).Result == TcpRequestFrame::Complete; }))
+        << "not run after " << lights.size() << " light requests";
+    // The log names the heavy client's connection first.
+    const QStringList connected = Handles(logged, "connected");
+    const QStringList order = Handles(logged, "RecieveText");
+    ASSERT_FALSE(connected.isEmpty());
+    const qsizetype before = order.indexOf(connected[0]);
+    EXPECT_GT(before, 1) << "the heavy request ran ahead of the light one that waited with it\n" << Events(logged);
+    EXPECT_LT(before, most);
+    std::cout << "[ figures  ] a request of 16 KB ran after " << before
+              << " light ones, each due before it when it came" << std::endl;
+}
+
+// ---------------------------------------------------------------------------
 // Results after a change of the settings
 
 namespace {
