@@ -264,6 +264,10 @@ public:
     // Boundary::MissingInput of every boundary that lacks an input, in list
     // order: the boundaries that count 0 W for it.
     QStringList MissingBoundaryInputs() const;
+    // The room's own sizes its heat loss needs and lacks, each with where to
+    // give it: an area of 0, or no volume (neither given nor from the area
+    // and the height). Empty when it has them.
+    QStringList MissingSizeInputs() const;
     // The hourly cooling loads as the room dialog's chart draws them: seven
     // bar series (hours 0..23) and the total as a line that reaches hour 24.
     void FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const;

@@ -187,6 +187,16 @@ QStringList Room::MissingBoundaryInputs() const
     return found;
 }
 
+QStringList Room::MissingSizeInputs() const
+{
+    QStringList found;
+    if (!(Area > 0))
+        found << RoomTablesText("IDS_ROOMAREAMISSING");
+    else if (!(GivedVolume > 0) && !(Height > 0))
+        found << RoomTablesText("IDS_ROOMVOLUMEMISSING");
+    return found;
+}
+
 void Room::FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const
 {
     for (auto &series : bars)
