@@ -476,7 +476,15 @@ bool TPanelModifyForm::ReadControls(bool strict)
         p.ExtendedGradient = ExtendedGradient->isChecked() ? 1 : 0;
         if (ExtendedGradient->isChecked())
             p.Gradient = qint16(ReadGradientCombo(Gradient));
-        if (WithDiagramCalc->isChecked()) {
+        // A list without the option means the boxes as they opened on it:
+        // while they still say so, the list stays as it is, and an OK that
+        // changed nothing stores the structure as it was.
+        const TProgramOptions *program = Program().ProgramOptions;
+        const bool asOpened = !p.OptionsList.HasOption(DiagramCalcOption) && WithDiagramCalc->isChecked() &&
+                              WithCalcReport->isChecked() &&
+                              SimpleDiagramCalc->isChecked() == (program && program->SimpleHumidityCalculation);
+        if (asOpened) {
+        } else if (WithDiagramCalc->isChecked()) {
             p.OptionsList.SetValue(DiagramCalcOption, true,
                                    SimpleDiagramCalc->isChecked() ? QStringLiteral("Simple") : QStringLiteral("Yes"));
             p.OptionsList.SetFlag(CalcReportOption, WithCalcReport->isChecked());

@@ -8,8 +8,11 @@
 #include "ui/fabric/PanelModifyForm2.h"
 #include "ui/fabric/WindowCalcFrame.h"
 
+#include "model/fabric/UValue.h"
+#include "platform/Xml.h"
 #include "reports/MultiPicture.h"
 #include "storage/ProjektOptions.h"
+#include "ui/fabric/PanelModifyForm.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -386,6 +389,58 @@ TEST_F(PanelModifyForm2Test, NoTypeAndCancel)
     form.show();
     form.Cancel->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// The sample's structures as the project XML import reads them (the exchange
+// form leaves a window calculation's results out; the import works out what
+// it needs): an OK in each one's dialog that changes nothing stores the same
+// bytes, so the change session ends without an undo step, and the next undo
+// takes back what the user did before.
+TEST_F(PanelModifyForm2Test, AnOkThatChangesNothingLeavesNoUndoStep)
+{
+    XmlDocument sample;
+    ASSERT_TRUE(sample.LoadFile(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml")));
+    TDataModuleForm project(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project);
+    int opened = 0;
+    for (XmlNode node = sample.DocumentElement().FirstChildElement(); node; node = node.NextSiblingElement()) {
+        if (node.Name() != QLatin1String("Kalvend32Panel"))
+            continue;
+        Panel read;
+        QString path;
+        ASSERT_TRUE(read.ReadXML(node, path));
+        // The floor's dialog asks for the ψ of its junction with the wall,
+        // which the sample leaves at 0; given, the floor is stored as the
+        // others are.
+        if (read.Type.GetType() == 26 && read.WallFloorPszi == 0)
+            read.WallFloorPszi = 0.1f;
+        CalculateU(read);
+        SCOPED_TRACE(read.GetName().toStdString());
+        read.SetNameAndID(read.GetName(), project.CreateItem(ItemCode::Panel, 0, read.GetName()));
+        ASSERT_TRUE(project.FindItem(ItemCode::Panel, 0, read.GetName()));
+        ASSERT_TRUE(read.SaveToDB(project));
+        const qsizetype steps = project.UndoList().size();
+
+        project.BeginSession(QStringLiteral("Módosítás"));
+        Panel copy(read);
+        const auto ok = [&](auto &form) {
+            form.show();
+            form.OK->click();
+            EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+        };
+        if (copy.IsLayered()) {
+            TPanelModifyForm form(copy, nullptr);
+            ok(form);
+        } else {
+            TPanelModifyForm2 form(copy, nullptr);
+            ok(form);
+        }
+        ASSERT_TRUE(project.FindItem(ItemCode::Panel, 0, copy.GetName()));
+        ASSERT_TRUE(copy.SaveToDB(project));
+        project.EndSession();
+        EXPECT_EQ(project.UndoList().size(), steps);
+        ++opened;
+    }
+    EXPECT_EQ(opened, 5);
 }
 
 } // namespace
