@@ -60,6 +60,11 @@ QString FabricText(const QString &key)
     return Languages().TextOrKey(key);
 }
 
+QString WindowCalculationSource()
+{
+    return FabricText(QStringLiteral("IDS_WINDOWCALCSOURCE"));
+}
+
 QStringList FabricTextList(const QString &key)
 {
     QStringList texts;

@@ -140,6 +140,33 @@ TEST_F(PanelModifyForm2Test, CalculatedWindowStoresItsValues)
     EXPECT_EQ(second.StatusBar->text(), QStringLiteral("[nincs keretszélesség]"));
 }
 
+// A U the window calculation works out looks read-only and says where it
+// comes from, on its unit and in its tooltip (the glazed share's too); a
+// window without the calculation takes its U typed, as before.
+TEST_F(PanelModifyForm2Test, ACalculatedUSaysWhereItComesFrom)
+{
+    AddTexts({{"IDS_WINDOWCALCSOURCE", "[a számítás lapról]"}, {"IDS_WINDOWCALCUNIT", "számított"}});
+    Panel window = Known(10, 1.2f, 1.5f, 2);
+    window.WindowCalc.CalculatedWindow = WindowCalcClass::FrameAndGlazing;
+    window.WindowCalc.Ug = 1.1f;
+    window.WindowCalc.Uf[0] = 1.3f;
+    window.WindowCalc.Width[0] = 100;
+    TPanelModifyForm2 form(window, nullptr);
+    form.show();
+    EXPECT_TRUE(form.k->isReadOnly());
+    EXPECT_FALSE(form.k->hasFrame());
+    EXPECT_EQ(form.k->toolTip(), QStringLiteral("[a számítás lapról]"));
+    EXPECT_EQ(form.GlassRatio->toolTip(), QStringLiteral("[a számítás lapról]"));
+    EXPECT_EQ(form.Label7->text(), QStringLiteral("W/m²K (számított)"));
+
+    Panel typed = Known(10, 1.2f, 1.5f, 2);
+    TPanelModifyForm2 plain(typed, nullptr);
+    plain.show();
+    EXPECT_FALSE(plain.k->isReadOnly());
+    EXPECT_TRUE(plain.k->toolTip().isEmpty());
+    EXPECT_EQ(plain.Label7->text(), QStringLiteral("W/m²K"));
+}
+
 TEST_F(PanelModifyForm2Test, TheTablesFillTheWindowsOwnGlazingAndShading)
 {
     AddTexts({{"IDS_GLASSTYPES+0", "Egyszeres;0.977"},
