@@ -627,6 +627,18 @@ void TPanelModifyForm::ShowResults(bool rebuild)
 
     FillLayerList(rebuild);
 
+    // Without its type a structure has no surface resistances to count with
+    // (a new one holds 0 for both): no U is shown until the type is chosen,
+    // and the status line asks for it.
+    if (p.HasUnsetType()) {
+        kCalculated->setText(QStringLiteral("-"));
+        LayeredkCalculated->setText(QStringLiteral("-"));
+        LayeredkCalculated->setToolTip(QString());
+        SetLabelColour(LayeredkCalculated, QColor());
+        if (StatusBar->text().isEmpty())
+            ShowStatus(FabricText(QStringLiteral("IDS_NOPANELTYPEERR")));
+    }
+
     if (StatusBar->text().isEmpty()) {
         QString messages;
         for (int n : GetMessageList(p, Program().ProgramOptions))
@@ -757,11 +769,14 @@ void TPanelModifyForm::TypeChanged()
     if (type < 0 || type == EditedPanel.Type.GetType())
         return;
     Panel &p = EditedPanel;
+    // Resistances never given (a new structure's 0 and 0) are the type's
+    // defaults without a question: there is nothing of the user's to keep.
+    const bool resistancesGiven = p.Rse != 0 || p.Rsi != 0;
     p.Type.Set(type);
     TProgramOptions *options = Program().ProgramOptions;
     float rse = 0;
     float rsi = 0;
-    if ((!options || options->ConfirmAlphaOverwrite()) && p.SetDefaultSurfaceResistances(rse, rsi)) {
+    if ((!resistancesGiven || !options || options->ConfirmAlphaOverwrite()) && p.SetDefaultSurfaceResistances(rse, rsi)) {
         SetFabricNumber(Rsi, rsi, 3);
         SetFabricNumber(Rse, rse, 3);
     }
