@@ -742,7 +742,7 @@ void TETDocumentForm::FillResultText()
     QString front;
     if (m_rules2023) {
         if (const TETZone *unit = m_unitIndex >= 0 ? ETZoneRecord(*m_building, m_unitIndex) : nullptr) {
-            lines = UnitResultLines(*unit);
+            lines = UnitResultLines(*unit, *m_building);
             if (m_building->CalcMode == 1)
                 front = FrontPageSourceText(UnitFrontPageData(unit->Doc, m_projektData));
         }
