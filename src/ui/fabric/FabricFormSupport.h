@@ -59,7 +59,8 @@ QStringList FabricTextList(const QString &key);
 QString FabricTableMissingText(const QStringList &tables);
 // The caption of an item's dialog: its group path, " - " and its name.
 QString FabricItemCaption(const DBItem &item);
-// Runs a dialog modally where the user left it last; true for OK.
+// Runs a dialog modally where the user left it last; true for OK. Esc with
+// changed fields asks before they go (widgets/DiscardQuestion.h).
 bool RunFabricDialog(QDialog &dialog);
 
 // The tables of suggested values that the structure dialogs open; they live

@@ -17,7 +17,9 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -165,6 +167,40 @@ TEST_F(PanelModifyForm2Test, ACalculatedUSaysWhereItComesFrom)
     EXPECT_FALSE(plain.k->isReadOnly());
     EXPECT_TRUE(plain.k->toolTip().isEmpty());
     EXPECT_EQ(plain.Label7->text(), QStringLiteral("W/m²K"));
+}
+
+// Esc on a structure's dialog whose fields were changed asks before they go:
+// No keeps the dialog open with what was typed, Yes closes it as Esc does.
+// Left unchanged, Esc closes it without a word.
+TEST_F(PanelModifyForm2Test, EscOnChangedFieldsAsksBeforeTheyGo)
+{
+    ScriptedPrompts prompts;
+    AddTexts({{"IDS_FORMCLOSEQUESTION", "[elveti?]"}});
+    const auto escape = [](QDialog &dialog) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &key);
+    };
+    Panel window = Known(10);
+    {
+        TPanelModifyForm2 untouched(window, nullptr);
+        DriveModal([&] { EXPECT_FALSE(RunFabricDialog(untouched)); }, {escape});
+        EXPECT_TRUE(prompts.Messages.isEmpty());
+    }
+    TPanelModifyForm2 form(window, nullptr);
+    prompts.Answer(IDNO);
+    prompts.Answer(IDYES);
+    bool stayed = false;
+    DriveModal([&] { EXPECT_FALSE(RunFabricDialog(form)); }, {[&](QDialog &dialog) {
+                   form.k->setText(QStringLiteral("1,2"));
+                   escape(dialog);
+                   stayed = dialog.isVisible() && form.k->text() == QStringLiteral("1,2");
+                   escape(dialog);
+               }});
+    EXPECT_TRUE(stayed) << "No keeps the dialog with what was typed";
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("[elveti?]"));
+    EXPECT_EQ(prompts.Messages[0].Flags & MB_DEFBUTTON2, MB_DEFBUTTON2) << "No is the default";
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(PanelModifyForm2Test, TheTablesFillTheWindowsOwnGlazingAndShading)

@@ -15,6 +15,7 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QDrag>
 #include <algorithm>
@@ -53,6 +54,8 @@ TNewSectionItemForm::TNewSectionItemForm(QWidget *owner, const QString &name, bo
     StatusBar = m_ui->StatusBar;
     OK = m_ui->OK;
     FinishForm();
+    // A name prompt: Esc cancels it, whatever was typed.
+    SetAsksBeforeDiscarding(*this, false);
     Name1->setMaxLength(MaxNodeNameLength);
     Name2->setMaxLength(MaxNodeNameLength);
     WithPath->setText(PathMacroText());

@@ -29,6 +29,7 @@
 #include "storage/ProjektOptions.h"
 #include "widgets/controls/TreeWidgetView.h"
 #include "core/FloatFormat.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -289,6 +290,8 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+    // It edits the room's boundaries: Esc asks before changes go.
+    SetAsksBeforeDiscarding(*this, true);
     // The structures are in view at once: those of the group added from
     // last in the run, else of the first group that has any.
     OpenPickerOnGroup(PanelGroups, Program().Project, ItemCode::Panel, {LastPickedGroup(ItemCode::Panel)});
