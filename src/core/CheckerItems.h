@@ -45,6 +45,12 @@ public:
     // names the boundary and what to enter.
     virtual void AddBoundaryGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
                                 const QString &text) = 0;
+    // A size of the room that its heat loss needs and lacks (its floor area,
+    // its volume); the text says what to enter and where.
+    virtual void AddRoomSizeGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                                const QString &text)
+    {
+    }
 };
 
 // A room's floor-heating field, as the floor-heating round dialog gets it
@@ -67,8 +73,9 @@ public:
     // temperature, heat load and ventilation-system name; then AddRoomPower
     // slot 1 with each radiator's output, AddRoomRadiatorTemperatures with
     // the temperatures they hold at, and slot 3 with each floor-heating
-    // field's output; then AddBoundaryGap for each boundary that lacks an
-    // input its heat loss needs.
+    // field's output; then AddRoomSizeGap for each size of the room and
+    // AddBoundaryGap for each boundary that lacks an input its heat loss
+    // needs.
     virtual void RegisterSums(CheckerRegistry &checker, const QString &path) = 0;
     // AddRoomField for each floor-heating field whose floor-heating system is
     // not electric, with the field's number and area.

@@ -1,6 +1,10 @@
 #include "Messages.h"
 
+#include "ProgramState.h"
+
 #include <QDebug>
+
+#include <utility>
 
 namespace {
 HeadlessPromptService g_headless;
@@ -36,4 +40,29 @@ int HeadlessPromptService::MessageBox(QObject *, const QString &text, int flags,
 int ShowMessageBox(QObject *owner, const QString &text, int flags, const QString &caption)
 {
     return CurrentPromptService()->MessageBox(owner, text, flags, caption);
+}
+
+namespace {
+
+struct ConfirmedDiscard {
+    bool Standing = false;
+};
+
+bool &ConfirmedDiscardFlag()
+{
+    return Program().Slot<ConfirmedDiscard>().Standing;
+}
+
+} // namespace
+
+ConfirmedDiscardScope::ConfirmedDiscardScope() : m_previous(std::exchange(ConfirmedDiscardFlag(), true)) {}
+
+ConfirmedDiscardScope::~ConfirmedDiscardScope()
+{
+    ConfirmedDiscardFlag() = m_previous;
+}
+
+bool DiscardConfirmed()
+{
+    return ConfirmedDiscardFlag();
 }

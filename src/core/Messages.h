@@ -79,3 +79,19 @@ public:
 private:
     PromptService *m_previous;
 };
+
+// While it stands, the user has just said that a dialog's changes may go
+// (the question of its changed fields, widgets/DiscardQuestion.h): the
+// dialog's own cancel question (TProgramOptions::ConfirmFormClose) does not
+// ask a second time.
+class ConfirmedDiscardScope {
+public:
+    ConfirmedDiscardScope();
+    ~ConfirmedDiscardScope();
+    ConfirmedDiscardScope(const ConfirmedDiscardScope &) = delete;
+    ConfirmedDiscardScope &operator=(const ConfirmedDiscardScope &) = delete;
+
+private:
+    bool m_previous;
+};
+bool DiscardConfirmed();

@@ -540,7 +540,7 @@ void TProgramOptions::WriteDeclaration(TPrintfStringStream &stream, qint16 norm,
 
 void TProgramOptions::ConfirmFormClose(int modalResult, TCloseAction &action)
 {
-    if (!CancelQuestion || modalResult != mrCancel)
+    if (!CancelQuestion || modalResult != mrCancel || DiscardConfirmed())
         return;
     const TComplexMessageAnswer answer = AskComplexMessage(nullptr, Tr(QStringLiteral("IDS_FORMCLOSEQUESTION")), 1);
     if (answer.ModalResult != IDYES)

@@ -91,7 +91,8 @@ public:
     // The text of the norm and of the requirement level the declaration names.
     static QString DeclarationNormText(qint16 norm);
     static QString DeclarationRequirementText(qint16 norm, qint16 requirement);
-    // Asks before a cancelled dialog closes; may set action to caNone.
+    // Asks before a cancelled dialog closes; may set action to caNone. Asks
+    // nothing while a ConfirmedDiscardScope stands (core/Messages.h).
     void ConfirmFormClose(int modalResult, TCloseAction &action);
     // Whether a structure's surface resistances may be replaced.
     bool ConfirmAlphaOverwrite();

@@ -69,9 +69,19 @@ QString ApplyColorPrefix(const QString &text, QColor &color)
     return text.mid(length);
 }
 
-void SetEditReadOnlyLook(QLineEdit *edit, bool readOnly)
+void SetEditReadOnlyLook(QLineEdit *edit, bool readOnly, const QString &source)
 {
     const bool wasReadOnly = edit->isReadOnly();
+    static const char *const OwnToolTip = "kvOwnToolTip";
+    const QVariant own = edit->property(OwnToolTip);
+    if (readOnly && !source.isEmpty()) {
+        if (!own.isValid())
+            edit->setProperty(OwnToolTip, edit->toolTip());
+        edit->setToolTip(source);
+    } else if (own.isValid()) {
+        edit->setToolTip(own.toString());
+        edit->setProperty(OwnToolTip, QVariant());
+    }
     const QPalette standard = QApplication::palette(edit);
     QPalette palette = edit->palette();
     if (readOnly) {

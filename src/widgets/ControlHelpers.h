@@ -44,8 +44,10 @@ QString DialogCaption(const QString &kind, const QString &name);
 // Switches an edit field between the editable look (window background,
 // frame, a tab stop) and the read-only look (button-face background, no
 // frame, no tab stop, 3 pixels lower so its text lines up with the labels
-// beside it).
-void SetEditReadOnlyLook(QLineEdit *edit, bool readOnly);
+// beside it). A value worked out elsewhere names where in source: read-only,
+// the edit's tooltip says it; editable again, the edit has its own tooltip
+// back.
+void SetEditReadOnlyLook(QLineEdit *edit, bool readOnly, const QString &source = QString());
 
 // Reverses the selections of a selection tree: every checked node becomes
 // unchecked and every unchecked one checked; partly checked nodes stay, and

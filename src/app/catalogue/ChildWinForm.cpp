@@ -1131,19 +1131,22 @@ void TChildWinForm::EnableKeyCommands()
 
 void TChildWinForm::UpdateUndoCommands()
 {
+    ShowUndoCommands(*Action(QStringLiteral("UndoAction")), *Action(QStringLiteral("RedoAction")), Container);
+}
+
+void TChildWinForm::ShowUndoCommands(QAction &undo, QAction &redo, const TDataModuleForm *container)
+{
     QString session;
-    QAction *undo = Action(QStringLiteral("UndoAction"));
-    const bool canUndo = Container && Container->UndoCaption(session);
-    undo->setEnabled(canUndo);
-    undo->setText(canUndo ? Tr(QStringLiteral("IDS_UNDOCAPTION")) + session : Tr(QStringLiteral("IDS_UNDOMENU")));
+    const bool canUndo = container && container->UndoCaption(session);
+    undo.setEnabled(canUndo);
+    undo.setText(canUndo ? Tr(QStringLiteral("IDS_UNDOCAPTION")) + session : Tr(QStringLiteral("IDS_UNDOMENU")));
     // Greyed, the command says why; otherwise its caption says it all.
-    undo->setToolTip(canUndo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
+    undo.setToolTip(canUndo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOUNDO")));
     session.clear();
-    QAction *redo = Action(QStringLiteral("RedoAction"));
-    const bool canRedo = Container && Container->RedoCaption(session);
-    redo->setEnabled(canRedo);
-    redo->setText(canRedo ? Tr(QStringLiteral("IDS_REDOCAPTION")) + session : Tr(QStringLiteral("IDS_REDOMENU")));
-    redo->setToolTip(canRedo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOREDO")));
+    const bool canRedo = container && container->RedoCaption(session);
+    redo.setEnabled(canRedo);
+    redo.setText(canRedo ? Tr(QStringLiteral("IDS_REDOCAPTION")) + session : Tr(QStringLiteral("IDS_REDOMENU")));
+    redo.setToolTip(canRedo ? QString() : Tr(QStringLiteral("IDS_NOTHINGTOREDO")));
 }
 
 void TChildWinForm::ItemMenuPopup()

@@ -113,6 +113,10 @@ public:
     // Visszavonás and Mégis follow the container: enabled, and named by the
     // session, only while there is a step to take back or to do again.
     void UpdateUndoCommands();
+    // The same for any pair of Visszavonás and Mégis over a container (the
+    // main window's over the project): named by the step, greyed with the
+    // reason when there is none.
+    static void ShowUndoCommands(QAction &undo, QAction &redo, const TDataModuleForm *container);
     void ItemMenuPopup();
     void UndoActionExecute();
     void RedoActionExecute();

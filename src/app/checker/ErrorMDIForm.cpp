@@ -27,6 +27,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -99,8 +101,8 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     header->OnClick = [this] { ChangeColumnExecute(); };
     header->StyleChanged();
     header->LoadFromRegistry(ProductKeyName());
-    // A remark is a sentence longer than its column's width: the user
-    // widens the columns by dragging their edges.
+    // The user widens the columns by dragging their edges; the remark's
+    // takes what the others leave (FitRemarkColumn).
     header->setSectionResizeMode(QHeaderView::Interactive);
 
     // The tree's width, in pixels as it was stored.
@@ -122,6 +124,7 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     connect(ItemsView, &QTreeWidget::itemDoubleClicked, this, [this] { Guarded(this, [&] { ItemModify(); }); });
     connect(ChangeColumn, &QAction::triggered, this, [this] { ChangeColumnExecute(); });
     ItemsView->installEventFilter(this);
+    ItemsView->viewport()->installEventFilter(this);
 
     // The window opens on the first category that holds entries (the first
     // shown one when none does) and lists what its kinds hold.
@@ -249,7 +252,33 @@ void TErrorMDIForm::FillList()
         items << item;
     }
     ItemsView->addTopLevelItems(items);
+    FitRemarkColumn();
     ItemsView->setUpdatesEnabled(true);
+}
+
+int TErrorMDIForm::RemarkColumn() const
+{
+    for (int section = 0; section < ItemsView->columnCount(); ++section)
+        if (const TListHeaderFormatCol *column = ListHeader1()->ColumnOfSection(section); column && column->ID == 2)
+            return section;
+    return -1;
+}
+
+void TErrorMDIForm::FitRemarkColumn()
+{
+    const int remark = RemarkColumn();
+    if (remark < 0)
+        return;
+    QHeaderView *header = ItemsView->header();
+    int others = 0;
+    for (int section = 0; section < header->count(); ++section)
+        if (section != remark && !header->isSectionHidden(section))
+            others += header->sectionSize(section);
+    const TListHeaderFormatCol *column = ListHeader1()->ColumnOfSection(remark);
+    const int own = column ? column->Width * ListHeader1()->CharWidth : 0;
+    const int width = std::max(own, ItemsView->viewport()->width() - others);
+    if (width != header->sectionSize(remark))
+        header->resizeSection(remark, width);
 }
 
 void TErrorMDIForm::RefreshView()
@@ -317,6 +346,8 @@ void TErrorMDIForm::ChangeColumnExecute()
 
 bool TErrorMDIForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ItemsView->viewport() && event->type() == QEvent::Resize)
+        FitRemarkColumn();
     if (watched == ItemsView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {

@@ -94,6 +94,11 @@ protected:
 private:
     void OnChange(QTreeWidgetItem *node);
     void FillList();
+    // The remark is a sentence: its column takes the width the other columns
+    // leave in the list (never less than its layout's), and each remark is its
+    // cell's tooltip too, whole.
+    void FitRemarkColumn();
+    int RemarkColumn() const;
     void UpdateCaption();
     void MarkCategories();
 

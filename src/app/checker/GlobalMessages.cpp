@@ -349,9 +349,10 @@ void TGlobalMessages::CrossCheck()
                 project->CurrentItemID() == r.ID)
                 AddError(UnreadableKind, r.Type, r.GroupID, r.Name,
                          project->GetGroupPath(qint16(r.Type - 1), r.GroupID, PathSeparator, false), r.Message);
-    // Boundaries that count 0 W for an input they lack.
+    // Rooms without a size and boundaries that count 0 W for an input they
+    // lack.
     for (const TGlobalErrorItem &e : BoundaryGaps)
-        AddError(BoundaryGapKind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
+        AddError(e.Kind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
     // Boundaries that carry other values than their structure.
     if (StaleBoundaries && Program().Project)
         for (const TGlobalErrorItem &e : StaleBoundaries())
@@ -443,6 +444,13 @@ void TGlobalMessages::AddBoundaryGap(qint32 roomID, qint32 groupID, const QStrin
 {
     Q_UNUSED(roomID);
     BoundaryGaps.push_back(ErrorEntry(BoundaryGapKind, ItemCode::Room, groupID, name, path, text));
+}
+
+void TGlobalMessages::AddRoomSizeGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                                     const QString &text)
+{
+    Q_UNUSED(roomID);
+    BoundaryGaps.push_back(ErrorEntry(RoomSizeGapKind, ItemCode::Room, groupID, name, path, text));
 }
 
 void TGlobalMessages::RemoveRoundFieldEntries(qint32 roundID, DBItem &round)
@@ -775,7 +783,7 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,
-                                              StaleBoundaryKind, BoundaryGapKind, UnreadableKind, CertificateKind};
+                                              RoomSizeGapKind, StaleBoundaryKind, BoundaryGapKind, UnreadableKind, CertificateKind};
     return order;
 }
 

@@ -119,8 +119,9 @@ public:
     std::vector<FHRoomFieldsArrayItem> RoomFields;
     std::vector<FHRoundFieldsArrayItem> RoundFields;
     std::vector<OTRRadiatorsArrayItem> OneTubeRadiators;
-    // The rooms' boundaries that count 0 W for an input they lack, as the
-    // rooms registered them (BoundaryGapKind entries).
+    // The rooms' boundaries that count 0 W for an input they lack and the
+    // rooms that lack a size, as the rooms registered them (BoundaryGapKind
+    // and RoomSizeGapKind entries).
     std::vector<TGlobalErrorItem> BoundaryGaps;
     std::vector<TGlobalErrorItem> Errors;
 
@@ -152,6 +153,8 @@ public:
     void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
                             float roomTemperature, float power) override;
     void AddBoundaryGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                        const QString &text) override;
+    void AddRoomSizeGap(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
                         const QString &text) override;
     // The round being edited registers itself again in place of its stored
     // entries.
@@ -274,6 +277,9 @@ public:
     // A room whose radiators give less than it needs of them (its heat load
     // less its floor heating and one-pipe radiators).
     static constexpr qint32 RadiatorRoomShortKind = 53;
+    // A room without the floor area or the volume its heat loss needs
+    // (Room::MissingSizeInputs).
+    static constexpr qint32 RoomSizeGapKind = 50;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.

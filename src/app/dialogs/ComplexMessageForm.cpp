@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "storage/ProgramOptions.h"
 #include "widgets/DialogFit.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,8 @@ TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qi
     connect(NoButton, &QPushButton::clicked, this, [this] { done(IDNO); });
 
     FinishForm();
+    // A question box: Esc answers it.
+    SetAsksBeforeDiscarding(*this, false);
     setWindowTitle(MainWindowCaption(owner));
     // A warning may name many structures: the box grows to show its text
     // whole, and a text taller than the screen keeps the lines that fit.

@@ -3,6 +3,7 @@
 #include "ModalRunner.h"
 
 #include "core/Languages.h"
+#include "widgets/DiscardQuestion.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 
@@ -11,6 +12,9 @@
 TKVDialog::TKVDialog(QWidget *owner, qint32 helpContext) : QDialog(owner), m_helpContext(helpContext)
 {
     SetFormHelpContext(this, helpContext);
+    // The shell's dialogs edit items: Esc asks before changed fields go. A
+    // prompt says otherwise.
+    SetAsksBeforeDiscarding(*this, true);
 }
 
 void TKVDialog::SetHelpContext(qint32 context)

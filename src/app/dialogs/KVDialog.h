@@ -10,7 +10,9 @@ class QPushButton;
 // language under its object name, and the button named "Help", when there is
 // one, opens the dialog's help context. RunPlaced shows the dialog modally
 // through the modal runner with its stored placement read before and
-// written after.
+// written after. Esc on a dialog whose fields were changed asks before the
+// changes go (widgets/DiscardQuestion.h); a prompt turns that off
+// (SetAsksBeforeDiscarding).
 class TKVDialog : public QDialog {
     Q_OBJECT
 public:

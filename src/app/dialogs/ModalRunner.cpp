@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/ProductConstants.h"
 #include "core/ProgramState.h"
+#include "widgets/DiscardQuestion.h"
 #include "widgets/FormPlacement.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ ModalRunner SetModalRunner(ModalRunner runner)
 
 int RunModal(QDialog &dialog)
 {
+    // As it is shown: what its fields hold now is what Esc would throw away.
+    if (AsksBeforeDiscarding(dialog))
+        AskBeforeDiscardingChanges(dialog);
     if (Runner())
         return Runner()(dialog);
     return dialog.exec();

@@ -10,6 +10,8 @@ class QWidget;
 // Every modal dialog of the shell is shown through RunModal. The program
 // shows it with exec(); a test installs a runner that fills in and presses
 // the dialog's controls and returns, so no test ever waits on a window.
+// A dialog that edits an item (AsksBeforeDiscarding, widgets/DiscardQuestion.h)
+// asks on Esc before throwing changed fields away, either way.
 // The result is the dialog's modal result (IDOK, IDCANCEL, IDYES, IDNO).
 using ModalRunner = std::function<int(QDialog &dialog)>;
 

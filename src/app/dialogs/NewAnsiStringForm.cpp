@@ -3,6 +3,7 @@
 
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@ TNewAnsiStringForm::TNewAnsiStringForm(QWidget *owner, QString &callerString, co
     OK = m_ui->OK;
     Cancel = m_ui->Cancel;
     FinishForm();
+    // A text prompt: Esc cancels it, whatever was typed.
+    SetAsksBeforeDiscarding(*this, false);
     setWindowTitle(caption);
     Name->setText(callerString);
     OK->setEnabled(!callerString.isEmpty());

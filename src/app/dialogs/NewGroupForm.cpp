@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
 #include "storage/DataModuleForm.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ TNewGroupForm::TNewGroupForm(QWidget *owner) : TKVDialog(owner, HelpContext), m_
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     FinishForm();
+    // A name prompt: Esc cancels it, whatever was typed.
+    SetAsksBeforeDiscarding(*this, false);
     // OK waits for a name (see CreateWithName for one given).
     OK->setEnabled(false);
     // The field stops at the container's limit and says so, rather than

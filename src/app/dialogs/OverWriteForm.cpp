@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
 #include "core/ProgramState.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +44,8 @@ TOverWriteForm::TOverWriteForm(QWidget *owner, int kind, const QString &question
     No = m_ui->No;
     NoForAll = m_ui->NoForAll;
     FinishForm();
+    // A question box: Esc answers it.
+    SetAsksBeforeDiscarding(*this, false);
     setWindowTitle(ProductTitle());
     Label->setText(question);
 

@@ -1,5 +1,6 @@
 // The Lists menu: a list window per kind of the project, the two databases'
-// lists and the error list.
+// lists and the error list; the project's own undo and redo for the windows
+// in front that have none.
 
 #include "MainCommands.h"
 #include "MainForm.h"
@@ -72,6 +73,20 @@ void RegisterListCommands()
 
     RegisterCommand(SilentCommandRow("ListGasMeter", "Gázmérők"));
     RegisterCommand(SilentCommandRow("ListGasPresDec", "Gáznyomás-szabályozók"));
+
+    // The project's undo and redo in front of a window without its own (the
+    // error list, or none): the main window shows and hides them
+    // (UpdateProjectEditMenu) and names them by the step.
+    row = CommandRow("ProjectUndoAction", "Visszavonás");
+    row.Shortcut = QKeySequence(Qt::CTRL | Qt::Key_Z);
+    row.InitiallyVisible = false;
+    row.Execute = [](TMainForm &m) { m.StepProjectUndo(false); };
+    RegisterCommand(std::move(row));
+    row = CommandRow("ProjectRedoAction", "Mégis");
+    row.Shortcut = QKeySequence(Qt::CTRL | Qt::Key_Y);
+    row.InitiallyVisible = false;
+    row.Execute = [](TMainForm &m) { m.StepProjectUndo(true); };
+    RegisterCommand(std::move(row));
 
     row = CommandRow("ErrorAction", "Hibalista", "A projekt hibái", 23);
     row.Execute = [](TMainForm &m) { m.ErrorActionExecute(); };

@@ -338,6 +338,10 @@ void TMainForm::CreateMenus()
         redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(networkEdit, &QMenu::aboutToShow, this, &TMainForm::UpdateNetworkUndo);
     networkEdit->menuAction()->setVisible(false);
+    QMenu *projectEdit = menu("ProjectEditGroup", QString(), {"ProjectUndoAction", "ProjectRedoAction"});
+    if (QAction *redo = Action(QStringLiteral("ProjectRedoAction")))
+        redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    projectEdit->menuAction()->setVisible(false);
 
     menu("Lists", QString(),
          {"ListMaterial", "ListCommonPanel", "ListPanel", "ListRoom", "ListBuilding", "|N5", "ListOneTube",
@@ -375,7 +379,8 @@ void TMainForm::TitleMenus()
         const char *Key;
     } Titles[] = {
         {"FileGroup", "IDS_MENUFILE"},         {"UsedMaterialsMenu", "IDS_MENUUSEDMATERIALS"},
-        {"NetworkEditGroup", "IDS_MENUEDIT"},  {"Lists", "IDS_MENULISTS"},
+        {"NetworkEditGroup", "IDS_MENUEDIT"},  {"ProjectEditGroup", "IDS_MENUEDIT"},
+        {"Lists", "IDS_MENULISTS"},
         {"ToolsMenuGroup", "IDS_MENUTOOLS"},   {"NetworkToolsMenuGroup", "IDS_MENUNETWORK"},
         {"OptionsGroup", "IDS_MENUOPTIONS"},   {"WindowsGroup", "IDS_MENUWINDOWS"},
         {"HelpGroup", "IDS_MENUHELP"},
@@ -885,6 +890,7 @@ void TMainForm::UpdateActions()
     set("NetworkToolsMenuGroupItem", P && N, keep);
     set("NetworkEditGroupItem", P && N, keep);
     set("ToolButton30", true, keep);
+    UpdateProjectEditMenu();
     UpdateNetworkUndo();
     UpdateListUndo();
     UpdateCaption();
@@ -895,6 +901,24 @@ void TMainForm::UpdateListUndo()
     for (QWidget *w : ChildWindows())
         if (auto *window = qobject_cast<TChildWinForm *>(w))
             window->UpdateUndoCommands();
+    QAction *undo = Action(QStringLiteral("ProjectUndoAction"));
+    QAction *redo = Action(QStringLiteral("ProjectRedoAction"));
+    if (undo && redo)
+        TChildWinForm::ShowUndoCommands(*undo, *redo, ProjectOpen ? Program().Project : nullptr);
+}
+
+void TMainForm::UpdateProjectEditMenu()
+{
+    // A list window in front has its own Szerkesztés menu over its own
+    // container, and its keys: two commands on one key would leave both dead.
+    const QMdiSubWindow *front = MDIClient->currentSubWindow();
+    const bool listInFront = front && qobject_cast<const TChildWinForm *>(front->widget());
+    const bool shown = ProjectOpen && Program().Project && !NetworkMode && !listInFront;
+    for (const char *name : {"ProjectUndoAction", "ProjectRedoAction"})
+        if (QAction *action = Action(QString::fromLatin1(name)))
+            action->setVisible(shown);
+    if (QMenu *edit = Menu(QStringLiteral("ProjectEditGroup")))
+        edit->menuAction()->setVisible(shown);
 }
 
 void TMainForm::UpdateNetworkUndo()
@@ -1320,6 +1344,7 @@ void TMainForm::MergeChildMenus(QMdiSubWindow *window)
         if (menu)
             menuBar()->removeAction(menu->menuAction());
     m_mergedMenus.clear();
+    UpdateProjectEditMenu();
     auto *child = window ? qobject_cast<TChildWinForm *>(window->widget()) : nullptr;
     if (!child)
         return;
@@ -1497,29 +1522,54 @@ void TMainForm::RebuildNetwork(const QRect &errorPlace, bool errorMaximized)
     }
     QApplication::restoreOverrideCursor();
     RefreshChildWindows();
-    TDataModuleForm *project = Program().Project;
-    if (errorPlace.isValid() && project && !ErrorWindowFrame()) {
-        QMdiSubWindow *active = MDIClient->activeSubWindow();
-        // A new window beside a maximised one takes its maximised state.
-        QList<QMdiSubWindow *> maximized;
-        for (QMdiSubWindow *sub : MDIClient->subWindowList())
-            if (sub->isMaximized())
-                maximized << sub;
-        OpenErrorWindow(*this, *project);
-        if (QMdiSubWindow *frame = ErrorWindowFrame()) {
-            if (frame->isMaximized())
-                frame->showNormal();
-            frame->setGeometry(errorPlace);
-            if (errorMaximized)
-                frame->showMaximized();
-        }
-        for (QMdiSubWindow *sub : std::as_const(maximized))
-            sub->showMaximized();
-        // The view that was active stays so.
-        if (active)
-            MDIClient->setActiveSubWindow(active);
-    }
+    ReopenErrorWindow(errorPlace, errorMaximized);
     UpdateActions();
+}
+
+void TMainForm::ReopenErrorWindow(const QRect &place, bool maximized)
+{
+    TDataModuleForm *project = Program().Project;
+    if (!place.isValid() || !project || ErrorWindowFrame())
+        return;
+    QMdiSubWindow *active = MDIClient->activeSubWindow();
+    // A new window beside a maximised one takes its maximised state.
+    QList<QMdiSubWindow *> maximizedViews;
+    for (QMdiSubWindow *sub : MDIClient->subWindowList())
+        if (sub->isMaximized())
+            maximizedViews << sub;
+    OpenErrorWindow(*this, *project);
+    if (QMdiSubWindow *frame = ErrorWindowFrame()) {
+        if (frame->isMaximized())
+            frame->showNormal();
+        frame->setGeometry(place);
+        if (maximized)
+            frame->showMaximized();
+    }
+    for (QMdiSubWindow *sub : std::as_const(maximizedViews))
+        sub->showMaximized();
+    // The view that was active stays so.
+    if (active)
+        MDIClient->setActiveSubWindow(active);
+}
+
+void TMainForm::StepProjectUndo(bool redo)
+{
+    TDataModuleForm *project = Program().Project;
+    if (!ProjectOpen || !project)
+        return;
+    const QMdiSubWindow *errors = ErrorWindowFrame();
+    const bool inFront = errors && MDIClient->currentSubWindow() == errors;
+    const bool maximized = errors && errors->isMaximized();
+    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
+    if (!(redo ? project->Redo() : project->Undo()))
+        return;
+    ReopenErrorWindow(place, maximized);
+    // The error window was in front: it is again, and takes the keys.
+    if (QMdiSubWindow *frame = inFront ? ErrorWindowFrame() : nullptr) {
+        MDIClient->setActiveSubWindow(frame);
+        if (QWidget *window = frame->widget())
+            window->setFocus();
+    }
 }
 
 void TMainForm::RecalcEnabledExecute()

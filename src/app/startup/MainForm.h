@@ -131,14 +131,27 @@ public:
     void NetworkRedoExecute();
     // The network undo and redo commands' captions and states.
     void UpdateNetworkUndo();
-    // The list windows' Visszavonás and Mégis after a change of the undo lists.
+    // The list windows' Visszavonás and Mégis after a change of the undo lists,
+    // and the main window's own over the project.
     void UpdateListUndo();
+    // The main window's Szerkesztés menu of the project's undo and redo
+    // stands, with their keys, while no list window with its own is in front
+    // and the network is not calculated.
+    void UpdateProjectEditMenu();
     // After a network undo or redo: the network and its views built again.
     // The error window, open at errorPlace (its normal geometry; invalid when
     // none was open), comes back there on the rebuilt network's entries.
     // One network undo or redo step, the views put back as they stood.
     void StepNetworkUndo(bool redo);
     void RebuildNetwork(const QRect &errorPlace, bool errorMaximized);
+    // The project's undo or redo step from the main window's Szerkesztés
+    // menu: the error window in front, which the step's refresh closes, is
+    // opened again where it stood, on the entries of the state stepped to.
+    void StepProjectUndo(bool redo);
+    // The error window opened again at place (its normal geometry), its
+    // maximised state as it was; nothing for an invalid place or with one
+    // open. The active view stays so.
+    void ReopenErrorWindow(const QRect &place, bool maximized);
     // The frame of the open error window; null when none is open.
     QMdiSubWindow *ErrorWindowFrame() const;
     void PrintingExecute();

@@ -2,10 +2,12 @@
 
 #include "climate/ClimateContext.h"
 #include "EnergyClass.h"
+#include "UnitSystems.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/SafeFormat.h"
 #include "storage/ProjektData.h"
+#include "energy/systems/EnergyItem.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
@@ -128,7 +130,7 @@ QString UnitVariantGapLine(const TETZone &unit, int variant)
                           gaps.join(QStringLiteral("; "))});
 }
 
-QStringList UnitResultLines(const TETZone &unit)
+QStringList UnitResultLines(const TETZone &unit, const Building &building)
 {
     QStringList lines;
     const auto number = [](double value) { return UserFloatToStrF(value, ffFixed, 15, 2); };
@@ -146,12 +148,25 @@ QStringList UnitResultLines(const TETZone &unit)
         const QString ep = number(variant.Consumption.GetTotal(0));
         if (!unit.HasClass(v) || unit.PrimerEnergyLimit <= 0) {
             lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")), {name, ep});
-            continue;
+        } else {
+            const float ratio = unit.GetRequirementRatio(v, true);
+            lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTLINE")),
+                                   {name, GetEnergyClassText(ratio), ep,
+                                    number(RequirementLevelFactor * unit.PrimerEnergyLimit),
+                                    UserFloatToStrF(ratio * 100.0, ffFixed, 15, 1)});
         }
-        const float ratio = unit.GetRequirementRatio(v, true);
-        lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTLINE")),
-                            {name, GetEnergyClassText(ratio), ep, number(RequirementLevelFactor * unit.PrimerEnergyLimit),
-                             UserFloatToStrF(ratio * 100.0, ffFixed, 15, 1)});
+        // A renovation variant counts with the systems of its own list, not
+        // with the present state's: its figures say which.
+        if (v > 0) {
+            QStringList systems;
+            for (qint32 index : variant.SystemIndices)
+                if (const TEnergyItem *system = UnitSystemAt(building, index, v))
+                    systems << system->Name;
+            systems.removeDuplicates();
+            lines << DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCVARIANTSYSTEMS")),
+                                   {name, systems.join(QStringLiteral(", ")),
+                                    Languages().TextOrKey(QStringLiteral("IDS_SYSTEMSVARIANT+%1").arg(v))});
+        }
     }
     return lines;
 }

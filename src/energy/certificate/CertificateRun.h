@@ -47,9 +47,10 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
 // The certificate's figures of each calculated variant of the unit, one line
 // each in the user's language: its class, the non-renewable primary energy,
 // the value the ratio is taken against (0.8 times the requirement) and the
-// ratio; a unit without a requirement says so instead of a class. Empty
-// before a calculation.
-QStringList UnitResultLines(const TETZone &unit);
+// ratio; a unit without a requirement says so instead of a class. A
+// renovation variant's figures are followed by the systems of the building's
+// list of that variant they count with. Empty before a calculation.
+QStringList UnitResultLines(const TETZone &unit, const Building &building);
 // The line of a variant (0-2) whose figures are not given, a system of it
 // lacking a choice: the variant, each such system and what it lacks. Empty
 // for a variant that has its figures.

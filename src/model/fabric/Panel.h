@@ -237,6 +237,10 @@ public:
     void SetGlassgValue(float value);
     float GetTotalThickness() const;
     void CalculateWindow();
+    // A glazed structure whose U comes from its window calculation holds the
+    // calculation's U and glazed share, as its dialog stores them on OK; a
+    // calculation that gives no U leaves both as they are.
+    void TakeWindowCalculation();
     // The window sizes used with this structure: the entries of the size
     // list, each trimmed; an entry appended unless an equal one is there,
     // true when it was appended (FormatSizeText makes the entry).

@@ -243,6 +243,17 @@ void Panel::CalculateWindow()
         WindowCalc.Calculate(x, y);
 }
 
+void Panel::TakeWindowCalculation()
+{
+    if (!Type.IsGlazed() || WindowCalc.CalculatedWindow == WindowCalcClass::NoCalculation)
+        return;
+    CalculateWindow();
+    if (!(WindowCalc.Uw > 0))
+        return;
+    k = WindowCalc.Uw;
+    GlassRatio = WindowCalc.GlassRatio;
+}
+
 QStringList Panel::GetSizes() const
 {
     QStringList sizes;

@@ -95,8 +95,13 @@ bool PrepareVariableThicknessLayer(Panel &panel)
 
 bool CalculateU(Panel &panel, const ProjectContext &context)
 {
-    if (panel.simple != 0)
+    // A known structure's U is given, a window's by its calculation: the
+    // exchange forms leave the calculation's results out, and a structure
+    // read from one holds them as its dialog would store them.
+    if (panel.simple != 0) {
+        panel.TakeWindowCalculation();
         return true;
+    }
     panel.ClearResults();
     if (panel.Layers.empty()) {
         panel.Messages.Include(CalcMessage::Incomplete);

@@ -15,7 +15,8 @@ class TPrintfStringStream;
 // thickness, the design-value and user corrections and the ground-contact
 // value, then the heat storage, damping and moisture checks. It never raises:
 // problems are messages (CalcMessage) in the structure's set. True when the
-// structure is simple, when the calculation ran to the end without a message,
+// structure is simple (a window's U then taken from its calculation,
+// Panel::TakeWindowCalculation), when the calculation ran to the end without a message,
 // or when it stopped before the moisture part for a humidity out of range
 // (Incomplete); false when it stopped early (NoTotalResistance to VentilatedSearchFailed, and a
 // layered structure without layers) or ran to the end with messages.

@@ -271,6 +271,11 @@ public:
     // envelope leaves out (Boundary::LeftOutOfEnvelope), in list order;
     // none for a room that is not heated.
     std::vector<EnvelopeGap> EnvelopeGaps(const TProjektOptions *options) const;
+
+    // The room's own sizes its heat loss needs and lacks, each with where to
+    // give it: an area of 0, or no volume (neither given nor from the area
+    // and the height). Empty when it has them.
+    QStringList MissingSizeInputs() const;
     // The hourly cooling loads as the room dialog's chart draws them: seven
     // bar series (hours 0..23) and the total as a line that reaches hour 24.
     void FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const;

@@ -107,6 +107,8 @@ void Room::RegisterSums(CheckerRegistry &checker, const QString &path)
     for (const FloorHeatingField &f : Fields)
         if (f.Usage & 1)
             checker.AddRoomPower(GetID(), 3, f.Heating.Power);
+    for (const QString &text : MissingSizeInputs())
+        checker.AddRoomSizeGap(GetID(), GetGroup(), GetName(), path, text);
     for (const QString &text : MissingBoundaryInputs())
         checker.AddBoundaryGap(GetID(), GetGroup(), GetName(), path, text);
 }

@@ -210,6 +210,16 @@ QStringList EnvelopeGapLines(const std::vector<EnvelopeGap> &gaps)
     return lines;
 }
 
+QStringList Room::MissingSizeInputs() const
+{
+    QStringList found;
+    if (!(Area > 0))
+        found << RoomTablesText("IDS_ROOMAREAMISSING");
+    else if (!(GivedVolume > 0) && !(Height > 0))
+        found << RoomTablesText("IDS_ROOMVOLUMEMISSING");
+    return found;
+}
+
 void Room::FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const
 {
     for (auto &series : bars)

@@ -50,6 +50,7 @@
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 #include "widgets/controls/TreeWidgetView.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -175,6 +176,8 @@ TETDocumentForm::TETDocumentForm(QWidget *owner, const ProjectContext &context, 
         item->setCheckState(Qt::Unchecked);
     }
     FinishForm();
+    // The wizard asks about its changed settings itself (reject).
+    SetAsksBeforeDiscarding(*this, false);
     m_ui->PageControl->tabBar()->hide();
     // The building and the unit boxes start at one place.
     const int captionWidth = std::max(m_ui->BuildingLabel->sizeHint().width(), m_ui->ETZonesLabel->sizeHint().width());
@@ -742,7 +745,7 @@ void TETDocumentForm::FillResultText()
     QString front;
     if (m_rules2023) {
         if (const TETZone *unit = m_unitIndex >= 0 ? ETZoneRecord(*m_building, m_unitIndex) : nullptr) {
-            lines = UnitResultLines(*unit);
+            lines = UnitResultLines(*unit, *m_building);
             if (m_building->CalcMode == 1)
                 front = FrontPageSourceText(UnitFrontPageData(unit->Doc, m_projektData));
         }

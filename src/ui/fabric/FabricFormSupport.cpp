@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
+#include "widgets/DiscardQuestion.h"
 #include "widgets/FormPlacement.h"
 #include "core/ListHeaderFormat.h"
 #include "platform/Registry.h"
@@ -60,6 +61,11 @@ QString FabricText(const QString &key)
     return Languages().TextOrKey(key);
 }
 
+QString WindowCalculationSource()
+{
+    return FabricText(QStringLiteral("IDS_WINDOWCALCSOURCE"));
+}
+
 QStringList FabricTextList(const QString &key)
 {
     QStringList texts;
@@ -84,6 +90,10 @@ QString FabricItemCaption(const DBItem &item)
 bool RunFabricDialog(QDialog &dialog)
 {
     ReadFormPlacement(&dialog);
+    // Esc on a structure's or material's dialog with changed fields asks
+    // before they go.
+    SetAsksBeforeDiscarding(dialog, true);
+    AskBeforeDiscardingChanges(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
     WriteFormPlacement(&dialog);
     return ok;

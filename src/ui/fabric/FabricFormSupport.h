@@ -41,6 +41,9 @@ void SetFabricNumber(QLineEdit *edit, float value, int digits);
 void ShowFabricStatus(QLabel *status, const QString &text);
 // The text of an IDS_ key, the key itself when the language lacks it.
 QString FabricText(const QString &key);
+// Where a window's U and glazed share come from while its window calculation
+// works them out: the tooltip of their read-only fields.
+QString WindowCalculationSource();
 // The caption of an entry field: the label in front of it in its grid row
 // (or the label whose buddy it is), without the accelerator mark and the
 // closing colon; the field's object name when it has no label.
@@ -56,7 +59,8 @@ QStringList FabricTextList(const QString &key);
 QString FabricTableMissingText(const QStringList &tables);
 // The caption of an item's dialog: its group path, " - " and its name.
 QString FabricItemCaption(const DBItem &item);
-// Runs a dialog modally where the user left it last; true for OK.
+// Runs a dialog modally where the user left it last; true for OK. Esc with
+// changed fields asks before they go (widgets/DiscardQuestion.h).
 bool RunFabricDialog(QDialog &dialog);
 
 // The tables of suggested values that the structure dialogs open; they live

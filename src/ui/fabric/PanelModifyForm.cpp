@@ -477,7 +477,15 @@ bool TPanelModifyForm::ReadControls(bool strict)
         p.ExtendedGradient = ExtendedGradient->isChecked() ? 1 : 0;
         if (ExtendedGradient->isChecked())
             p.Gradient = qint16(ReadGradientCombo(Gradient));
-        if (WithDiagramCalc->isChecked()) {
+        // A list without the option means the boxes as they opened on it:
+        // while they still say so, the list stays as it is, and an OK that
+        // changed nothing stores the structure as it was.
+        const TProgramOptions *program = Program().ProgramOptions;
+        const bool asOpened = !p.OptionsList.HasOption(DiagramCalcOption) && WithDiagramCalc->isChecked() &&
+                              WithCalcReport->isChecked() &&
+                              SimpleDiagramCalc->isChecked() == (program && program->SimpleHumidityCalculation);
+        if (asOpened) {
+        } else if (WithDiagramCalc->isChecked()) {
             p.OptionsList.SetValue(DiagramCalcOption, true,
                                    SimpleDiagramCalc->isChecked() ? QStringLiteral("Simple") : QStringLiteral("Yes"));
             p.OptionsList.SetFlag(CalcReportOption, WithCalcReport->isChecked());
@@ -626,6 +634,18 @@ void TPanelModifyForm::ShowResults(bool rebuild)
 
     FillLayerList(rebuild);
 
+    // Without its type a structure has no surface resistances to count with
+    // (a new one holds 0 for both): no U is shown until the type is chosen,
+    // and the status line asks for it.
+    if (p.HasUnsetType()) {
+        kCalculated->setText(QStringLiteral("-"));
+        LayeredkCalculated->setText(QStringLiteral("-"));
+        LayeredkCalculated->setToolTip(QString());
+        SetLabelColour(LayeredkCalculated, QColor());
+        if (StatusBar->text().isEmpty())
+            ShowStatus(FabricText(QStringLiteral("IDS_NOPANELTYPEERR")));
+    }
+
     if (StatusBar->text().isEmpty())
         ShowStatus(GetMessageLine(p, Program().ProgramOptions));
 }
@@ -752,11 +772,14 @@ void TPanelModifyForm::TypeChanged()
     if (type < 0 || type == EditedPanel.Type.GetType())
         return;
     Panel &p = EditedPanel;
+    // Resistances never given (a new structure's 0 and 0) are the type's
+    // defaults without a question: there is nothing of the user's to keep.
+    const bool resistancesGiven = p.Rse != 0 || p.Rsi != 0;
     p.Type.Set(type);
     TProgramOptions *options = Program().ProgramOptions;
     float rse = 0;
     float rsi = 0;
-    if ((!options || options->ConfirmAlphaOverwrite()) && p.SetDefaultSurfaceResistances(rse, rsi)) {
+    if ((!resistancesGiven || !options || options->ConfirmAlphaOverwrite()) && p.SetDefaultSurfaceResistances(rse, rsi)) {
         SetFabricNumber(Rsi, rsi, 3);
         SetFabricNumber(Rse, rse, 3);
     }

@@ -252,7 +252,6 @@ void TPanelModifyForm2::UpdateControlStates()
     const qint16 type = p.Type.GetType();
     const bool lengthBased = p.Type.IsLengthBased();
     Label6->setText(FabricText(lengthBased ? QStringLiteral("IDS_LINEUTYPE") : QStringLiteral("IDS_SURFACEUTYPE")));
-    Label7->setText(lengthBased ? QStringLiteral("W/mK") : QStringLiteral("W/m²K"));
     for (QWidget *w : {static_cast<QWidget *>(y), static_cast<QWidget *>(m_ui->Label5),
                        static_cast<QWidget *>(m_ui->Label8)})
         w->setEnabled(!lengthBased);
@@ -265,7 +264,7 @@ void TPanelModifyForm2::UpdateControlStates()
     const bool glazed = p.Type.IsGlazed();
     SetPageVisible(PageControl1, WindowTabSheet, glazed);
     const bool calculated = WindowCalcFrame->UpdateFrameVisibility();
-    SetEditReadOnlyLook(GlassRatio, glazed && calculated);
+    SetEditReadOnlyLook(GlassRatio, glazed && calculated, WindowCalculationSource());
 
     ExtendedWindow->setEnabled(glazed && p.Type.IsOriented());
     const bool extended = ExtendedWindow->isEnabled() && ExtendedWindow->isChecked();
@@ -285,7 +284,14 @@ void TPanelModifyForm2::UpdateControlStates()
     SetPageVisible(PageControl1, ISOTabSheet, floorOnGround);
     for (QWidget *w : {static_cast<QWidget *>(k), static_cast<QWidget *>(Label6), static_cast<QWidget *>(Label7)})
         w->setVisible(!floorOnGround);
-    SetEditReadOnlyLook(k, glazed && p.WindowCalc.CalculatedWindow != 0);
+    // The U the window calculation gives is no field to type in: its unit
+    // says where it is worked out, as its tooltip does.
+    const bool calculatedU = glazed && p.WindowCalc.CalculatedWindow != 0;
+    SetEditReadOnlyLook(k, calculatedU, WindowCalculationSource());
+    const QString unit = lengthBased ? QStringLiteral("W/mK") : QStringLiteral("W/m²K");
+    Label7->setText(calculatedU ? unit + QStringLiteral(" (") + FabricText(QStringLiteral("IDS_WINDOWCALCUNIT")) +
+                                      QLatin1Char(')')
+                                : unit);
 
     SetPageVisible(PageControl1, InsideTabSheet, p.Type.IsInternal());
     TOthersideTempFrame1->SetInputsEnabled(p.Type.IsInternal() && ExtendedInside->isChecked());

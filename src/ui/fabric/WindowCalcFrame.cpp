@@ -267,7 +267,8 @@ bool TWindowCalcFrame::ReadAndCalculate()
                 ShowStatus(QString());
         }
         if (m_uEdit)
-            SetEditReadOnlyLook(m_uEdit, r.CalculatedWindow != WindowCalcClass::NoCalculation);
+            SetEditReadOnlyLook(m_uEdit, r.CalculatedWindow != WindowCalcClass::NoCalculation,
+                                WindowCalculationSource());
     } catch (const Exception &e) {
         ShowStatus(e.Message());
         return false;

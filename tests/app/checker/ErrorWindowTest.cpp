@@ -328,7 +328,10 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     const int charWidth = window.ListHeader1()->CharWidth;
     ASSERT_GT(charWidth, 0);
     EXPECT_EQ(list->header()->sectionSize(0), 20 * charWidth);
-    EXPECT_EQ(list->header()->sectionSize(2), 30 * charWidth);
+    // The remark's column is its layout's 30 characters, or what the other
+    // columns leave where that is more.
+    EXPECT_EQ(list->header()->sectionSize(2),
+              std::max(30 * charWidth, list->viewport()->width() - 2 * 20 * charWidth));
     // The window opens on the first category that holds entries (the empty
     // network category is not shown) and lists all six of its kinds' entries.
     EXPECT_EQ(window.TreeView->currentItem(), Node(QStringLiteral("Helyiségkapcsolatok")));
@@ -426,6 +429,40 @@ TEST_F(ErrorWindowTest, ManyEntriesJoinTheListInOneChangeInTheirOrder)
         const int first = rows.first().section(QLatin1Char('|'), -1).toInt();
         EXPECT_EQ(rows.last().section(QLatin1Char('|'), -1).toInt(), first + size - 1);
     }
+}
+
+// A remark is a sentence: its column takes the width the item's name and
+// group leave in the list, at a laptop's width and when the window grows,
+// and the whole remark is its tooltip.
+TEST_F(ErrorWindowTest, TheRemarkTakesTheFreeWidthAndShowsWholeInItsTooltip)
+{
+    const QString remark = QStringLiteral(
+        "Padló: a talajjal érintkező padló kerülete nincs megadva, így 0 W-tal számol. Adja meg a határoló szerkezet "
+        "adatai között, az x mezőben a padló külső falak menti kerületét (m), vagy a szerkezeténél a padló adatait.");
+    C.CollectMissing();
+    C.AddError(22, ItemCode::PressureLimiter, 0, QStringLiteral("L1"), QStringLiteral("G\\"), remark);
+    C.AddError(22, ItemCode::PressureLimiter, 0, QStringLiteral("L2"), QStringLiteral("G\\"), QStringLiteral("3 kPa"));
+    TErrorMDIForm &window = Open();
+    window.resize(1366 - 16, 600);
+    QApplication::processEvents();
+    window.RefreshView();
+    Select(KindNode(22));
+    QApplication::processEvents();
+    QTreeWidget *list = window.ItemsView;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    QHeaderView *header = list->header();
+    const auto filled = [&] {
+        return header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) == list->viewport()->width();
+    };
+    EXPECT_TRUE(filled()) << header->sectionSize(2) << " of " << list->viewport()->width();
+    EXPECT_GT(header->sectionSize(2), 30 * window.ListHeader1()->CharWidth);
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(2), remark);
+
+    const int before = header->sectionSize(2);
+    window.resize(1366 + 300, 600);
+    QApplication::processEvents();
+    EXPECT_GT(header->sectionSize(2), before);
+    EXPECT_TRUE(filled());
 }
 
 TEST_F(ErrorWindowTest, TheListOpensOnTheFirstCategoryThatHoldsEntries)
@@ -657,7 +694,11 @@ TEST_F(ErrorWindowTest, TheColumnDialogChangesTheColumnsAndTheyStayAfterARestart
         EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Megjegyzés"));
         EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Csoport"));
         EXPECT_EQ(w.ColumnFormat().GetColumn(1)->Width, 40);
-        EXPECT_EQ(list->header()->sectionSize(1), 40 * w.ListHeader1()->CharWidth);
+        // The remark's 40 characters, or what the other columns leave where
+        // that is more.
+        EXPECT_EQ(list->header()->sectionSize(1),
+                  std::max(40 * w.ListHeader1()->CharWidth,
+                           list->viewport()->width() - list->header()->sectionSize(0) - list->header()->sectionSize(2)));
         // The rows follow the order.
         EXPECT_EQ(Rows(), QStringList{QStringLiteral("OT-1|-|Risers\\|5")});
     };

@@ -129,13 +129,16 @@ TEST_F(DesktopCommandsTest, TheStandardKeysStandOnTheirCommands)
     EXPECT_TRUE(Main("CloseProjekt")->shortcuts().isEmpty()) << "the project closes only from the menu";
     QMap<QString, QString> owners;
     // (The network's own undo and redo take the same keys, but stand only in
-    // network mode, where the lists' undo is off.)
-    const QAction *networkUndo = Main("NetworkUndoAction");
-    const QAction *networkRedo = Main("NetworkRedoAction");
-    ASSERT_FALSE(networkUndo->isVisible());
-    ASSERT_FALSE(networkRedo->isVisible());
+    // network mode, where the lists' undo is off; the project's stand only
+    // while no list window is in front, whose own take the keys then.)
+    const QList<const QAction *> undoKeys = {Main("NetworkUndoAction"), Main("NetworkRedoAction"),
+                                             Main("ProjectUndoAction"), Main("ProjectRedoAction")};
+    for (const QAction *a : undoKeys) {
+        ASSERT_TRUE(a);
+        ASSERT_FALSE(a->isVisible()) << a->objectName().toStdString();
+    }
     for (QAction *a : Form().findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
-        for (const QKeySequence &k : a == networkUndo || a == networkRedo ? QList<QKeySequence>{} : a->shortcuts()) {
+        for (const QKeySequence &k : undoKeys.contains(a) ? QList<QKeySequence>{} : a->shortcuts()) {
             EXPECT_FALSE(owners.contains(k.toString())) << k.toString().toStdString() << " twice";
             owners[k.toString()] = a->objectName();
         }
@@ -151,6 +154,7 @@ TEST_F(DesktopCommandsTest, TheStandardKeysStandOnTheirCommands)
         EXPECT_FALSE(owners.contains(QKeySequence(QString::fromLatin1(r.key)).toString()))
             << r.key << " is the list's, not the main window's";
     }
+    EXPECT_FALSE(Main("ProjectUndoAction")->isVisible()) << "the list in front undoes with its own";
     EXPECT_EQ(list->Action(QStringLiteral("RedoAction"))->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
     // The Szerkesztés menu holds them, so it shows their keys.
@@ -480,6 +484,56 @@ TEST_F(DesktopCommandsTest, TheErrorListIsTitledAsTheErrorList)
         EXPECT_TRUE(errors->windowTitle().startsWith(title + QStringLiteral(" - ")))
             << errors->windowTitle().toStdString();
     }
+}
+
+// With the error list in front the keys and the menu's Visszavonás and
+// Mégis act on the project, as a list's do; a list in front takes them back
+// for its own.
+TEST_F(DesktopCommandsTest, CtrlZUndoesTheProjectWithTheErrorListInFront)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Hibalista.kxp")), false);
+    StoreWall(QStringLiteral("Első fal"));
+    StoreWall(QStringLiteral("Második fal"));
+    Form().show();
+    QApplication::setActiveWindow(&Form());
+    Main("ErrorAction")->trigger();
+    auto *errors = Form().findChild<TErrorMDIForm *>();
+    ASSERT_TRUE(errors);
+    errors->ItemsView->setFocus();
+    Press(errors->ItemsView, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(WallStored(QStringLiteral("Második fal"))) << "Ctrl+Z undoes";
+
+    // The step's refresh builds the error list anew: it stands in front
+    // again, with the focus, on the entries of the state stepped to.
+    ASSERT_TRUE(Form().MDIClient->currentSubWindow());
+    errors = qobject_cast<TErrorMDIForm *>(Form().MDIClient->currentSubWindow()->widget());
+    ASSERT_TRUE(errors);
+    ASSERT_TRUE(errors->isAncestorOf(QApplication::focusWidget()));
+    QAction *undo = Main("ProjectUndoAction");
+    QAction *redo = Main("ProjectRedoAction");
+    ASSERT_TRUE(undo && redo) << "the main window's own Visszavonás and Mégis";
+    QMenu *edit = Form().findChild<QMenu *>(QStringLiteral("ProjectEditGroup"));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->menuAction()->isVisible());
+    EXPECT_TRUE(edit->actions().contains(undo));
+    EXPECT_EQ(edit->title(), Languages().GetLanguageText(QStringLiteral("IDS_MENUEDIT")));
+    EXPECT_TRUE(undo->isVisible());
+    EXPECT_TRUE(undo->text().endsWith(QStringLiteral("fal"))) << undo->text().toStdString();
+    EXPECT_TRUE(redo->isEnabled());
+    Press(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(WallStored(QStringLiteral("Második fal"))) << "Ctrl+Y redoes";
+    EXPECT_FALSE(redo->isEnabled());
+    undo->trigger();
+    EXPECT_FALSE(WallStored(QStringLiteral("Második fal"))) << "the menu's Visszavonás undoes";
+
+    TChildWinForm &list = FocusedList();
+    Form().MDIClient->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(list.parentWidget()));
+    list.ItemsView->setFocus();
+    EXPECT_FALSE(undo->isVisible());
+    EXPECT_FALSE(edit->menuAction()->isVisible());
+    Press(list.ItemsView, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(WallStored(QStringLiteral("Második fal"))) << "the list's own Ctrl+Y";
 }
 
 // Entering network mode with the error list open raises the open one,

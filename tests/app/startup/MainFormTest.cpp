@@ -809,6 +809,7 @@ TEST_F(MainFormTest, InEnglishEveryMenuTitleIsTheEnglishOne)
         EXPECT_EQ(shown.value(QStringLiteral("ToolsMenuGroup")).toStdString(), "&Tools");
         EXPECT_EQ(shown.value(QStringLiteral("EditGroup")).toStdString(), "&Edit");
         EXPECT_EQ(shown.value(QStringLiteral("NetworkEditGroup")).toStdString(), "&Edit");
+        EXPECT_EQ(shown.value(QStringLiteral("ProjectEditGroup")).toStdString(), "&Edit");
         EXPECT_EQ(shown.value(QStringLiteral("UsedMaterialsMenu")).toStdString(), "Bill of materials");
         EXPECT_GE(shown.size(), 12);
     }

@@ -755,7 +755,7 @@ TEST_F(SampleUnitTest, AUnitWithASystemItsDialogRefusesGivesItNoConsumptionAndNo
     // water's share) is no E_P of the unit. The line names the boiler and
     // its choices instead.
     const QString partial = UserFloatToStrF(unit.Variants[0].Consumption.GetTotal(0), ffFixed, 15, 2);
-    const QStringList results = UnitResultLines(unit);
+    const QStringList results = UnitResultLines(unit, house);
     ASSERT_FALSE(results.isEmpty());
     EXPECT_FALSE(results[0].contains(partial)) << results[0].toStdString();
     EXPECT_TRUE(results[0].contains(QStringLiteral("\"Gázkazán\"")) && results[0].contains(gap.Choices))

@@ -146,7 +146,7 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
             EXPECT_EQ(report->CO2Class() >= 0, whole);
             gaps = report->Gaps();
             // The wizard's result line of the present state.
-            const QStringList result = UnitResultLines(unit);
+            const QStringList result = UnitResultLines(unit, *house);
             ASSERT_FALSE(result.isEmpty());
             EXPECT_EQ(result[0].contains(QStringLiteral("nincs E_P")), !whole) << result[0].toStdString();
             if (whole) {
@@ -323,5 +323,38 @@ TEST_F(SystemSumCertificateTest, ASystemLeftOutOfTheSumPrintsNoResultOfItsSteps)
         // The hot water is calculated wherever it is set up for the rules.
         const bool hotWater2006 = c.Norm < 8 && std::string(c.What).find("2023 rules under") == std::string::npos;
         EXPECT_EQ(hotWater.contains(QStringLiteral("= 32,50 kWh/m²a")), hotWater2006) << hotWater.toStdString();
+    }
+}
+
+// The sample without systems of its present state: the present state has no
+// E_P and no class, and says so; each renovation variant's class counts with
+// the systems of its own list, and the wizard's result says which, where
+// the building gives them.
+TEST_F(SystemSumCertificateTest, ARenovationVariantsClassSaysWhichSystemsItCountsWith)
+{
+    options.Energetic.EPBDCalculationNorm = 8;
+    ASSERT_TRUE(OpenHouse());
+    house->ClearSystems(0);
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(true));
+    ASSERT_NE(made, nullptr);
+    // The document works the unit out as it is made.
+    EXPECT_FALSE(Rtf(*made).isEmpty());
+    const TETZone &unit = *ETZoneRecord(*house, 0);
+    ASSERT_FALSE(unit.HasFigures(0));
+    ASSERT_TRUE(unit.HasClass(1));
+    ASSERT_TRUE(unit.HasClass(2));
+    const QStringList lines = UnitResultLines(unit, *house);
+    const QString all = lines.join(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 5) << all.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("nincs E_P"))) << all.toStdString();
+    for (int v : {1, 2}) {
+        const QString name = Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(v));
+        const QString systems = name + QStringLiteral(" ezekkel a rendszerekkel számol: Gázkazán, Használati melegvíz");
+        const qsizetype at = lines.indexOf(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(": besorolás [A-J],.*")));
+        ASSERT_GT(at, 0) << v << all.toStdString();
+        ASSERT_LT(at + 1, lines.size()) << all.toStdString();
+        EXPECT_TRUE(lines[at + 1].startsWith(systems)) << lines[at + 1].toStdString();
+        EXPECT_TRUE(lines[at + 1].contains(Languages().TextOrKey(QStringLiteral("IDS_SYSTEMSVARIANT+%1").arg(v))))
+            << lines[at + 1].toStdString();
     }
 }

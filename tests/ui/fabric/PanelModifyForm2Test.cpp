@@ -8,13 +8,18 @@
 #include "ui/fabric/PanelModifyForm2.h"
 #include "ui/fabric/WindowCalcFrame.h"
 
+#include "model/fabric/UValue.h"
+#include "platform/Xml.h"
 #include "reports/MultiPicture.h"
 #include "storage/ProjektOptions.h"
+#include "ui/fabric/PanelModifyForm.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -135,6 +140,67 @@ TEST_F(PanelModifyForm2Test, CalculatedWindowStoresItsValues)
     second.OK->click();
     EXPECT_NE(second.result(), QDialog::Accepted);
     EXPECT_EQ(second.StatusBar->text(), QStringLiteral("[nincs keretszélesség]"));
+}
+
+// A U the window calculation works out looks read-only and says where it
+// comes from, on its unit and in its tooltip (the glazed share's too); a
+// window without the calculation takes its U typed, as before.
+TEST_F(PanelModifyForm2Test, ACalculatedUSaysWhereItComesFrom)
+{
+    AddTexts({{"IDS_WINDOWCALCSOURCE", "[a számítás lapról]"}, {"IDS_WINDOWCALCUNIT", "számított"}});
+    Panel window = Known(10, 1.2f, 1.5f, 2);
+    window.WindowCalc.CalculatedWindow = WindowCalcClass::FrameAndGlazing;
+    window.WindowCalc.Ug = 1.1f;
+    window.WindowCalc.Uf[0] = 1.3f;
+    window.WindowCalc.Width[0] = 100;
+    TPanelModifyForm2 form(window, nullptr);
+    form.show();
+    EXPECT_TRUE(form.k->isReadOnly());
+    EXPECT_FALSE(form.k->hasFrame());
+    EXPECT_EQ(form.k->toolTip(), QStringLiteral("[a számítás lapról]"));
+    EXPECT_EQ(form.GlassRatio->toolTip(), QStringLiteral("[a számítás lapról]"));
+    EXPECT_EQ(form.Label7->text(), QStringLiteral("W/m²K (számított)"));
+
+    Panel typed = Known(10, 1.2f, 1.5f, 2);
+    TPanelModifyForm2 plain(typed, nullptr);
+    plain.show();
+    EXPECT_FALSE(plain.k->isReadOnly());
+    EXPECT_TRUE(plain.k->toolTip().isEmpty());
+    EXPECT_EQ(plain.Label7->text(), QStringLiteral("W/m²K"));
+}
+
+// Esc on a structure's dialog whose fields were changed asks before they go:
+// No keeps the dialog open with what was typed, Yes closes it as Esc does.
+// Left unchanged, Esc closes it without a word.
+TEST_F(PanelModifyForm2Test, EscOnChangedFieldsAsksBeforeTheyGo)
+{
+    ScriptedPrompts prompts;
+    AddTexts({{"IDS_FORMCLOSEQUESTION", "[elveti?]"}});
+    const auto escape = [](QDialog &dialog) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &key);
+    };
+    Panel window = Known(10);
+    {
+        TPanelModifyForm2 untouched(window, nullptr);
+        DriveModal([&] { EXPECT_FALSE(RunFabricDialog(untouched)); }, {escape});
+        EXPECT_TRUE(prompts.Messages.isEmpty());
+    }
+    TPanelModifyForm2 form(window, nullptr);
+    prompts.Answer(IDNO);
+    prompts.Answer(IDYES);
+    bool stayed = false;
+    DriveModal([&] { EXPECT_FALSE(RunFabricDialog(form)); }, {[&](QDialog &dialog) {
+                   form.k->setText(QStringLiteral("1,2"));
+                   escape(dialog);
+                   stayed = dialog.isVisible() && form.k->text() == QStringLiteral("1,2");
+                   escape(dialog);
+               }});
+    EXPECT_TRUE(stayed) << "No keeps the dialog with what was typed";
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("[elveti?]"));
+    EXPECT_EQ(prompts.Messages[0].Flags & MB_DEFBUTTON2, MB_DEFBUTTON2) << "No is the default";
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(PanelModifyForm2Test, TheTablesFillTheWindowsOwnGlazingAndShading)
@@ -386,6 +452,58 @@ TEST_F(PanelModifyForm2Test, NoTypeAndCancel)
     form.show();
     form.Cancel->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// The sample's structures as the project XML import reads them (the exchange
+// form leaves a window calculation's results out; the import works out what
+// it needs): an OK in each one's dialog that changes nothing stores the same
+// bytes, so the change session ends without an undo step, and the next undo
+// takes back what the user did before.
+TEST_F(PanelModifyForm2Test, AnOkThatChangesNothingLeavesNoUndoStep)
+{
+    XmlDocument sample;
+    ASSERT_TRUE(sample.LoadFile(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml")));
+    TDataModuleForm project(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project);
+    int opened = 0;
+    for (XmlNode node = sample.DocumentElement().FirstChildElement(); node; node = node.NextSiblingElement()) {
+        if (node.Name() != QLatin1String("Kalvend32Panel"))
+            continue;
+        Panel read;
+        QString path;
+        ASSERT_TRUE(read.ReadXML(node, path));
+        // The floor's dialog asks for the ψ of its junction with the wall,
+        // which the sample leaves at 0; given, the floor is stored as the
+        // others are.
+        if (read.Type.GetType() == 26 && read.WallFloorPszi == 0)
+            read.WallFloorPszi = 0.1f;
+        CalculateU(read);
+        SCOPED_TRACE(read.GetName().toStdString());
+        read.SetNameAndID(read.GetName(), project.CreateItem(ItemCode::Panel, 0, read.GetName()));
+        ASSERT_TRUE(project.FindItem(ItemCode::Panel, 0, read.GetName()));
+        ASSERT_TRUE(read.SaveToDB(project));
+        const qsizetype steps = project.UndoList().size();
+
+        project.BeginSession(QStringLiteral("Módosítás"));
+        Panel copy(read);
+        const auto ok = [&](auto &form) {
+            form.show();
+            form.OK->click();
+            EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+        };
+        if (copy.IsLayered()) {
+            TPanelModifyForm form(copy, nullptr);
+            ok(form);
+        } else {
+            TPanelModifyForm2 form(copy, nullptr);
+            ok(form);
+        }
+        ASSERT_TRUE(project.FindItem(ItemCode::Panel, 0, copy.GetName()));
+        ASSERT_TRUE(copy.SaveToDB(project));
+        project.EndSession();
+        EXPECT_EQ(project.UndoList().size(), steps);
+        ++opened;
+    }
+    EXPECT_EQ(opened, 5);
 }
 
 } // namespace

@@ -161,6 +161,37 @@ TEST_F(PanelModifyFormTest, TheStatusLineSaysWhyTheDryingCannotBeJudged)
         << form.StatusBar->text().toStdString();
 }
 
+// A new layered structure holds 0 for both surface resistances until its
+// type is chosen: no U is shown and the status line asks for the type; the
+// type then gives its resistances without a question, even where the
+// program option would keep resistances the user had typed.
+TEST_F(PanelModifyFormTest, ANewStructureShowsNoUUntilItsTypeGivesItsSurfaceResistances)
+{
+    TProgramOptions options;
+    options.ChangeAlphas = false;
+    Program().ProgramOptions = &options;
+    Panel fresh = BrickWall();
+    fresh.Type = PanelType();
+    fresh.Rse = 0;
+    fresh.Rsi = 0;
+    TPanelModifyForm form(fresh, nullptr, Db.get());
+    EXPECT_EQ(form.LayeredkCalculated->text(), QStringLiteral("-"));
+    EXPECT_EQ(form.kCalculated->text(), QStringLiteral("-"));
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("[nincs típus]"));
+
+    SelectType(form.PanelTypes, 0);
+    EXPECT_FLOAT_EQ(fresh.Rse, 0.04f);
+    EXPECT_FLOAT_EQ(fresh.Rsi, 0.13f);
+    EXPECT_NEAR(fresh.kFromLayers, BrickWallU, 1e-4);
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(fresh.kFromLayers, 3) + QStringLiteral(" W/m²K"));
+    EXPECT_NE(form.StatusBar->text(), QStringLiteral("[nincs típus]"));
+
+    // Resistances of the user's own stay when the option says so.
+    Leave(form.Rsi, QStringLiteral("0,2"));
+    SelectType(form.PanelTypes, 1);
+    EXPECT_FLOAT_EQ(fresh.Rsi, 0.2f);
+}
+
 TEST_F(PanelModifyFormTest, ValidationMessages)
 {
     // No layers first, then no type.

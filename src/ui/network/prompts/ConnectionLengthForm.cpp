@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "widgets/ReadControlValue.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,8 @@ TConnectionLengthForm::TConnectionLengthForm(QWidget *owner, float &length)
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     FinishForm();
+    // A prompt: Esc cancels it, whatever was typed.
+    SetAsksBeforeDiscarding(*this, false);
     Length->setText(UserFloatToStrF(m_length, ffGeneral, 5, 0));
     connect(OK, &QPushButton::clicked, this, &TConnectionLengthForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "FHRegisterForm.h"
 
 #include "ui_FHRegisterForm.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ TFHRegisterForm::TFHRegisterForm(QWidget *owner, qint16 &heating, qint16 &coolin
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     FinishForm();
+    // A prompt: Esc cancels it, whatever was typed.
+    SetAsksBeforeDiscarding(*this, false);
     HeatingPanels->setText(QString::number(m_heating));
     if (coolingShown) {
         CoolingPanels->setText(QString::number(m_cooling));

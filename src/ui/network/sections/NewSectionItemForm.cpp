@@ -15,6 +15,7 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -63,6 +64,8 @@ TNewSectionItemForm::TNewSectionItemForm(QWidget *owner, const QString &name, bo
         SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_SECTIONNAMELIMIT")), {qint64(MaxNameLength)});
     Name1->setToolTip(limit);
     Name2->setToolTip(limit);
+    // A name prompt: Esc cancels it, whatever was typed.
+    SetAsksBeforeDiscarding(*this, false);
     WithPath->setText(PathMacroText());
     WithPartialPath->setText(PartPathMacroText());
     // The identifiers are dragged out of the labels that explain them.

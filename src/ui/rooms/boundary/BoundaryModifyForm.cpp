@@ -345,8 +345,8 @@ void TBoundaryModifyForm::ApplyTypeLayout()
     for (QWidget *w : {static_cast<QWidget *>(k), static_cast<QWidget *>(kLabel), static_cast<QWidget *>(kUnit)})
         w->setVisible(t != 26);
     const bool calculated = m_boundary.WindowCalc.CalculatedWindow != WindowCalcClass::NoCalculation;
-    SetEditReadOnlyLook(k, G && calculated);
-    SetEditReadOnlyLook(GlassRatio, G && calculated);
+    SetEditReadOnlyLook(k, G && calculated, WindowCalculationSource());
+    SetEditReadOnlyLook(GlassRatio, G && calculated, WindowCalculationSource());
     Enable({GlassModeNu, GlassModeg, Nu, g}, !calculated);
     Enable({Absorption, Emission, MSZWall, m_ui->AbsorptionLabel, m_ui->EmissionLabel}, O && !G && !B);
     Enable({FarCovering, IDiffFactor, m_ui->IDiffFactorLabel}, m_boundary.Gradient == 90);

@@ -219,7 +219,11 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     m_ui->OK->setDefault(true);
     FunctionChange(false);
 
-    m_ui->PageControl1->setCurrentIndex(std::clamp(UpperPageIndex(), 0, m_ui->PageControl1->count() - 1));
+    // A room without its size, a new one first of all, opens on the page
+    // where the size is given, whatever page was used last: what is typed
+    // first lands in the floor area.
+    const int page = m_room->MissingSizeInputs().isEmpty() ? UpperPageIndex() : 0;
+    m_ui->PageControl1->setCurrentIndex(std::clamp(page, 0, m_ui->PageControl1->count() - 1));
     PageControl1Change();
     LogCalculationTime(QStringLiteral("TRoomModifyForm init"));
 
@@ -269,7 +273,7 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
         SetStatus(warning);
     RefreshResults(true);
     // After the pages' refresh, which may clear the status line.
-    ShowBoundaryGaps();
+    ShowMissingInputs();
 
     ConnectControls();
     // The general page's summary is a wide grid: the page is never
@@ -554,15 +558,19 @@ bool TRoomModifyForm::CalculateRoom(QString *failure)
     return false;
 }
 
-void TRoomModifyForm::ShowBoundaryGaps()
+void TRoomModifyForm::ShowMissingInputs()
 {
     const QString shown = StatusText();
     if (!shown.isEmpty() && shown != m_gapStatus)
         return;
+    // The room's own sizes first: without them no boundary's figure helps.
+    QStringList parts = m_room->MissingSizeInputs();
     const QStringList gaps = m_room->MissingBoundaryInputs();
-    QString text = gaps.value(0);
+    if (!gaps.isEmpty())
+        parts << gaps.first();
     if (gaps.size() > 1)
-        text += QLatin1Char(' ') + DisplayFormat(Tr("IDS_ROOMBOUNDARYGAPSMORE"), {qint64(gaps.size() - 1)});
+        parts << DisplayFormat(Tr("IDS_ROOMBOUNDARYGAPSMORE"), {qint64(gaps.size() - 1)});
+    const QString text = parts.join(QLatin1Char(' '));
     m_gapStatus = text;
     SetStatus(text);
 }
@@ -580,17 +588,24 @@ void TRoomModifyForm::Recalculate(bool rebuild)
     if (!CalculateRoom(&failure))
         ShowMessageBox(this, failure, MB_ICONSTOP | MB_OK);
     RefreshResults(rebuild);
-    ShowBoundaryGaps();
+    ShowMissingInputs();
 }
 
 void TRoomModifyForm::RefreshResults(bool rebuild)
 {
     const Room &r = *m_room;
     const double v = r.GetAirVolume();
+    // Without its floor area or volume the room's loads would be figures
+    // worked out around what is missing: they show as not there, and the
+    // status line says what to enter.
+    const bool sized = r.MissingSizeInputs().isEmpty();
     const bool heated = (r.CalcFlags & Room::CalcHeating) != 0;
     const bool cooled = (r.CalcFlags & Room::CalcCooling) != 0;
-    const auto per = [](bool shown, double value, double divisor) {
-        return shown && divisor > 0 ? Gen(value / divisor, 3) : QString();
+    const auto per = [&](bool shown, double value, double divisor) {
+        return shown && sized && divisor > 0 ? Gen(value / divisor, 3) : QString();
+    };
+    const auto load = [&](bool shown, double value) {
+        return !shown ? QString() : sized ? Gen(value, 5) : QStringLiteral("-");
     };
     m_ui->Volume1->setText(WithUnit(Gen(r.CalculatedVolume, 5), " m³"));
     m_ui->Volume3->setText(WithUnit(Gen(r.CalculatedCeilingVolume, 5), " m³"));
@@ -604,19 +619,19 @@ void TRoomModifyForm::RefreshResults(bool rebuild)
     m_ui->MassProArea->setText(WithUnit(perArea(r.TotalMass), " kg/m²"));
     m_ui->HeatMassProArea->setText(WithUnit(perArea(r.TotalHeatMass), " kg/m²"));
     m_ui->HeatCapacityProArea->setText(WithUnit(perArea(r.TotalHeatCapacity), " kJ/m²K"));
-    m_ui->HeatingSum0->setText(heated ? Gen(r.Heating.Power, 5) : QString());
+    m_ui->HeatingSum0->setText(load(heated, r.Heating.Power));
     m_ui->HeatingSum1->setText(per(heated, r.Heating.Power, r.Area));
     m_ui->HeatingSum2->setText(per(heated, r.Heating.Power, v));
     const double peak = r.GetPeakCoolingLoad();
-    m_ui->CoolingSum0->setText(cooled ? Gen(peak, 5) : QString());
+    m_ui->CoolingSum0->setText(load(cooled, peak));
     m_ui->CoolingSum1->setText(per(cooled, peak, r.Area));
     m_ui->CoolingSum2->setText(per(cooled, peak, v));
     m_ui->RadiatorSum->setText(Gen(r.GetRadiatorsPower(), 6));
     m_ui->FloorHeatingSum->setText(Gen(FloorHeatingPower(r), 6));
     m_ui->TransPower->setText(Gen(r.Heating.TransPower, 5));
     m_ui->SunShinePower->setText(r.Heating.SunShineFlag ? Gen(r.Heating.SunShinePower, 5) : QString());
-    m_ui->CalculatedFiltPower->setText(Gen(r.Heating.FiltPower, 5));
-    m_ui->HeatingPower->setText(Gen(r.Heating.Power, 5));
+    m_ui->CalculatedFiltPower->setText(load(true, r.Heating.FiltPower));
+    m_ui->HeatingPower->setText(load(true, r.Heating.Power));
     m_ui->Ht->setText(TransCoefficientsText(r.GetTransCoefficientsByHeading()));
     // The n50 load, the filtration load and the air-flow load, as the
     // calculation split them.

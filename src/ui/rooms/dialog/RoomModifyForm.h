@@ -136,11 +136,12 @@ private:
     void ShowRoom();
     void StoreFunction();
     bool CalculateRoom(QString *failure);
-    // The boundaries that count 0 W for an input they lack, in the status
-    // line: the first one's warning, and how many more there are. Another
+    // The sizes the room lacks and the boundaries that count 0 W for an
+    // input they lack, in the status line: each missing size, the first
+    // boundary's warning and how many more there are. Another
     // message standing there (a value refused, a failed calculation, the
     // lost building) is not covered.
-    void ShowBoundaryGaps();
+    void ShowMissingInputs();
     QWidget *PageByName(const QString &name) const;
 
     std::unique_ptr<Ui::TRoomModifyForm> m_ui;
@@ -154,7 +155,7 @@ private:
     bool m_buildingUnresolved = false;
     bool m_closingAccepted = false;
     RoomChartOperations *m_chartOperations = nullptr;
-    // What ShowBoundaryGaps put into the status line last.
+    // What ShowMissingInputs put into the status line last.
     QString m_gapStatus;
 };
 

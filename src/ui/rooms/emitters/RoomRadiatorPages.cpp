@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/RadiatorDBItem.h"
 #include "hydraulics/emitters/Radiator.h"
@@ -494,13 +495,20 @@ Radiator TRoomRadiatorPages::RadiatorFromCell() const
 
 void TRoomRadiatorPages::AddRadiators()
 {
-    if (!CanAddRadiator())
+    // Felvesz adds the radiators or says why it adds none.
+    if (!CanAddRadiator()) {
+        SetStatus(Languages().TextOrKey(m_item ? QStringLiteral("IDS_RADIATORNOSIZECHOSEN")
+                                               : QStringLiteral("IDS_RADIATORNOFAMILYCHOSEN")));
         return;
+    }
     SetStatus(QString());
     QString error;
     try {
         Radiator radiator = RadiatorFromCell();
         const int n = int(ParseValue(NumOfRadiators->text(), PV_NONNEGATIVE));
+        if (n < 1)
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATORCOUNTZERO")));
+        int leftOut = 0;
         int k = 1;
         const auto taken = [this](const QString &name) {
             for (const Radiator &r : m_room.Radiators)
@@ -514,10 +522,14 @@ void TRoomRadiatorPages::AddRadiators()
             radiator.Name = QString::number(k);
             ++k;
             radiator.SetOwnerTexts(m_room.NetworkName1, m_room.NetworkName2, m_room.GetName());
-            if (!AskConnectionLength(radiator))
-                continue; // this one is not added; the others still are
+            if (!AskConnectionLength(radiator)) {
+                ++leftOut; // this one is not added; the others still are
+                continue;
+            }
             m_room.Radiators.push_back(radiator);
         }
+        if (leftOut > 0)
+            error = DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_RADIATORSLEFTOUT")), {qint64(leftOut), qint64(n)});
     } catch (const std::exception &e) {
         error = ErrorText(e);
     }
@@ -673,7 +685,8 @@ void TRoomRadiatorPages::UpdateRadiatorActions()
                        DeleteRadiatorAction})
         if (a)
             a->setEnabled(row);
-    AddRadiatorButton->setEnabled(CanAddRadiator());
+    // With a family chosen, Felvesz says what it still needs.
+    AddRadiatorButton->setEnabled(m_item != nullptr);
     ChangeRadiatorButton->setEnabled(CanAddRadiator() && row);
 }
 

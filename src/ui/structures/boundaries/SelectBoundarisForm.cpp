@@ -29,12 +29,15 @@
 #include "storage/ProjektOptions.h"
 #include "widgets/controls/TreeWidgetView.h"
 #include "core/FloatFormat.h"
+#include "core/SafeFormat.h"
+#include "widgets/DiscardQuestion.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -221,29 +224,12 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     UpdateActions();
 
     // 6. The default values.
-    FillCompassCombo(Compass, def.Compass, m_room.Compass);
-    FillGradientCombo(Gradient, def.Gradient);
-    Absorption->setText(FabricNumberText(def.Absorption, 3));
-    Emission->setText(FabricNumberText(def.Emission, 3));
-    NightPlusR->setText(FabricNumberText(def.FNightPlusR, 4));
-    ShadowFactorWinter->setText(FabricNumberText(def.FShadowFactorWinter, 4));
-    SelectBoundarisFillTexts(SunFactor, QStringLiteral("IDS_SUNFACTOR+"), 3, def.SunFactor);
-    Nu->setText(FabricNumberText(def.GetGlassFactor(), 4));
-    g->setText(FabricNumberText(def.GetGlassgValue(), 4));
-    SelectBoundarisFillTexts(ShadowMode, QStringLiteral("IDS_SHADOWMODES+"), 3, def.ShadowMode);
-    ShadowFactor->setText(FabricNumberText(def.ShadowFactor, 4));
-    IDiffFactor->setText(FabricNumberText(def.IDiffFactor, 4));
-    (def.GlassMode != 0 ? GlassModeg : GlassModeNu)->setChecked(true);
-    GlassModeClick();
-
     m_otherSideRecord = def.OverSideTemp;
     const BoundaryDialogServices &services = BoundaryServices();
     if (services.CreateOtherSideFrame && services.LoadOtherSide) {
         m_otherSide = services.CreateOtherSideFrame(TOthersideTempFrame1);
-        if (m_otherSide) {
+        if (m_otherSide)
             TOthersideTempFrame1->layout()->addWidget(m_otherSide);
-            services.LoadOtherSide(m_otherSide, &m_otherSideRecord);
-        }
     }
     if (!m_otherSide) {
         auto *missing = new QLabel(BoundaryNotAvailableText(), TOthersideTempFrame1);
@@ -257,22 +243,22 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     // 7. and 8. The coverings, bound to the default boundary and telling the
     // dialog of each change, the shading results and the pictures.
     def.UpdateCoveringSides();
-    CoveringSides->Setup(&def, true, true, &SelectBoundarisCoveringChanged, this);
-    FarCovering->Setup(&def, &SelectBoundarisCoveringChanged, this);
-    FarCovering->ShowValues();
     SunIntensity->setVisible(false);
-    ShadowRecalc();
-    ShowCompassPicture(CompassImage, def);
-    ShowGradientPicture(GradientImage, def);
-    for (QWidget *w : {static_cast<QWidget *>(IDiffFactorLabel), static_cast<QWidget *>(IDiffFactor),
-                       static_cast<QWidget *>(FarCovering)})
-        w->setEnabled(def.Gradient == 90);
+    FillPane();
 
     BoundarisList->viewport()->installEventFilter(this);
     CompassImage->installEventFilter(this);
     IDiffFactor->installEventFilter(this);
     connect(PanelGroups, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { GroupChange(node); });
-    connect(BoundarisList, &QTreeWidget::itemSelectionChanged, this, [this] { ChangeSelection(); });
+    // The pane follows the list the user works in: a boundary of the room
+    // clicked or moved to shows its own values, a structure the defaults it
+    // is added with.
+    connect(BoundarisList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        UpdateActions();
+        if (BoundarisList->hasFocus())
+            BoundarySelectionChanged();
+    });
+    connect(BoundarisList, &QTreeWidget::itemPressed, this, [this] { BoundarySelectionChanged(); });
     connect(PanelsList, &QTreeWidget::itemSelectionChanged, this, [this] { ChangeSelection(); });
     connect(BoundarisList, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyActionExecute(); });
     connect(PanelsList, &QTreeWidget::itemDoubleClicked, this, [this] { AddActionExecute(); });
@@ -289,6 +275,8 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+    // It edits the room's boundaries: Esc asks before changes go.
+    SetAsksBeforeDiscarding(*this, true);
     // The structures are in view at once: those of the group added from
     // last in the run, else of the first group that has any.
     OpenPickerOnGroup(PanelGroups, Program().Project, ItemCode::Panel, {LastPickedGroup(ItemCode::Panel)});
@@ -323,6 +311,89 @@ void TSelectBoundarisForm::SelectBoundary(int index)
         BoundarisList->topLevelItem(index)->setSelected(true);
     }
     UpdateActions();
+    // A boundary on show follows the selection to the row now chosen.
+    if (m_shown)
+        ShowPane(index >= 0 && index < int(m_room.Boundaries.size()) ? &m_room.Boundaries[size_t(index)] : nullptr);
+}
+
+void TSelectBoundarisForm::BoundarySelectionChanged()
+{
+    const int row = SelectedBoundary();
+    ShowPane(row >= 0 ? &m_room.Boundaries[size_t(row)] : nullptr);
+}
+
+void TSelectBoundarisForm::ShowPane(const Boundary *shown)
+{
+    if (!shown && !m_shown)
+        return; // the defaults are on show already
+    // What was typed for the defaults is kept before the pane shows a
+    // boundary; a refused value keeps the defaults on show, and says so.
+    if (shown && !m_shown && !ReadDefaultBoundary())
+        return;
+    if (!shown)
+        m_shown.reset();
+    else if (!m_shown)
+        m_shown = std::make_unique<Boundary>(*shown);
+    else
+        *m_shown = *shown; // in place: the frames stay bound to it
+    FillPane();
+}
+
+Boundary &TSelectBoundarisForm::PaneBoundary()
+{
+    return m_shown ? *m_shown : DefaultBoundary();
+}
+
+void TSelectBoundarisForm::FillPane()
+{
+    Boundary &b = PaneBoundary();
+    const bool defaults = !m_shown;
+    {
+        // The controls show the values; only the user's changes are read.
+        const QSignalBlocker compass(Compass), gradient(Gradient), glass(GlassModeNu);
+        FillCompassCombo(Compass, b.Compass, m_room.Compass);
+        FillGradientCombo(Gradient, b.Gradient);
+        Absorption->setText(FabricNumberText(b.Absorption, 3));
+        Emission->setText(FabricNumberText(b.Emission, 3));
+        NightPlusR->setText(FabricNumberText(b.FNightPlusR, 4));
+        ShadowFactorWinter->setText(FabricNumberText(b.FShadowFactorWinter, 4));
+        SelectBoundarisFillTexts(SunFactor, QStringLiteral("IDS_SUNFACTOR+"), 3, b.SunFactor);
+        Nu->setText(FabricNumberText(b.GetGlassFactor(), 4));
+        g->setText(FabricNumberText(b.GetGlassgValue(), 4));
+        SelectBoundarisFillTexts(ShadowMode, QStringLiteral("IDS_SHADOWMODES+"), 3, b.ShadowMode);
+        ShadowFactor->setText(FabricNumberText(b.ShadowFactor, 4));
+        IDiffFactor->setText(FabricNumberText(b.IDiffFactor, 4));
+        (b.GlassMode != 0 ? GlassModeg : GlassModeNu)->setChecked(true);
+    }
+    GlassModeClick();
+    if (m_otherSide && BoundaryServices().LoadOtherSide)
+        BoundaryServices().LoadOtherSide(m_otherSide, defaults ? &m_otherSideRecord : &m_shown->OverSideTemp);
+    if (defaults) {
+        CoveringSides->Setup(&b, true, true, &SelectBoundarisCoveringChanged, this);
+        FarCovering->Setup(&b, &SelectBoundarisCoveringChanged, this);
+    } else {
+        b.UpdateCoveringSides();
+        CoveringSides->Setup(&b, false, false, nullptr, nullptr);
+        FarCovering->Setup(&b, nullptr, nullptr);
+    }
+    FarCovering->ShowValues();
+    ShadowRecalc();
+    ShowCompassPicture(CompassImage, b);
+    ShowGradientPicture(GradientImage, b);
+    // A boundary's own values are changed in its dialog (Módosít...): here
+    // they are shown, not taken.
+    for (QWidget *w : {static_cast<QWidget *>(Compass), static_cast<QWidget *>(Gradient),
+                       static_cast<QWidget *>(m_ui->TabSheet1), static_cast<QWidget *>(m_ui->TabSheet2),
+                       static_cast<QWidget *>(m_ui->TabSheet3)})
+        w->setEnabled(defaults);
+    for (QWidget *w : {static_cast<QWidget *>(IDiffFactorLabel), static_cast<QWidget *>(IDiffFactor),
+                       static_cast<QWidget *>(FarCovering)})
+        w->setEnabled(b.Gradient == 90);
+    m_ui->PaneSubject->setText(defaults ? Languages().TextOrKey(QStringLiteral("IDS_BOUNDARYPANEDEFAULTS"))
+                                        : DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_BOUNDARYPANESHOWN")),
+                                                        {b.Name}));
+    m_ui->PaneSubject->setToolTip(Languages().TextOrKey(defaults ? QStringLiteral("IDS_BOUNDARYPANEDEFAULTSHINT")
+                                                                 : QStringLiteral("IDS_BOUNDARYPANESHOWNHINT")));
 }
 
 void TSelectBoundarisForm::UpdateActions()
@@ -420,6 +491,9 @@ bool TSelectBoundarisForm::LoadPanel(int row, Panel &panel) const
 
 bool TSelectBoundarisForm::ReadDefaultBoundary()
 {
+    // A boundary on show: the defaults were read as it came on show.
+    if (m_shown)
+        return true;
     ShowFabricStatus(StatusBar, QString());
     Boundary work(DefaultBoundary());
     try {
@@ -495,6 +569,8 @@ void TSelectBoundarisForm::AddActionExecute()
 void TSelectBoundarisForm::ChangeSelection()
 {
     UpdateActions();
+    // A structure chosen shows the defaults its boundary will take.
+    ShowPane(nullptr);
     const int row = SelectedPanel();
     if (row < 0 || !ReadDefaultBoundary())
         return;
@@ -525,6 +601,8 @@ void TSelectBoundarisForm::ModifyActionExecute()
             copy.A = copy.NumOf * copy.x * copy.y;
         m_room.Boundaries[size_t(i)].Assign(copy);
         ShowBoundaries(false);
+        if (m_shown)
+            ShowPane(&m_room.Boundaries[size_t(i)]);
     }
 }
 
@@ -636,6 +714,8 @@ void TSelectBoundarisForm::BoundarisListDragDrop(QTreeWidgetItem *target)
 
 void TSelectBoundarisForm::CompassChange()
 {
+    if (m_shown)
+        return;
     try {
         DefaultBoundary().Compass = ReadCompassCombo(Compass);
     } catch (const Exception &) {
@@ -648,6 +728,8 @@ void TSelectBoundarisForm::CompassChange()
 
 void TSelectBoundarisForm::CompassImageMouseDown(int px, int py)
 {
+    if (m_shown)
+        return;
     qint16 compass = 0;
     if (!PickCompassOnPicture(Compass, CompassImage, px, py, compass))
         return;
@@ -657,6 +739,8 @@ void TSelectBoundarisForm::CompassImageMouseDown(int px, int py)
 
 void TSelectBoundarisForm::GradientChange()
 {
+    if (m_shown)
+        return;
     Boundary &def = DefaultBoundary();
     def.Gradient = qint16(ReadGradientCombo(Gradient));
     FarCovering->ShowValues();
@@ -706,12 +790,15 @@ void TSelectBoundarisForm::MSZShadowClick()
 
 void TSelectBoundarisForm::ShadowRecalc()
 {
-    Boundary &def = DefaultBoundary();
-    try {
-        def.IDiffFactor = qMin(1.0f, ReadEditValue(IDiffFactor, PV_NONNEGATIVE));
-    } catch (const Exception &) {
-        SunIntensity->setVisible(false);
-        return;
+    // The radiation of the boundary on show, or of the defaults as typed.
+    Boundary &def = PaneBoundary();
+    if (!m_shown) {
+        try {
+            def.IDiffFactor = qMin(1.0f, ReadEditValue(IDiffFactor, PV_NONNEGATIVE));
+        } catch (const Exception &) {
+            SunIntensity->setVisible(false);
+            return;
+        }
     }
     const auto &radiation = RoomCalculationHooks().Radiation;
     if (!radiation)

@@ -135,6 +135,13 @@ protected:
     void reject() override;
 
 private:
+    // The right pane shows what it applies to: the defaults every boundary
+    // added takes (editable), or a boundary of the room chosen in its list
+    // (read-only; its dialog, Módosít..., changes it). Its heading says which.
+    void BoundarySelectionChanged();
+    void ShowPane(const Boundary *shown);
+    void FillPane();
+    Boundary &PaneBoundary();
     void UpdateActions();
     void FillBoundarisList(bool allRows);
     // The room worked out again, then its rows shown.
@@ -166,6 +173,9 @@ private:
     // The record the other-side frame edits: the default boundary's, taken
     // over with the other values by ReadDefaultBoundary.
     TOthersideTempClass m_otherSideRecord;
+    // The boundary the pane shows, read-only; none while it shows the
+    // defaults.
+    std::unique_ptr<Boundary> m_shown;
 };
 
 // The columns of a room's boundary list while the language gives no layout

@@ -1,4 +1,5 @@
-// A boundary of an outside kind that counts 0 W because an input its method
+// A room without the floor area or the volume its heat loss needs, and a
+// boundary of an outside kind that counts 0 W because an input its method
 // needs is missing (a floor on the ground without its perimeter, an attic
 // ceiling whose other side is at the room's own temperature) is named, with
 // what to enter, in the three places a user meets it: the room dialog's
@@ -23,6 +24,9 @@
 #include "ui/rooms/dialog/RoomDialogPage.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -85,7 +89,10 @@ protected:
                   {{"IDS_CONTACTWITHEARTHLENGTHWARNING", "%s: kerület?"},
                    {"IDS_BOUNDARYOTHERSIDEROOMTEMP", "%s: túloldal %g °C?"},
                    {"IDS_ROOMBOUNDARYETWARNING", "Határolások"},
-                   {"IDS_GLOBALERRORS+47", "Helyiségek\\Hiányzó adat"}});
+                   {"IDS_GLOBALERRORS+47", "Helyiségek\\Hiányzó adat"},
+                   {"IDS_ROOMAREAMISSING", "alapterület?"},
+                   {"IDS_ROOMVOLUMEMISSING", "belmagasság vagy térfogat?"},
+                   {"IDS_GLOBALERRORS+50", "Helyiségek\\Méret nélkül"}});
         langs.Install();
         TRegistry::SetBaseFolder(settings.path());
         Program().Project = &p.project;
@@ -231,4 +238,73 @@ TEST_F(BoundaryGapsTest, AnOutsideBoundaryThatCountsZeroWattsIsNamedWhereTheUser
         EXPECT_TRUE(p.project.DeleteItem(ItemCode::Room, NoID, name));
         p.project.EndSession();
     }
+}
+
+// A new room has no size: its dialog opens on the general page whatever page
+// was used last, the status line says what is missing and where, no load is
+// shown as a figure until the floor area and the height are there, and the
+// error list names the room until then.
+TEST_F(BoundaryGapsTest, ARoomWithoutItsSizeSaysSoAndShowsNoLoad)
+{
+    Boundary wall;
+    wall.Name = QStringLiteral("Fal");
+    wall.Type.Set(0);
+    wall.NumOf = 1;
+    wall.x = 5;
+    wall.y = 2.7f;
+    wall.U = 0.24f;
+    Room sized = StoreRoom(QStringLiteral("Szoba"), wall);
+    Room fresh(sized);
+    fresh.Area = 0;
+    fresh.Height = 0;
+    p.AddRoom(QStringLiteral("Konyha"), fresh);
+
+    const auto label = [](TRoomModifyForm &form, const char *name) {
+        return form.findChild<QLabel *>(QString::fromLatin1(name))->text();
+    };
+    const auto enter = [](TRoomModifyForm &form, const char *name, const QString &text) {
+        auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+        edit->setText(text);
+        emit edit->editingFinished();
+    };
+    TRoomModifyForm::UpperPageIndex() = 1;
+    {
+        Room opened(fresh);
+        TRoomModifyForm form(opened, Context(), nullptr);
+        auto *pages = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("MainPage"));
+        EXPECT_EQ(form.StatusText(), QStringLiteral("alapterület?"));
+        for (const char *load : {"HeatingSum0", "HeatingPower", "CalculatedFiltPower"})
+            EXPECT_EQ(label(form, load), QStringLiteral("-")) << load;
+        EXPECT_EQ(label(form, "HeatingSum1"), QString());
+
+        enter(form, "Area", QStringLiteral("18"));
+        EXPECT_EQ(form.StatusText(), QStringLiteral("belmagasság vagy térfogat?"));
+        EXPECT_EQ(label(form, "HeatingSum0"), QStringLiteral("-"));
+
+        enter(form, "Height", QStringLiteral("2,7"));
+        EXPECT_EQ(form.StatusText(), QString());
+        EXPECT_GT(label(form, "HeatingSum0").toDouble(), 0) << label(form, "HeatingSum0").toStdString();
+        EXPECT_NE(label(form, "HeatingSum1"), QString());
+    }
+    // A room with its size opens where the last one was left.
+    TRoomModifyForm::UpperPageIndex() = 1;
+    {
+        Room opened(sized);
+        TRoomModifyForm form(opened, Context(), nullptr);
+        EXPECT_EQ(form.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->currentIndex(), 1);
+    }
+
+    EXPECT_EQ(CheckerEntries(QStringLiteral("Konyha")), QStringList{QStringLiteral("Méret nélkül: alapterület?")});
+    EXPECT_TRUE(CheckerEntries(QStringLiteral("Szoba")).isEmpty());
+    Room noHeight(sized);
+    noHeight.Height = 0;
+    p.AddRoom(QStringLiteral("Kamra"), noHeight);
+    EXPECT_EQ(CheckerEntries(QStringLiteral("Kamra")),
+              QStringList{QStringLiteral("Méret nélkül: belmagasság vagy térfogat?")});
+    // A volume given stands for the height.
+    Room byVolume(noHeight);
+    byVolume.GivedVolume = 40;
+    p.AddRoom(QStringLiteral("Kamra 2"), byVolume);
+    EXPECT_TRUE(CheckerEntries(QStringLiteral("Kamra 2")).isEmpty());
 }

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -87,7 +88,8 @@ protected:
                    {"IDS_ROOMBUILDINGMISSING", "nincs meg az épület"},
                    {"IDS_ROOMFUNCTION+0", "Iroda"},
                    {"IDS_ROOMFUNCTION+1", "Lakószoba"},
-                   {"IDS_WANTBOUNDARYDELETE", "Törli?"}});
+                   {"IDS_WANTBOUNDARYDELETE", "Törli?"},
+                   {"IDS_FORMCLOSEQUESTION", "elveti?"}});
         langs.Install();
         TRegistry::SetBaseFolder(settings.path());
         Program().Project = &p.project;
@@ -310,6 +312,46 @@ TEST_F(RoomModifyFormTest, CancelDropsEveryChangeOkStoresAndUndoRestores)
     ASSERT_TRUE(p.project.Undo());
     Room restored = StoredRoom(QStringLiteral("Iroda"));
     EXPECT_FLOAT_EQ(restored.Heating.Temp, 21);
+}
+
+// The dialog base: Esc on the room dialog after a field was typed asks
+// before the change goes (No keeps the dialog, Yes drops the change); with
+// the program's own cancel question on, that is asked once, not twice. An
+// unchanged dialog closes on Esc without a question.
+TEST_F(RoomModifyFormTest, EscAfterTypingAsksOnceBeforeTheChangeGoes)
+{
+    Room room = WallRoom();
+    p.AddRoom(QStringLiteral("Iroda"), room);
+    const auto escape = [](QDialog &dialog) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &key);
+    };
+    EXPECT_FALSE(ModifyInSession(QStringLiteral("Iroda"), [&](TRoomModifyForm &form) { escape(form); }));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    prompts.Answer(IDNO);
+    prompts.Answer(IDYES);
+    int stillOpen = -1;
+    EXPECT_FALSE(ModifyInSession(QStringLiteral("Iroda"), [&](TRoomModifyForm &form) {
+        Enter(form, "Area", QStringLiteral("30"));
+        escape(form);
+        stillOpen = form.result();
+        escape(form);
+    }));
+    EXPECT_EQ(stillOpen, 0) << "No keeps the dialog";
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("elveti?"));
+    EXPECT_FLOAT_EQ(StoredRoom(QStringLiteral("Iroda")).Area, 18);
+
+    // The program's own question on every cancel is not asked again.
+    programOptions.CancelQuestion = true;
+    prompts.Messages.clear();
+    prompts.Answer(IDYES);
+    EXPECT_FALSE(ModifyInSession(QStringLiteral("Iroda"), [&](TRoomModifyForm &form) {
+        Enter(form, "Area", QStringLiteral("30"));
+        escape(form);
+    }));
+    EXPECT_EQ(prompts.Messages.size(), 1);
 }
 
 // An imported room whose inside walls and ceiling all have the room's own

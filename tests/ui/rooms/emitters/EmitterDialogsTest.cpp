@@ -94,7 +94,10 @@ protected:
                        {"IDS_RADIATORCHARTRETURN", "Visszatérő vízhőmérséklet [°C]"},
                        {"IDS_RADIATORCHARTPOWER", "Teljesítmény [W]"},
                        {"IDS_VOLUMENAME", "Térfogatáram"},
-                       {"IDS_VOLUMEDIMS+0", "[l/perc]"}});
+                       {"IDS_VOLUMEDIMS+0", "[l/perc]"},
+                       {"IDS_RADIATORNOSIZECHOSEN", "no size"},
+                       {"IDS_RADIATORCOUNTZERO", "count 0"},
+                       {"IDS_RADIATORSLEFTOUT", "%d of %d left out"}});
         languages.Install();
         Program().DeviceDatabase =
             std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
@@ -635,6 +638,52 @@ TEST_F(EmitterDialogsTest, EachAddedRadiatorAsksItsConnectionLength)
     EXPECT_FLOAT_EQ(room.Radiators[2].GetHydraulic().Tube.Length, 2.5f);
     Program().ProgramOptions = nullptr;
     Program().ProjektOptions = nullptr;
+}
+
+// Felvesz adds the radiators or says why it adds none: a heading or a cell
+// without a size, a count of 0, a connection length cancelled. The button
+// stays live while a family is chosen, so that it can say so.
+TEST_F(EmitterDialogsTest, FelveszAddsTheRadiatorOrSaysWhyNot)
+{
+    TProgramOptions program;
+    program.GetConnectionLength = true;
+    Program().ProgramOptions = &program;
+    bool cancelLength = true;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        auto *length = qobject_cast<TConnectionLengthForm *>(&dialog);
+        if (!length || cancelLength)
+            return IDCANCEL;
+        length->OK->click();
+        return length->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    TRoomRadiatorPages pages(room);
+    pages.RadiatorsTreeView->setCurrentItem(
+        pages.RadiatorsTreeView->findItems(Family, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    Type(pages.ForwardTemperature, QStringLiteral("70"));
+    Type(pages.BackwardTemperature, QStringLiteral("55"));
+
+    pages.RadiatorsStringGrid->setCurrentCell(0, 1);
+    ASSERT_TRUE(pages.AddRadiatorButton->isEnabled());
+    pages.AddRadiatorButton->click();
+    EXPECT_TRUE(room.Radiators.empty());
+    EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("no size"));
+
+    pages.RadiatorsStringGrid->setCurrentCell(1, 1);
+    pages.NumOfRadiators->setText(QStringLiteral("0"));
+    pages.AddRadiatorButton->click();
+    EXPECT_TRUE(room.Radiators.empty());
+    EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("count 0"));
+
+    pages.NumOfRadiators->setText(QStringLiteral("1"));
+    pages.AddRadiatorButton->click();
+    EXPECT_TRUE(room.Radiators.empty());
+    EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("1 of 1 left out"));
+
+    cancelLength = false;
+    pages.AddRadiatorButton->click();
+    EXPECT_EQ(room.Radiators.size(), 1u);
+    EXPECT_NE(pages.StatusBar->text(), QStringLiteral("1 of 1 left out"));
+    Program().ProgramOptions = nullptr;
 }
 
 // "Választék...": the choosers offer what the edited selection set holds;

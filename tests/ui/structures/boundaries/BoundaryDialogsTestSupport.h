@@ -44,7 +44,9 @@ protected:
                      {"IDS_NOTAVAILABLE", "Nem érhető el."},
                      {"IDS_GLASSTYPES+0", "Kettős;0.862"},
                      {"IDS_SHADOWTYPES+0", "Redőny;0.2;0.25;0.3;0.35"},
-                     {"IDS_ISOKUTYPES+0", "Alumínium redőny;0.09;0.12;0.15"}});
+                     {"IDS_ISOKUTYPES+0", "Alumínium redőny;0.09;0.12;0.15"},
+                     {"IDS_BOUNDARYPANEDEFAULTS", "[alapértékek]"},
+                     {"IDS_BOUNDARYPANESHOWN", "[%s, csak megtekintésre]"}});
         m_texts.Install();
         project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
                                                     ContainerKind::Project);

@@ -348,6 +348,51 @@ TEST_F(SelectBoundarisFormTest, TheOtherSideDefaultIsEditedInTheStructureDialogs
     EXPECT_EQ(frame->BuWinter->text(), QStringLiteral("0.7"));
 }
 
+// The right pane shows what it applies to: the defaults new boundaries take,
+// editable, or a boundary chosen in the room's list, read-only with its own
+// values (its dialog changes it). What was typed for the defaults is kept
+// as the pane turns to a boundary, and shows again with a structure chosen.
+TEST_F(SelectBoundarisFormTest, ThePaneShowsTheChosenBoundaryReadOnlyAndKeepsTheTypedDefaults)
+{
+    TSelectBoundarisForm::DefaultBoundary().OverSideTemp.SetTemperatures(8, 22, 0);
+    Boundary ceiling = Simple("Padlásfödém", 4, 4, 5);
+    ceiling.OverSideTemp.SetTemperatures(-2, 30, 0);
+    room.Boundaries = {ceiling};
+    TSelectBoundarisForm form(nullptr, room);
+    auto *frame = form.TOthersideTempFrame1->findChild<TOthersideTempFrame *>();
+    ASSERT_NE(frame, nullptr);
+    auto *subject = form.findChild<QLabel *>(QStringLiteral("PaneSubject"));
+    EXPECT_NE(subject, nullptr) << "the pane's heading";
+    const auto heading = [subject] { return subject ? subject->text() : QString(); };
+    const QString defaults = heading();
+    EXPECT_EQ(defaults, QStringLiteral("[alapértékek]"));
+    EXPECT_EQ(frame->OverTempWinter->text(), QStringLiteral("8"));
+    EXPECT_TRUE(frame->OverTempWinter->isEnabled());
+    SetEdit(form, "Absorption", QStringLiteral("0.5"));
+
+    // A click on the boundary's row.
+    form.BoundarisList->setCurrentItem(form.BoundarisList->topLevelItem(0));
+    emit form.BoundarisList->itemPressed(form.BoundarisList->topLevelItem(0), 0);
+    EXPECT_EQ(heading(), QStringLiteral("[Padlásfödém, csak megtekintésre]"));
+    EXPECT_EQ(frame->OverTempWinter->text(), QStringLiteral("-2"));
+    EXPECT_FALSE(frame->OverTempWinter->isEnabled()) << "shown, not taken";
+    EXPECT_FALSE(form.Absorption->isEnabled());
+    EXPECT_FALSE(form.Compass->isEnabled());
+    EXPECT_FLOAT_EQ(TSelectBoundarisForm::DefaultBoundary().Absorption, 0.5f) << "the typed default is kept";
+
+    ChooseStructure(form, QStringLiteral("Ablak"));
+    EXPECT_EQ(heading(), defaults);
+    EXPECT_EQ(frame->OverTempWinter->text(), QStringLiteral("8"));
+    EXPECT_TRUE(frame->OverTempWinter->isEnabled());
+    EXPECT_EQ(form.Absorption->text(), QStringLiteral("0.5"));
+    EXPECT_TRUE(form.Absorption->isEnabled());
+
+    form.OKClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(room.Boundaries[0].OverSideTemp.OverTempWinter, -2) << "nothing of the defaults went into it";
+    EXPECT_FLOAT_EQ(TSelectBoundarisForm::DefaultBoundary().OverSideTemp.OverTempWinter, 8);
+}
+
 TEST_F(SelectBoundarisFormTest, TiltAndDirectionOfTheDefaults)
 {
     TSelectBoundarisForm form(nullptr, room);
