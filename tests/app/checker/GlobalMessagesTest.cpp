@@ -228,6 +228,9 @@ TEST_F(CheckerTest, ARoomItsRadiatorsLeaveBelowItsNeedIsNamedWithTheirTemperatur
         auto made = std::make_unique<Room>();
         made->SetNameAndID(QString::fromUtf8(name), id);
         made->Heating.Power = load;
+        // Sized, so that the only entries are the radiators' ones.
+        made->Area = 20;
+        made->Height = 2.7f;
         return made;
     };
     std::vector<std::unique_ptr<Room>> rooms;
