@@ -310,7 +310,11 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
         // 10 production.
         if (!oldNorm)
             return {};
+        // A kind that lacks a system's part has no sum: "-" as the CO2's
+        // cell, the E_P cell says what it lacks.
         const qint16 kind = qint16(column.ID - 41);
+        if (!SumKindWhole(GetSystemSumGaps(&options, context.Project), kind))
+            return QStringLiteral("-");
         return hooks.PrimaryEnergyByKind ? service(hooks.PrimaryEnergyByKind(*this, kind, context)) : QString();
     }
     default:

@@ -725,10 +725,7 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     const std::vector<SystemSumGap> gaps = GetSystemSumGaps(&options, project);
     const bool earlierRules = !options.IsNewEPBDNorm();
     const bool sumWhole = earlierRules && gaps.empty();
-    const auto kindWhole = [&](qint16 kind) {
-        return earlierRules &&
-               std::none_of(gaps.begin(), gaps.end(), [kind](const SystemSumGap &gap) { return gap.Kind == kind; });
-    };
+    const auto kindWhole = [&](qint16 kind) { return earlierRules && SumKindWhole(gaps, kind); };
     const std::vector<BldXmlFloatField> floats = BldXmlEPBDFloats(*this);
     const std::vector<BldXmlShortField> shorts = BldXmlEPBDShorts(*this);
     auto writeFloat = [&](const char *name) {

@@ -55,6 +55,12 @@ struct SystemSumNeeds {
     bool HotWater = false;
 };
 
+// Whether a kind's own sum is whole: none of the gaps is of that kind (a
+// system of it left out, or none of it where one is needed).
+bool SumKindWhole(const std::vector<SystemSumGap> &gaps, qint16 kind);
+// The gaps of one kind.
+std::vector<SystemSumGap> SumGapsOfKind(const std::vector<SystemSumGap> &gaps, qint16 kind);
+
 // Adds a NoSystem gap for each kind the sum needs of which kinds (those of
 // every system that serves it, left out or not) holds none.
 void AddMissingSystemKinds(std::vector<SystemSumGap> &gaps, const std::vector<qint16> &kinds,

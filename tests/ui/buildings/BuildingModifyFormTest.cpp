@@ -15,6 +15,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"
+#include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -1091,6 +1092,35 @@ TEST_F(BuildingModifyFormTest, TheDialogThePrintedCertificateAndTheExportShowOne
     EXPECT_NEAR(number(e.ChildElement(QStringLiteral("SpecificLossLimit")).Text()), qMax, 1e-6);
     EXPECT_NEAR(number(epbd.ChildElement(QStringLiteral("PrimerEnergyLimit")).Text()), epMax, 1e-4);
     EXPECT_NEAR(number(epbd.ChildElement(QStringLiteral("AperV")).Text()), aperV, 5e-5);
+}
+
+// A heated house without a heating system under the earlier rules: its sum
+// of primary energy lacks a part, so the dialog shows no figure of it (it
+// showed "Fűtés 0,000" and "Sus 0"): "-" for the E_P, the heating's part,
+// the renewable sum and the share calculated of them, the heating's tip says
+// what is missing; a kind without a gap keeps its figure.
+TEST_F(BuildingModifyFormTest, ASumThatLacksAPartShowsNoFigureOfIt)
+{
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Room room = WallRoom(20, 80, 137.2f, 1.2f, 0);
+    room.BuildingRefID = id;
+    ASSERT_TRUE(room.Calculate(&options));
+    p.AddRoom(QStringLiteral("Szoba"), room);
+    Building b = p.Load(QStringLiteral("Ház"));
+    ASSERT_TRUE(b.Calculate(Context(), true, true));
+    const std::vector<SystemSumGap> gaps = b.GetSystemSumGaps(&options, &p.project);
+    ASSERT_FALSE(SumKindWhole(gaps, BuildingSystemKind::Heating));
+    ASSERT_TRUE(SumKindWhole(gaps, BuildingSystemKind::Lighting));
+    const QString heatingGap = b.SystemSumGapLines(SumGapsOfKind(gaps, BuildingSystemKind::Heating)).join(QLatin1Char('\n'));
+    ASSERT_FALSE(heatingGap.isEmpty());
+    EXPECT_FALSE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        for (const char *name : {"HeatingPrimerEnergy", "CalculatedPrimerEnergy", "Sus", "CategoryLetter"})
+            EXPECT_EQ(LabelText(form, name), QStringLiteral("-")) << name;
+        EXPECT_EQ(Named<QLineEdit>(form, "MER")->text(), QStringLiteral("-"));
+        EXPECT_EQ(Named<QLabel>(form, "HeatingPrimerEnergy")->toolTip(), heatingGap);
+        EXPECT_NE(LabelText(form, "LightingPrimerEnergy"), QStringLiteral("-"));
+        Press(form, "Cancel");
+    }));
 }
 
 // The heat-loss page's column "Összesen": the resource text has its accent,
