@@ -115,11 +115,7 @@ namespace {
 // lacks.
 QString SystemSumGapsCellText(const std::vector<SystemSumGap> &gaps)
 {
-    QStringList cells;
-    for (const SystemSumGap &gap : gaps)
-        cells << SystemSumGapCell(gap);
-    cells.removeDuplicates();
-    return QStringLiteral("- (") + cells.join(QStringLiteral("; ")) + QLatin1Char(')');
+    return QStringLiteral("- (") + SystemSumGapCells(gaps) + QLatin1Char(')');
 }
 
 // A class with its ratio: "B (90.3%)".

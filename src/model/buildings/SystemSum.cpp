@@ -109,6 +109,15 @@ QString SystemSumGapCell(const SystemSumGap &gap)
     return QStringLiteral("\"%1\": %2").arg(gap.System, gap.Choices);
 }
 
+QString SystemSumGapCells(const std::vector<SystemSumGap> &gaps)
+{
+    QStringList cells;
+    for (const SystemSumGap &gap : gaps)
+        cells << SystemSumGapCell(gap);
+    cells.removeDuplicates();
+    return cells.join(QStringLiteral("; "));
+}
+
 QString RuleSetSwitchMessage(TDataModuleForm &project, const TProjektOptions &options)
 {
     const qint16 rules = SystemModeOfRules(&options).value_or(0);

@@ -72,6 +72,9 @@ void AddMissingSystemKinds(std::vector<SystemSumGap> &gaps, const std::vector<qi
 QString SystemSumGapLine(const SystemSumGap &gap);
 // The short form of a list cell: "\"Gázkazán\": ..." or the missing kind.
 QString SystemSumGapCell(const SystemSumGap &gap);
+// The gaps' short forms, each once, joined by "; ": what a list cell or a
+// result line says a sum lacks.
+QString SystemSumGapCells(const std::vector<SystemSumGap> &gaps);
 // The name of the rule set of a calculation mode as the systems' dialogs
 // offer it ("9/2023 ÉKM szerint").
 QString SystemRuleSetName(qint16 mode);
