@@ -116,6 +116,18 @@ protected:
 
     ProjectContext Context() { return {&p.project, &options, &programOptions}; }
 
+    // A house "Ház" of one room of 137.2 m2 and 240 m3, heated, without
+    // energy systems, as stored.
+    Building HouseOfOneRoom()
+    {
+        const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+        Room room = WallRoom(20, 80, 137.2f, 1.2f, 0);
+        room.BuildingRefID = id;
+        EXPECT_TRUE(room.Calculate(&options));
+        p.AddRoom(QStringLiteral("Szoba"), room);
+        return p.Load(QStringLiteral("Ház"));
+    }
+
     // Opens the building's dialog the way the list window does and lets
     // drive fill it in; the session is the list window's change session.
     bool ModifyInSession(Building &b, const std::function<void(TBuildingModifyForm &)> &drive)
@@ -1018,12 +1030,7 @@ TEST_F(BuildingDocumentPagesTest, TheRenovationPageEditsTheProposalRows)
 // export alike; the dialog's q follows from the figures it shows beside it.
 TEST_F(BuildingModifyFormTest, TheDialogThePrintedCertificateAndTheExportShowOneRequirement)
 {
-    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
-    Room room = WallRoom(20, 80, 137.2f, 1.2f, 0);
-    room.BuildingRefID = id;
-    ASSERT_TRUE(room.Calculate(&options));
-    p.AddRoom(QStringLiteral("Szoba"), room);
-    Building b = p.Load(QStringLiteral("Ház"));
+    Building b = HouseOfOneRoom();
     b.QSIDSum = 757.4f;
     ASSERT_TRUE(b.Calculate(Context(), true, true));
     const double aperV = 137.2 / 240;
@@ -1101,12 +1108,7 @@ TEST_F(BuildingModifyFormTest, TheDialogThePrintedCertificateAndTheExportShowOne
 // what is missing; a kind without a gap keeps its figure.
 TEST_F(BuildingModifyFormTest, ASumThatLacksAPartShowsNoFigureOfIt)
 {
-    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
-    Room room = WallRoom(20, 80, 137.2f, 1.2f, 0);
-    room.BuildingRefID = id;
-    ASSERT_TRUE(room.Calculate(&options));
-    p.AddRoom(QStringLiteral("Szoba"), room);
-    Building b = p.Load(QStringLiteral("Ház"));
+    Building b = HouseOfOneRoom();
     ASSERT_TRUE(b.Calculate(Context(), true, true));
     const std::vector<SystemSumGap> gaps = b.GetSystemSumGaps(&options, &p.project);
     ASSERT_FALSE(SumKindWhole(gaps, BuildingSystemKind::Heating));
