@@ -13,6 +13,7 @@
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
 
 namespace {
 
@@ -100,12 +101,25 @@ void CalculateHeatChangerItem(DBItem &item)
 }
 
 // A building whose sum lacks a part is written without its figures; the
-// line says so in the words of the certificate's result line.
-QString BuildingFiguresLeftOut(const DBItem &item)
+// line says so in the words of the certificate's result line. Under the
+// 2023 rules the E_P and the class are its certification units' (the file
+// carries none of them): each unit whose sum lacks a part is named as the
+// building list names it.
+QStringList BuildingFiguresLeftOut(const DBItem &item)
 {
     const auto *building = dynamic_cast<const Building *>(&item);
+    if (!building)
+        return {};
     const ProjectContext context = CurrentProjectContext();
-    return building ? building->IncompleteSumLine(context.ProjektOptions, context.Project) : QString();
+    QStringList lines;
+    if (const QString line = building->IncompleteSumLine(context.ProjektOptions, context.Project); !line.isEmpty())
+        lines << line;
+    const auto &unitFigures = BuildingColumnHooks().UnitFigures;
+    if (context.ProjektOptions && context.ProjektOptions->IsNewEPBDNorm() && unitFigures)
+        for (const BuildingUnitFigures &unit : unitFigures(*building, context))
+            if (const QString line = building->IncompleteUnitLine(unit); !line.isEmpty())
+                lines << line;
+    return lines;
 }
 
 // The zone links of a building's systems name rooms and buildings by their

@@ -3,6 +3,7 @@
 #include "core/DBItem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -25,11 +26,12 @@ struct ProjectItemKind {
     void (*RemapAfterImport)(DBItem &item, const std::map<qint32, qint32> &ids);
     // Recalculated before it is written (rooms).
     bool CalculatedBeforeExport;
-    // What the item's element leaves out because it was not computed (a
-    // building's figures of a sum that lacks a part), one line naming the
-    // item and what it lacks; empty when nothing is left out. Null for the
-    // kinds whose elements leave nothing out.
-    QString (*FiguresLeftOut)(const DBItem &item) = nullptr;
+    // What the item's element leaves out or does not carry because it was
+    // not computed (a building's figures of a sum that lacks a part, its
+    // certification units' of theirs), a line for each naming what and what
+    // it lacks; none when nothing is left out. Null for the kinds whose
+    // elements leave nothing out.
+    QStringList (*FiguresLeftOut)(const DBItem &item) = nullptr;
 };
 
 // The fifteen kinds in the order of the file: structures, rooms, buildings,

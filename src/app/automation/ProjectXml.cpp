@@ -311,8 +311,7 @@ ProjectXmlReport WriteProjectContent(const ProjectXmlTarget &target, XmlNode roo
             const QString path = item->GetPath();
             put([&](XmlNode r) { item->WriteXML(r, path); });
             if (kind.FiguresLeftOut)
-                if (const QString line = kind.FiguresLeftOut(*item); !line.isEmpty())
-                    report.Problems << line;
+                report.Problems << kind.FiguresLeftOut(*item);
         }
     }
 

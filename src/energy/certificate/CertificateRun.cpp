@@ -121,13 +121,9 @@ QString UnitVariantGapLine(const TETZone &unit, int variant)
 {
     if (unit.HasFigures(variant) || variant < 0 || variant >= int(unit.Variants.size()))
         return {};
-    QStringList gaps;
-    for (const TETZoneVariant::SystemGap &gap : unit.Variants[size_t(variant)].IncompleteSystems)
-        gaps << SystemSumGapCell(gap);
-    gaps.removeDuplicates();
     return DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTINCOMPLETE")),
                          {Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(variant)),
-                          gaps.join(QStringLiteral("; "))});
+                          SystemSumGapCells(unit.Variants[size_t(variant)].IncompleteSystems)});
 }
 
 QStringList UnitResultLines(const TETZone &unit, const Building &building)

@@ -455,6 +455,12 @@ std::vector<std::pair<const char *, float TETZone::*>> ETZoneStoredFloats()
             {"CO2EmissionLimit", &TETZone::CO2EmissionLimit}};
 }
 
+bool ETZoneIsLimit(float TETZone::*member)
+{
+    return member == &TETZone::SpecificLossLimit || member == &TETZone::PrimerEnergyLimit ||
+           member == &TETZone::CO2EmissionLimit;
+}
+
 const QString ETZoneStoredAlterSystems = QStringLiteral("StoredAlterSystems");
 
 } // namespace
@@ -495,8 +501,11 @@ void TETZone::WriteXML(XmlNode parent) const
     WriteXmlAttrInt(e, QStringLiteral("UseZones"), UseZones);
     WriteXmlAttrInt(e, QStringLiteral("Flags"), Flags);
     WriteXmlAttrInt(e, QStringLiteral("Symbol"), Symbol);
+    // A limit of 0 is none calculated (a unit without a requirement, or
+    // not calculated yet): left out, so that no reader takes it for one.
     for (const auto &[name, member] : ETZoneStoredFloats())
-        ETZoneWriteExactFloat(e, name, this->*member);
+        if (!ETZoneIsLimit(member) || this->*member > 0)
+            ETZoneWriteExactFloat(e, name, this->*member);
     // Both link lists, whatever the mode, as the stored form keeps them.
     WriteXMLLinks(e);
     Doc.WriteXML(e);

@@ -319,11 +319,11 @@ void TAiringEnergyItem::CheckRanges()
 void TAiringEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("Kalvend32AiringSystemItem") + suffix);
-    WriteBaseXML(e, options);
+    const bool results = WriteBaseXML(e, options);
     for (const TStokerItem &s : Heaters)
-        s.WriteXML(e, QStringLiteral("StokerItem"));
+        s.WriteXML(e, QStringLiteral("StokerItem"), results);
     for (const TStokerItem &s : Coolers)
-        s.WriteXML(e, QStringLiteral("CoolerItem"));
+        s.WriteXML(e, QStringLiteral("CoolerItem"), results);
     for (const TAirCanal &c : AirCanals)
         c.WriteXML(e);
     auto text = [&e](const char *name, const QString &value) { AddXmlTextChild(e, QString::fromLatin1(name), value, true); };

@@ -295,9 +295,9 @@ QString TCoolingEnergyItem::FactorDescription(qint16 bit, qint16 type, const QSt
 void TCoolingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    WriteBaseXML(e, options ? options : m_options);
+    const bool results = WriteBaseXML(e, options ? options : m_options);
     for (const TStokerItem &cooler : Stokers)
-        cooler.WriteXML(e, QString());
+        cooler.WriteXML(e, QString(), results);
     for (const TAirCanal &duct : AirCanals)
         duct.WriteXML(e);
     auto text = [&](const char *name, const QString &value) {

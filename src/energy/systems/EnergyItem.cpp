@@ -404,7 +404,7 @@ void TEnergyItem::PrepareConsumptionTable()
         EnergyConsumptions.AddTableItem(7, WFinal, 1.0f, TConsumptionTableItem::AuxiliaryEnergy);
 }
 
-void TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) const
+bool TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) const
 {
     AddXmlTextChild(element, QStringLiteral("Name"), Name, true);
     AddXmlTextChild(element, QStringLiteral("Description"), Description, true);
@@ -414,7 +414,8 @@ void TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) 
     AddXmlTextChild(element, QStringLiteral("UsingFlag"), QString::number(UsingFlag), true);
     // A system left out of the sum has no results: its figures are left
     // out, so that none is read as one (the readers keep their defaults).
-    if (HasResults(options)) {
+    const bool results = HasResults(options);
+    if (results) {
         AddXmlFloatChild(element, QStringLiteral("SpecificPrimerEnergy"), SpecificPrimerEnergy);
         AddXmlFloatChild(element, QStringLiteral("Sus"), Sus);
         AddXmlFloatChild(element, QStringLiteral("WFinal"), WFinal);
@@ -425,6 +426,7 @@ void TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) 
     AddXmlFloatChild(element, QStringLiteral("Mode"), Mode);
     AddXmlTextChild(element, QStringLiteral("UseZones"), QString::number(UseZones), true);
     WriteXMLLinks(element);
+    return results;
 }
 
 bool TEnergyItem::ReadBaseXML(XmlPullParser &parser)

@@ -199,7 +199,9 @@ public:
     // network-electricity auxiliary row.
     void PrepareConsumptionTable();
 
-    void WriteBaseXML(XmlNode element, const TProjektOptions *options) const;
+    // The common part of the system's element; whether it carries the
+    // results (HasResults), which the kind's generators follow.
+    bool WriteBaseXML(XmlNode element, const TProjektOptions *options) const;
     // The kind's pull reader offers each scanned part here first; true when
     // taken.
     bool ReadBaseXML(XmlPullParser &parser);

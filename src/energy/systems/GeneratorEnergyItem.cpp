@@ -4,6 +4,7 @@
 #include "SystemLossFit.h"
 
 #include "core/Languages.h"
+#include "core/PrintfStringStream.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 
@@ -48,6 +49,16 @@ void TGeneratorEnergyItem::AddLossGap(std::vector<TSystemChoiceGap> &gaps, bool 
 {
     if (!LossChosen(user, row))
         gaps.push_back({TSystemChoiceGap::Loss, SystemChoiceGapName(name)});
+}
+
+void TGeneratorEnergyItem::WriteLossLine(TPrintfStringStream &stream, int line, bool user, qint16 row,
+                                         const QString &text, const char *listKey)
+{
+    if (!LossChosen(user, row))
+        return;
+    const QString shown = user ? text : Tr(QString::fromLatin1(listKey) + QString::number(row));
+    if (!shown.isEmpty())
+        stream.WriteResourceText(line, shown);
 }
 
 QStringList TGeneratorEnergyItem::MissingLossTables() const

@@ -60,6 +60,12 @@ protected:
     // the IDS_SYSTEMCHOICEGAP entry. Its value is printed only once chosen.
     static void AddLossGap(std::vector<TSystemChoiceGap> &gaps, bool user, qint16 row, int name);
     static bool LossChosen(bool user, qint16 row) { return user || row >= 0; }
+    // A loss choice's line on the printed page (template line): the user's
+    // text of a typed value, the list's printed text (listKey and the row)
+    // of a chosen row. A choice not chosen has none (the report's note names
+    // it), nor a value typed without a text: no empty line.
+    static void WriteLossLine(TPrintfStringStream &stream, int line, bool user, qint16 row, const QString &text,
+                              const char *listKey);
 
     // The record. The main chunk (1) and the flat forms open with the name,
     // the description, the areas and the user flags, then the kind's losses

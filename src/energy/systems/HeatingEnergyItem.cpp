@@ -227,9 +227,9 @@ void THeatingEnergyItem::CheckRanges()
 void THeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("Kalvend32HeatingSystemItem") + suffix);
-    WriteBaseXML(e, options);
+    const bool results = WriteBaseXML(e, options);
     for (const TStokerItem &s : Stokers)
-        s.WriteXML(e, QString());
+        s.WriteXML(e, QString(), results);
     auto text = [&e](const char *name, const QString &value) { AddXmlTextChild(e, QString::fromLatin1(name), value, true); };
     auto number = [&e](const char *name, float value) { AddXmlFloatChild(e, QString::fromLatin1(name), value); };
     text("UserFlags", QString::number(UserFlags));

@@ -13,6 +13,8 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -43,12 +45,6 @@ QString Sub(const QString &symbol, const QString &index)
 QString HeatingNumber(double v, int digits)
 {
     return DisplayNumber(v, digits);
-}
-
-// The text of a loss row: the user's description or the printed list text.
-QString LossText(bool user, const QString &description, const char *key, int type)
-{
-    return user ? description : Tr(QString::fromLatin1(key) + QString::number(type));
 }
 
 // Whether template n holds exactly one directive and that one takes a text:
@@ -236,18 +232,20 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
             c += s.GetWeightedFactor(coolingInSus);
             s.WriteReport(stream, 4030, Mode, index, options.Renewable, options.ProjektOptions, results);
         }
+        // A loss row's line and its values only of a row chosen or typed
+        // (the note names one that is not).
+        const auto loss = [&](int line, bool user, const QString &text, const char *key, qint16 type,
+                              std::initializer_list<std::pair<int, float>> values) {
+            WriteLossLine(stream, line, user, type, text, key);
+            for (const auto &[valueLine, value] : values)
+                stream.WriteResourceFloat(valueLine, LossChosen(user, type), value);
+        };
         if (Mode == 0) {
             const int norm = options.ProjektOptions ? options.ProjektOptions->Energetic.EPBDCalculationNorm : 0;
-            stream.WriteResourceText(4003, LossText(UserFlags & UserQfh, qfhDescription, "IDS_QFHPRINT+", qfhType));
-            stream.WriteResourceFloat(4004, LossChosen(UserFlags & UserQfh, qfhType), qfh);
-            stream.WriteResourceText(4005, LossText(UserFlags & UserQfv, qfvDescription, "IDS_QFVPRINT+", qfvType));
-            stream.WriteResourceFloat(4006, LossChosen(UserFlags & UserQfv, qfvType), qfv);
-            stream.WriteResourceText(4010, LossText(UserFlags & UserEfsz, EfszDescription, "IDS_QFSZPRINT+", EfszType));
-            stream.WriteResourceFloat(4011, LossChosen(UserFlags & UserEfsz, EfszType), Efsz);
-            stream.WriteResourceText(4007, LossText(UserFlags & UserQft, qftDescription, "IDS_QFTPRINT+", qftType));
-            const bool store = LossChosen(UserFlags & UserQft, qftType);
-            stream.WriteResourceFloat(4008, store, qft);
-            stream.WriteResourceFloat(4009, store, Eft);
+            loss(4003, UserFlags & UserQfh, qfhDescription, "IDS_QFHPRINT+", qfhType, {{4004, qfh}});
+            loss(4005, UserFlags & UserQfv, qfvDescription, "IDS_QFVPRINT+", qfvType, {{4006, qfv}});
+            loss(4010, UserFlags & UserEfsz, EfszDescription, "IDS_QFSZPRINT+", EfszType, {{4011, Efsz}});
+            loss(4007, UserFlags & UserQft, qftDescription, "IDS_QFTPRINT+", qftType, {{4008, qft}, {4009, Eft}});
             auto expression = [&](float factor, float electric) {
                 const double qf = std::floor(double(SpecificHeatingEnergy) * 100 + 0.5) / 100;
                 return QStringLiteral("(") + HeatingNumber(qf, 6) + QStringLiteral(" + ") + HeatingNumber(qfh, 4) +
@@ -269,7 +267,8 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
             }
         } else if (Mode == 1) {
             if (SystemType == 4) {
-                stream.WriteResourceText(4010, RegDescription);
+                if (!RegDescription.isEmpty())
+                    stream.WriteResourceText(4010, RegDescription);
             } else {
                 stream.WriteResourceText(4010, Tr(QStringLiteral("IDS_SYSTEMTYPE+%1").arg(SystemType)));
                 for (int i = 0; i < RegulationParts; ++i) {
@@ -289,14 +288,9 @@ void THeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
             }
             // The regulation's factor is the product of its parts'.
             stream.WriteResourceFloat(4021, RegulationChosen(), RegValue);
-            stream.WriteResourceText(4005, LossText(UserFlags & UserQfv, qfvDescription, "IDS_QFVPRINT+", qfvType));
-            stream.WriteResourceFloat(4025, LossChosen(UserFlags & UserQfv, qfvType), qfv);
-            stream.WriteResourceText(4010, LossText(UserFlags & UserEfsz, EfszDescription, "IDS_QFSZPRINT+", EfszType));
-            stream.WriteResourceFloat(4026, LossChosen(UserFlags & UserEfsz, EfszType), Efsz);
-            stream.WriteResourceText(4007, LossText(UserFlags & UserQft, qftDescription, "IDS_QFTPRINT+", qftType));
-            const bool store = LossChosen(UserFlags & UserQft, qftType);
-            stream.WriteResourceFloat(4023, store, qft);
-            stream.WriteResourceFloat(4024, store, Eft);
+            loss(4005, UserFlags & UserQfv, qfvDescription, "IDS_QFVPRINT+", qfvType, {{4025, qfv}});
+            loss(4010, UserFlags & UserEfsz, EfszDescription, "IDS_QFSZPRINT+", EfszType, {{4026, Efsz}});
+            loss(4007, UserFlags & UserQft, qftDescription, "IDS_QFTPRINT+", qftType, {{4023, qft}, {4024, Eft}});
             if (results)
                 EnergyConsumptions.WriteTableReport(stream, index);
         }

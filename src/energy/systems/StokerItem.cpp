@@ -313,7 +313,7 @@ void TStokerItem::CheckRanges()
         CkType = CheckedLossType(CkFamily(), CkType, QStringLiteral("StokerItem CkType"));
 }
 
-void TStokerItem::WriteXML(XmlNode parent, const QString &elementName) const
+void TStokerItem::WriteXML(XmlNode parent, const QString &elementName, bool results) const
 {
     XmlNode e = parent.AddChild(elementName.isEmpty() ? QStringLiteral("StokerItem") : elementName);
     AddXmlTextChild(e, QStringLiteral("Type"), QString::number(Type), true);
@@ -328,7 +328,8 @@ void TStokerItem::WriteXML(XmlNode parent, const QString &elementName) const
     AddXmlTextChild(e, QStringLiteral("CkDescription"), UserDefined != 0 ? CkDescription : GetDescription(), true);
     AddXmlFloatChild(e, QStringLiteral("Ck"), Ck);
     AddXmlFloatChild(e, QStringLiteral("qkv"), qkv);
-    AddXmlFloatChild(e, QStringLiteral("QFinal"), QFinal);
+    if (results)
+        AddXmlFloatChild(e, QStringLiteral("QFinal"), QFinal);
     AddXmlTextChild(e, QStringLiteral("Flags"), QString::number(Flags), true);
     AddXmlFloatChild(e, QStringLiteral("CogenerativEfficiency"), CogenerativEfficiency);
 }

@@ -79,7 +79,9 @@ public:
     void WriteStream(MyMemoryStream &stream) const;
     // Types and rows outside their ranges become -1 and are reported.
     void ReadStream(MyMemoryStream &stream, qint16 version, bool chunked);
-    void WriteXML(XmlNode parent, const QString &elementName) const;
+    // The generator's element; its result (QFinal) only of a system a sum
+    // counts (results), so that none is read as one.
+    void WriteXML(XmlNode parent, const QString &elementName, bool results) const;
     bool ReadXML(XmlPullParser &parser);
     bool ReadXMLNode(const XmlNode &node);
 

@@ -187,10 +187,10 @@ bool TWaterHeatingEnergyItem::GetDiagram(ChartData &chart, const TDiagramContext
 void TWaterHeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    WriteBaseXML(e, options ? options : m_options);
+    const bool results = WriteBaseXML(e, options ? options : m_options);
     AddXmlFloatChild(e, QStringLiteral("qHMV"), qHMV);
     for (const TStokerItem &s : Generators)
-        s.WriteXML(e, QString());
+        s.WriteXML(e, QString(), results);
     AddXmlTextChild(e, QStringLiteral("UserFlags"), QString::number(UserFlags), true);
     WriteLossChoiceXml(e, "qfvType", "qfvDescription", qfvType, qfvDescription, UserFlags & UserQfv, "IDS_WATERQFV+");
     AddXmlFloatChild(e, QStringLiteral("qfv"), qfv);

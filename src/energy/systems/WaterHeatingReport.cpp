@@ -37,11 +37,6 @@ QString WaterNumber(double v, int digits)
     return DisplayNumber(v, digits);
 }
 
-QString WaterLossText(bool user, const QString &description, const char *key, int type)
-{
-    return user ? description : Tr(QString::fromLatin1(key) + QString::number(type));
-}
-
 // The sums the result's formula shows, from the stored values of the item
 // (the report never recalculates): generators, collector share and the
 // collector's auxiliary energy per area.
@@ -101,15 +96,15 @@ void TWaterHeatingEnergyItem::WriteReport(TPrintfStringStream &stream, const QSt
                 u.WriteReport(stream);
         for (const TStokerItem &s : Generators)
             s.WriteReport(stream, 4080, Mode, index, options.Renewable, projekt, results);
-        stream.WriteResourceText(4054, WaterLossText(UserFlags & UserQfv, qfvDescription, "IDS_WATERQFVPRINT+", qfvType));
+        WriteLossLine(stream, 4054, UserFlags & UserQfv, qfvType, qfvDescription, "IDS_WATERQFVPRINT+");
         stream.WriteResourceFloat(4055, LossChosen(UserFlags & UserQfv, qfvType), qfv);
         if (Mode < 1) {
             stream.WriteResourceFloat(4056, true, Ec);
         } else {
-            stream.WriteResourceText(4065, WaterLossText(UserFlags & UserEc, EcDescription, "IDS_WATERECPRINT+", EcType));
+            WriteLossLine(stream, 4065, UserFlags & UserEc, EcType, EcDescription, "IDS_WATERECPRINT+");
             stream.WriteResourceFloat(4066, true, Ec);
         }
-        stream.WriteResourceText(4057, WaterLossText(UserFlags & UserQft, qftDescription, "IDS_WATERQFTPRINT+", qftType));
+        WriteLossLine(stream, 4057, UserFlags & UserQft, qftType, qftDescription, "IDS_WATERQFTPRINT+");
         stream.WriteResourceFloat(4058, LossChosen(UserFlags & UserQft, qftType), qft);
     }
     if ((section == -1 || section == 1) && (UserFlags & UseCollector)) {

@@ -343,6 +343,10 @@ public:
     // and no class, and the gaps' short forms; empty for a whole sum. The
     // automation export names its buildings' in its reply with it.
     QString IncompleteSumLine(const TProjektOptions *options, TDataModuleForm *project) const;
+    // The line of a certification unit (under the 2023 rules) whose sum
+    // lacks a part: the building, the unit and what it lacks, as the list's
+    // cell names it; empty for a unit with its E_P.
+    QString IncompleteUnitLine(const BuildingUnitFigures &unit) const;
     // The bivalence input: flags 17, inside and start temperatures, the
     // two powers and -15 C.
     struct BivalenceInput {

@@ -358,12 +358,16 @@ QString Building::IncompleteSumLine(const TProjektOptions *options, TDataModuleF
     const std::vector<SystemSumGap> gaps = GetSystemSumGaps(options, project);
     if (gaps.empty())
         return {};
-    QStringList cells;
-    for (const SystemSumGap &gap : gaps)
-        cells << SystemSumGapCell(gap);
-    cells.removeDuplicates();
     return DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCBUILDINGRESULTINCOMPLETE")),
-                         {GetName(), cells.join(QStringLiteral("; "))});
+                         {GetName(), SystemSumGapCells(gaps)});
+}
+
+QString Building::IncompleteUnitLine(const BuildingUnitFigures &unit) const
+{
+    if (unit.HasPrimaryEnergy)
+        return {};
+    return DisplayFormat(Languages().TextOrKey(QStringLiteral("IDS_UNITRESULTINCOMPLETE")),
+                         {GetName(), unit.Unit, SystemSumGapCells(unit.Gaps)});
 }
 
 float Building::GetRenewableByKind(qint16 kind, const PartSystemList *partSystems) const

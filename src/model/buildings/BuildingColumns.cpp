@@ -115,11 +115,7 @@ namespace {
 // lacks.
 QString SystemSumGapsCellText(const std::vector<SystemSumGap> &gaps)
 {
-    QStringList cells;
-    for (const SystemSumGap &gap : gaps)
-        cells << SystemSumGapCell(gap);
-    cells.removeDuplicates();
-    return QStringLiteral("- (") + cells.join(QStringLiteral("; ")) + QLatin1Char(')');
+    return QStringLiteral("- (") + SystemSumGapCells(gaps) + QLatin1Char(')');
 }
 
 // A class with its ratio: "B (90.3%)".
@@ -310,7 +306,11 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
         // 10 production.
         if (!oldNorm)
             return {};
+        // A kind that lacks a system's part has no sum: "-" as the CO2's
+        // cell, the E_P cell says what it lacks.
         const qint16 kind = qint16(column.ID - 41);
+        if (!SumKindWhole(GetSystemSumGaps(&options, context.Project), kind))
+            return QStringLiteral("-");
         return hooks.PrimaryEnergyByKind ? service(hooks.PrimaryEnergyByKind(*this, kind, context)) : QString();
     }
     default:

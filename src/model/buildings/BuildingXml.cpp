@@ -496,6 +496,14 @@ std::vector<BldXmlFloatField> BldXmlEPBDFloats(Building &b)
             {"NeerNullPrimerEnergyLimit", &b.PrimerEnergy[3]}};
 }
 
+bool BldXmlIsPrimerEnergyLimit(const BldXmlFloatField &f)
+{
+    for (const char *name : {"PrimerEnergyLimit", "OptimalPrimerEnergyLimit", "NeerNullPrimerEnergyLimit"})
+        if (qstrcmp(f.Name, name) == 0)
+            return true;
+    return false;
+}
+
 std::vector<BldXmlShortField> BldXmlEPBDShorts(Building &b)
 {
     return {{"BuildingType", &b.BuildingType}, {"ETFlags", &b.ETFlags},   {"HCalcMode", &b.HCalcMode},
@@ -703,14 +711,18 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
         BldXmlWriteScaled(e, top[i]);
     // The requirement as the building dialog and the certificate show it.
     // The norm's index comes from the project options, which a file may have
-    // set to any number: a level that is none of the three is left out.
+    // set to any number: a level that is none of the three is left out, and
+    // so is a limit of 0, none calculated (the 2023 rules give a building
+    // none, its certification units have theirs).
     const BuildingRequirement requirement = GetRequirement(options, CurrentProjectContext().Project);
-    if (requirement.LevelNamed)
-        BldXmlFloat(e, "SpecificLossLimit", requirement.SpecificLossLimit);
-    else
+    if (requirement.LevelNamed) {
+        if (requirement.SpecificLossLimit > 0)
+            BldXmlFloat(e, "SpecificLossLimit", requirement.SpecificLossLimit);
+    } else {
         ShowMessageBox(nullptr,
                        BldXmlText("IDS_BUILDINGXMLLIMITINDEX", {GetName(), GetSpecificLossLimitIndex(options) - 1}),
                        MB_OK | MB_ICONEXCLAMATION);
+    }
 
     XmlNode epbd = e.AddChild(QStringLiteral("EPBD"));
     // The building's sums are figures only of a sum that lacks no part: of
@@ -725,10 +737,7 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     const std::vector<SystemSumGap> gaps = GetSystemSumGaps(&options, project);
     const bool earlierRules = !options.IsNewEPBDNorm();
     const bool sumWhole = earlierRules && gaps.empty();
-    const auto kindWhole = [&](qint16 kind) {
-        return earlierRules &&
-               std::none_of(gaps.begin(), gaps.end(), [kind](const SystemSumGap &gap) { return gap.Kind == kind; });
-    };
+    const auto kindWhole = [&](qint16 kind) { return earlierRules && SumKindWhole(gaps, kind); };
     const std::vector<BldXmlFloatField> floats = BldXmlEPBDFloats(*this);
     const std::vector<BldXmlShortField> shorts = BldXmlEPBDShorts(*this);
     auto writeFloat = [&](const char *name) {
@@ -800,9 +809,14 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     for (size_t i = 0; i < floats.size(); ++i) {
         const QLatin1String name(floats[i].Name);
         if (name == QLatin1String("FiltrationVolumeSum")) {
-            for (size_t k = i; k < floats.size(); ++k)
-                if (sumWhole || qstrcmp(floats[k].Name, "CalculatedPrimerEnergy") != 0)
-                    BldXmlWriteScaled(epbd, floats[k]);
+            // The primary-energy limits of 0 are none calculated (a building
+            // without volume): left out as the E_P of a sum that lacks a part.
+            for (size_t k = i; k < floats.size(); ++k) {
+                const BldXmlFloatField &f = floats[k];
+                if (qstrcmp(f.Name, "CalculatedPrimerEnergy") == 0 ? sumWhole
+                                                                  : !BldXmlIsPrimerEnergyLimit(f) || *f.Target > 0)
+                    BldXmlWriteScaled(epbd, f);
+            }
             break;
         }
     }

@@ -388,8 +388,7 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
         float covered = 0;
         const float e = b.GetPrimaryEnergyByKind(kinds[i], context, nullptr, &terms, &covered, QStringLiteral(" + "));
         // A kind that lacks a system's part has no sum to show.
-        const bool kindWhole = std::none_of(sumGaps.begin(), sumGaps.end(),
-                                            [&](const SystemSumGap &gap) { return gap.Kind == kinds[i]; });
+        const bool kindWhole = SumKindWhole(sumGaps, kinds[i]);
         if (kindWhole && (terms.contains(QStringLiteral(" + ")) || (covered > 0 && std::fabs(covered - sel.Area) > 0.1f)))
             s.WriteResourceFormat(4650 + i, QStringLiteral("(") + terms + QStringLiteral(")/") + areaText +
                                                 QStringLiteral(" = ") + G(RoundHalfUp(e, 2), 6));

@@ -11,6 +11,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <algorithm>
+#include <iterator>
 
 std::optional<qint16> SystemModeOfRules(const TProjektOptions *options)
 {
@@ -41,6 +42,19 @@ std::optional<SystemSumGap> SystemLeftOutOfSum(qint16 kind, const QString &name,
 std::optional<SystemSumGap> SystemLeftOutOfSum(const BuildingSystem &system, const TProjektOptions *options)
 {
     return SystemLeftOutOfSum(system.Kind(), system.Name(), system.RuleSetMode(), system.MissingChoices(), options);
+}
+
+bool SumKindWhole(const std::vector<SystemSumGap> &gaps, qint16 kind)
+{
+    return std::none_of(gaps.begin(), gaps.end(), [kind](const SystemSumGap &gap) { return gap.Kind == kind; });
+}
+
+std::vector<SystemSumGap> SumGapsOfKind(const std::vector<SystemSumGap> &gaps, qint16 kind)
+{
+    std::vector<SystemSumGap> ofKind;
+    std::copy_if(gaps.begin(), gaps.end(), std::back_inserter(ofKind),
+                 [kind](const SystemSumGap &gap) { return gap.Kind == kind; });
+    return ofKind;
 }
 
 void AddMissingSystemKinds(std::vector<SystemSumGap> &gaps, const std::vector<qint16> &kinds,
@@ -93,6 +107,15 @@ QString SystemSumGapCell(const SystemSumGap &gap)
         break;
     }
     return QStringLiteral("\"%1\": %2").arg(gap.System, gap.Choices);
+}
+
+QString SystemSumGapCells(const std::vector<SystemSumGap> &gaps)
+{
+    QStringList cells;
+    for (const SystemSumGap &gap : gaps)
+        cells << SystemSumGapCell(gap);
+    cells.removeDuplicates();
+    return cells.join(QStringLiteral("; "));
 }
 
 QString RuleSetSwitchMessage(TDataModuleForm &project, const TProjektOptions &options)

@@ -55,6 +55,12 @@ struct SystemSumNeeds {
     bool HotWater = false;
 };
 
+// Whether a kind's own sum is whole: none of the gaps is of that kind (a
+// system of it left out, or none of it where one is needed).
+bool SumKindWhole(const std::vector<SystemSumGap> &gaps, qint16 kind);
+// The gaps of one kind.
+std::vector<SystemSumGap> SumGapsOfKind(const std::vector<SystemSumGap> &gaps, qint16 kind);
+
 // Adds a NoSystem gap for each kind the sum needs of which kinds (those of
 // every system that serves it, left out or not) holds none.
 void AddMissingSystemKinds(std::vector<SystemSumGap> &gaps, const std::vector<qint16> &kinds,
@@ -66,6 +72,9 @@ void AddMissingSystemKinds(std::vector<SystemSumGap> &gaps, const std::vector<qi
 QString SystemSumGapLine(const SystemSumGap &gap);
 // The short form of a list cell: "\"Gázkazán\": ..." or the missing kind.
 QString SystemSumGapCell(const SystemSumGap &gap);
+// The gaps' short forms, each once, joined by "; ": what a list cell or a
+// result line says a sum lacks.
+QString SystemSumGapCells(const std::vector<SystemSumGap> &gaps);
 // The name of the rule set of a calculation mode as the systems' dialogs
 // offer it ("9/2023 ÉKM szerint").
 QString SystemRuleSetName(qint16 mode);

@@ -1059,8 +1059,16 @@ void TBuildingModifyForm::ShowValues(bool full)
     m_ui->CalculatedArea->setText(Fixed(b.CalcArea, 2));
     m_ui->ISRGSummer0->setText(Fixed(b.ISRGSummer * 0.001 / 24, 3));
     m_ui->AverageTemp->setText(Fixed(b.tAverage, 1));
-    if (b.MERMode == 0 || b.MERMode == 2)
+    // A sum of primary energy that lacks a part shows none of its figures:
+    // "-" for the E_P, the renewable sum and the share calculated of them
+    // (mode 0), and for each kind that lacks its system's part, whose tip
+    // says what it lacks; the comment below the class says it of the whole.
+    const std::vector<SystemSumGap> gaps = b.GetSystemSumGaps(&options, m_context.Project);
+    const bool complete = gaps.empty();
+    if (b.MERMode == 2 || (b.MERMode == 0 && complete))
         m_ui->MER->setText(Gen(b.MER, 5));
+    else if (b.MERMode == 0)
+        m_ui->MER->setText(QStringLiteral("-"));
     m_ui->MER->setHidden(b.MERMode == 3);
     m_ui->MERLabel->setHidden(b.MERMode == 3);
     m_ui->MER->setReadOnly(b.MERMode == 0 || b.MERMode == 2);
@@ -1082,6 +1090,12 @@ void TBuildingModifyForm::ShowValues(bool full)
     } kinds[] = {{m_ui->HeatingPrimerEnergy, 5}, {m_ui->WaterHeatingPrimerEnergy, 6}, {m_ui->LightingPrimerEnergy, 9},
                  {m_ui->AiringPrimerEnergy, 7},  {m_ui->CoolingPrimerEnergy, 8},      {m_ui->SolarPrimerEnergy, 10}};
     for (const auto &k : kinds) {
+        if (!SumKindWhole(gaps, k.kind)) {
+            k.label->setText(QStringLiteral("-"));
+            k.label->setToolTip(b.SystemSumGapLines(SumGapsOfKind(gaps, k.kind)).join(QLatin1Char('\n')));
+            SetLabelColour(k.label, QColor(Qt::red));
+            continue;
+        }
         bool covered = true;
         QString hint;
         const float value = b.GetPrimaryEnergyByKind(k.kind, m_context, &covered, &hint);
@@ -1096,9 +1110,6 @@ void TBuildingModifyForm::ShowValues(bool full)
             red = false;
         SetLabelColour(k.label, red ? QColor(Qt::red) : normal);
     }
-    // A sum that lacks a part is no primary energy: "-", and the comment
-    // below the class says what it lacks.
-    const bool complete = b.GetSystemSumGaps(&options, m_context.Project).empty();
     m_ui->CalculatedPrimerEnergy->setText(complete ? Gen(b.PrimerEnergy[0], 5) : QStringLiteral("-"));
     const float limit = requirement.PrimerEnergyLimit;
     m_ui->PrimerEnergyLimit->setText(Gen(limit, 5));
@@ -1117,7 +1128,7 @@ void TBuildingModifyForm::ShowValues(bool full)
                      : Tr(qPrintable(GetETCategoryIDPrefix(options) + QString::number(category))) +
                            QStringLiteral(" (") + Fixed(ratio, 1) + QStringLiteral("%)"));
     m_ui->CategoryComment->setText(categoryComment);
-    m_ui->Sus->setText(Gen(b.Sus, 5));
+    m_ui->Sus->setText(complete ? Gen(b.Sus, 5) : QStringLiteral("-"));
 
     const auto &r = b.RefBuilding;
     const std::array<QLabel *, 5> refs{m_ui->RefHeatingPrimerEnergy, m_ui->RefWaterHeatingPrimerEnergy,

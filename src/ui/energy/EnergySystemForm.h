@@ -92,7 +92,8 @@ protected:
     // disabled.
     void CheckSystem(std::initializer_list<std::pair<bool, const char *>> coverage);
     // The results of a calculation (the specific primary energy and its
-    // sustainable share, the yearly total), or none.
+    // sustainable share, the yearly total), or none; "-" for a system that
+    // lacks a choice, with what it lacks.
     void ShowResults(bool calculated, const QString &total);
     // OK's steps: the name and the description into the item (withMode:
     // the rule set too); after the kind's own, the fields read (a field that

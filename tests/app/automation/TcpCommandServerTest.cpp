@@ -45,6 +45,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -3520,6 +3521,93 @@ TEST_F(TcpResultsTest, AMergedDocumentWithNewSettingsRecalculatesWithTheirSun)
     ASSERT_EQ(after.size(), reopened.size());
     for (qsizetype i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].toStdString(), reopened[i].toStdString()) << i;
+}
+
+// Under the 2023 rules the E_P and the class are the certification units':
+// a unit whose sum lacks a part (the dwelling without hot water, the heating
+// without its regulation's first part) is named in the reply as the
+// building list names it, and the file carries no figure that was not
+// computed: no limit of 0 on the unit or the building (the stored unit was
+// never calculated, the building has no specific-loss limit of its own
+// under those rules) and no final energy of the generator of a system left
+// out of the sum. The complete sample answers OK.
+TEST_F(TcpResultsTest, UnderThe2023RulesAUnitThatLacksAPartIsNamedAndNoFigureNotComputedIsWritten)
+{
+    ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
+    const QString file = Sample();
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    TDataModuleForm &project = *m_host.Project();
+    TProjektOptions &options = *m_host.ProjektOptions();
+    options.Energetic.EPBDCalculationNorm = 8;
+    QList<Reference> buildings;
+    project.ListItems(ItemCode::Building, buildings);
+    ASSERT_EQ(buildings.size(), 1);
+    const Reference ref = buildings[0];
+    const QString unitLine =
+        QStringLiteral("\"%1\" épület, \"Családi ház\" egység: nincs E_P, E_nren, besorolás; hiányzik: %2").arg(ref.Name);
+    const QString regulation = QStringLiteral("\"Gázkazán\": 1. szabályozási tényező");
+    struct Case {
+        const char *What;
+        std::function<void(Building &)> Set;
+        QStringList Errors;
+    };
+    const std::vector<Case> cases{
+        {"the complete sample", [](Building &) {}, {}},
+        {"no hot water in a dwelling",
+         [](Building &b) {
+             for (int i = b.GetSystemCount(0) - 1; i >= 0; --i)
+                 if (b.GetSystem(qint16(i), 0)->Kind() == BuildingSystemKind::WaterHeating)
+                     b.DeleteSystem(0, i);
+         },
+         {unitLine.arg(QStringLiteral("nincs használati melegvíz-rendszer"))}},
+        {"the heating's regulation part not chosen",
+         [](Building &b) {
+             dynamic_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(b.Systems[0][0]).Item())
+                 .RegPartTypes[0] = -1;
+         },
+         {QStringLiteral("%1: nincs E_P és besorolás; hiányzik: %2").arg(ref.Name, regulation), unitLine.arg(regulation)}},
+    };
+    // Each case changes the sample as it was read.
+    Building sample(&options);
+    ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
+    sample.SetNameAndID(ref.Name, ref.ID);
+    ASSERT_TRUE(sample.LoadFromRecord(project));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Building house(sample);
+        c.Set(house);
+        house.Calculate(ProjectContext{&project, &options, nullptr}, false, false);
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
+        house.SaveToDB(project);
+
+        const QString out = Path(QStringLiteral("units.xml"));
+        QFile::remove(out);
+        const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(out));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, c.Errors.isEmpty() ? "OK" : "Error");
+        EXPECT_EQ(answers[0].Errors, c.Errors) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+
+        XmlDocument written;
+        ASSERT_TRUE(written.LoadFile(out));
+        const XmlNode building = written.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building"));
+        ASSERT_TRUE(building);
+        const auto noZeroLimit = [](const std::optional<QString> &value, const char *name) {
+            if (value) {
+                EXPECT_GT(value->toDouble(), 0) << name;
+            }
+        };
+        noZeroLimit(building.ChildElement(QStringLiteral("SpecificLossLimit")).Value(), "SpecificLossLimit");
+        const XmlNode unit = building.ChildElement(QStringLiteral("ETZone"));
+        ASSERT_TRUE(unit);
+        for (const char *limit : {"SpecificLossLimit", "PrimerEnergyLimit", "CO2EmissionLimit"})
+            noZeroLimit(unit.AttributeValue(QString::fromLatin1(limit)), limit);
+        const XmlNode heating = building.ChildElement(QStringLiteral("EPBD"))
+                                    .ChildElement(QStringLiteral("Kalvend32HeatingSystemItem"));
+        ASSERT_TRUE(heating);
+        const bool leftOut = c.Errors.size() == 2;
+        EXPECT_EQ(bool(heating.ChildElement(QStringLiteral("StokerItem")).ChildElement(QStringLiteral("QFinal"))),
+                  !leftOut);
+    }
 }
 
 // A building whose sum of primary energy lacks a part under the 2006 rules

@@ -100,6 +100,13 @@ protected:
     void ExpectAsStored(bool unit, const QString &name)
     {
         ASSERT_TRUE(OpenFurnishedHouse());
+        // A unit's certificate is dated the day its record was made (the
+        // sample's today): the stored copies' day, whatever the clock says.
+        if (unit) {
+            TETZone *record = ETZoneRecord(*house, 0);
+            ASSERT_NE(record, nullptr);
+            record->Doc.Date = {2026, 12, 31};
+        }
         const QString stored = QStringLiteral(KV_TEST_DATA "/certificates/") + name;
         std::unique_ptr<TBReport> rtf = MakeCertificateReport(Request(unit));
         ASSERT_NE(rtf, nullptr);

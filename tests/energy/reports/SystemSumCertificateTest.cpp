@@ -220,6 +220,23 @@ TEST_F(SystemSumCertificateTest, NoClassFromASumThatLacksAPart)
         if (whole && rules2023) {
             EXPECT_EQ(primary, QStringLiteral("94.94"));
         }
+        // Under the earlier rules the list's columns of the heating's and
+        // the hot water's parts: "-" for a kind that lacks its system's part
+        // (it showed 0.00), its figure otherwise.
+        if (!rules2023) {
+            const std::vector<SystemSumGap> sumGaps = house->GetSystemSumGaps(&options, sample.Project.get());
+            for (const qint16 kind : {BuildingSystemKind::Heating, BuildingSystemKind::WaterHeating}) {
+                const QString cell = house->GetColumnText(Column(qint16(kind + 41)), {sample.Project.get(), &options, nullptr});
+                const bool kindWhole = SumKindWhole(sumGaps, kind);
+                EXPECT_EQ(cell == QStringLiteral("-"), !kindWhole) << kind << ": " << cell.toStdString();
+                if (kindWhole) {
+                    bool number = false;
+                    cell.toDouble(&number);
+                    EXPECT_TRUE(number) << kind << ": " << cell.toStdString();
+                }
+            }
+            EXPECT_EQ(SumKindWhole(sumGaps, BuildingSystemKind::Heating), whole);
+        }
         // The missing data name each gap, and nothing of systems deleted.
         const QString joined = gaps.join(QLatin1Char('\n'));
         for (const char *gap : c.Gaps)

@@ -106,3 +106,32 @@ TEST_F(HeatingReportTest, SectionsAndThe2023Rules)
     EXPECT_TRUE(Report(h, other).isEmpty());
     EXPECT_EQ(other, 8);
 }
+
+// A loss row neither chosen from its list nor typed has no line on paper
+// (the report's note names it): no empty line where its text would stand,
+// under either rule set. A chosen row and a typed one keep theirs.
+TEST_F(HeatingReportTest, ALossRowNotChosenPrintsNoEmptyLine)
+{
+    const auto emptyLine = [](int n) {
+        TPrintfStringStream line;
+        line.WriteResourceText(n, QString());
+        return line.Text();
+    };
+    THeatingEnergyItem h = Example();
+    h.UserFlags = THeatingEnergyItem::UserQfh; // the others from their lists, none chosen
+    h.qfvType = h.qftType = h.EfszType = -1;
+    qint16 section = -1;
+    const QString older = Report(h, section);
+    EXPECT_TRUE(older.contains(QLatin1String("saj\\u225?t szab\\u225?lyoz\\u225?s"))) << older.toStdString();
+    for (int n : {4005, 4007, 4010})
+        EXPECT_FALSE(older.contains(emptyLine(n))) << n << older.toStdString();
+
+    h.Mode = 1;
+    h.SystemType = 4; // a regulation of the user's, without a text
+    h.RegDescription.clear();
+    Options.Energetic.EPBDCalculationNorm = 8;
+    section = -1;
+    const QString newer = Report(h, section);
+    for (int n : {4005, 4007, 4010})
+        EXPECT_FALSE(newer.contains(emptyLine(n))) << n << newer.toStdString();
+}

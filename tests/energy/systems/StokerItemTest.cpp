@@ -166,8 +166,8 @@ TEST(StokerItem, XmlRoundTrip)
     s.CkDescription = QStringLiteral("Kondenzációs kazán");
     XmlDocument doc;
     doc.Create(QStringLiteral("System"));
-    s.WriteXML(doc.DocumentElement(), QString());
-    s.WriteXML(doc.DocumentElement(), QStringLiteral("CoolerItem"));
+    s.WriteXML(doc.DocumentElement(), QString(), true);
+    s.WriteXML(doc.DocumentElement(), QStringLiteral("CoolerItem"), true);
     const XmlNode element = doc.DocumentElement().ChildElement(QStringLiteral("StokerItem"));
     EXPECT_EQ(element.ChildElement(QStringLiteral("CkType")).Text(), QStringLiteral("-1"));
 

@@ -109,3 +109,27 @@ TEST(WaterHeatingReport, RulesAndOptionsChooseTheRows)
         return table.Text();
     }());
 }
+
+// A loss row neither chosen from its list nor typed has no line on paper:
+// no empty line where its text would stand. The typed one keeps its text.
+TEST(WaterHeatingReport, ALossRowNotChosenPrintsNoEmptyLine)
+{
+    WaterReportFixture f;
+    TWaterHeatingEnergyItem w = ReportItem(f.Context);
+    w.UserFlags &= ~TWaterHeatingEnergyItem::UserQft;
+    w.qftType = -1;
+    w.EcType = -1;
+    const auto emptyLine = [](int n) {
+        TPrintfStringStream line;
+        line.WriteResourceText(n, QString());
+        return line.Text();
+    };
+    const QString older = Report(w, -1);
+    EXPECT_TRUE(older.contains(QStringLiteral("Saj\\u225?t eloszt\\u225?si vesztes\\u233?g")));
+    EXPECT_FALSE(older.contains(emptyLine(4057))) << older.toStdString();
+    w.Mode = 1;
+    f.Options.Energetic.EPBDCalculationNorm = 8;
+    const QString newer = Report(w, -1);
+    for (int n : {4057, 4065})
+        EXPECT_FALSE(newer.contains(emptyLine(n))) << n << newer.toStdString();
+}

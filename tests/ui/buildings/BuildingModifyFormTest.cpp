@@ -15,6 +15,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"
+#include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -114,6 +115,18 @@ protected:
     }
 
     ProjectContext Context() { return {&p.project, &options, &programOptions}; }
+
+    // A house "Ház" of one room of 137.2 m2 and 240 m3, heated, without
+    // energy systems, as stored.
+    Building HouseOfOneRoom()
+    {
+        const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+        Room room = WallRoom(20, 80, 137.2f, 1.2f, 0);
+        room.BuildingRefID = id;
+        EXPECT_TRUE(room.Calculate(&options));
+        p.AddRoom(QStringLiteral("Szoba"), room);
+        return p.Load(QStringLiteral("Ház"));
+    }
 
     // Opens the building's dialog the way the list window does and lets
     // drive fill it in; the session is the list window's change session.
@@ -1017,12 +1030,7 @@ TEST_F(BuildingDocumentPagesTest, TheRenovationPageEditsTheProposalRows)
 // export alike; the dialog's q follows from the figures it shows beside it.
 TEST_F(BuildingModifyFormTest, TheDialogThePrintedCertificateAndTheExportShowOneRequirement)
 {
-    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
-    Room room = WallRoom(20, 80, 137.2f, 1.2f, 0);
-    room.BuildingRefID = id;
-    ASSERT_TRUE(room.Calculate(&options));
-    p.AddRoom(QStringLiteral("Szoba"), room);
-    Building b = p.Load(QStringLiteral("Ház"));
+    Building b = HouseOfOneRoom();
     b.QSIDSum = 757.4f;
     ASSERT_TRUE(b.Calculate(Context(), true, true));
     const double aperV = 137.2 / 240;
@@ -1091,6 +1099,30 @@ TEST_F(BuildingModifyFormTest, TheDialogThePrintedCertificateAndTheExportShowOne
     EXPECT_NEAR(number(e.ChildElement(QStringLiteral("SpecificLossLimit")).Text()), qMax, 1e-6);
     EXPECT_NEAR(number(epbd.ChildElement(QStringLiteral("PrimerEnergyLimit")).Text()), epMax, 1e-4);
     EXPECT_NEAR(number(epbd.ChildElement(QStringLiteral("AperV")).Text()), aperV, 5e-5);
+}
+
+// A heated house without a heating system under the earlier rules: its sum
+// of primary energy lacks a part, so the dialog shows no figure of it (it
+// showed "Fűtés 0,000" and "Sus 0"): "-" for the E_P, the heating's part,
+// the renewable sum and the share calculated of them, the heating's tip says
+// what is missing; a kind without a gap keeps its figure.
+TEST_F(BuildingModifyFormTest, ASumThatLacksAPartShowsNoFigureOfIt)
+{
+    Building b = HouseOfOneRoom();
+    ASSERT_TRUE(b.Calculate(Context(), true, true));
+    const std::vector<SystemSumGap> gaps = b.GetSystemSumGaps(&options, &p.project);
+    ASSERT_FALSE(SumKindWhole(gaps, BuildingSystemKind::Heating));
+    ASSERT_TRUE(SumKindWhole(gaps, BuildingSystemKind::Lighting));
+    const QString heatingGap = b.SystemSumGapLines(SumGapsOfKind(gaps, BuildingSystemKind::Heating)).join(QLatin1Char('\n'));
+    ASSERT_FALSE(heatingGap.isEmpty());
+    EXPECT_FALSE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        for (const char *name : {"HeatingPrimerEnergy", "CalculatedPrimerEnergy", "Sus", "CategoryLetter"})
+            EXPECT_EQ(LabelText(form, name), QStringLiteral("-")) << name;
+        EXPECT_EQ(Named<QLineEdit>(form, "MER")->text(), QStringLiteral("-"));
+        EXPECT_EQ(Named<QLabel>(form, "HeatingPrimerEnergy")->toolTip(), heatingGap);
+        EXPECT_NE(LabelText(form, "LightingPrimerEnergy"), QStringLiteral("-"));
+        Press(form, "Cancel");
+    }));
 }
 
 // The heat-loss page's column "Összesen": the resource text has its accent,

@@ -92,6 +92,37 @@ TEST_F(EnergyDialogsTest, HeatingTakesAGeneratorAndItsLossesAndRefusesABadValue)
     EXPECT_GT(item.SpecificPrimerEnergy, 80);
 }
 
+// A heating whose regulation row is not chosen is not calculated: its
+// results show "-" (they showed a primary energy counted with q f,h as 0)
+// and their tip says what is missing, as the status line does; once the row
+// is chosen they show the figures.
+TEST_F(EnergyDialogsTest, AHeatingWithoutItsRegulationRowShowsNoPrimaryEnergy)
+{
+    THeatingEnergyItem item(Context());
+    THeatingEnergyForm form(nullptr, building, 100, 80, item, -1, Context());
+    AddUserBoiler(form, "1.02");
+    ChooseRow(form, "qfvTreeView", 8);
+    ChooseRow(form, "qftTreeView", 4);
+    ChooseRow(form, "EfszTreeView", 0);
+    ASSERT_EQ(item.qfhType, -1);
+    const QString missing = item.MissingChoicesText();
+    ASSERT_FALSE(missing.isEmpty());
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().contains(missing));
+    for (const char *name : {"SpecificPrimerEnergy", "Sus", "PrimerEnergy"}) {
+        const QLabel *label = Control<QLabel>(form, name);
+        EXPECT_EQ(label->text(), QStringLiteral("-")) << name;
+        EXPECT_EQ(label->toolTip(), Tr(QStringLiteral("IDS_SYSTEMDIALOGNOTCALCULATED")).arg(missing)) << name;
+    }
+    ChooseRow(form, "qfhTreeView", 2);
+    ASSERT_TRUE(item.MissingChoicesText().isEmpty());
+    for (const char *name : {"SpecificPrimerEnergy", "Sus", "PrimerEnergy"}) {
+        const QLabel *label = Control<QLabel>(form, name);
+        EXPECT_NE(label->text(), QStringLiteral("-")) << name;
+        EXPECT_FALSE(label->text().isEmpty()) << name;
+        EXPECT_TRUE(label->toolTip().isEmpty()) << name;
+    }
+}
+
 TEST_F(EnergyDialogsTest, ASharedGeneratorKeepsOkDisabledAndAMissingTableIsSaidBesideTheChoice)
 {
     THeatingEnergyItem item(Context());
