@@ -100,6 +100,11 @@ protected:
     void ExpectAsStored(bool unit, const QString &name)
     {
         ASSERT_TRUE(OpenFurnishedHouse());
+        // A unit's document is dated the day it was made: the stored output's
+        // day, so that it prints the same on any day.
+        TETZone *made = ETZoneRecord(*house, 0);
+        ASSERT_NE(made, nullptr);
+        made->Doc.Date = {2026, 12, 31};
         const QString stored = QStringLiteral(KV_TEST_DATA "/certificates/") + name;
         std::unique_ptr<TBReport> rtf = MakeCertificateReport(Request(unit));
         ASSERT_NE(rtf, nullptr);
