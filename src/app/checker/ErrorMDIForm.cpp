@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
@@ -31,6 +32,25 @@
 
 
 namespace {
+
+// A wrapped cell is as tall as its lines at its column's width: the tree
+// view asks the delegate for a row's height without a rectangle, so the
+// column's width is given here.
+class TWrappedCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TWrappedCellDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem sized(option);
+        // The style wraps only within a valid rectangle: any height.
+        sized.rect = QRect(0, 0, m_view->header()->sectionSize(index.column()), 1 << 16);
+        return QStyledItemDelegate::sizeHint(sized, index);
+    }
+
+private:
+    QTreeView *m_view;
+};
 
 QString WindowTitle()
 {
@@ -60,7 +80,11 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     ItemsView = new TListViewWithHeader(Panel1);
     ItemsView->setObjectName(QStringLiteral("ItemsView"));
     ItemsView->setRootIsDecorated(false);
-    ItemsView->setUniformRowHeights(true);
+    // A remark is a sentence or two: it wraps in its cell, its row as tall
+    // as its lines, rather than being cut off at the column's edge.
+    ItemsView->setUniformRowHeights(false);
+    ItemsView->setWordWrap(true);
+    ItemsView->setItemDelegate(new TWrappedCellDelegate(ItemsView));
     ItemsView->setSelectionMode(QAbstractItemView::SingleSelection);
     ItemsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ItemsView->header()->setToolTip(QStringLiteral("Átrendezéshez kattintson a fejlécen."));
@@ -277,8 +301,11 @@ void TErrorMDIForm::FitRemarkColumn()
     const TListHeaderFormatCol *column = ListHeader1()->ColumnOfSection(remark);
     const int own = column ? column->Width * ListHeader1()->CharWidth : 0;
     const int width = std::max(own, ItemsView->viewport()->width() - others);
-    if (width != header->sectionSize(remark))
-        header->resizeSection(remark, width);
+    if (width == header->sectionSize(remark))
+        return;
+    header->resizeSection(remark, width);
+    // The wrapped rows take their heights at the new width.
+    ItemsView->doItemsLayout();
 }
 
 void TErrorMDIForm::RefreshView()

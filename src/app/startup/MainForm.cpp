@@ -1501,7 +1501,7 @@ void TMainForm::StepNetworkUndo(bool redo)
     // Where the error window stands, before the step's refresh closes it.
     const QMdiSubWindow *errors = ErrorWindowFrame();
     const bool maximized = errors && errors->isMaximized();
-    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
+    const QRect place = ErrorWindowPlace();
     const bool stepped = redo ? project->Redo(TDataModuleForm::UndoCaller::Network)
                               : project->Undo(TDataModuleForm::UndoCaller::Network);
     if (stepped)
@@ -1524,6 +1524,18 @@ void TMainForm::RebuildNetwork(const QRect &errorPlace, bool errorMaximized)
     RefreshChildWindows();
     ReopenErrorWindow(errorPlace, errorMaximized);
     UpdateActions();
+}
+
+QRect TMainForm::ErrorWindowPlace() const
+{
+    const QMdiSubWindow *errors = ErrorWindowFrame();
+    if (!errors)
+        return {};
+    // A window inside the work area has no normal geometry of its own (Qt
+    // keeps one for top-level windows only): a maximised one stands where
+    // it is, and is maximised again.
+    const QRect normal = errors->isMaximized() ? errors->normalGeometry() : QRect();
+    return normal.isValid() ? normal : errors->geometry();
 }
 
 void TMainForm::ReopenErrorWindow(const QRect &place, bool maximized)
@@ -1560,7 +1572,7 @@ void TMainForm::StepProjectUndo(bool redo)
     const QMdiSubWindow *errors = ErrorWindowFrame();
     const bool inFront = errors && MDIClient->currentSubWindow() == errors;
     const bool maximized = errors && errors->isMaximized();
-    const QRect place = errors ? (maximized ? errors->normalGeometry() : errors->geometry()) : QRect();
+    const QRect place = ErrorWindowPlace();
     if (!(redo ? project->Redo() : project->Undo()))
         return;
     ReopenErrorWindow(place, maximized);

@@ -152,6 +152,9 @@ public:
     // maximised state as it was; nothing for an invalid place or with one
     // open. The active view stays so.
     void ReopenErrorWindow(const QRect &place, bool maximized);
+    // Where the open error window stands (its normal geometry, the one it
+    // covers when maximised); invalid when none is open.
+    QRect ErrorWindowPlace() const;
     // The frame of the open error window; null when none is open.
     QMdiSubWindow *ErrorWindowFrame() const;
     void PrintingExecute();

@@ -457,12 +457,23 @@ TEST_F(ErrorWindowTest, TheRemarkTakesTheFreeWidthAndShowsWholeInItsTooltip)
     EXPECT_TRUE(filled()) << header->sectionSize(2) << " of " << list->viewport()->width();
     EXPECT_GT(header->sectionSize(2), 30 * window.ListHeader1()->CharWidth);
     EXPECT_EQ(list->topLevelItem(0)->toolTip(2), remark);
+    // The remark wraps in its cell: its row is as tall as its lines at the
+    // column's width, so nothing of it is cut off.
+    const auto wrappedHeight = [&] {
+        return list->fontMetrics()
+            .boundingRect(QRect(0, 0, header->sectionSize(2), 1 << 20), Qt::TextWordWrap, remark)
+            .height();
+    };
+    const auto rowHeight = [&](int row) { return list->visualItemRect(list->topLevelItem(row)).height(); };
+    EXPECT_GT(rowHeight(0), rowHeight(1)) << "the long remark takes more than one line";
+    EXPECT_GE(rowHeight(0), wrappedHeight());
 
     const int before = header->sectionSize(2);
     window.resize(1366 + 300, 600);
     QApplication::processEvents();
     EXPECT_GT(header->sectionSize(2), before);
     EXPECT_TRUE(filled());
+    EXPECT_GE(rowHeight(0), wrappedHeight()) << "the rows follow the wider column";
 }
 
 TEST_F(ErrorWindowTest, TheListOpensOnTheFirstCategoryThatHoldsEntries)

@@ -78,6 +78,18 @@ protected:
         ASSERT_TRUE(wall.SaveToDB(*Program().Project));
     }
     bool WallStored(const QString &name) { return Program().Project->FindItem(ItemCode::Panel, 0, name); }
+    // A project of two walls, each stored in its own step, and the error
+    // list opened in front of the shown main window.
+    void OpenErrorListOverTwoWalls()
+    {
+        Start();
+        Form().OpenProjectFile(MakeProject(QStringLiteral("Hibalista.kxp")), false);
+        StoreWall(QStringLiteral("Első fal"));
+        StoreWall(QStringLiteral("Második fal"));
+        Form().show();
+        QApplication::setActiveWindow(&Form());
+        Main("ErrorAction")->trigger();
+    }
     // The structures' list, shown with the main window and holding the focus
     // in its item list.
     TChildWinForm &FocusedList()
@@ -491,13 +503,7 @@ TEST_F(DesktopCommandsTest, TheErrorListIsTitledAsTheErrorList)
 // for its own.
 TEST_F(DesktopCommandsTest, CtrlZUndoesTheProjectWithTheErrorListInFront)
 {
-    Start();
-    Form().OpenProjectFile(MakeProject(QStringLiteral("Hibalista.kxp")), false);
-    StoreWall(QStringLiteral("Első fal"));
-    StoreWall(QStringLiteral("Második fal"));
-    Form().show();
-    QApplication::setActiveWindow(&Form());
-    Main("ErrorAction")->trigger();
+    OpenErrorListOverTwoWalls();
     auto *errors = Form().findChild<TErrorMDIForm *>();
     ASSERT_TRUE(errors);
     errors->ItemsView->setFocus();
@@ -534,6 +540,31 @@ TEST_F(DesktopCommandsTest, CtrlZUndoesTheProjectWithTheErrorListInFront)
     EXPECT_FALSE(edit->menuAction()->isVisible());
     Press(list.ItemsView, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(WallStored(QStringLiteral("Második fal"))) << "the list's own Ctrl+Y";
+}
+
+// A maximised error list in front comes back maximised and in front after
+// Ctrl+Z and Ctrl+Y, on the entries of the state stepped to.
+TEST_F(DesktopCommandsTest, CtrlZKeepsAMaximisedErrorListInFront)
+{
+    OpenErrorListOverTwoWalls();
+    QMdiSubWindow *frame = Form().ErrorWindowFrame();
+    ASSERT_TRUE(frame);
+    frame->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->isMaximized());
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+        SCOPED_TRACE(key == Qt::Key_Z ? "Ctrl+Z" : "Ctrl+Y");
+        auto *errors = qobject_cast<TErrorMDIForm *>(Form().MDIClient->currentSubWindow()->widget());
+        ASSERT_TRUE(errors);
+        errors->ItemsView->setFocus();
+        Press(errors->ItemsView, key, Qt::ControlModifier);
+        EXPECT_EQ(WallStored(QStringLiteral("Második fal")), key == Qt::Key_Y);
+        QApplication::processEvents();
+        frame = Form().ErrorWindowFrame();
+        ASSERT_TRUE(frame) << "the error list is open again";
+        EXPECT_EQ(Form().MDIClient->currentSubWindow(), frame);
+        EXPECT_TRUE(frame->isMaximized());
+    }
 }
 
 // Entering network mode with the error list open raises the open one,

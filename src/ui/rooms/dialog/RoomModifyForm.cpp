@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -220,10 +221,11 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     FunctionChange(false);
 
     // A room without its size, a new one first of all, opens on the page
-    // where the size is given, whatever page was used last: what is typed
-    // first lands in the floor area.
-    const int page = m_room->MissingSizeInputs().isEmpty() ? UpperPageIndex() : 0;
-    m_ui->PageControl1->setCurrentIndex(std::clamp(page, 0, m_ui->PageControl1->count() - 1));
+    // where the size is given, whatever page was used last (and with the
+    // field it lacks focused, showEvent): what is typed first lands in the
+    // floor area, or the height.
+    const bool sized = m_room->MissingSizeInputs().isEmpty();
+    m_ui->PageControl1->setCurrentIndex(std::clamp(sized ? UpperPageIndex() : 0, 0, m_ui->PageControl1->count() - 1));
     PageControl1Change();
     LogCalculationTime(QStringLiteral("TRoomModifyForm init"));
 
@@ -281,6 +283,16 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     new PageWidthKeeper(this, m_ui->MainPageScroll);
     LogCalculationTime(QStringLiteral("TRoomModifyForm create end"));
     m_ready = true;
+}
+
+void TRoomModifyForm::showEvent(QShowEvent *event)
+{
+    TKVDialog::showEvent(event);
+    if (event->spontaneous() || m_room->MissingSizeInputs().isEmpty())
+        return;
+    // The sections' pages and the dialog's own show have placed the focus by
+    // now: the missing size takes it.
+    (m_room->Area > 0 ? m_ui->Height : m_ui->Area)->setFocus(Qt::OtherFocusReason);
 }
 
 TRoomModifyForm::~TRoomModifyForm()

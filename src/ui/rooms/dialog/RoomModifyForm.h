@@ -124,6 +124,8 @@ public:
     static QString RoomFunctionsKey();
 
 protected:
+    // A room without its size takes the focus to the field it lacks.
+    void showEvent(QShowEvent *event) override;
     // Cancel, Escape and the close box: a list renaming ends first, then
     // the program's close question.
     void reject() override;

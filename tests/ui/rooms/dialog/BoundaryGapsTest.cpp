@@ -24,6 +24,7 @@
 #include "ui/rooms/dialog/RoomDialogPage.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -111,6 +112,18 @@ protected:
     ProjectContext Context() { return {&p.project, &options, &programOptions}; }
 
     // A heated room at 20 °C of the house with the one boundary, stored.
+    // An outside wall with all its inputs: it names nothing.
+    static Boundary OutsideWall()
+    {
+        Boundary wall;
+        wall.Name = QStringLiteral("Fal");
+        wall.Type.Set(0);
+        wall.NumOf = 1;
+        wall.x = 5;
+        wall.y = 2.7f;
+        wall.U = 0.24f;
+        return wall;
+    }
     Room StoreRoom(const QString &name, const Boundary &boundary)
     {
         Room room;
@@ -195,16 +208,7 @@ TEST_F(BoundaryGapsTest, AnOutsideBoundaryThatCountsZeroWattsIsNamedWhereTheUser
          },
          QString()},
         {"outside wall",
-         [](const TProjektOptions &) {
-             Boundary wall;
-             wall.Name = QStringLiteral("Fal");
-             wall.Type.Set(0);
-             wall.NumOf = 1;
-             wall.x = 5;
-             wall.y = 2.7f;
-             wall.U = 0.24f;
-             return wall;
-         },
+         [](const TProjektOptions &) { return OutsideWall(); },
          QString()},
     };
     // The attic ceiling's other side starts at the project's inside
@@ -246,14 +250,7 @@ TEST_F(BoundaryGapsTest, AnOutsideBoundaryThatCountsZeroWattsIsNamedWhereTheUser
 // error list names the room until then.
 TEST_F(BoundaryGapsTest, ARoomWithoutItsSizeSaysSoAndShowsNoLoad)
 {
-    Boundary wall;
-    wall.Name = QStringLiteral("Fal");
-    wall.Type.Set(0);
-    wall.NumOf = 1;
-    wall.x = 5;
-    wall.y = 2.7f;
-    wall.U = 0.24f;
-    Room sized = StoreRoom(QStringLiteral("Szoba"), wall);
+    Room sized = StoreRoom(QStringLiteral("Szoba"), OutsideWall());
     Room fresh(sized);
     fresh.Area = 0;
     fresh.Height = 0;
@@ -307,4 +304,27 @@ TEST_F(BoundaryGapsTest, ARoomWithoutItsSizeSaysSoAndShowsNoLoad)
     byVolume.GivedVolume = 40;
     p.AddRoom(QStringLiteral("Kamra 2"), byVolume);
     EXPECT_TRUE(CheckerEntries(QStringLiteral("Kamra 2")).isEmpty());
+}
+
+// What is typed first in the dialog of a room without its size lands in the
+// field it lacks: the floor area, or the height when only that is missing.
+TEST_F(BoundaryGapsTest, ARoomWithoutItsSizeOpensWithTheMissingFieldFocused)
+{
+    const Room sized = StoreRoom(QStringLiteral("Szoba"), OutsideWall());
+    const struct {
+        float area, height;
+        const char *focused;
+    } cases[] = {{0, 0, "Area"}, {0, 2.7f, "Area"}, {18, 0, "Height"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.focused);
+        TRoomModifyForm::UpperPageIndex() = 1;
+        Room opened(sized);
+        opened.Area = c.area;
+        opened.Height = c.height;
+        TRoomModifyForm form(opened, Context(), nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_NE(form.focusWidget(), nullptr);
+        EXPECT_EQ(form.focusWidget()->objectName().toStdString(), c.focused);
+    }
 }
