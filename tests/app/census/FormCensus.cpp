@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -130,6 +131,31 @@ bool CensusShowsNoNumber(const QString &formName, const QString &control, const 
         return true;
     }
     return false;
+}
+
+// Whether a part of a widget (in its own coordinates) is in sight in its
+// window, or comes into sight as the user scrolls a page that holds it: no
+// parent on the way up cuts it, a scrolled page's viewport itself being in
+// sight.
+bool CensusInSight(const QWidget &widget, QRect part)
+{
+    const QWidget *w = &widget;
+    while (!w->isWindow()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            return true;
+        part.translate(w->pos());
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        if (area && area->viewport() == parent) {
+            part = parent->geometry();
+            w = area;
+            continue;
+        }
+        if (!parent->rect().contains(part))
+            return false;
+        w = parent;
+    }
+    return w->rect().contains(part);
 }
 
 // The rows a census reads of one list at most.
@@ -449,6 +475,35 @@ void FormCensus::CheckComboTexts(const QString &formName, const QString &control
     }
 }
 
+void FormCensus::CheckTabsReachable(const QString &formName, const QString &control, QTabWidget &tabs)
+{
+    QTabBar *bar = tabs.tabBar();
+    // A form that chooses its page itself (by a kind, a wizard's step)
+    // shows no tabs: nothing to reach there.
+    if (!bar->isVisibleTo(&tabs))
+        return;
+    // Scroll arrows reach every tab, as far as the bar with its arrows is
+    // in sight.
+    const bool arrows = bar->usesScrollButtons() && CensusInSight(*bar, bar->rect());
+    for (int i = 0; i < tabs.count() && !arrows; ++i) {
+        if (!tabs.isTabVisible(i))
+            continue;
+        const QRect tab = bar->tabRect(i);
+        if (!bar->rect().contains(tab) || !CensusInSight(*bar, tab))
+            Add(formName, control + QStringLiteral(".tab[%1]").arg(i),
+                QStringLiteral("cannot be reached: the tab \"%1\" stands at %2..%3 across a bar %4 px wide%5")
+                    .arg(CensusDrawnText(tabs.tabText(i))).arg(tab.left()).arg(tab.right()).arg(bar->width())
+                    .arg(bar->usesScrollButtons() ? QStringLiteral(" whose arrows are out of sight")
+                                                  : QStringLiteral(" without arrows")),
+                QStringLiteral("tab"));
+    }
+    // The keys that reach a tab (Ctrl+Tab, the arrows on the bar) need a bar
+    // that takes the focus.
+    if (!(bar->focusPolicy() & Qt::TabFocus))
+        Add(formName, control, QStringLiteral("its tabs cannot be reached by the keyboard: the bar takes no focus"),
+            QStringLiteral("tab"));
+}
+
 void FormCensus::CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label)
 {
     // Where the label draws its first line (as its paint does: inside its
@@ -584,6 +639,7 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabVisible(i))
                     CheckText(formName, name + QStringLiteral(".tab[%1]").arg(i), tabs->tabText(i));
+            CheckTabsReachable(formName, name, *tabs);
         } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
             for (int i = 0; i < std::min(combo->count(), 200); ++i) {
                 CheckText(formName, name + QStringLiteral("[%1]").arg(i), combo->itemText(i), false);

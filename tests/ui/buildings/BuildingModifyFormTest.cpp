@@ -43,6 +43,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -527,6 +528,52 @@ TEST_F(BuildingModifyFormTest, ThePagesFollowWhatTheOptimiserApplied)
     Press(form, "OptimiserButton");
     EXPECT_EQ(rooms->topLevelItemCount(), 1);
     BuildingOptimiserHook() = {};
+}
+
+// The energy systems have a tab of their own, "Épülettechnikai rendszerek",
+// under either rule set: the present state's list under the older rules,
+// the present state and the two renovation variants under the 2023 rules;
+// shown at a laptop's size every tab of both bars can be clicked (it fits,
+// or the bar scrolls to it) and taken by the keyboard.
+TEST_F(BuildingModifyFormTest, TheSystemsHaveATabOfTheirOwnUnderEitherRuleSet)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    for (const qint16 norm : {qint16(0), qint16(7), qint16(8)}) {
+        SCOPED_TRACE(norm);
+        options.Energetic.EPBDCalculationNorm = norm;
+        const bool rules2023 = norm > 7;
+        if (rules2023)
+            b.EnsureDefaultZones(&options);
+        TBuildingModifyForm form(b, Context(), nullptr);
+        form.resize(form.size().boundedTo(QSize(1366, 738)));
+        form.show();
+        QCoreApplication::sendPostedEvents();
+        auto *lower = Named<QTabWidget>(form, "PageControl2");
+        QWidget *page = Named<QWidget>(form, "Systems2023TabSheet");
+        ASSERT_TRUE(lower && page);
+        const int tab = lower->indexOf(page);
+        ASSERT_GE(tab, 0);
+        EXPECT_TRUE(lower->isTabVisible(tab));
+        EXPECT_EQ(lower->tabText(tab), QStringLiteral("Épülettechnikai rendszerek"));
+        lower->setCurrentIndex(tab);
+        QWidget *shown = Named<QWidget>(form, rules2023 ? "SystemsFrameOrig" : "SystemsFrame1");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(page->isAncestorOf(shown));
+        EXPECT_EQ(Named<QWidget>(form, "SystemsFrame1")->isVisible(), !rules2023);
+        for (QTabWidget *tabs : {Named<QTabWidget>(form, "PageControl"), lower}) {
+            QTabBar *bar = tabs->tabBar();
+            EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus) << qPrintable(tabs->objectName());
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->isTabVisible(i)) {
+                    EXPECT_TRUE(bar->usesScrollButtons() || bar->rect().contains(bar->tabRect(i)))
+                        << qPrintable(tabs->tabText(i)) << " stands past the bar without an arrow to it";
+                }
+            }
+        }
+        form.hide();
+    }
 }
 
 class BuildingZonesPageTest : public BuildingModifyFormTest {
@@ -1044,8 +1091,7 @@ TEST_F(BuildingDocumentPagesTest, EveryPageHoldsItsControlsAndNoLeftOverLabel)
         const char *Page;
         const char *Holds;
         bool OnlyThat;
-    } pages[] = {{"SystemsTabSheetContents", "SystemsFrame1", false},
-                 {"Systems2023TabSheetContents", "SystemsFrameOrig", true},
+    } pages[] = {{"Systems2023TabSheetContents", "SystemsFrameOrig", true},
                  {"BoundariesRenovationTabSheetContents", "RenovationPage", true},
                  {"PhotoTabSheetContents", "PhotoPage", true},
                  {"PDFTabSheetContents", "PDFPage", true}};
