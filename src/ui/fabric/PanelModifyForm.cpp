@@ -523,8 +523,14 @@ bool TPanelModifyForm::ReadControls(bool strict)
                               {p.Layers[size_t(layer)].GetName()}));
         if (strict) {
             SelectLayer(layer);
-            LayersList->scrollToItem(LayersList->topLevelItem(layer));
+            QTreeWidgetItem *row = LayersList->topLevelItem(layer);
+            LayersList->scrollToItem(row);
             ShowField(LayersList);
+            // The chosen row in sight, where the list stands taller than the
+            // page's visible part.
+            const QRect at = LayersList->visualItemRect(row);
+            const QPoint centre = LayersList->viewport()->mapTo(m_ui->BodyLayoutWidget, at.center());
+            m_ui->BodyLayoutScroll->ensureVisible(centre.x(), centre.y(), at.width() / 2, at.height());
             UpdateControlStates();
         }
         return !strict;
