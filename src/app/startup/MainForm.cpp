@@ -67,6 +67,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -441,8 +443,11 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     ServerPort = CommandLine.ServerPort;
     Debug.InstallHooks();
     Debug.OpenWindow(this);
+    // The developer's test menu: under its debug flag, and only where the
+    // environment names a developer's run (the tests set it), never in a
+    // user's program whatever its stored flags.
     if (QAction *test = findChild<QAction *>(QStringLiteral("TestMenuItem")))
-        test->setVisible(IsDebugFlagSet(QStringLiteral("TestMenuItem")));
+        test->setVisible(qEnvironmentVariableIsSet(DeveloperEnvironment) && IsDebugFlagSet(QStringLiteral("TestMenuItem")));
     if (ServerStarted)
         WriteDebugLog(QStringLiteral("Server started [%1]").arg(ServerPort), QStringLiteral("Server"));
 
@@ -499,9 +504,14 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     if (!OpenDatabases())
         return false;
 
-    if (TRegistry reg; OpenProductRegistryKey(reg))
-        if (reg.ReadBool(QStringLiteral("Maximized")).value_or(false))
+    {
+        std::optional<bool> stored;
+        if (TRegistry reg; OpenProductRegistryKey(reg))
+            stored = reg.ReadBool(QStringLiteral("Maximized"));
+        const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (StartsMaximized(shown ? shown->availableGeometry().size() : QSize(), stored))
             setWindowState(windowState() | Qt::WindowMaximized);
+    }
     const ShellServices &services = CurrentShellServices();
     if (ServerStarted && services.StartTcpServer)
         services.StartTcpServer(*this, ServerPort);
@@ -535,6 +545,14 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     for (const char *name : {"AdaptRadiatorsAction", "AdaptFloorHeatingRoundsAction", "OptimiseNetworkAction"})
         Action(QString::fromLatin1(name))->setVisible(true);
     return true;
+}
+
+bool TMainForm::StartsMaximized(QSize workArea, std::optional<bool> stored)
+{
+    const QSize laptop(1366, 768);
+    if (workArea.isValid() && (workArea.width() <= laptop.width() || workArea.height() <= laptop.height()))
+        return true;
+    return stored.value_or(false);
 }
 
 void TMainForm::ApplyProxy()
@@ -823,13 +841,17 @@ void TMainForm::UpdateCaption()
 {
     TDataModuleForm *project = Program().Project;
     const bool open = ProjectOpen && project;
-    // "[*]" is where the title shows the unsaved mark, "*", while the project
-    // holds changes that Mentés would write.
-    // A project that opened read-only (damaged, held by another instance,
-    // or a file or folder that may not be written) says so in the title.
-    setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false)
-                              + (project->IsReadOnly() ? Text("IDS_READONLYCAPTION") : QString())
-                              + QStringLiteral("[*]")
+    // The file's name first, then the program's, as desktop programs title
+    // a document's window; the whole path is the window's file (which the
+    // desktop shows where it shows one). "[*]" is where the title shows the
+    // unsaved mark, "*", while the project holds changes that Mentés would
+    // write. A project that opened read-only (damaged, held by another
+    // instance, or a file or folder that may not be written) says so in the
+    // title.
+    const QString file = open ? project->GetFileName(false) : QString();
+    setWindowFilePath(file);
+    setWindowTitle(open ? QFileInfo(file).fileName() + (project->IsReadOnly() ? Text("IDS_READONLYCAPTION") : QString())
+                              + QStringLiteral("[*] \u2013 ") + ProductTitle()
                         : ProductTitle());
     setWindowModified(HasUnsavedChanges());
 }
