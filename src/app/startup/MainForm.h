@@ -207,8 +207,13 @@ private:
     void MergeChildMenus(QMdiSubWindow *window);
     QString FilterText() const;
     void ApplyProxy();
+    // A new child window within the work area, over no other window shown:
+    // in a free place where one holds it, else with the windows tiled.
+    void PlaceNewChildWindow(QMdiSubWindow &sub);
 
     QList<QPointer<QMenu>> m_mergedMenus;
     bool m_hooksInstalled = false;
     bool m_closing = false;
+    // While the network's views are opened again where they stood.
+    bool m_restoringViews = false;
 };
