@@ -242,6 +242,11 @@ void TPanelModifyForm2::ShowRequiredU()
     QString text;
     const float required = p.GetRequiredU(small ? 1 : 0, CurrentProjectContext().ProjektOptions, &text);
     ULimit->setText(required > 0 ? text : QStringLiteral("-"));
+    // The requirements are U values (W/m²K): a structure given by its
+    // linear value (W/mK) has none to meet, and none is shown.
+    const bool applies = !p.Type.IsLengthBased();
+    m_ui->Label2->setVisible(applies);
+    ULimit->setVisible(applies);
     if (p.Type.IsGlazed())
         WindowCalcFrame->ReadAndCalculate();
 }

@@ -5,6 +5,7 @@
 #include "model/rooms/Boundary.h"
 
 #include "core/Exception.h"
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
@@ -29,6 +30,10 @@ TFloorBoundaryModifyForm::TFloorBoundaryModifyForm(QWidget *owner, Boundary &bou
     QFont bold = StatusBar->font();
     bold.setBold(true);
     StatusBar->setFont(bold);
+    // The length says what it is: a floor's perimeter, a wall's length in
+    // the ground.
+    m_ui->xLabel->setText(Languages().TextOrKey(
+        ListEntryKey(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+"), m_boundary.Type.IsEarthWall() ? 1 : 0)));
     x->setText(FabricNumberText(m_boundary.x, 4));
     A->setText(FabricNumberText(m_boundary.A, 4));
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });

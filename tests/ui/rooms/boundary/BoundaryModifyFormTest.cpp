@@ -379,8 +379,10 @@ TEST_F(BoundaryModifyFormTest, TheRegisteredHooksOpenTheDialogsOnCopies)
     floor.Type = PanelType(qint16(26));
     floor.x = 10;
     floor.A = 20;
+    QString caption;
     DriveModal([&] { ok = installed.Floor(&m_owner, floor); },
-               {[](QDialog &dialog) {
+               {[&](QDialog &dialog) {
+                   caption = dialog.findChild<QLabel *>(QStringLiteral("xLabel"))->text();
                    SetEdit(dialog, "x", QStringLiteral("12"));
                    SetEdit(dialog, "A", QStringLiteral("-1"));
                    Click(dialog, "OK");
@@ -389,6 +391,17 @@ TEST_F(BoundaryModifyFormTest, TheRegisteredHooksOpenTheDialogsOnCopies)
                }});
     EXPECT_FALSE(ok);
     EXPECT_FLOAT_EQ(floor.x, 10.0f) << "the floor dialog too works on a copy";
+    // Its length says what it is: the floor's perimeter, a wall's length.
+    EXPECT_EQ(caption, Tr(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+0")));
+    Boundary wall;
+    wall.Type = PanelType(qint16(25));
+    DriveModal([&] { installed.Floor(&m_owner, wall); },
+               {[&](QDialog &dialog) {
+                   caption = dialog.findChild<QLabel *>(QStringLiteral("xLabel"))->text();
+                   Click(dialog, "Cancel");
+               }});
+    EXPECT_EQ(caption, Tr(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+1")));
+    EXPECT_NE(caption, QStringLiteral("x:"));
 }
 
 // With English serving the user interface, the boundary dialog with its two
