@@ -511,7 +511,12 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         if (TRegistry reg; OpenProductRegistryKey(reg))
             stored = reg.ReadBool(QStringLiteral("Maximized"));
         const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (StartsMaximized(shown ? shown->availableGeometry().size() : QSize(), stored))
+        const QRect work = shown ? shown->availableGeometry() : QRect();
+        // On a laptop the window's normal size is the work area too, where
+        // no window manager maximises it.
+        if (IsLaptopWorkArea(work.size()))
+            setGeometry(work);
+        if (StartsMaximized(work.size(), stored))
             setWindowState(windowState() | Qt::WindowMaximized);
     }
     const ShellServices &services = CurrentShellServices();
@@ -549,12 +554,15 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     return true;
 }
 
-bool TMainForm::StartsMaximized(QSize workArea, std::optional<bool> stored)
+bool TMainForm::IsLaptopWorkArea(QSize workArea)
 {
     const QSize laptop(1366, 768);
-    if (workArea.isValid() && (workArea.width() <= laptop.width() || workArea.height() <= laptop.height()))
-        return true;
-    return stored.value_or(false);
+    return workArea.isValid() && (workArea.width() <= laptop.width() || workArea.height() <= laptop.height());
+}
+
+bool TMainForm::StartsMaximized(QSize workArea, std::optional<bool> stored)
+{
+    return IsLaptopWorkArea(workArea) || stored.value_or(false);
 }
 
 void TMainForm::ApplyProxy()

@@ -178,6 +178,7 @@ public:
     // default size would leave much of it unused; otherwise as it was
     // closed (stored).
     static bool StartsMaximized(QSize workArea, std::optional<bool> stored);
+    static bool IsLaptopWorkArea(QSize workArea);
     // Opens a dropped project as Megnyitás does: the open one is asked about
     // first.
     bool OpenDroppedProject(const QString &fileName);

@@ -1061,6 +1061,7 @@ TEST_F(MainFormTest, TheWindowStartsMaximisedOnALaptopsScreen)
     const QSize area = Form().screen()->availableGeometry().size();
     ASSERT_LE(area.width(), 1366);
     EXPECT_TRUE(Form().windowState() & Qt::WindowMaximized) << "a first start, nothing stored";
+    EXPECT_EQ(Form().normalGeometry().size(), area) << "without a window manager to maximise it, as large all the same";
     const struct {
         QSize Area;
         std::optional<bool> Stored;
