@@ -1237,6 +1237,17 @@ void TImportWizardForm::UpdateAssignButton()
         AssignPanelButton->setEnabled(PanelsListView->currentItem() != nullptr && !RulesList->selectedItems().isEmpty());
 }
 
+void TImportWizardForm::RefuseRuleRow(int index, const char *key)
+{
+    QTreeWidgetItem *row = RulesList ? RulesList->topLevelItem(index) : nullptr;
+    if (!row)
+        return;
+    RulesList->clearSelection();
+    RulesList->setCurrentItem(row);
+    RulesList->scrollToItem(row);
+    WizardWarning(this, SafeFormat(WizardText(key), {RuleRowText(row)}));
+}
+
 void TImportWizardForm::AssignPanelButtonClick()
 {
     const int index = SelectedStructureIndex();

@@ -268,6 +268,10 @@ protected:
     virtual int RuleReferenceColumn() const = 0;
     virtual bool StructureFitsRule(const QTreeWidgetItem *row, int structureType) const = 0;
     virtual QString RuleRowText(const QTreeWidgetItem *row) const = 0;
+    // The rule row that has no valid structure is chosen in the list and
+    // named (with its kind, where a type has a row for each) in the message
+    // the text key gives, so that its structure can be given at once.
+    void RefuseRuleRow(int index, const char *key);
     StructureWriteServices WriteServices();
     // A project building an imported room was given (-1: none).
     void NoteRoomBuilding(qint32 buildingID);

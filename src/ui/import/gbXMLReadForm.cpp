@@ -566,8 +566,7 @@ bool TgbXMLReadForm::StoreRules(bool check)
     const int invalid = StoregbXMLRuleRows(rows, Rules, Library);
     WriteMappingFile();
     if (check && invalid >= 0) {
-        ShowMessageBox(this, SafeFormat(gbXMLWizardText("IDS_INVALIDGBXMLRULE"), {rows[size_t(invalid)].Caption}),
-                       MB_ICONEXCLAMATION | MB_OK);
+        RefuseRuleRow(invalid, "IDS_INVALIDGBXMLRULE");
         return false;
     }
     return true;
