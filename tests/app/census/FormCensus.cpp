@@ -370,7 +370,10 @@ void FormCensus::CheckWindowSize(QWidget &form, const QString &formName, const Q
         return;
     const QSize frame = form.frameGeometry().size();
     const int titleBar = frame.height() > form.height() ? 0 : CensusTitleBar;
-    QSize outer(frame.width(), frame.height() + titleBar);
+    // A maximised window (the main window on a laptop's screen) takes the
+    // work area of the screen it is on, whatever that is: what has to fit
+    // this one is what its layout asks at least.
+    QSize outer = form.isMaximized() ? QSize(0, 0) : QSize(frame.width(), frame.height() + titleBar);
     if (form.layout())
         outer = outer.expandedTo(form.minimumSizeHint().boundedTo(form.maximumSize()) + (frame - form.size())
                                  + QSize(0, titleBar));
