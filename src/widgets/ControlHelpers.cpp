@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -147,4 +148,19 @@ void WidenLabelColumn(QWidget *form, int minimumWidth)
     }
     for (QLabel *label : column)
         label->setMinimumWidth(widest);
+}
+
+void SetPageShown(QTabWidget *pages, QWidget *page, bool shown)
+{
+    const int index = pages->indexOf(page);
+    if (index < 0)
+        return;
+    pages->setTabVisible(index, shown);
+    pages->setTabEnabled(index, shown);
+}
+
+bool PageShown(const QTabWidget *pages, const QWidget *page)
+{
+    const int index = pages->indexOf(page);
+    return index >= 0 && pages->isTabVisible(index);
 }

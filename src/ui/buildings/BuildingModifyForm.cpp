@@ -533,11 +533,8 @@ void TBuildingModifyForm::HintToClipboard(QLabel *label)
 
 void TBuildingModifyForm::SetPageVisible(QWidget *page, bool visible)
 {
-    for (QTabWidget *tabs : {m_ui->PageControl, m_ui->PageControl2}) {
-        const int index = tabs->indexOf(page);
-        if (index >= 0)
-            tabs->setTabVisible(index, visible);
-    }
+    for (QTabWidget *tabs : {m_ui->PageControl, m_ui->PageControl2})
+        ::SetPageShown(tabs, page, visible);
 }
 
 bool TBuildingModifyForm::PageShown(QWidget *page) const

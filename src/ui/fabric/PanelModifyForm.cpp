@@ -701,12 +701,12 @@ void TPanelModifyForm::UpdateControlStates()
     if (page) {
         // Only the page shown counts for the page area's height (its tabs
         // are never shown), so that the layers list keeps the rest.
-        PageControl1->setTabVisible(PageControl1->indexOf(page), true);
+        SetPageShown(PageControl1, page, true);
         PageControl1->setCurrentWidget(page);
         for (QWidget *sheet : {ISOTabSheet, InsideTabSheet, OutsideTabSheet}) {
             sheet->setSizePolicy(QSizePolicy::Preferred, sheet == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
             if (sheet != page)
-                PageControl1->setTabVisible(PageControl1->indexOf(sheet), false);
+                SetPageShown(PageControl1, sheet, false);
         }
     }
     EarthWallPanel->setVisible(type == 25);

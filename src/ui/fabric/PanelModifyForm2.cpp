@@ -42,17 +42,6 @@
 
 namespace {
 
-void SetPageVisible(QTabWidget *pages, QWidget *page, bool visible)
-{
-    pages->setTabVisible(pages->indexOf(page), visible);
-}
-
-bool PageVisible(const QTabWidget *pages, QWidget *page)
-{
-    const int index = pages->indexOf(page);
-    return index >= 0 && pages->isTabVisible(index);
-}
-
 // A window smaller than this (m2) has the requirement of a small opening.
 constexpr float SmallOpeningArea = 0.5f;
 
@@ -262,13 +251,13 @@ void TPanelModifyForm2::UpdateControlStates()
                        static_cast<QWidget *>(m_ui->Label8)})
         w->setEnabled(!lengthBased);
 
-    SetPageVisible(PageControl1, WallTabSheet, p.Type.IsMassive());
+    SetPageShown(PageControl1, WallTabSheet, p.Type.IsMassive());
     Gradient->setEnabled(ExtendedGradient->isChecked());
     if (!ExtendedGradient->isChecked())
         Gradient->setCurrentIndex(p.Type.IsHorizontalSurface() ? Gradient->count() - 1 : 0);
 
     const bool glazed = p.Type.IsGlazed();
-    SetPageVisible(PageControl1, WindowTabSheet, glazed);
+    SetPageShown(PageControl1, WindowTabSheet, glazed);
     const bool calculated = WindowCalcFrame->UpdateFrameVisibility();
     SetEditReadOnlyLook(GlassRatio, glazed && calculated);
 
@@ -285,19 +274,19 @@ void TPanelModifyForm2::UpdateControlStates()
                        static_cast<QWidget *>(Nu), static_cast<QWidget *>(g)})
         w->setEnabled(extended && !calculated);
 
-    SetPageVisible(PageControl1, WindowCalcTabSheet, glazed);
+    SetPageShown(PageControl1, WindowCalcTabSheet, glazed);
     const bool floorOnGround = type == 26;
-    SetPageVisible(PageControl1, ISOTabSheet, floorOnGround);
+    SetPageShown(PageControl1, ISOTabSheet, floorOnGround);
     for (QWidget *w : {static_cast<QWidget *>(k), static_cast<QWidget *>(Label6), static_cast<QWidget *>(Label7)})
         w->setVisible(!floorOnGround);
     SetEditReadOnlyLook(k, glazed && p.WindowCalc.CalculatedWindow != 0);
 
-    SetPageVisible(PageControl1, InsideTabSheet, p.Type.IsInternal());
+    SetPageShown(PageControl1, InsideTabSheet, p.Type.IsInternal());
     TOthersideTempFrame1->SetInputsEnabled(p.Type.IsInternal() && ExtendedInside->isChecked());
 
     const bool opening = p.Type.IsOpening();
     ToListButton->setVisible(opening);
-    SetPageVisible(PageControl1, SizesTabSheet, opening);
+    SetPageShown(PageControl1, SizesTabSheet, opening);
     if (opening) {
         const int row = SizesList->currentRow();
         const bool selected = row >= 0 && SizesList->currentItem() && SizesList->currentItem()->isSelected();
@@ -306,9 +295,9 @@ void TPanelModifyForm2::UpdateControlStates()
         DeleteButton->setEnabled(selected);
     }
 
-    SetPageVisible(PageControl1, BridgeTabSheet, p.Type.IsLinearBridge());
+    SetPageShown(PageControl1, BridgeTabSheet, p.Type.IsLinearBridge());
 
-    if (!PageVisible(PageControl1, PageControl1->currentWidget())) {
+    if (!PageShown(PageControl1, PageControl1->currentWidget())) {
         QWidget *page = nullptr;
         if (p.Type.IsMassive())
             page = WallTabSheet;

@@ -481,6 +481,15 @@ void FormCensus::CheckComboTexts(const QString &formName, const QString &control
 void FormCensus::CheckTabsReachable(const QString &formName, const QString &control, QTabWidget &tabs)
 {
     QTabBar *bar = tabs.tabBar();
+    // The arrows on the bar, Ctrl+Tab (the bar hidden too) and the wheel
+    // pass over disabled tabs only: a hidden tab left enabled brings up its
+    // page without its tab.
+    for (int i = 0; i < tabs.count(); ++i)
+        if (!tabs.isTabVisible(i) && tabs.isTabEnabled(i))
+            Add(formName, control + QStringLiteral(".tab[%1]").arg(i),
+                QStringLiteral("the hidden tab \"%1\" is still reached by the keyboard and the wheel: it is not disabled")
+                    .arg(CensusDrawnText(tabs.tabText(i))),
+                QStringLiteral("tab"));
     // A form that chooses its page itself (by a kind, a wizard's step)
     // shows no tabs: nothing to reach there.
     if (!bar->isVisibleTo(&tabs))

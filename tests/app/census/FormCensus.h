@@ -144,7 +144,8 @@ private:
     // The cells of a list with a column layout.
     void CheckCells(const QString &formName, const QString &control, const TListViewWithHeader &list);
     // Every tab of a tab widget can be reached: the bar shows it whole, or
-    // its scroll arrows stand in sight; the bar takes the keyboard's focus.
+    // its scroll arrows stand in sight; the bar takes the keyboard's focus;
+    // no hidden tab is reached by the keyboard or the wheel.
     void CheckTabsReachable(const QString &formName, const QString &control, QTabWidget &tabs);
     // A label's first line keeps the accents of capitals inside its top.
     void CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label);

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
@@ -570,6 +571,70 @@ TEST_F(BuildingModifyFormTest, TheSystemsHaveATabOfTheirOwnUnderEitherRuleSet)
                     EXPECT_TRUE(bar->usesScrollButtons() || bar->rect().contains(bar->tabRect(i)))
                         << qPrintable(tabs->tabText(i)) << " stands past the bar without an arrow to it";
                 }
+            }
+        }
+        form.hide();
+    }
+}
+
+// The keys that go from tab to tab (the arrows on a bar that has the focus,
+// Ctrl+Tab and Ctrl+Shift+Tab inside the pages) and the wheel over a bar
+// stop only at the tabs shown: a page the rule set hides (the older rules'
+// figures and consumptions under the 2023 rules, and the other way round)
+// does not come up without its tab, and the systems tab is reached.
+TEST_F(BuildingModifyFormTest, TheKeysAndTheWheelStopOnlyAtTheTabsShown)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    for (const qint16 norm : {qint16(7), qint16(8)}) {
+        SCOPED_TRACE(norm);
+        options.Energetic.EPBDCalculationNorm = norm;
+        if (norm > 7)
+            b.EnsureDefaultZones(&options);
+        TBuildingModifyForm form(b, Context(), nullptr);
+        form.resize(form.size().boundedTo(QSize(1366, 738)));
+        form.show();
+        QCoreApplication::sendPostedEvents();
+        for (QTabWidget *tabs : {Named<QTabWidget>(form, "PageControl"), Named<QTabWidget>(form, "PageControl2")}) {
+            SCOPED_TRACE(tabs->objectName().toStdString());
+            QTabBar *bar = tabs->tabBar();
+            int hidden = 0;
+            for (int i = 0; i < tabs->count(); ++i)
+                hidden += tabs->isTabVisible(i) ? 0 : 1;
+            ASSERT_GT(hidden, 0) << "the rule set hides some page of each bar";
+            const auto reached = [&](const std::function<void()> &step) {
+                tabs->setCurrentIndex(0);
+                QStringList shown;
+                for (int n = 0; n < 2 * tabs->count(); ++n) {
+                    step();
+                    const int at = tabs->currentIndex();
+                    EXPECT_TRUE(tabs->isTabVisible(at))
+                        << "a hidden page came up: " << tabs->widget(at)->objectName().toStdString();
+                    if (!shown.contains(tabs->widget(at)->objectName()))
+                        shown << tabs->widget(at)->objectName();
+                }
+                return shown;
+            };
+            const auto key = [](QWidget *to, int key, Qt::KeyboardModifiers modifiers) {
+                return [=] {
+                    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+                    QApplication::sendEvent(to, &press);
+                };
+            };
+            const int shownCount = tabs->count() - hidden;
+            bar->setFocus();
+            EXPECT_EQ(reached(key(bar, Qt::Key_Right, Qt::NoModifier)).size(), shownCount - 1) << "the arrows";
+            EXPECT_EQ(reached(key(tabs, Qt::Key_Tab, Qt::ControlModifier)).size(), shownCount) << "Ctrl+Tab";
+            EXPECT_EQ(reached(key(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier)).size(), shownCount)
+                << "Ctrl+Shift+Tab";
+            const QStringList wheeled = reached([bar] {
+                QWheelEvent turn(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(bar, &turn);
+            });
+            EXPECT_FALSE(wheeled.isEmpty()) << "the wheel";
+            if (tabs->objectName() == QLatin1String("PageControl2")) {
+                EXPECT_TRUE(reached(key(bar, Qt::Key_Right, Qt::NoModifier)).contains(QStringLiteral("Systems2023TabSheet")));
             }
         }
         form.hide();

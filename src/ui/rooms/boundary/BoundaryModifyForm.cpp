@@ -65,16 +65,6 @@ void Enable(std::initializer_list<QWidget *> widgets, bool on)
             w->setEnabled(on);
 }
 
-void SetPageShown(QTabWidget *pages, QWidget *page, bool shown)
-{
-    pages->setTabVisible(pages->indexOf(page), shown);
-}
-
-bool PageShown(const QTabWidget *pages, QWidget *page)
-{
-    return pages->isTabVisible(pages->indexOf(page));
-}
-
 void PutIn(QWidget *holder, QWidget *child)
 {
     auto *layout = holder->layout();
