@@ -16,6 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+QString EarthBoundaryLengthCaption(bool earthWall)
+{
+    return Languages().TextOrKey(ListEntryKey(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+"), earthWall ? 1 : 0));
+}
+
 TFloorBoundaryModifyForm::TFloorBoundaryModifyForm(QWidget *owner, Boundary &boundary)
     : QDialog(owner), m_ui(new Ui::TFloorBoundaryModifyForm), m_boundary(boundary)
 {
@@ -30,10 +35,7 @@ TFloorBoundaryModifyForm::TFloorBoundaryModifyForm(QWidget *owner, Boundary &bou
     QFont bold = StatusBar->font();
     bold.setBold(true);
     StatusBar->setFont(bold);
-    // The length says what it is: a floor's perimeter, a wall's length in
-    // the ground.
-    m_ui->xLabel->setText(Languages().TextOrKey(
-        ListEntryKey(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+"), m_boundary.Type.IsEarthWall() ? 1 : 0)));
+    m_ui->xLabel->setText(EarthBoundaryLengthCaption(m_boundary.Type.IsEarthWall()));
     x->setText(FabricNumberText(m_boundary.x, 4));
     A->setText(FabricNumberText(m_boundary.A, 4));
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });

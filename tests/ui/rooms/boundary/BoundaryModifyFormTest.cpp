@@ -206,6 +206,30 @@ TEST_F(BoundaryModifyFormTest, TheKindDecidesThePagesAndWhatOkStores)
     EXPECT_EQ(unsetForm.StatusBar->text(), QStringLiteral("Válassza ki a szerkezet típusát."));
 }
 
+// The length of a structure in the ground says what it is, in the boundary
+// dialog as in the size prompt: a floor's perimeter, a wall's length in the
+// ground; the other kinds keep the form's "x:", also after a change of kind.
+TEST_F(BoundaryModifyFormTest, TheLengthOfAStructureInTheGroundSaysWhatItIs)
+{
+    const struct {
+        qint16 Kind;
+        QString Caption;
+    } cases[] = {{26, QStringLiteral("Kerület (x):")}, {2, QStringLiteral("Kerület (x):")},
+                 {25, QStringLiteral("Falhossz (x):")}, {9, QStringLiteral("Falhossz (x):")},
+                 {0, QStringLiteral("x:")},          {16, QStringLiteral("x:")}};
+    for (const auto &c : cases) {
+        Boundary boundary;
+        boundary.Type = PanelType(c.Kind);
+        TBoundaryModifyForm form(nullptr, boundary, 0);
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("xLabel"))->text(), c.Caption) << c.Kind;
+    }
+    Boundary floor;
+    floor.Type = PanelType(qint16(26));
+    TBoundaryModifyForm form(nullptr, floor, 0);
+    form.Type->setCurrentIndex(TypeIndex(0));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("xLabel"))->text(), QStringLiteral("x:"));
+}
+
 // A window's pages, the shading page above all, show their content across
 // their whole width (they scroll downwards only) and the dialog stays
 // inside a 1366 x 720 work area.
