@@ -52,7 +52,6 @@ void ArrangesWindows(MainCommand &row)
     };
 }
 
-
 } // namespace
 
 void TileWindowsInside(QMdiArea &area)

@@ -36,12 +36,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-
-#include <optional>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
