@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -156,7 +157,9 @@ void SetPageShown(QTabWidget *pages, QWidget *page, bool shown)
     if (index < 0)
         return;
     pages->setTabVisible(index, shown);
-    pages->setTabEnabled(index, shown);
+    // The bar's tab alone: the tab widget's own call would disable the page
+    // with its controls as well, which the dialogs read and test.
+    pages->tabBar()->setTabEnabled(index, shown);
 }
 
 bool PageShown(const QTabWidget *pages, const QWidget *page)

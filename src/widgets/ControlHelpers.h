@@ -49,8 +49,9 @@ QString DialogCaption(const QString &kind, const QString &name);
 void SetEditReadOnlyLook(QLineEdit *edit, bool readOnly);
 
 // Shows or hides a tab widget's page with its tab. A hidden tab is disabled
-// as well: the arrows on a bar, Ctrl+Tab and the wheel over a bar pass over
-// disabled tabs only, and would bring up a hidden page without its tab.
+// on the bar as well: the arrows on a bar, Ctrl+Tab and the wheel over a bar
+// pass over disabled tabs only, and would bring up a hidden page without its
+// tab. The page's controls keep their own state.
 void SetPageShown(QTabWidget *pages, QWidget *page, bool shown);
 // Whether the page's tab is shown (false for a page the widget lacks).
 bool PageShown(const QTabWidget *pages, const QWidget *page);
