@@ -40,6 +40,20 @@ const std::array<TEPBDDateRow, 3> &EPBDRequirementTable()
     return table;
 }
 
+TEPBDNormPeriod EPBDNormPeriod(qint16 norm)
+{
+    const std::array<TEPBDDateRow, 8> &table = EPBDNormTable();
+    // Newest first: the row before a rule set's own is the one that
+    // replaced it.
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].Value == norm)
+            return {table[i].Date, i > 0 ? table[i - 1].Date : QDate()};
+    // The rule set in force on the first row's own day: the one before it.
+    if (norm == CurrentEPBDNormIndex(table.back().Date))
+        return {QDate(), table.back().Date};
+    return {};
+}
+
 qint16 CurrentEPBDNormIndex(QDate day)
 {
     return FirstApplying(EPBDNormTable(), day, 1);

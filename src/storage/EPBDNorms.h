@@ -37,6 +37,17 @@ inline qint16 CurrentEPBDLimitLevel(QDate day = QDate())
     return CurrentEPBDRequirementIndex(day);
 }
 
+// The days a rule set was in force by the table: from the date its row
+// names (the date its name gives) to the date of the next rule set, which
+// replaced it. An invalid From: in force before the first row (the rules
+// before they came into force); an invalid Until: in force today. Both
+// invalid for a rule set the table does not hold.
+struct TEPBDNormPeriod {
+    QDate From;
+    QDate Until;
+};
+TEPBDNormPeriod EPBDNormPeriod(qint16 norm);
+
 // The rule set from which the 2023 rules apply (and EPBDCalculationLimit2023
 // replaces EPBDCalculationLimit).
 constexpr qint16 EPBDNorm2023 = 8;

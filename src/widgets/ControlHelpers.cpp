@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -157,4 +159,21 @@ void WidenLabelColumn(QWidget *form, int minimumWidth)
     }
     for (QLabel *label : column)
         label->setMinimumWidth(widest);
+}
+
+void SetPageShown(QTabWidget *pages, QWidget *page, bool shown)
+{
+    const int index = pages->indexOf(page);
+    if (index < 0)
+        return;
+    pages->setTabVisible(index, shown);
+    // The bar's tab alone: the tab widget's own call would disable the page
+    // with its controls as well, which the dialogs read and test.
+    pages->tabBar()->setTabEnabled(index, shown);
+}
+
+bool PageShown(const QTabWidget *pages, const QWidget *page)
+{
+    const int index = pages->indexOf(page);
+    return index >= 0 && pages->isTabVisible(index);
 }

@@ -8,6 +8,7 @@
 #include <Qt>
 
 class QLineEdit;
+class QTabWidget;
 class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -48,6 +49,14 @@ QString DialogCaption(const QString &kind, const QString &name);
 // the edit's tooltip says it; editable again, the edit has its own tooltip
 // back.
 void SetEditReadOnlyLook(QLineEdit *edit, bool readOnly, const QString &source = QString());
+
+// Shows or hides a tab widget's page with its tab. A hidden tab is disabled
+// on the bar as well: the arrows on a bar, Ctrl+Tab and the wheel over a bar
+// pass over disabled tabs only, and would bring up a hidden page without its
+// tab. The page's controls keep their own state.
+void SetPageShown(QTabWidget *pages, QWidget *page, bool shown);
+// Whether the page's tab is shown (false for a page the widget lacks).
+bool PageShown(const QTabWidget *pages, const QWidget *page);
 
 // Reverses the selections of a selection tree: every checked node becomes
 // unchecked and every unchecked one checked; partly checked nodes stay, and

@@ -39,6 +39,27 @@ TEST(EPBDNormsTest, RequirementLevelChangesOnTheDayAfterEachDate)
     }
 }
 
+// The days each rule set was in force, as the options' choice tells them:
+// from the date of its row to the date of the one that replaced it.
+TEST(EPBDNormsTest, EachRuleSetHasTheDaysItWasInForce)
+{
+    const struct {
+        qint16 Norm;
+        QDate From, Until;
+    } cases[] = {
+        {1, QDate(), QDate(2006, 5, 29)},           {0, QDate(2006, 5, 29), QDate(2013, 1, 9)},
+        {2, QDate(2013, 1, 9), QDate(2014, 4, 6)},  {3, QDate(2014, 4, 6), QDate(2015, 1, 1)},
+        {4, QDate(2015, 1, 1), QDate(2016, 1, 1)},  {5, QDate(2016, 1, 1), QDate(2019, 11, 29)},
+        {6, QDate(2019, 11, 29), QDate(2021, 1, 1)}, {7, QDate(2021, 1, 1), QDate(2023, 11, 1)},
+        {8, QDate(2023, 11, 1), QDate()},           {9, QDate(), QDate()},
+    };
+    for (const auto &c : cases) {
+        const TEPBDNormPeriod period = EPBDNormPeriod(c.Norm);
+        EXPECT_EQ(period.From, c.From) << c.Norm;
+        EXPECT_EQ(period.Until, c.Until) << c.Norm;
+    }
+}
+
 TEST(EPBDNormsTest, NoDayMeansToday)
 {
     const QDate today = QDate::currentDate();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QMdiArea;
 class TMainForm;
 
 // The main window's menu and toolbar commands. Each subsystem registers its
@@ -57,6 +58,10 @@ void RegisterListCommands();
 void RegisterToolCommands();
 void RegisterNetworkCommands();
 void RegisterWindowCommands();
+// The windows shown, side by side in a grid that fits the work area (the
+// arrangement "Egymás mellé", and the place of a new window that has no
+// free one).
+void TileWindowsInside(QMdiArea &area);
 void RegisterMainCommands();
 
 // A row with its caption, hint and icon, the texts as UTF-8.

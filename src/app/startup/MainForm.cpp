@@ -57,6 +57,8 @@
 #include <QAction>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -67,6 +69,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -446,8 +450,11 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     ServerPort = CommandLine.ServerPort;
     Debug.InstallHooks();
     Debug.OpenWindow(this);
+    // The developer's test menu: under its debug flag, and only where the
+    // environment names a developer's run (the tests set it), never in a
+    // user's program whatever its stored flags.
     if (QAction *test = findChild<QAction *>(QStringLiteral("TestMenuItem")))
-        test->setVisible(IsDebugFlagSet(QStringLiteral("TestMenuItem")));
+        test->setVisible(qEnvironmentVariableIsSet(DeveloperEnvironment) && IsDebugFlagSet(QStringLiteral("TestMenuItem")));
     if (ServerStarted)
         WriteDebugLog(QStringLiteral("Server started [%1]").arg(ServerPort), QStringLiteral("Server"));
 
@@ -504,9 +511,19 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     if (!OpenDatabases())
         return false;
 
-    if (TRegistry reg; OpenProductRegistryKey(reg))
-        if (reg.ReadBool(QStringLiteral("Maximized")).value_or(false))
+    {
+        std::optional<bool> stored;
+        if (TRegistry reg; OpenProductRegistryKey(reg))
+            stored = reg.ReadBool(QStringLiteral("Maximized"));
+        const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect work = shown ? shown->availableGeometry() : QRect();
+        // On a laptop the window's normal size is the work area too, where
+        // no window manager maximises it.
+        if (IsLaptopWorkArea(work.size()))
+            setGeometry(work);
+        if (StartsMaximized(work.size(), stored))
             setWindowState(windowState() | Qt::WindowMaximized);
+    }
     const ShellServices &services = CurrentShellServices();
     if (ServerStarted && services.StartTcpServer)
         services.StartTcpServer(*this, ServerPort);
@@ -540,6 +557,17 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     for (const char *name : {"AdaptRadiatorsAction", "AdaptFloorHeatingRoundsAction", "OptimiseNetworkAction"})
         Action(QString::fromLatin1(name))->setVisible(true);
     return true;
+}
+
+bool TMainForm::IsLaptopWorkArea(QSize workArea)
+{
+    const QSize laptop(1366, 768);
+    return workArea.isValid() && (workArea.width() <= laptop.width() || workArea.height() <= laptop.height());
+}
+
+bool TMainForm::StartsMaximized(QSize workArea, std::optional<bool> stored)
+{
+    return IsLaptopWorkArea(workArea) || stored.value_or(false);
 }
 
 void TMainForm::ApplyProxy()
@@ -828,13 +856,17 @@ void TMainForm::UpdateCaption()
 {
     TDataModuleForm *project = Program().Project;
     const bool open = ProjectOpen && project;
-    // "[*]" is where the title shows the unsaved mark, "*", while the project
-    // holds changes that Mentés would write.
-    // A project that opened read-only (damaged, held by another instance,
-    // or a file or folder that may not be written) says so in the title.
-    setWindowTitle(open ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false)
-                              + (project->IsReadOnly() ? Text("IDS_READONLYCAPTION") : QString())
-                              + QStringLiteral("[*]")
+    // The file's name first, then the program's, as desktop programs title
+    // a document's window; the whole path is the window's file (which the
+    // desktop shows where it shows one). "[*]" is where the title shows the
+    // unsaved mark, "*", while the project holds changes that Mentés would
+    // write. A project that opened read-only (damaged, held by another
+    // instance, or a file or folder that may not be written) says so in the
+    // title.
+    const QString file = open ? project->GetFileName(false) : QString();
+    setWindowFilePath(file);
+    setWindowTitle(open ? QFileInfo(file).fileName() + (project->IsReadOnly() ? Text("IDS_READONLYCAPTION") : QString())
+                              + QStringLiteral("[*] \u2013 ") + ProductTitle()
                         : ProductTitle());
     setWindowModified(HasUnsavedChanges());
 }
@@ -1286,16 +1318,85 @@ void TMainForm::AddChildWindow(QWidget *window)
     sub->resize(720, 440);
     window->show();
     sub->show();
-    // The work area places a new window beside the others, which can leave
-    // part of it past the area's edge: it is shrunk to the area and moved in.
-    const QRect area = MDIClient->viewport()->rect();
-    if (!area.isEmpty()) {
-        QRect frame = sub->geometry();
-        frame.setSize(frame.size().boundedTo(area.size()).expandedTo(sub->minimumSize()));
-        sub->setGeometry(MovedInside(frame, area));
-    }
+    PlaceNewChildWindow(*sub);
     MDIClient->setActiveSubWindow(sub);
     UpdateActions();
+}
+
+namespace {
+
+// A place of the size given in the work area that covers none of the
+// windows taken, the highest and then the leftmost first: at the area's
+// corner or against another window's right or lower edge; none when no such
+// place holds it.
+std::optional<QRect> FreeChildWindowPlace(const QRect &area, QSize size, const QList<QRect> &taken)
+{
+    QList<int> xs{area.left()}, ys{area.top()};
+    for (const QRect &r : taken) {
+        xs << r.right() + 1;
+        ys << r.bottom() + 1;
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (const int y : ys)
+        for (const int x : xs) {
+            const QRect place(QPoint(x, y), size);
+            if (area.contains(place)
+                && std::none_of(taken.begin(), taken.end(), [&](const QRect &r) { return r.intersects(place); }))
+                return place;
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TMainForm::PlaceNewChildWindow(QMdiSubWindow &sub)
+{
+    const QRect area = MDIClient->viewport()->rect();
+    if (area.isEmpty())
+        return;
+    // The work area places a new window over the others, which can leave
+    // part of it past the area's edge: it is shrunk to the area and moved in.
+    QRect frame = sub.geometry();
+    frame.setSize(frame.size().boundedTo(area.size()).expandedTo(sub.minimumSize()));
+    sub.setGeometry(MovedInside(frame, area));
+    // Views restored where they stood, and windows beside a maximised one,
+    // keep the place they are given.
+    QList<QRect> taken;
+    for (const QMdiSubWindow *other : MDIClient->subWindowList()) {
+        if (other == &sub || other->isHidden() || other->isMinimized())
+            continue;
+        if (other->isMaximized())
+            return;
+        taken << other->geometry();
+    }
+    if (m_restoringViews || sub.isMaximized() || taken.isEmpty())
+        return;
+    // A window that opens beside others (a list over the network's graphs)
+    // covers none of them: it takes a free place where one holds it.
+    if (const std::optional<QRect> place = FreeChildWindowPlace(area, frame.size(), taken)) {
+        sub.setGeometry(*place);
+        return;
+    }
+    // Else the windows are tiled where each keeps what its contents need
+    // (a grid as the work area's tiling makes it), or the new one stands
+    // cascaded below the last one's title bar.
+    const int count = int(taken.size()) + 1;
+    const int columns = int(std::ceil(std::sqrt(double(count))));
+    const int rows = (count + columns - 1) / columns;
+    const QSize cell(area.width() / columns, area.height() / rows);
+    bool fits = true;
+    for (const QMdiSubWindow *window : MDIClient->subWindowList())
+        if (!window->isHidden() && !window->isMinimized())
+            fits = fits && window->minimumSizeHint().width() <= cell.width()
+                   && window->minimumSizeHint().height() <= cell.height();
+    if (fits) {
+        TileWindowsInside(*MDIClient);
+        return;
+    }
+    const QRect last = taken.last();
+    const int step = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub);
+    sub.setGeometry(MovedInside(QRect(last.topLeft() + QPoint(step, step), frame.size()), area));
 }
 
 void TMainForm::ShowCatalogueWindows(bool shown)
@@ -1514,6 +1615,8 @@ void TMainForm::RebuildNetwork(const QRect &errorPlace, bool errorMaximized)
     // first: the calculation files its entries anew and reads the options.
     RefreshCatalogueAndErrorWindows();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The views come back where they stood, not where a new window goes.
+    m_restoringViews = true;
     try {
         Network->Rebuild();
     } catch (const std::exception &) {
@@ -1523,6 +1626,7 @@ void TMainForm::RebuildNetwork(const QRect &errorPlace, bool errorMaximized)
     QApplication::restoreOverrideCursor();
     RefreshChildWindows();
     ReopenErrorWindow(errorPlace, errorMaximized);
+    m_restoringViews = false;
     UpdateActions();
 }
 

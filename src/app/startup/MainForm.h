@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class NetworkCalculation;
 class QDragEnterEvent;
@@ -84,6 +85,8 @@ public:
     void WriteDebugLog(const QString &text, const QString &category) { Debug.WriteDebugLog(text, category); }
     void LogElapsedTime(const QString &text, bool restart) { Debug.LogElapsedTime(text, restart); }
     void TestMenuItemClick() {}
+    // The environment variable that lets the test menu show.
+    static constexpr const char *DeveloperEnvironment = "KALVEND32_DEVELOPER";
 
     // Message boxes, the configuration file, the active-window test.
     int ShowMessageBox(const QString &text, int style, const QString &caption = QString());
@@ -186,6 +189,12 @@ public:
     // The project file a drop carries: the first local ".kxp" among its
     // files, or empty.
     static QString DroppedProjectFile(const QMimeData *data);
+    // Whether the window starts maximised: always on a screen whose work
+    // area is no wider than a laptop's 1366 x 768 or no higher, where the
+    // default size would leave much of it unused; otherwise as it was
+    // closed (stored).
+    static bool StartsMaximized(QSize workArea, std::optional<bool> stored);
+    static bool IsLaptopWorkArea(QSize workArea);
     // Opens a dropped project as Megnyitás does: the open one is asked about
     // first.
     bool OpenDroppedProject(const QString &fileName);
@@ -215,8 +224,13 @@ private:
     void MergeChildMenus(QMdiSubWindow *window);
     QString FilterText() const;
     void ApplyProxy();
+    // A new child window within the work area, over no other window shown:
+    // in a free place where one holds it, else with the windows tiled.
+    void PlaceNewChildWindow(QMdiSubWindow &sub);
 
     QList<QPointer<QMenu>> m_mergedMenus;
     bool m_hooksInstalled = false;
     bool m_closing = false;
+    // While the network's views are opened again where they stood.
+    bool m_restoringViews = false;
 };

@@ -52,14 +52,13 @@ void ArrangesWindows(MainCommand &row)
     };
 }
 
-// The windows shown, side by side in a grid that fits the work area.
-void TileInside(QMdiArea &area)
+} // namespace
+
+void TileWindowsInside(QMdiArea &area)
 {
     area.tileSubWindows();
     KeepWindowsInside(area);
 }
-
-} // namespace
 
 void RegisterWindowCommands()
 {
@@ -105,7 +104,7 @@ void RegisterWindowCommands()
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowTileVertical", "Egymás &mellé");
-    row.Execute = [](TMainForm &m) { TileInside(*m.MDIClient); };
+    row.Execute = [](TMainForm &m) { TileWindowsInside(*m.MDIClient); };
     ArrangesWindows(row);
     RegisterCommand(std::move(row));
 
@@ -132,7 +131,7 @@ void RegisterWindowCommands()
     RegisterCommand(std::move(row));
 
     row = CommandRow("WindowArrangeAll", "&Ikonok elrendezése");
-    row.Execute = [](TMainForm &m) { TileInside(*m.MDIClient); };
+    row.Execute = [](TMainForm &m) { TileWindowsInside(*m.MDIClient); };
     ArrangesWindows(row);
     RegisterCommand(std::move(row));
 

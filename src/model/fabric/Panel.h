@@ -221,6 +221,9 @@ public:
     // humidity 100 % or more, 3 no layer, 4 a layer without thickness, 5 Rse
     // and 6 Rsi above 1; 0 when there is none.
     int Validate() const;
+    // The first layer without a thickness (a layer of a given resistance
+    // alone, as an import makes it, included); -1 when every layer has one.
+    int LayerWithoutThickness() const;
     bool InsertLayer(int index, const Layer &layer);
     // Asks first; true when the layer was removed.
     bool DeleteLayer(int index);

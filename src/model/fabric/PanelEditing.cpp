@@ -123,14 +123,21 @@ int Panel::Validate() const
         return 2;
     if (Layers.empty())
         return 3;
-    for (const Layer &layer : Layers)
-        if (layer.Thickness <= 0)
-            return 4;
+    if (LayerWithoutThickness() >= 0)
+        return 4;
     if (Rse > 1)
         return 5;
     if (Rsi > 1)
         return 6;
     return 0;
+}
+
+int Panel::LayerWithoutThickness() const
+{
+    for (size_t i = 0; i < Layers.size(); ++i)
+        if (Layers[i].Thickness <= 0)
+            return int(i);
+    return -1;
 }
 
 void Panel::RenumberLayers()

@@ -89,9 +89,6 @@ namespace {
 constexpr qint16 BuildingRules2023 = 8; // EPBDCalculationNorm above 7
 constexpr qint16 OtherBuildingType = 127;
 constexpr int StandardTypeCount = 5;
-// The row of the primary-energy page's grid that the systems frame takes,
-// under the figures (the form keeps it free).
-constexpr int SystemsFrameRow = 20;
 // ETFlags bits.
 constexpr qint16 PartOwnCategory = 0x1;
 constexpr qint16 DetailedSolar = 0x2;
@@ -296,7 +293,9 @@ TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContex
     SetPageVisible(m_ui->Reference2023, m_rules2023);
     SetPageVisible(m_ui->SystemsTabSheet, !m_rules2023);
     SetPageVisible(m_ui->ConsumptionsTabSheet, !m_rules2023);
-    SetPageVisible(m_ui->Systems2023TabSheet, m_rules2023);
+    m_systemsFrames[0]->setVisible(!m_rules2023);
+    m_systemsVariants->setVisible(m_rules2023);
+    m_renoDocsPanel->setVisible(m_rules2023);
     SetPageVisible(m_ui->BoundariesRenovationTabSheet, m_rules2023);
     SetPageVisible(m_ui->PhotoTabSheet, m_rules2023);
     SetPageVisible(m_ui->PDFTabSheet, m_rules2023);
@@ -357,14 +356,16 @@ void TBuildingModifyForm::Build()
 
 void TBuildingModifyForm::SetUpSystemsFrames()
 {
-    // The systems frames: the present state on the primary-energy page,
-    // under its figures, the present state and the two renovation variants
-    // on the page of the 2023 rules.
-    m_systemsFrames[0] = new TSystemsFrame(m_ui->SystemsTabSheetContents);
+    // The systems frames, all on the systems page, a tab of its own under
+    // either rule set: the present state of the older rules, or the present
+    // state and the two renovation variants of the 2023 rules.
+    m_systemsFrames[0] = new TSystemsFrame(m_ui->Systems2023TabSheetContents);
     m_systemsFrames[0]->setObjectName(QStringLiteral("SystemsFrame1"));
     m_systemsFrames[0]->SystemsList()->setObjectName(QStringLiteral("SystemsFrame1List"));
-    m_ui->SystemsLayout->addWidget(m_systemsFrames[0], SystemsFrameRow, 0);
+    m_ui->Systems2023Layout->addWidget(m_systemsFrames[0]);
     auto *variants = new QWidget(m_ui->Systems2023TabSheetContents);
+    variants->setObjectName(QStringLiteral("SystemsVariants"));
+    m_systemsVariants = variants;
     auto *row = new QHBoxLayout(variants);
     const char *names[3] = {"SystemsFrameOrig", "SystemsFrameReno1", "SystemsFrameReno2"};
     const char *titles[3] = {"IDS_SYSTEMSVARIANT+0", "IDS_SYSTEMSVARIANT+1", "IDS_SYSTEMSVARIANT+2"};
@@ -532,11 +533,8 @@ void TBuildingModifyForm::HintToClipboard(QLabel *label)
 
 void TBuildingModifyForm::SetPageVisible(QWidget *page, bool visible)
 {
-    for (QTabWidget *tabs : {m_ui->PageControl, m_ui->PageControl2}) {
-        const int index = tabs->indexOf(page);
-        if (index >= 0)
-            tabs->setTabVisible(index, visible);
-    }
+    for (QTabWidget *tabs : {m_ui->PageControl, m_ui->PageControl2})
+        ::SetPageShown(tabs, page, visible);
 }
 
 bool TBuildingModifyForm::PageShown(QWidget *page) const

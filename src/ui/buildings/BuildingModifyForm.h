@@ -217,9 +217,11 @@ private:
     // Zone actions: per list (0 zone types, 1 thermal zones, 2 units) New,
     // Modify, Move up, Move down, Delete.
     std::array<std::array<QAction *, 5>, 3> m_zoneActions{};
-    // The systems frames: the present state of the primary-energy page, then
-    // the present state and the two renovation variants of the 2023 page.
+    // The systems frames of the systems page: the present state of the
+    // older rules, then the present state and the two renovation variants
+    // of the 2023 rules (on the variants' panel).
     std::array<TSystemsFrame *, 4> m_systemsFrames{};
+    QWidget *m_systemsVariants = nullptr;
 };
 
 // Registers the building dialog for the building's item code and the

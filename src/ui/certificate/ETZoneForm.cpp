@@ -143,7 +143,7 @@ TETZoneForm::TETZoneForm(QWidget *owner, Building &building, BuildingsTable *bui
     m_ui->CategoryLetter->setToolTip(
         FormatCategoryScale(context.ProjektOptions ? context.ProjektOptions->Energetic.EPBDCalculationNorm : 8));
     LoadFromUnit(true);
-    m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->WarningTabSheet), false);
+    SetPageShown(m_ui->PageControl1, m_ui->WarningTabSheet, false);
     m_ui->PageControl1->setCurrentWidget(m_ui->AdminTabSheet);
 
     connect(m_ui->OkButton, &QPushButton::clicked, this, &TETZoneForm::OkButtonClick);
@@ -471,7 +471,7 @@ void TETZoneForm::CalcButtonClick()
     m_ui->WarningsRichEdit->setHtml(html);
     const bool any = !html.isEmpty();
     QTabWidget *pages = m_ui->PageControl1;
-    pages->setTabVisible(pages->indexOf(m_ui->WarningTabSheet), any);
+    SetPageShown(pages, m_ui->WarningTabSheet, any);
     pages->setCurrentWidget(any ? m_ui->WarningTabSheet : m_ui->IndicatorsTabSheet);
 }
 

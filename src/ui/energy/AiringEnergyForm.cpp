@@ -342,9 +342,9 @@ void TAiringEnergyForm::UpdateControls(bool checks)
     const bool tnm = m_ui->CalcMode->currentIndex() == 0;
     QTabWidget *pages = m_ui->PageControl1;
     for (QWidget *page : {m_ui->OriginalTabSheet, m_ui->EnergyTabSheet})
-        pages->setTabVisible(pages->indexOf(page), tnm);
+        SetPageShown(pages, page, tnm);
     for (QWidget *page : {m_ui->TabSheet2022, m_ui->CoolerSheet})
-        pages->setTabVisible(pages->indexOf(page), !tnm);
+        SetPageShown(pages, page, !tnm);
     m_ui->ResultPanel->setVisible(tnm);
     const bool volume = m_item.AirVolumeLTBaseGived != 0;
     SetEditReadOnlyLook(m_ui->AirChangeFactLT, volume);

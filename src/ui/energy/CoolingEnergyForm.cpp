@@ -165,8 +165,8 @@ void TCoolingEnergyForm::UpdateControls(bool checks)
     const bool tnm = m_ui->CalcMode->currentIndex() == 0;
     QTabWidget *pages = m_ui->PageControl1;
     for (QWidget *page : {m_ui->BaseSheet, m_ui->DistributionSheet, m_ui->SystemSheet, m_ui->EnergyTabSheet})
-        pages->setTabVisible(pages->indexOf(page), tnm);
-    pages->setTabVisible(pages->indexOf(m_ui->SystemSheet2023), !tnm);
+        SetPageShown(pages, page, tnm);
+    SetPageShown(pages, m_ui->SystemSheet2023, !tnm);
     m_ui->ResultPanel->setVisible(tnm);
     m_ui->ePanel->setVisible(m_ui->Esus->isVisibleTo(m_ui->ePanel) || tnm);
     m_coolers->UpdateButtons();

@@ -2,9 +2,11 @@
 
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
+#include "core/SafeFormat.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/KeyedTextControls.h"
 #include "widgets/ReadControlValue.h"
@@ -27,6 +29,33 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cmath>
+
+void EnableOrSayWhy(QPushButton *button, bool selectionNeeded, bool selected, const QStringList &missing)
+{
+    if (!button)
+        return;
+    // The button's own tip, kept for when it is enabled again.
+    if (!button->property("kvEnabledTip").isValid())
+        button->setProperty("kvEnabledTip", button->toolTip());
+    QStringList waits;
+    if (selectionNeeded && !selected)
+        waits << Languages().TextOrKey(QStringLiteral("IDS_BUTTONWAITSFORROW"));
+    if (!missing.isEmpty())
+        waits << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_BUTTONWAITSFOR")),
+                            {missing.join(QStringLiteral(", "))});
+    button->setEnabled(waits.isEmpty());
+    button->setToolTip(waits.isEmpty() ? button->property("kvEnabledTip").toString() : waits.join(QLatin1Char(' ')));
+}
+
+namespace {
+
+// An entry of a language list by its number.
+QString ListedText(const char *stem, int n)
+{
+    return Languages().TextOrKey(ListEntryKey(QString::fromLatin1(stem), n));
+}
+
+} // namespace
 
 QString EnergyNumber(double value, int digits)
 {
@@ -576,11 +605,18 @@ void TStokerEditor::UpdateButtons()
 {
     LabelRows();
     const bool selected = m_c.List->currentItem() && m_c.List->currentItem()->isSelected();
-    const bool complete = (Edited.UserDefined != 0 || Edited.CkType >= 0) && Edited.EnergySourceType >= 0 &&
-                          Edited.Share > 0;
-    m_c.Delete->setEnabled(selected);
-    m_c.Add->setEnabled(complete);
-    m_c.Modify->setEnabled(selected && complete);
+    // What a generator needs before it is listed: its energy carrier, its
+    // share and a row of the table or the user's own values.
+    QStringList needs;
+    if (Edited.EnergySourceType < 0)
+        needs << ListedText("IDS_STOKERNEEDS+", 0);
+    if (!(Edited.Share > 0))
+        needs << ListedText("IDS_STOKERNEEDS+", 1);
+    if (Edited.UserDefined == 0 && Edited.CkType < 0)
+        needs << ListedText("IDS_STOKERNEEDS+", 2);
+    EnableOrSayWhy(m_c.Delete, true, selected, {});
+    EnableOrSayWhy(m_c.Add, false, selected, needs);
+    EnableOrSayWhy(m_c.Modify, true, selected, needs);
 }
 
 float TStokerEditor::ShareSum() const
@@ -801,11 +837,18 @@ void TDuctEditor::FillList()
 void TDuctEditor::UpdateButtons(bool selected)
 {
     const TAirCanal &d = m_edited;
-    const bool sized = d.IsRound() ? d.d > 0 : d.A > 0 && d.B > 0;
-    const bool ok = sized && d.Speed > 0 && !(d.Thickness > 0 && !(d.HeatingCond > 0));
-    m_c.Delete->setEnabled(selected);
-    m_c.Add->setEnabled(ok);
-    m_c.Modify->setEnabled(selected && ok);
+    // What a duct needs before it is listed: its size, its air's speed, and
+    // for an insulation its conductivity.
+    QStringList needs;
+    if (!(d.IsRound() ? d.d > 0 : d.A > 0 && d.B > 0))
+        needs << ListedText("IDS_DUCTNEEDS+", 0);
+    if (!(d.Speed > 0))
+        needs << ListedText("IDS_DUCTNEEDS+", 1);
+    if (d.Thickness > 0 && !(d.HeatingCond > 0))
+        needs << ListedText("IDS_DUCTNEEDS+", 2);
+    EnableOrSayWhy(m_c.Delete, true, selected, {});
+    EnableOrSayWhy(m_c.Add, false, selected, needs);
+    EnableOrSayWhy(m_c.Modify, true, selected, needs);
 }
 
 float AzimuthOfText(const QString &text)

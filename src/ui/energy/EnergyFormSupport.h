@@ -284,6 +284,12 @@ bool ReadIntoStatus(QLabel *status, const std::function<void()> &read);
 // and selected, and gives the list the focus (after a row was deleted).
 void SelectRowNear(QTreeWidget *list, int row);
 
+// A button of a list's editor enabled when it can act, otherwise greyed
+// with a tooltip that says what it waits for: a row chosen in the list
+// (selectionNeeded), and the values the editor still lacks (missing, each
+// named as the language's list names it); enabled, it shows its own tip.
+void EnableOrSayWhy(QPushButton *button, bool selectionNeeded, bool selected, const QStringList &missing);
+
 // The duct editor of the ventilation and cooling dialogs over its named
 // controls, and the duct list with its buttons. A ventilation system's ducts
 // have the air and surrounding temperatures of both seasons and count the

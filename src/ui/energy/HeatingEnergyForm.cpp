@@ -146,7 +146,7 @@ void THeatingEnergyForm::UpdateControls(bool checks)
     m_ui->RegulationGroupBox->setVisible(tnm);
     m_ui->ResultPanel->setVisible(tnm);
     m_ui->Regulation2022GroupBox->setVisible(!tnm);
-    m_ui->PageControl->setTabVisible(m_ui->PageControl->indexOf(m_ui->EnergySheet), tnm);
+    SetPageShown(m_ui->PageControl, m_ui->EnergySheet, tnm);
     m_ui->ePanel->setVisible(m_ui->Esus->isVisibleTo(m_ui->ePanel) || tnm);
     m_stokers->UpdateButtons();
     if (!checks) {
@@ -184,7 +184,7 @@ void THeatingEnergyForm::FillRegulationPages(bool fromItem)
     QLabel *values[5] = {m_ui->Reg0Value, m_ui->Reg1Value, m_ui->Reg2Value, m_ui->Reg3Value, m_ui->Reg4Value};
     for (int i = 0; i < 5; ++i) {
         const bool shown = i < THeatingEnergyItem::RegulationPartCount(t);
-        m_ui->RegPageControl->setTabVisible(i, shown);
+        SetPageShown(m_ui->RegPageControl, m_ui->RegPageControl->widget(i), shown);
         if (!shown)
             continue;
         m_ui->RegPageControl->setTabText(i, Languages().TextOrKey(QStringLiteral("IDS_REGSHEETTITLE_%1_%2").arg(t).arg(i)));

@@ -204,9 +204,9 @@ void TLightingEnergyForm::UpdateControls()
 {
     const bool tnm = m_ui->CalcMode->currentIndex() == 0;
     QTabWidget *pages = m_ui->PageControl;
-    pages->setTabVisible(pages->indexOf(m_ui->OriginalTabSheet), tnm);
-    pages->setTabVisible(pages->indexOf(m_ui->TabSheet2022), !tnm);
-    pages->setTabVisible(pages->indexOf(m_ui->EnergyTabSheet), tnm);
+    SetPageShown(pages, m_ui->OriginalTabSheet, tnm);
+    SetPageShown(pages, m_ui->TabSheet2022, !tnm);
+    SetPageShown(pages, m_ui->EnergyTabSheet, tnm);
     m_ui->ResultPanel->setVisible(tnm);
     m_ui->MVPanel->setVisible(!m_ui->MVFromZone->isChecked());
     SetEditReadOnlyLook(m_ui->MV, m_item.MVType >= 0);

@@ -209,7 +209,7 @@ void TSolarEnergyForm::UpdateControls()
 {
     const bool tnm = m_ui->CalcMode->currentIndex() == 0;
     QTabWidget *pages = m_ui->PageControl1;
-    auto show = [pages](QWidget *page, bool on) { pages->setTabVisible(pages->indexOf(page), on); };
+    auto show = [pages](QWidget *page, bool on) { SetPageShown(pages, page, on); };
     bool ok = true;
     if (tnm) {
         ok = pages->currentWidget() == m_ui->SimpleTabSheet || m_item.EnergySourceType >= 0;

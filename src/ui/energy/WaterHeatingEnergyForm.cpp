@@ -255,8 +255,8 @@ void TWaterHeatingEnergyForm::UpdateControls(bool checks)
     m_ui->ePanel->setVisible(m_ui->Esus->isVisibleTo(m_ui->ePanel) || tnm);
     m_ui->Ec2022Panel->setVisible(!tnm);
     m_ui->Ec->setVisible(true);
-    m_ui->PageControl->setTabVisible(m_ui->PageControl->indexOf(m_ui->ConsumptionSheet), !tnm);
-    m_ui->PageControl->setTabVisible(m_ui->PageControl->indexOf(m_ui->EnergySheet), tnm);
+    SetPageShown(m_ui->PageControl, m_ui->ConsumptionSheet, !tnm);
+    SetPageShown(m_ui->PageControl, m_ui->EnergySheet, tnm);
     m_ui->ResultPanel->setVisible(tnm);
     m_ui->HMVUsingPanel->setVisible(m_ui->HMVBuildingCategory->currentIndex() == 2);
     const bool usingSelected = m_ui->HMVConsumptionsList->currentItem() != nullptr;

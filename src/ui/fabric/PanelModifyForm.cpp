@@ -19,6 +19,7 @@
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
@@ -403,6 +404,14 @@ void TPanelModifyForm::ShowStatus(const QString &text)
         StatusBar->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
 }
 
+void TPanelModifyForm::ShowField(QWidget *field)
+{
+    // A field below the page's visible part is scrolled to as it takes the
+    // focus.
+    field->setFocus();
+    m_ui->BodyLayoutScroll->ensureWidgetVisible(field);
+}
+
 int TPanelModifyForm::SelectedLayer() const
 {
     return SelectedRowIndex(LayersList);
@@ -495,35 +504,53 @@ bool TPanelModifyForm::ReadControls(bool strict)
         p.Description = Description->toPlainText();
     } catch (const Exception &e) {
         // The reading put the focus on the refused field; the message names it.
-        const QWidget *field = focusWidget();
+        QWidget *field = focusWidget();
         ShowStatus(field && qobject_cast<const QLineEdit *>(field)
                        ? FabricFieldCaption(field) + QStringLiteral(": ") + e.Message()
                        : e.Message());
+        if (field)
+            ShowField(field);
         return false;
     }
 
     switch (p.Validate()) {
     case 1:
         ShowStatus(FabricWrongValueText(OutSideRelHum));
-        OutSideRelHum->setFocus();
+        ShowField(OutSideRelHum);
         return false;
     case 2:
         ShowStatus(FabricWrongValueText(InSideRelHum));
-        InSideRelHum->setFocus();
+        ShowField(InSideRelHum);
         return false;
     case 3:
         ShowStatus(FabricText(QStringLiteral("IDS_NOLAYERSERR")));
         return !strict;
-    case 4:
-        ShowStatus(FabricText(QStringLiteral("IDS_NOLAYERTHICKNESSERR")));
+    case 4: {
+        // The layer is named and chosen, so that Módosít gives its thickness.
+        const int layer = p.LayerWithoutThickness();
+        ShowStatus(SafeFormat(FabricText(QStringLiteral("IDS_NOLAYERTHICKNESSERR")),
+                              {p.Layers[size_t(layer)].GetName()}));
+        if (strict) {
+            SelectLayer(layer);
+            QTreeWidgetItem *row = LayersList->topLevelItem(layer);
+            LayersList->scrollToItem(row);
+            ShowField(LayersList);
+            // The chosen row in sight, where the list stands taller than the
+            // page's visible part.
+            const QRect at = LayersList->visualItemRect(row);
+            const QPoint centre = LayersList->viewport()->mapTo(m_ui->BodyLayoutWidget, at.center());
+            m_ui->BodyLayoutScroll->ensureVisible(centre.x(), centre.y(), at.width() / 2, at.height());
+            UpdateControlStates();
+        }
         return !strict;
+    }
     case 5:
         ShowStatus(FabricText(QStringLiteral("IDS_RSERR")));
-        Rse->setFocus();
+        ShowField(Rse);
         return true;
     case 6:
         ShowStatus(FabricText(QStringLiteral("IDS_RSERR")));
-        Rsi->setFocus();
+        ShowField(Rsi);
         return true;
     default:
         return true;
@@ -697,12 +724,12 @@ void TPanelModifyForm::UpdateControlStates()
     if (page) {
         // Only the page shown counts for the page area's height (its tabs
         // are never shown), so that the layers list keeps the rest.
-        PageControl1->setTabVisible(PageControl1->indexOf(page), true);
+        SetPageShown(PageControl1, page, true);
         PageControl1->setCurrentWidget(page);
         for (QWidget *sheet : {ISOTabSheet, InsideTabSheet, OutsideTabSheet}) {
             sheet->setSizePolicy(QSizePolicy::Preferred, sheet == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
             if (sheet != page)
-                PageControl1->setTabVisible(PageControl1->indexOf(sheet), false);
+                SetPageShown(PageControl1, sheet, false);
         }
     }
     EarthWallPanel->setVisible(type == 25);
@@ -985,7 +1012,7 @@ void TPanelModifyForm::OKClick()
     }
     const auto refuse = [this](QLineEdit *edit) {
         ShowStatus(FabricWrongValueText(edit));
-        edit->setFocus();
+        ShowField(edit);
     };
     if (p.Type.IsEarthWall() && !(p.FloorLevel < 0)) {
         // The wall stands in the ground: the message says what it takes.

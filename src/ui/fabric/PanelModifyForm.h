@@ -182,6 +182,8 @@ public:
 
 private:
     void ShowStatus(const QString &text);
+    // Gives the refused field the focus and scrolls the page to it.
+    void ShowField(QWidget *field);
     void Recalculate();
 
     std::unique_ptr<Ui::TPanelModifyForm> m_ui;

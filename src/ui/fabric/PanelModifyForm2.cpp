@@ -42,17 +42,6 @@
 
 namespace {
 
-void SetPageVisible(QTabWidget *pages, QWidget *page, bool visible)
-{
-    pages->setTabVisible(pages->indexOf(page), visible);
-}
-
-bool PageVisible(const QTabWidget *pages, QWidget *page)
-{
-    const int index = pages->indexOf(page);
-    return index >= 0 && pages->isTabVisible(index);
-}
-
 // A window smaller than this (m2) has the requirement of a small opening.
 constexpr float SmallOpeningArea = 0.5f;
 
@@ -242,6 +231,11 @@ void TPanelModifyForm2::ShowRequiredU()
     QString text;
     const float required = p.GetRequiredU(small ? 1 : 0, CurrentProjectContext().ProjektOptions, &text);
     ULimit->setText(required > 0 ? text : QStringLiteral("-"));
+    // The requirements are U values (W/m²K): a structure given by its
+    // linear value (W/mK) has none to meet, and none is shown.
+    const bool applies = !p.Type.IsLengthBased();
+    m_ui->Label2->setVisible(applies);
+    ULimit->setVisible(applies);
     if (p.Type.IsGlazed())
         WindowCalcFrame->ReadAndCalculate();
 }
@@ -256,13 +250,13 @@ void TPanelModifyForm2::UpdateControlStates()
                        static_cast<QWidget *>(m_ui->Label8)})
         w->setEnabled(!lengthBased);
 
-    SetPageVisible(PageControl1, WallTabSheet, p.Type.IsMassive());
+    SetPageShown(PageControl1, WallTabSheet, p.Type.IsMassive());
     Gradient->setEnabled(ExtendedGradient->isChecked());
     if (!ExtendedGradient->isChecked())
         Gradient->setCurrentIndex(p.Type.IsHorizontalSurface() ? Gradient->count() - 1 : 0);
 
     const bool glazed = p.Type.IsGlazed();
-    SetPageVisible(PageControl1, WindowTabSheet, glazed);
+    SetPageShown(PageControl1, WindowTabSheet, glazed);
     const bool calculated = WindowCalcFrame->UpdateFrameVisibility();
     SetEditReadOnlyLook(GlassRatio, glazed && calculated, WindowCalculationSource());
 
@@ -279,9 +273,9 @@ void TPanelModifyForm2::UpdateControlStates()
                        static_cast<QWidget *>(Nu), static_cast<QWidget *>(g)})
         w->setEnabled(extended && !calculated);
 
-    SetPageVisible(PageControl1, WindowCalcTabSheet, glazed);
+    SetPageShown(PageControl1, WindowCalcTabSheet, glazed);
     const bool floorOnGround = type == 26;
-    SetPageVisible(PageControl1, ISOTabSheet, floorOnGround);
+    SetPageShown(PageControl1, ISOTabSheet, floorOnGround);
     for (QWidget *w : {static_cast<QWidget *>(k), static_cast<QWidget *>(Label6), static_cast<QWidget *>(Label7)})
         w->setVisible(!floorOnGround);
     // The U the window calculation gives is no field to type in: its unit
@@ -293,12 +287,12 @@ void TPanelModifyForm2::UpdateControlStates()
                                       QLatin1Char(')')
                                 : unit);
 
-    SetPageVisible(PageControl1, InsideTabSheet, p.Type.IsInternal());
+    SetPageShown(PageControl1, InsideTabSheet, p.Type.IsInternal());
     TOthersideTempFrame1->SetInputsEnabled(p.Type.IsInternal() && ExtendedInside->isChecked());
 
     const bool opening = p.Type.IsOpening();
     ToListButton->setVisible(opening);
-    SetPageVisible(PageControl1, SizesTabSheet, opening);
+    SetPageShown(PageControl1, SizesTabSheet, opening);
     if (opening) {
         const int row = SizesList->currentRow();
         const bool selected = row >= 0 && SizesList->currentItem() && SizesList->currentItem()->isSelected();
@@ -307,9 +301,9 @@ void TPanelModifyForm2::UpdateControlStates()
         DeleteButton->setEnabled(selected);
     }
 
-    SetPageVisible(PageControl1, BridgeTabSheet, p.Type.IsLinearBridge());
+    SetPageShown(PageControl1, BridgeTabSheet, p.Type.IsLinearBridge());
 
-    if (!PageVisible(PageControl1, PageControl1->currentWidget())) {
+    if (!PageShown(PageControl1, PageControl1->currentWidget())) {
         QWidget *page = nullptr;
         if (p.Type.IsMassive())
             page = WallTabSheet;

@@ -517,9 +517,7 @@ bool TArchLineReadForm::StoreRules(bool check)
     }
     const int invalid = StoreARCADRuleRows(rows, Rules, Library, check);
     if (invalid >= 0) {
-        ShowMessageBox(this,
-                       SafeFormat(CADWizardText(QStringLiteral("IDS_INVALIDARCADRULE")), {rows[size_t(invalid)].Caption}),
-                       MB_ICONEXCLAMATION | MB_OK);
+        RefuseRuleRow(invalid, "IDS_INVALIDARCADRULE");
         return false;
     }
     WriteMappingFile();

@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
@@ -133,6 +134,8 @@ void TImportWizardForm::BindControls()
     find(SummaryText, "SummaryText");
     find(Next, "Next");
     find(Cancel, "Cancel");
+    find(Back, "Back");
+    find(PageHeading, "PageHeading");
     find(RoomTree, "RoomTree");
     find(NewBuilding, "NewBuilding");
     find(BuildingFromProjekt, "BuildingFromProjekt");
@@ -203,6 +206,11 @@ void TImportWizardForm::BindControls()
         Cancel->setAutoDefault(false);
         connect(Cancel, &QPushButton::clicked, this, &TImportWizardForm::CancelClick);
     }
+    if (Back) {
+        Back->setAutoDefault(false);
+        connect(Back, &QPushButton::clicked, this, [this] { Guarded(this, [this] { BackClick(); }); });
+    }
+    ShowPageHeading();
     connect(Next, &QPushButton::clicked, this, [this] {
         // The last page's button closes the wizard that has done its work.
         if (SummaryPage && CurrentPage() == SummaryPage) {
@@ -314,8 +322,42 @@ void TImportWizardForm::BindControls()
 
 void TImportWizardForm::ShowPage(QWidget *page)
 {
-    if (page)
-        PageControl->setCurrentWidget(page);
+    if (!page)
+        return;
+    if (QWidget *from = CurrentPage(); from && from != page)
+        m_pageHistory.append(from);
+    PageControl->setCurrentWidget(page);
+    ShowPageHeading();
+}
+
+void TImportWizardForm::ShowPageHeading()
+{
+    QWidget *page = CurrentPage();
+    if (Back)
+        Back->setEnabled(!m_pageHistory.isEmpty() && page != SummaryPage);
+    if (!PageHeading)
+        return;
+    // The headings by the pages' order in the flows of both wizards.
+    const QWidget *pages[] = {GroupingPage, RoomsPage, RulesPage, ProblemPage, DefaultsPage, LineLengthPage, SummaryPage};
+    for (int i = 0; i < int(std::size(pages)); ++i)
+        if (pages[i] && pages[i] == page)
+            PageHeading->setText(Languages().TextOrKey(ListEntryKey(QStringLiteral("IDS_IMPORTPAGEHEADINGS+"), i)));
+}
+
+void TImportWizardForm::BackClick()
+{
+    // An edit in place ends with what was typed, as Next ends it.
+    if (EndInPlaceEdit(true))
+        return;
+    QWidget *page = CurrentPage();
+    if (m_pageHistory.isEmpty() || page == SummaryPage)
+        return;
+    QWidget *to = m_pageHistory.last();
+    if (!LeavePageBackwards(page, to))
+        return;
+    m_pageHistory.removeLast();
+    PageControl->setCurrentWidget(to);
+    ShowPageHeading();
 }
 
 QWidget *TImportWizardForm::CurrentPage() const
@@ -391,6 +433,8 @@ void TImportWizardForm::FinishWizard()
     Next->setDefault(true);
     if (Cancel)
         Cancel->hide();
+    if (Back)
+        Back->hide();
     for (QPushButton *other : findChildren<QPushButton *>(QStringLiteral("EndButton")))
         other->hide();
     setResult(QDialog::Accepted);
@@ -1191,6 +1235,17 @@ void TImportWizardForm::UpdateAssignButton()
 {
     if (AssignPanelButton && RulesList)
         AssignPanelButton->setEnabled(PanelsListView->currentItem() != nullptr && !RulesList->selectedItems().isEmpty());
+}
+
+void TImportWizardForm::RefuseRuleRow(int index, const char *key)
+{
+    QTreeWidgetItem *row = RulesList ? RulesList->topLevelItem(index) : nullptr;
+    if (!row)
+        return;
+    RulesList->clearSelection();
+    RulesList->setCurrentItem(row);
+    RulesList->scrollToItem(row);
+    WizardWarning(this, SafeFormat(WizardText(key), {RuleRowText(row)}));
 }
 
 void TImportWizardForm::AssignPanelButtonClick()

@@ -49,7 +49,9 @@ private:
 // What the gbXML and the CAD import wizards share: the pages' controls, the
 // room list, the structure library of the mapping page, the structure
 // defaults page and the line-length grid. Each wizard supplies its source,
-// its page flow and its rules. The pages go only forward, by Next.
+// its page flow and its rules. The pages go forward by Next; a wizard whose
+// form has Vissza goes back by it to the page it came from, once that page's
+// Next is taken back (LeavePageBackwards). Each page shows its heading.
 class TImportWizardForm : public TKVDialog {
     Q_OBJECT
 public:
@@ -74,6 +76,9 @@ public:
     QPlainTextEdit *SummaryText = nullptr;
     QPushButton *Next = nullptr;
     QPushButton *Cancel = nullptr;
+    // Vissza and the page's heading, where the form has them.
+    QPushButton *Back = nullptr;
+    QLabel *PageHeading = nullptr;
     QTreeWidget *RoomTree = nullptr;
     QRadioButton *NewBuilding = nullptr;
     QRadioButton *BuildingFromProjekt = nullptr;
@@ -136,6 +141,7 @@ public:
 
     // Handlers shared by both wizards.
     virtual void NextClick() = 0;
+    void BackClick();
     void CancelClick();
     void ModifyRoomsClick();
     void SortingClick();
@@ -202,8 +208,20 @@ protected:
     // Finds the controls of the form built by setupUi and connects them;
     // then the shared parts of the constructor.
     void BindControls();
+    // Shows the page that Next leads to, the page it leaves kept for Vissza.
     void ShowPage(QWidget *page);
+    // The current page's heading, and Vissza enabled where there is a page
+    // to return to.
+    void ShowPageHeading();
     QWidget *CurrentPage() const;
+    // Takes back what the Next that led from the page to (the one Vissza
+    // returns to) did in the project; false keeps the page.
+    virtual bool LeavePageBackwards(QWidget *from, QWidget *to)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+        return true;
+    }
     // When a list is editing a caption in place: ends that edit, keeping the
     // text when keep is set, and gives the list the focus. True when there was
     // an edit.
@@ -250,6 +268,10 @@ protected:
     virtual int RuleReferenceColumn() const = 0;
     virtual bool StructureFitsRule(const QTreeWidgetItem *row, int structureType) const = 0;
     virtual QString RuleRowText(const QTreeWidgetItem *row) const = 0;
+    // The rule row that has no valid structure is chosen in the list and
+    // named (with its kind, where a type has a row for each) in the message
+    // the text key gives, so that its structure can be given at once.
+    void RefuseRuleRow(int index, const char *key);
     StructureWriteServices WriteServices();
     // A project building an imported room was given (-1: none).
     void NoteRoomBuilding(qint32 buildingID);
@@ -281,6 +303,8 @@ protected:
 
     WizardKind m_kind;
     const ProjectContext *m_context;
+    // The pages Next left, the last one the page Vissza returns to.
+    QList<QWidget *> m_pageHistory;
     std::unique_ptr<ProjectContext> m_contextCopy;
     std::unique_ptr<BuildingsTable> m_buildings;
     bool m_discardEdit = false;

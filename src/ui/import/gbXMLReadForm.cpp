@@ -17,6 +17,7 @@
 #include "model/fabric/UValue.h"
 #include "storage/DataModuleForm.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
@@ -32,6 +33,16 @@ namespace {
 
 constexpr int gbXMLRowsPerBuilding = 65536;
 const char *const gbXMLDragMime = "application/x-kalvend-wizard-structure";
+
+// The items of a listing that an earlier one of the same kind lacks.
+QList<Reference> AddedReferences(const QList<Reference> &before, const QList<Reference> &after)
+{
+    QList<Reference> added;
+    for (const Reference &r : after)
+        if (std::none_of(before.begin(), before.end(), [&](const Reference &b) { return b.ID == r.ID; }))
+            added << r;
+    return added;
+}
 
 QString gbXMLWizardText(const char *key)
 {
@@ -380,6 +391,15 @@ void TgbXMLReadForm::NextClick()
             return;
         const qint32 chosen = ChosenBuildingID();
         bool created = true;
+        // What the rooms are made into, for Vissza to take back.
+        const auto listed = [this](qint16 kind) {
+            QList<Reference> refs;
+            if (Model.Context.Project)
+                Model.Context.Project->ListItems(kind, refs);
+            return refs;
+        };
+        const QList<Reference> roomsBefore = listed(ItemCode::Room);
+        const QList<Reference> groupsBefore = listed(ItemCode::RoomGroup);
         ForCheckedSpaces([&](gbXMLSpace &space, int data) {
             qint32 id = chosen;
             if (BuildingFromgbXML->isChecked()) {
@@ -395,12 +415,18 @@ void TgbXMLReadForm::NextClick()
             }
             return created;
         });
+        m_madeRooms += AddedReferences(roomsBefore, listed(ItemCode::Room));
+        m_madeRoomGroups += AddedReferences(groupsBefore, listed(ItemCode::RoomGroup));
         if (!created)
             return;
-        Model.ResolveReferences();
-        ReadMappingFile();
-        BuildRuleRows();
-        BuildStructureTree();
+        // Back on the mapping page after Vissza: its rows keep what was
+        // assigned and made there.
+        if (!m_rulesShown) {
+            Model.ResolveReferences();
+            ReadMappingFile();
+            BuildRuleRows();
+            BuildStructureTree();
+        }
         ShowPage(RulesPage);
     } else if (page == RulesPage) {
         if (StoreRules(true))
@@ -444,6 +470,31 @@ void TgbXMLReadForm::NextClick()
         CreateItems();
         FinishWizard();
     }
+}
+
+bool TgbXMLReadForm::LeavePageBackwards(QWidget *from, QWidget *to)
+{
+    TDataModuleForm *project = Model.Context.Project;
+    if (!project)
+        return true;
+    if (from == RoomsPage && to == GroupingPage) {
+        for (const QString &name : std::as_const(m_madeBuildings))
+            project->DeleteItem(ItemCode::Building, NoID, name);
+        m_madeBuildings.clear();
+    } else if (from == RulesPage && to == RoomsPage) {
+        for (const Reference &room : std::as_const(m_madeRooms))
+            project->DeleteItem(ItemCode::Room, room.GroupID, room.Name);
+        // The inner groups were made after the outer ones.
+        QList<Reference> groups = m_madeRoomGroups;
+        std::sort(groups.begin(), groups.end(), [](const Reference &a, const Reference &b) { return a.ID > b.ID; });
+        for (const Reference &group : std::as_const(groups))
+            project->DeleteItem(ItemCode::RoomGroup, group.GroupID, group.Name);
+        m_madeRooms.clear();
+        m_madeRoomGroups.clear();
+        m_importedRooms.clear();
+        m_roomBuildings.clear();
+    }
+    return true;
 }
 
 void TgbXMLReadForm::CreateItems()
@@ -515,8 +566,7 @@ bool TgbXMLReadForm::StoreRules(bool check)
     const int invalid = StoregbXMLRuleRows(rows, Rules, Library);
     WriteMappingFile();
     if (check && invalid >= 0) {
-        ShowMessageBox(this, SafeFormat(gbXMLWizardText("IDS_INVALIDGBXMLRULE"), {rows[size_t(invalid)].Caption}),
-                       MB_ICONEXCLAMATION | MB_OK);
+        RefuseRuleRow(invalid, "IDS_INVALIDGBXMLRULE");
         return false;
     }
     return true;

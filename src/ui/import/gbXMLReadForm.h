@@ -75,6 +75,11 @@ protected:
     QStringList RefusedLines() const override;
     QString RuleKeyOfRow(const QTreeWidgetItem *row) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Vissza from the rooms page takes back the buildings the import made
+    // (they hold no room yet); from the mapping page the rooms and room
+    // groups it made (they hold no boundary yet), so that a changed choice
+    // leaves none behind.
+    bool LeavePageBackwards(QWidget *from, QWidget *to) override;
 
 private:
     gbXMLProjectItems &Items() const;
@@ -88,4 +93,7 @@ private:
     QString m_databaseFolder;
     std::vector<Panel *> m_structures;
     QPoint m_pressAt;
+    // The rooms and room groups the rooms page's Next made in the project.
+    QList<Reference> m_madeRooms;
+    QList<Reference> m_madeRoomGroups;
 };

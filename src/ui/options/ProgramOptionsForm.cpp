@@ -1,4 +1,5 @@
 #include "ProgramOptionsForm.h"
+#include "EPBDNormChoice.h"
 #include "ui_ProgramOptionsForm.h"
 
 #include "OptionsFileDialogs.h"
@@ -196,12 +197,8 @@ void TProgramOptionsForm::ShowOptions()
     m_reportFont.ShowInControl(*u.ReportFontName, false);
     FillCheckList();
 
-    for (int k = 0; k <= 8; ++k) {
-        const QString text = ProgramOptionsText(QStringLiteral("IDS_EPBDCALCNORMS+%1").arg(k));
-        if (text.isEmpty())
-            break;
-        u.EPBDCalculationNorm->addItem(text);
-    }
+    FillEPBDNormChoice(*u.EPBDCalculationNorm, u.EPBDCalculationNormHint,
+                       [](const QString &key) { return ProgramOptionsText(key); });
     SelectComboIndex(u.EPBDCalculationNorm, o.EPBDCalculationNorm);
     FillItemsFromTexts(u.EPBDCalculationLimit, QStringLiteral("IDS_EPBDCALCLIMITS+"));
     SelectComboIndex(u.EPBDCalculationLimit, o.EPBDCalculationLimit);

@@ -1,4 +1,5 @@
 #include "ProjektOptionsForm.h"
+#include "EPBDNormChoice.h"
 
 #include "climate/ClimateOrigin.h"
 #include "ui_ProjektOptionsForm.h"
@@ -197,12 +198,7 @@ TProjektOptionsForm::TProjektOptionsForm(QWidget *owner, TProjektOptions &option
     u.ClimateOrigin->setVisible(!u.ClimateOrigin->text().isEmpty());
 
     FillItemsFromTexts(u.WallMassMode, QStringLiteral("IDS_WALLMASSTYPES+"));
-    for (int k = 0; k <= 8; ++k) {
-        const QString text = PoText(QStringLiteral("IDS_EPBDCALCNORMS+%1").arg(k));
-        if (text.isEmpty())
-            break;
-        u.EPBDCalculationNorm->addItem(text);
-    }
+    FillEPBDNormChoice(*u.EPBDCalculationNorm, u.EPBDCalculationNormHint, [](const QString &key) { return PoText(key); });
     FillItemsFromTexts(u.EPBDCalculationLimit, QStringLiteral("IDS_EPBDCALCLIMITS+"));
     FillItemsFromTexts(u.EPBDCalculationLimit2023, QStringLiteral("IDS_EPBDCALCLIMITS2023+"));
     for (int i = 0; i < PoCheckListItems; ++i) {

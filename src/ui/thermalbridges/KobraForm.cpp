@@ -17,6 +17,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
@@ -312,7 +313,7 @@ TKobraForm::TKobraForm(QWidget *owner, Panel *structure)
     MaterialsPanel->hide();
     BrushPanel->hide();
     const bool kobra = IsDebugFlagSet(QStringLiteral("KobraRead"));
-    PageControl1->setTabVisible(PageControl1->indexOf(KobraGroupTabSheet), kobra);
+    SetPageShown(PageControl1, KobraGroupTabSheet, kobra);
     ReadKobraButton->setVisible(kobra);
     KobraLoadedList->setVisible(kobra);
     SetOptions(PaintOptionsValues::Nothing);

@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/Help.h"
 #include "widgets/ReadControlValue.h"
 #include "energy/zones/ZoneArea.h"
@@ -34,7 +35,7 @@ TThermicZoneForm::TThermicZoneForm(QWidget *owner, TTermicZone &zone, Building &
     connect(m_ui->SpeedButton1, &QToolButton::clicked, this, &TThermicZoneForm::SpeedButton1Click);
 
     const bool proper = zone.Type == TTermicZone::HeatBalanceZone;
-    m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->DataTabSheet), proper);
+    SetPageShown(m_ui->PageControl1, m_ui->DataTabSheet, proper);
     m_ui->Label150->setVisible(!proper);
     m_ui->Label152->setVisible(proper);
     setWindowTitle(Languages().TextOrKey(QStringLiteral("IDS_TERMICZONECAPTION+%1").arg(zone.Type)));

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -130,6 +131,31 @@ bool CensusShowsNoNumber(const QString &formName, const QString &control, const 
         return true;
     }
     return false;
+}
+
+// Whether a part of a widget (in its own coordinates) is in sight in its
+// window, or comes into sight as the user scrolls a page that holds it: no
+// parent on the way up cuts it, a scrolled page's viewport itself being in
+// sight.
+bool CensusInSight(const QWidget &widget, QRect part)
+{
+    const QWidget *w = &widget;
+    while (!w->isWindow()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            return true;
+        part.translate(w->pos());
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        if (area && area->viewport() == parent) {
+            part = parent->geometry();
+            w = area;
+            continue;
+        }
+        if (!parent->rect().contains(part))
+            return false;
+        w = parent;
+    }
+    return w->rect().contains(part);
 }
 
 // The rows a census reads of one list at most.
@@ -344,7 +370,10 @@ void FormCensus::CheckWindowSize(QWidget &form, const QString &formName, const Q
         return;
     const QSize frame = form.frameGeometry().size();
     const int titleBar = frame.height() > form.height() ? 0 : CensusTitleBar;
-    QSize outer(frame.width(), frame.height() + titleBar);
+    // A maximised window (the main window on a laptop's screen) takes the
+    // work area of the screen it is on, whatever that is: what has to fit
+    // this one is what its layout asks at least.
+    QSize outer = form.isMaximized() ? QSize(0, 0) : QSize(frame.width(), frame.height() + titleBar);
     if (form.layout())
         outer = outer.expandedTo(form.minimumSizeHint().boundedTo(form.maximumSize()) + (frame - form.size())
                                  + QSize(0, titleBar));
@@ -447,6 +476,44 @@ void FormCensus::CheckComboTexts(const QString &formName, const QString &control
                 CensusFitText(widest + CensusListItemMargin, has) + QStringLiteral(" for \"%1\" in the list it drops").arg(longest),
                 QStringLiteral("combo"));
     }
+}
+
+void FormCensus::CheckTabsReachable(const QString &formName, const QString &control, QTabWidget &tabs)
+{
+    QTabBar *bar = tabs.tabBar();
+    // The arrows on the bar, Ctrl+Tab (the bar hidden too) and the wheel
+    // pass over disabled tabs only: a hidden tab left enabled brings up its
+    // page without its tab.
+    for (int i = 0; i < tabs.count(); ++i)
+        if (!tabs.isTabVisible(i) && tabs.isTabEnabled(i))
+            Add(formName, control + QStringLiteral(".tab[%1]").arg(i),
+                QStringLiteral("the hidden tab \"%1\" is still reached by the keyboard and the wheel: it is not disabled")
+                    .arg(CensusDrawnText(tabs.tabText(i))),
+                QStringLiteral("tab"));
+    // A form that chooses its page itself (by a kind, a wizard's step)
+    // shows no tabs: nothing to reach there.
+    if (!bar->isVisibleTo(&tabs))
+        return;
+    // Scroll arrows reach every tab, as far as the bar with its arrows is
+    // in sight.
+    const bool arrows = bar->usesScrollButtons() && CensusInSight(*bar, bar->rect());
+    for (int i = 0; i < tabs.count() && !arrows; ++i) {
+        if (!tabs.isTabVisible(i))
+            continue;
+        const QRect tab = bar->tabRect(i);
+        if (!bar->rect().contains(tab) || !CensusInSight(*bar, tab))
+            Add(formName, control + QStringLiteral(".tab[%1]").arg(i),
+                QStringLiteral("cannot be reached: the tab \"%1\" stands at %2..%3 across a bar %4 px wide%5")
+                    .arg(CensusDrawnText(tabs.tabText(i))).arg(tab.left()).arg(tab.right()).arg(bar->width())
+                    .arg(bar->usesScrollButtons() ? QStringLiteral(" whose arrows are out of sight")
+                                                  : QStringLiteral(" without arrows")),
+                QStringLiteral("tab"));
+    }
+    // The keys that reach a tab (Ctrl+Tab, the arrows on the bar) need a bar
+    // that takes the focus.
+    if (!(bar->focusPolicy() & Qt::TabFocus))
+        Add(formName, control, QStringLiteral("its tabs cannot be reached by the keyboard: the bar takes no focus"),
+            QStringLiteral("tab"));
 }
 
 void FormCensus::CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label)
@@ -584,6 +651,7 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabVisible(i))
                     CheckText(formName, name + QStringLiteral(".tab[%1]").arg(i), tabs->tabText(i));
+            CheckTabsReachable(formName, name, *tabs);
         } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
             for (int i = 0; i < std::min(combo->count(), 200); ++i) {
                 CheckText(formName, name + QStringLiteral("[%1]").arg(i), combo->itemText(i), false);

@@ -28,6 +28,7 @@
 class QComboBox;
 class QDialog;
 class QLabel;
+class QTabWidget;
 class QWidget;
 class TListViewWithHeader;
 
@@ -46,7 +47,8 @@ struct CensusFinding {
     // cell padded with blanks or written with other decimals than its
     // column sets), "setting" (a shown text that names a setting as it is
     // stored), "abbreviation" (an entry of a number field's list that shows
-    // a symbol where its value belongs).
+    // a symbol where its value belongs), "tab" (a tab the mouse or the
+    // keyboard cannot reach).
     QString Check{};
 };
 
@@ -141,6 +143,10 @@ private:
     void CheckWording(const QString &formName, const QString &control, const QString &text);
     // The cells of a list with a column layout.
     void CheckCells(const QString &formName, const QString &control, const TListViewWithHeader &list);
+    // Every tab of a tab widget can be reached: the bar shows it whole, or
+    // its scroll arrows stand in sight; the bar takes the keyboard's focus;
+    // no hidden tab is reached by the keyboard or the wheel.
+    void CheckTabsReachable(const QString &formName, const QString &control, QTabWidget &tabs);
     // A label's first line keeps the accents of capitals inside its top.
     void CheckAccentRoom(const QString &formName, const QString &control, const QLabel &label);
     void Add(const QString &formName, const QString &control, const QString &what,

@@ -92,7 +92,9 @@
 #include "ui/fabric/WallFloorPsziForm.h"
 #include "ui/import/ConvertSaldrinForm.h"
 #include "ui/import/OrthographColsForm.h"
+#include "storage/EPBDNorms.h"
 #include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
 #include "ui/network/onetube/OneTubeRadiatorForm.h"
 #include "ui/network/prompts/ConnectionLengthForm.h"
 #include "ui/network/prompts/FHRegisterForm.h"
@@ -915,6 +917,21 @@ protected:
         FreshProject();
     }
 
+    // The dialogs that show other pages under the older rules (the
+    // building's primary-energy and consumption pages, its systems by
+    // those rules), read on the sample's building with the project set to
+    // the last of the 7/2006 rule sets at its basic requirement level.
+    void RunOlderRules()
+    {
+        FreshProject();
+        if (!Program().ProjektOptions)
+            return;
+        Program().ProjektOptions->Energetic.EPBDCalculationNorm = EPBDNorm2023 - 1;
+        Program().ProjektOptions->Energetic.EPBDCalculationLimit = 0;
+        RunCommand(QStringLiteral("ListBuilding"), true);
+        FreshProject();
+    }
+
     void StartMainWindow()
     {
         if (m_form)
@@ -1111,6 +1128,7 @@ protected:
         RunHelp();
         RunImports();
         RunCalculatedNetwork();
+        RunOlderRules();
         EnsureProject();
         RunFormsNoCommandReaches();
         // The numbers read, by form: the dialogs the lists open on the
@@ -1336,8 +1354,9 @@ TEST(FormCensusLanguageFiles, EnglishHoldsEveryHungarianKey)
                                    << missing.join(QLatin1Char('\n')).toStdString();
 }
 
-// A key that the code or a form names with a literal must have its text in
-// both languages, or the key itself reaches the screen or the paper. A key
+// A key that the code or a form names with a literal (an "IDS_" text or an
+// "ID_" document text) must have its text in both languages, or the key
+// itself reaches the screen or the paper. A key
 // ending in "+" (or a bare list stem) is a list: some entry of it must exist.
 TEST(FormCensusLanguageFiles, EveryKeyTheSourcesNameHasBothTexts)
 {
@@ -1358,7 +1377,7 @@ TEST(FormCensusLanguageFiles, EveryKeyTheSourcesNameHasBothTexts)
         const QString stem = key.endsWith(QLatin1Char('+')) ? key : key + QLatin1Char('+');
         return std::any_of(keys.begin(), keys.end(), [&](const QString &k) { return k.startsWith(stem); });
     };
-    static const QRegularExpression literal(QStringLiteral("[\">](IDS_[A-Z0-9_]+(?:\\+[0-9]*)?)[\"<]"));
+    static const QRegularExpression literal(QStringLiteral("[\">](IDS?_[A-Z0-9_]+(?:\\+[0-9]*)?)[\"<]"));
     QStringList missing;
     int named = 0;
     QDirIterator it(QStringLiteral(KV_RESOURCES "/../src"), {"*.cpp", "*.h", "*.ui"}, QDir::Files,

@@ -297,7 +297,7 @@ TEST_F(DesktopCommandsTest, TheTitleShowsTheUnsavedMark)
     const QString file = MakeProject(QStringLiteral("Jel.kxp"));
     Form().OpenProjectFile(file, false);
     EXPECT_FALSE(Form().isWindowModified());
-    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+    EXPECT_EQ(Form().windowTitle(), QStringLiteral("Jel.kxp[*] – ") + ProductTitle());
     StoreWall(QStringLiteral("Változás"));
     EXPECT_TRUE(Main("SaveProjekt")->isEnabled());
     EXPECT_TRUE(Form().isWindowModified()) << "a change is marked in the title";
@@ -312,6 +312,7 @@ TEST_F(DesktopCommandsTest, TheTitleShowsTheUnsavedMark)
     Form().CloseProjektExecute();
     EXPECT_FALSE(Form().isWindowModified());
     EXPECT_EQ(Form().windowTitle(), ProductTitle());
+    EXPECT_TRUE(Form().windowFilePath().isEmpty()) << "no project, no file";
 }
 
 // The unsaved mark follows the project, not the windows: a list window

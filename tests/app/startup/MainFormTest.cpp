@@ -40,6 +40,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -88,8 +89,10 @@ TEST_F(MainFormTest, StartsWithTheProjectOfTheCommandLine)
     ASSERT_TRUE(m_started);
     EXPECT_TRUE(Form().ProjectOpen);
     ASSERT_NE(Program().Project, nullptr);
-    // "[*]" stands where the unsaved mark shows.
-    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + project + QStringLiteral("[*]"));
+    // The file's name, then the program's; "[*]" stands where the unsaved
+    // mark shows; the whole path is the window's file.
+    EXPECT_EQ(Form().windowTitle(), QStringLiteral("Ház.kxp[*] – ") + ProductTitle());
+    EXPECT_EQ(Form().windowFilePath(), project);
     EXPECT_FALSE(Form().isWindowModified());
     EXPECT_NE(CurrentProjektData(), nullptr);
     EXPECT_NE(Program().ProjektOptions, nullptr);
@@ -156,13 +159,26 @@ TEST_F(MainFormTest, CommandLineSwitchesReachTheirServices)
 TEST_F(MainFormTest, DebugFlagsOfTheCommandLineReplaceTheStoredOnesAndOpenTheWindow)
 {
     WriteSetting(QString(), QStringLiteral("DebugFlags"), QStringLiteral("Start=0"));
+    // A developer's run.
+    qputenv(TMainForm::DeveloperEnvironment, "1");
     Start({QStringLiteral("/DStart=1;TestMenuItem=1;Server=1"), QStringLiteral("/S")});
+    qunsetenv(TMainForm::DeveloperEnvironment);
     ASSERT_TRUE(Form().Debug.DebugWindow);
     EXPECT_TRUE(Form().findChild<QAction *>(QStringLiteral("TestMenuItem"))->isVisible());
     const QString log = Form().Debug.DebugWindow->Messages->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("Server started [23232]")));
     EXPECT_TRUE(log.contains(QStringLiteral("Befor MaterialDB open")));
     EXPECT_TRUE(log.contains(QStringLiteral("After DeviceDB open")));
+}
+
+// The developer's test menu stays out of a user's program, whatever flags
+// its settings or its command line give.
+TEST_F(MainFormTest, TheTestMenuIsNotInAUsersProgram)
+{
+    qunsetenv(TMainForm::DeveloperEnvironment);
+    WriteSetting(QString(), QStringLiteral("DebugFlags"), QStringLiteral("TestMenuItem=1"));
+    Start({QStringLiteral("/DTestMenuItem=1")});
+    EXPECT_FALSE(Form().findChild<QAction *>(QStringLiteral("TestMenuItem"))->isVisible());
 }
 
 TEST_F(MainFormTest, TheItemDictionaryIsLoadedOnlyUnderItsFlag)
@@ -323,7 +339,8 @@ TEST_F(MainFormTest, ANewOrOpenedProjectCancelledKeepsTheOpenOne)
         ASSERT_TRUE(Form().ProjectOpen) << c.what;
         ASSERT_TRUE(Program().Project) << c.what;
         EXPECT_EQ(Program().Project->GetFileName(false), file) << c.what;
-        EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]")) << c.what;
+        EXPECT_EQ(Form().windowTitle(), QFileInfo(file).fileName() + QStringLiteral("[*] – ") + ProductTitle()) << c.what;
+        EXPECT_EQ(Form().windowFilePath(), file) << c.what;
         EXPECT_EQ(Form().isWindowModified(), c.changed) << c.what << ": the title marks unsaved changes";
         EXPECT_EQ(Program().Project->IsModified(), c.changed) << c.what;
         if (c.create && c.changed) {
@@ -564,7 +581,8 @@ TEST_F(MainFormTest, SaveAndSaveAsKeepTheOpenFileSafe)
     FileAnswers << copy;
     Form().SaveAsProjektExecute();
     EXPECT_EQ(Program().Project->GetFileName(false), copy);
-    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + copy + QStringLiteral("[*]"));
+    EXPECT_EQ(Form().windowTitle(), QStringLiteral("EREDETI.kxp[*] – ") + ProductTitle());
+    EXPECT_EQ(Form().windowFilePath(), copy);
     EXPECT_EQ(Form().OpenDialog.FileName, copy);
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(Recent().first(), copy);
@@ -664,8 +682,8 @@ TEST_F(MainFormTest, AProjectThatCannotBeWrittenOpensReadOnlyAndSaysSo)
     EXPECT_TRUE(Program().Project->IsReadOnly());
     EXPECT_TRUE(Shown().contains(Tr(QStringLiteral("IDS_CONTAINERNOTWRITABLE")) + file))
         << Shown().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file
-                                        + Tr(QStringLiteral("IDS_READONLYCAPTION")) + QStringLiteral("[*]"));
+    EXPECT_EQ(Form().windowTitle(), QFileInfo(file).fileName() + Tr(QStringLiteral("IDS_READONLYCAPTION"))
+                                        + QStringLiteral("[*] – ") + ProductTitle());
     EXPECT_THROW(ChangeProject(), Exception);
     Form().CloseProjektExecute();
     EXPECT_FALSE(Form().ProjectOpen);
@@ -1032,6 +1050,29 @@ TEST_F(MainFormTest, ChangedDatabasesAreSavedWithoutAQuestionByDefault)
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     TDataModuleForm m(Form().DatabaseDir, MaterialDatabaseFileName(), false, ContainerKind::MaterialDB);
     EXPECT_TRUE(m.FindItem(ItemCode::MaterialGroup, 0, QStringLiteral("Saját")));
+}
+
+// On a laptop's screen the main window starts maximised, the first time
+// too; on a larger one as it was closed.
+TEST_F(MainFormTest, TheWindowStartsMaximisedOnALaptopsScreen)
+{
+    // The tests' screen is no wider than a laptop's.
+    Start();
+    const QSize area = Form().screen()->availableGeometry().size();
+    ASSERT_LE(area.width(), 1366);
+    EXPECT_TRUE(Form().windowState() & Qt::WindowMaximized) << "a first start, nothing stored";
+    EXPECT_EQ(Form().normalGeometry().size(), area) << "without a window manager to maximise it, as large all the same";
+    const struct {
+        QSize Area;
+        std::optional<bool> Stored;
+        bool Maximized;
+    } cases[] = {{QSize(1366, 728), std::nullopt, true}, {QSize(1366, 768), false, true},
+                 {QSize(1280, 680), false, true},        {QSize(1920, 1040), std::nullopt, false},
+                 {QSize(1920, 1040), true, true},        {QSize(1600, 860), false, false},
+                 {QSize(1280, 984), false, true},        {QSize(1920, 728), false, true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TMainForm::StartsMaximized(c.Area, c.Stored), c.Maximized)
+            << c.Area.width() << " x " << c.Area.height() << ", stored " << (c.Stored ? int(*c.Stored) : -1);
 }
 
 TEST_F(MainFormTest, TheWindowStateAndProjectRemainForTheNextStart)

@@ -520,6 +520,56 @@ TEST_F(NetworkSampleWindowsTest, TilingKeepsEveryNetworkViewInSight)
     }
 }
 
+// A window that opens beside the network's graphs covers none of them: at a
+// laptop's size the calculation's views (both graphs, the table, the error
+// window) and a table opened after them stand side by side, each as large
+// as its contents need.
+TEST_F(NetworkSampleWindowsTest, WindowsOpenedAfterTheGraphsCoverNone)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
+    DialogAnswers answers;
+    // The network chooser of the table command: the calculated network.
+    answers.Other = [](QDialog &dialog) {
+        if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"))) {
+            ok->click();
+            return dialog.result();
+        }
+        return int(IDCANCEL);
+    };
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->showNormal();
+    m_form->resize(1366, 738);
+    QCoreApplication::processEvents();
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    const auto shown = [&] {
+        QList<QMdiSubWindow *> windows;
+        for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList())
+            if (!sub->isHidden())
+                windows << sub;
+        return windows;
+    };
+    const auto expectNoneCovered = [&](const char *after) {
+        SCOPED_TRACE(after);
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow *> windows = shown();
+        const QRect area = m_form->MDIClient->viewport()->rect();
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            EXPECT_TRUE(area.contains(windows[i]->geometry())) << qPrintable(windows[i]->windowTitle());
+            EXPECT_GE(windows[i]->width(), windows[i]->minimumSizeHint().width()) << qPrintable(windows[i]->windowTitle());
+            EXPECT_GE(windows[i]->height(), windows[i]->minimumSizeHint().height()) << qPrintable(windows[i]->windowTitle());
+            for (qsizetype j = 0; j < i; ++j)
+                EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry()))
+                    << qPrintable(windows[i]->windowTitle()) << " covers " << qPrintable(windows[j]->windowTitle());
+        }
+    };
+    ASSERT_EQ(shown().size(), 4) << "both graphs, the table and the error window";
+    expectNoneCovered("the calculation");
+    m_form->Action(QStringLiteral("NetworkTable"))->trigger();
+    ASSERT_EQ(shown().size(), 5);
+    expectNoneCovered("a table opened after the graphs");
+}
+
 // The graph's consumer captions are whole: the image reaches as far as the
 // longest one ("Helyiség: Nappali/Radiátor..." of the sample), and a window as
 // wide as the image shows it without cutting it.

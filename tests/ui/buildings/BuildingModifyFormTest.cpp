@@ -48,7 +48,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
@@ -546,6 +548,116 @@ TEST_F(BuildingModifyFormTest, ThePagesFollowWhatTheOptimiserApplied)
     Press(form, "OptimiserButton");
     EXPECT_EQ(rooms->topLevelItemCount(), 1);
     BuildingOptimiserHook() = {};
+}
+
+// The energy systems have a tab of their own, "Épülettechnikai rendszerek",
+// under either rule set: the present state's list under the older rules,
+// the present state and the two renovation variants under the 2023 rules;
+// shown at a laptop's size every tab of both bars can be clicked (it fits,
+// or the bar scrolls to it) and taken by the keyboard.
+TEST_F(BuildingModifyFormTest, TheSystemsHaveATabOfTheirOwnUnderEitherRuleSet)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    for (const qint16 norm : {qint16(0), qint16(7), qint16(8)}) {
+        SCOPED_TRACE(norm);
+        options.Energetic.EPBDCalculationNorm = norm;
+        const bool rules2023 = norm > 7;
+        if (rules2023)
+            b.EnsureDefaultZones(&options);
+        TBuildingModifyForm form(b, Context(), nullptr);
+        form.resize(form.size().boundedTo(QSize(1366, 738)));
+        form.show();
+        QCoreApplication::sendPostedEvents();
+        auto *lower = Named<QTabWidget>(form, "PageControl2");
+        QWidget *page = Named<QWidget>(form, "Systems2023TabSheet");
+        ASSERT_TRUE(lower && page);
+        const int tab = lower->indexOf(page);
+        ASSERT_GE(tab, 0);
+        EXPECT_TRUE(lower->isTabVisible(tab));
+        EXPECT_EQ(lower->tabText(tab), QStringLiteral("Épülettechnikai rendszerek"));
+        lower->setCurrentIndex(tab);
+        QWidget *shown = Named<QWidget>(form, rules2023 ? "SystemsFrameOrig" : "SystemsFrame1");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(page->isAncestorOf(shown));
+        EXPECT_EQ(Named<QWidget>(form, "SystemsFrame1")->isVisible(), !rules2023);
+        for (QTabWidget *tabs : {Named<QTabWidget>(form, "PageControl"), lower}) {
+            QTabBar *bar = tabs->tabBar();
+            EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus) << qPrintable(tabs->objectName());
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->isTabVisible(i)) {
+                    EXPECT_TRUE(bar->usesScrollButtons() || bar->rect().contains(bar->tabRect(i)))
+                        << qPrintable(tabs->tabText(i)) << " stands past the bar without an arrow to it";
+                }
+            }
+        }
+        form.hide();
+    }
+}
+
+// The keys that go from tab to tab (the arrows on a bar that has the focus,
+// Ctrl+Tab and Ctrl+Shift+Tab inside the pages) and the wheel over a bar
+// stop only at the tabs shown: a page the rule set hides (the older rules'
+// figures and consumptions under the 2023 rules, and the other way round)
+// does not come up without its tab, and the systems tab is reached.
+TEST_F(BuildingModifyFormTest, TheKeysAndTheWheelStopOnlyAtTheTabsShown)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    for (const qint16 norm : {qint16(7), qint16(8)}) {
+        SCOPED_TRACE(norm);
+        options.Energetic.EPBDCalculationNorm = norm;
+        if (norm > 7)
+            b.EnsureDefaultZones(&options);
+        TBuildingModifyForm form(b, Context(), nullptr);
+        form.resize(form.size().boundedTo(QSize(1366, 738)));
+        form.show();
+        QCoreApplication::sendPostedEvents();
+        for (QTabWidget *tabs : {Named<QTabWidget>(form, "PageControl"), Named<QTabWidget>(form, "PageControl2")}) {
+            SCOPED_TRACE(tabs->objectName().toStdString());
+            QTabBar *bar = tabs->tabBar();
+            int hidden = 0;
+            for (int i = 0; i < tabs->count(); ++i)
+                hidden += tabs->isTabVisible(i) ? 0 : 1;
+            ASSERT_GT(hidden, 0) << "the rule set hides some page of each bar";
+            const auto reached = [&](const std::function<void()> &step) {
+                tabs->setCurrentIndex(0);
+                QStringList shown;
+                for (int n = 0; n < 2 * tabs->count(); ++n) {
+                    step();
+                    const int at = tabs->currentIndex();
+                    EXPECT_TRUE(tabs->isTabVisible(at))
+                        << "a hidden page came up: " << tabs->widget(at)->objectName().toStdString();
+                    if (!shown.contains(tabs->widget(at)->objectName()))
+                        shown << tabs->widget(at)->objectName();
+                }
+                return shown;
+            };
+            const auto key = [](QWidget *to, int key, Qt::KeyboardModifiers modifiers) {
+                return [=] {
+                    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+                    QApplication::sendEvent(to, &press);
+                };
+            };
+            const int shownCount = tabs->count() - hidden;
+            bar->setFocus();
+            EXPECT_EQ(reached(key(bar, Qt::Key_Right, Qt::NoModifier)).size(), shownCount - 1) << "the arrows";
+            EXPECT_EQ(reached(key(tabs, Qt::Key_Tab, Qt::ControlModifier)).size(), shownCount) << "Ctrl+Tab";
+            EXPECT_EQ(reached(key(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier)).size(), shownCount)
+                << "Ctrl+Shift+Tab";
+            const QStringList wheeled = reached([bar] {
+                QWheelEvent turn(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(bar, &turn);
+            });
+            EXPECT_FALSE(wheeled.isEmpty()) << "the wheel";
+            if (tabs->objectName() == QLatin1String("PageControl2")) {
+                EXPECT_TRUE(reached(key(bar, Qt::Key_Right, Qt::NoModifier)).contains(QStringLiteral("Systems2023TabSheet")));
+            }
+        }
+        form.hide();
+    }
 }
 
 class BuildingZonesPageTest : public BuildingModifyFormTest {
@@ -1165,8 +1277,7 @@ TEST_F(BuildingDocumentPagesTest, EveryPageHoldsItsControlsAndNoLeftOverLabel)
         const char *Page;
         const char *Holds;
         bool OnlyThat;
-    } pages[] = {{"SystemsTabSheetContents", "SystemsFrame1", false},
-                 {"Systems2023TabSheetContents", "SystemsFrameOrig", true},
+    } pages[] = {{"Systems2023TabSheetContents", "SystemsFrameOrig", true},
                  {"BoundariesRenovationTabSheetContents", "RenovationPage", true},
                  {"PhotoTabSheetContents", "PhotoPage", true},
                  {"PDFTabSheetContents", "PDFPage", true}};

@@ -257,6 +257,38 @@ TEST_F(EnergyDialogsTest, CoolingTakesItsCoolerDuctsAndLossRow)
     EXPECT_GT(item.SpecificPrimerEnergy, 0);
 }
 
+// A greyed button of a list's editor says what it waits for: the
+// generator's Add its energy carrier (and what else the editor lacks),
+// Modify a row of the list; a duct's Add its size. Given, the button is
+// enabled and the tip goes.
+TEST_F(EnergyDialogsTest, AGreyedAddSaysWhatItWaitsFor)
+{
+    TCoolingEnergyItem item(Context());
+    TCoolingEnergyForm form(nullptr, building, 100, 20, 3000, item, -1, Context());
+    QPushButton *add = Control<QPushButton>(form, "AddStoker");
+    QPushButton *modify = Control<QPushButton>(form, "ModifyStoker");
+    Click(form, "CkFromUser");
+    Type(form, "CkDescription", QStringLiteral("Split klíma"));
+    Type(form, "Ck", QStringLiteral("0.3"));
+    Type(form, "qkv", QStringLiteral("0.1"));
+    Type(form, "alfak", QStringLiteral("1"));
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(add->toolTip().contains(Tr(QStringLiteral("IDS_STOKERNEEDS+0")))) << add->toolTip().toStdString();
+    EXPECT_FALSE(add->toolTip().contains(Tr(QStringLiteral("IDS_STOKERNEEDS+1")))) << "the share is given";
+    EXPECT_TRUE(modify->toolTip().contains(Tr(QStringLiteral("IDS_BUTTONWAITSFORROW")))) << modify->toolTip().toStdString();
+    Control<QComboBox>(form, "EnergySourceType")->setCurrentIndex(EnergySourceListPosition(1, 0));
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(add->toolTip().isEmpty()) << add->toolTip().toStdString();
+
+    QPushButton *duct = Control<QPushButton>(form, "AddAirCanal");
+    Type(form, "Length", QStringLiteral("10"));
+    EXPECT_FALSE(duct->isEnabled());
+    EXPECT_TRUE(duct->toolTip().contains(Tr(QStringLiteral("IDS_DUCTNEEDS+0")))) << duct->toolTip().toStdString();
+    Type(form, "d", QStringLiteral("200"));
+    EXPECT_TRUE(duct->isEnabled()) << duct->toolTip().toStdString();
+    EXPECT_TRUE(duct->toolTip().isEmpty());
+}
+
 // With English serving the user interface every energy dialog is built
 // translated, and no label shows a key.
 TEST_F(EnergyDialogsTest, EnglishTranslatesTheDialogs)

@@ -335,6 +335,33 @@ TEST_F(PanelModifyForm2Test, SmallOpeningRequirement)
     Program().ProjektOptions = nullptr;
 }
 
+// A requirement shows where it applies: a wall given by its U shows the U it
+// must meet; a structure given by its linear value (psi, W/mK) none, as the
+// requirements are U values.
+TEST_F(PanelModifyForm2Test, TheRequirementShowsOnlyWhereItApplies)
+{
+    TProjektOptions options;
+    Program().ProjektOptions = &options;
+    Panel wall = Known(0, 1, 1, 0.3f);
+    TPanelModifyForm2 wallForm(wall, nullptr);
+    wallForm.show();
+    QString required;
+    ASSERT_GT(wall.GetRequiredU(0, &options, &required), 0);
+    EXPECT_TRUE(wallForm.ULimit->isVisible());
+    EXPECT_EQ(wallForm.ULimit->text(), required);
+    for (const qint16 kind : {qint16(2), qint16(9)}) {
+        SCOPED_TRACE(kind);
+        Panel psi = Known(kind, 10, 0, 0.5f);
+        ASSERT_TRUE(psi.Type.IsLengthBased());
+        ASSERT_GT(psi.GetRequiredU(0, &options), 0) << "the table holds a U for the kind";
+        TPanelModifyForm2 form(psi, nullptr);
+        form.show();
+        EXPECT_FALSE(form.ULimit->isVisible());
+        EXPECT_FALSE(form.findChild<QLabel *>(QStringLiteral("Label2"))->isVisible());
+    }
+    Program().ProjektOptions = nullptr;
+}
+
 TEST_F(PanelModifyForm2Test, SizesList)
 {
     Panel door = Known(12, 0.9f, 2.1f);

@@ -212,7 +212,7 @@ TEST_F(PanelModifyFormTest, ValidationMessages)
     thin.Layers[1].Thickness = 0;
     TPanelModifyForm second(thin, nullptr, Db.get());
     second.OK->click();
-    EXPECT_EQ(second.StatusBar->text(), QStringLiteral("[nincs vastagság]"));
+    EXPECT_EQ(second.StatusBar->text(), QStringLiteral("[nincs vastagság: Tégla]"));
     EXPECT_NE(second.result(), QDialog::Accepted);
 
     // 100 % inside is refused and leaves the results as they were.
@@ -367,6 +367,65 @@ TEST_F(PanelModifyFormTest, WallBecomesAFloorOnTheGround)
     EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
     EXPECT_EQ(wall.ISOCorrectionMode, 1);
     Program().ProgramOptions = nullptr;
+}
+
+// What OK refuses is in sight: a field below the visible part of a short
+// dialog's page is scrolled to with the focus in it (a floor on the ground
+// as the gbXML wizard makes it, with no foundation width and no psi, and a
+// wall in the ground without its floor level), and a layer without a
+// thickness (a gbXML material given by its resistance alone) is named,
+// chosen and scrolled to, so that Módosít gives its thickness.
+TEST_F(PanelModifyFormTest, WhatOkRefusesIsScrolledToAndChosen)
+{
+    const auto inSight = [](TPanelModifyForm &form, QWidget *field) {
+        auto *scroll = form.findChild<QScrollArea *>(QStringLiteral("BodyLayoutScroll"));
+        const QRect at(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    Panel floor = BrickWall();
+    floor.Type.Set(26);
+    floor.y = 1;
+    TPanelModifyForm form(floor, nullptr, Db.get());
+    form.show();
+    form.resize(form.width(), 420);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(inSight(form, form.WallFloorPszi)) << "the test's dialog is short enough to hide the field";
+    form.OK->click();
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Alapozás szélessége"));
+    EXPECT_EQ(form.focusWidget(), form.FundationWidth2);
+    EXPECT_TRUE(inSight(form, form.FundationWidth2));
+    form.FundationWidth2->setText(QStringLiteral("0,3"));
+    form.OK->click();
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Fal-padló csatlakozás Ψ"));
+    EXPECT_EQ(form.focusWidget(), form.WallFloorPszi);
+    EXPECT_TRUE(inSight(form, form.WallFloorPszi));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+
+    Panel earthWall = BrickWall();
+    earthWall.Type.Set(25);
+    TPanelModifyForm wallForm(earthWall, nullptr, Db.get());
+    wallForm.show();
+    wallForm.resize(wallForm.width(), 300);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(inSight(wallForm, wallForm.FloorLevel)) << "the floor level stands below the page's visible part";
+    wallForm.OK->click();
+    EXPECT_EQ(wallForm.focusWidget(), wallForm.FloorLevel);
+    EXPECT_TRUE(inSight(wallForm, wallForm.FloorLevel));
+
+    // Three layers, the last one of a resistance alone.
+    Panel rOnly = BrickWall();
+    rOnly.Layers[2].Thickness = 0;
+    rOnly.Layers[2].ThermalCond = 0;
+    rOnly.Layers[2].ThermalRes = 2.5f;
+    TPanelModifyForm layered(rOnly, nullptr, Db.get());
+    layered.show();
+    SelectRow(layered, 0);
+    layered.OK->click();
+    EXPECT_NE(layered.result(), QDialog::Accepted);
+    EXPECT_EQ(layered.StatusBar->text(), QStringLiteral("[nincs vastagság: EPS]"));
+    EXPECT_EQ(layered.SelectedLayer(), 2);
+    EXPECT_EQ(layered.focusWidget(), layered.LayersList);
+    EXPECT_TRUE(layered.ModifyAction->isEnabled()) << "Módosít gives the chosen layer its thickness";
 }
 
 TEST_F(PanelModifyFormTest, EarthWallNeedsANegativeFloorLevel)

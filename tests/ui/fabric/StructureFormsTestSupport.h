@@ -32,7 +32,7 @@ protected:
     StructureFormsTest()
     {
         AddTexts({{"IDS_NOLAYERSERR", "[nincs réteg]"},
-                  {"IDS_NOLAYERTHICKNESSERR", "[nincs vastagság]"},
+                  {"IDS_NOLAYERTHICKNESSERR", "[nincs vastagság: %s]"},
                   {"IDS_RSERR", "[Rs > 1]"},
                   {"IDS_NOPANELTYPEERR", "[nincs típus]"},
                   {"IDS_FRAMEWIDTHERR", "[nincs keretszélesség]"},

@@ -561,7 +561,14 @@ TEST_F(ImportWizardTest, ARuleNamingAnotherProjectsStructureStartsUnassigned)
                                      QStringLiteral("Un-insulated solid=Padló")}));
     next->click();
     ASSERT_EQ(prompts.Messages.size(), 1);
-    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("Nincs szerkezet: 8 in lightweight concrete block"));
+    // The row is named with its kind (a type may have a row for each kind
+    // it is used as) and chosen.
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("8 in lightweight concrete block"));
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem *>{list->currentItem()});
+    EXPECT_FALSE(list->currentItem()->text(1).isEmpty());
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("Nincs szerkezet: 8 in lightweight concrete block (") +
+                                            list->currentItem()->text(1) + QLatin1Char(')'));
     MappingRules written;
     MappingLibrary library;
     ReadMappingFile(MappingFilePath(database, gbXMLMappingFile()), gbXMLMappingFile(), written, library, nullptr);
@@ -820,6 +827,11 @@ TEST_F(ImportWizardTest, CADMappingCheckStopsOnAMissingRuleAndCancelWritesTheVal
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("RulesPage"));
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("Nincs szerkezet: AB-1515"));
+    // The row it names is chosen, for its structure to be given.
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("ARCADRulesListView"));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("AB-1515"));
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem *>{list->currentItem()});
     EXPECT_NE(wizard.result(), QDialog::Accepted);
 
     wizard.findChild<QPushButton *>(QStringLiteral("Cancel"))->click();

@@ -6,6 +6,9 @@
 #include "storage/HydraulicOptions.h"
 #include "storage/ProjektSettingsFile.h"
 #include "support/TestSupport.h"
+#include "storage/EPBDNorms.h"
+#include "storage/ProgramOptions.h"
+#include "ui/options/ProgramOptionsForm.h"
 #include "ui/options/ProjektOptionsForm.h"
 
 #include <QApplication>
@@ -147,6 +150,51 @@ TEST_F(ProjektOptionsFormTest, TheNormDecidesTheVisibleControlsAndTheSolarShare)
     EXPECT_EQ(Options.Energetic.EPBDCalculationLimit2023, 1);
     EXPECT_EQ(Options.Energetic.SunInSus, 0) << "a hidden solar share is stored off";
     EXPECT_TRUE(Changed) << "a new rule set recalculates the buildings";
+}
+
+// The choice among the rule sets says what each is for: each entry the days
+// it was in force as its tooltip, the line beside the list which one a
+// certificate and a design take, and which one is in force today; in the
+// project's options and in the program's (the rule set of new projects).
+TEST_F(ProjektOptionsFormTest, EveryRuleSetSaysWhenItWasInForceAndTheLineWhichOneToTake)
+{
+    Languages().ClearLanguages();
+    Languages().RestrictPlainFiles = false;
+    Languages().ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    const auto check = [](QDialog &d) {
+        auto *norm = Control<QComboBox>(d, "EPBDCalculationNorm");
+        ASSERT_EQ(norm->count(), EPBDNorm2023 + 1);
+        for (int i = 0; i < norm->count(); ++i) {
+            const QString tip = norm->itemData(i, Qt::ToolTipRole).toString();
+            const TEPBDNormPeriod period = EPBDNormPeriod(qint16(i));
+            EXPECT_FALSE(tip.isEmpty()) << norm->itemText(i).toStdString();
+            for (const QDate &day : {period.From, period.Until}) {
+                if (day.isValid()) {
+                    EXPECT_TRUE(tip.contains(QString::number(day.year()))) << tip.toStdString();
+                }
+            }
+            EXPECT_FALSE(tip.contains(QStringLiteral("IDS_"))) << tip.toStdString();
+        }
+        EXPECT_EQ(norm->itemData(EPBDNorm2023, Qt::ToolTipRole).toString(),
+                  QStringLiteral("Ma is hatályos, 2023. november 1. óta"));
+        auto *hint = Control<QLabel>(d, "EPBDCalculationNormHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(hint->isHidden());
+        EXPECT_TRUE(hint->text().contains(QStringLiteral("tanúsítás napján"))) << hint->text().toStdString();
+        EXPECT_TRUE(hint->text().contains(norm->itemText(CurrentEPBDNormIndex()))) << hint->text().toStdString();
+        EXPECT_FALSE(hint->text().contains(QStringLiteral("IDS_"))) << hint->text().toStdString();
+    };
+    Run([&](QDialog &d) {
+        check(d);
+        Click(d, "Cancel");
+    });
+    TProgramOptions program{TProgramOptions::NoLoad{}};
+    auto runner = Drive([&](QDialog &d) {
+        check(d);
+        Click(d, "Cancel");
+    });
+    RunProgramOptionsDialog(nullptr, program);
 }
 
 TEST_F(ProjektOptionsFormTest, OnlyClimateAndRuleValuesSetTheClimateChangedFlag)

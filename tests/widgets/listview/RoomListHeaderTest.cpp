@@ -102,3 +102,20 @@ TEST_F(RoomListHeaderTest, EveryRoomColumnIsShownWithItsUnit)
     EXPECT_EQ(list.Cells.value(0), QStringLiteral("Nappali"));
     EXPECT_EQ(list.Cells.value(10), QStringLiteral("1500"));
 }
+
+// A room's boundary list shows each boundary's gross area (its openings not
+// taken off) while its heat flows count the net one: the column says so.
+TEST_F(RoomListHeaderTest, TheBoundaryListsAreaColumnSaysItIsTheGrossArea)
+{
+    TListViewWithHeader list;
+    TListHeader *header = list.Header();
+    header->SetFormatName(QStringLiteral("RoomBoundarisTitle"));
+    header->SetListColumns();
+    const TListHeaderFormatCol *area = nullptr;
+    for (int section = 0; section < list.columnCount(); ++section)
+        if (const TListHeaderFormatCol *column = header->ColumnOfSection(section); column && column->ID == 4)
+            area = column;
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Lines[0].Text, QStringLiteral("A bruttó"));
+    EXPECT_EQ(area->Lines[1].Text, QStringLiteral("[m²]"));
+}

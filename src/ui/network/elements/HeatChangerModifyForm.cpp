@@ -269,8 +269,8 @@ void THeatChangerModifyForm::ApplySubType()
 {
     m_changer->SubType = SubTypeOfButtons();
     GroupBox3->setVisible(m_changer->UsesPrimarySide());
-    PageControl1->setTabVisible(PageControl1->indexOf(HydraulicsPage), m_changer->UsesPrimarySide());
-    PageControl1->setTabVisible(PageControl1->indexOf(TankPage), m_changer->HasOwnTank());
+    SetPageShown(PageControl1, HydraulicsPage, m_changer->UsesPrimarySide());
+    SetPageShown(PageControl1, TankPage, m_changer->HasOwnTank());
 }
 
 void THeatChangerModifyForm::Calculate()

@@ -8,6 +8,7 @@
 
 #include "BoundaryIrradiance.h"
 #include "BoundaryPickers.h"
+#include "FloorBoundaryModifyForm.h"
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "ui/structures/boundaries/CoveringFrames.h"
@@ -63,16 +64,6 @@ void Enable(std::initializer_list<QWidget *> widgets, bool on)
     for (QWidget *w : widgets)
         if (w)
             w->setEnabled(on);
-}
-
-void SetPageShown(QTabWidget *pages, QWidget *page, bool shown)
-{
-    pages->setTabVisible(pages->indexOf(page), shown);
-}
-
-bool PageShown(const QTabWidget *pages, QWidget *page)
-{
-    return pages->isTabVisible(pages->indexOf(page));
 }
 
 void PutIn(QWidget *holder, QWidget *child)
@@ -182,6 +173,7 @@ TBoundaryModifyForm::TBoundaryModifyForm(QWidget *owner, Boundary &boundary, qin
     // The captions and the units line up in columns of the form's widths.
     WidenLabelColumn(this, 190);
     WidenLabelColumn(this, 50);
+    m_xCaption = m_ui->xLabel->text();
 
     // 2. The window calculation edits the boundary's record and gives its
     // results to the boundary and to the U, g and glass-ratio edits.
@@ -339,6 +331,8 @@ void TBoundaryModifyForm::ApplyTypeLayout()
             m_ui->MassLabel, m_ui->HeatMassLabel},
            M);
     const qint16 t = type.GetType();
+    // A structure in the ground has the length of its ground edge.
+    m_ui->xLabel->setText(type.IsEarthContact() ? EarthBoundaryLengthCaption(type.IsEarthWall()) : m_xCaption);
     SetPageShown(PageControl1, FloorTabSheet2, t == 25 || t == 26);
     ISOFloorGroupBox->setVisible(t == 26);
     ISOWallGroupBox->setVisible(t == 25);

@@ -100,6 +100,9 @@ private:
     std::unique_ptr<Ui::TBoundaryModifyForm> m_ui;
     Boundary &m_boundary;
     bool m_ready = false;
+    // The form's own caption of the length, for the kinds that have no
+    // caption of their own.
+    QString m_xCaption;
 };
 
 // What the shading frames call after a change: the irradiance display

@@ -5,6 +5,7 @@
 #include "model/rooms/Boundary.h"
 
 #include "core/Exception.h"
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
@@ -14,6 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+QString EarthBoundaryLengthCaption(bool earthWall)
+{
+    return Languages().TextOrKey(ListEntryKey(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+"), earthWall ? 1 : 0));
+}
 
 TFloorBoundaryModifyForm::TFloorBoundaryModifyForm(QWidget *owner, Boundary &boundary)
     : QDialog(owner), m_ui(new Ui::TFloorBoundaryModifyForm), m_boundary(boundary)
@@ -29,6 +35,7 @@ TFloorBoundaryModifyForm::TFloorBoundaryModifyForm(QWidget *owner, Boundary &bou
     QFont bold = StatusBar->font();
     bold.setBold(true);
     StatusBar->setFont(bold);
+    m_ui->xLabel->setText(EarthBoundaryLengthCaption(m_boundary.Type.IsEarthWall()));
     x->setText(FabricNumberText(m_boundary.x, 4));
     A->setText(FabricNumberText(m_boundary.A, 4));
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });

@@ -12,6 +12,10 @@ namespace Ui {
 class TFloorBoundaryModifyForm;
 }
 
+// The caption of a ground-contact boundary's length, which says what it is:
+// a floor's perimeter, a wall's length in the ground.
+QString EarthBoundaryLengthCaption(bool earthWall);
+
 // The two quantities of a ground-contact boundary just made from a
 // structure: the length of its ground edge and its area. Writes into the
 // boundary it is given.

@@ -146,7 +146,7 @@ TChangeBoundarisForm::~TChangeBoundarisForm() = default;
 void TChangeBoundarisForm::ShowPage(const char *name, bool shown)
 {
     if (QWidget *page = Control<QWidget>(name))
-        PageControl->setTabVisible(PageControl->indexOf(page), shown);
+        SetPageShown(PageControl, page, shown);
 }
 
 void TChangeBoundarisForm::TypeClicked(bool replacement)

@@ -13,6 +13,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/FormPlacement.h"
 #include <QLayout>
 #include "widgets/FormTranslation.h"
@@ -154,7 +155,7 @@ void TAgros2dForm::GeometryTypeChange()
     GeometryImagePaint();
     for (TAgros2dFrame *frame : Frames)
         frame->SetupForType(m_model->Type);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), m_model->Type == TAgrosModel::Window);
+    SetPageShown(PageControl1, TabSheet4, m_model->Type == TAgrosModel::Window);
     ModelPaintBoxPaint();
     // The pages make the dialog taller: it must not grow past the screen's
     // bottom, where its buttons would be out of reach.

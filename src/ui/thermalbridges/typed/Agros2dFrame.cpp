@@ -20,6 +20,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/ReadControlValue.h"
 #include "widgets/TreeForComboForm.h"
@@ -264,7 +265,7 @@ void TAgros2dFrame::SetupForType(int type)
             w = w->parentWidget();
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             const int at = tabs->indexOf(m_tabPage);
-            tabs->setTabVisible(at, role.Used);
+            SetPageShown(tabs, m_tabPage, role.Used);
             if (role.Used)
                 tabs->setTabText(at, Tr(QStringLiteral("IDS_AGROSPANELTITLES+%1").arg(role.Title)));
         }

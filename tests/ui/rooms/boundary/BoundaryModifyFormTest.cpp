@@ -206,6 +206,30 @@ TEST_F(BoundaryModifyFormTest, TheKindDecidesThePagesAndWhatOkStores)
     EXPECT_EQ(unsetForm.StatusBar->text(), QStringLiteral("Válassza ki a szerkezet típusát."));
 }
 
+// The length of a structure in the ground says what it is, in the boundary
+// dialog as in the size prompt: a floor's perimeter, a wall's length in the
+// ground; the other kinds keep the form's "x:", also after a change of kind.
+TEST_F(BoundaryModifyFormTest, TheLengthOfAStructureInTheGroundSaysWhatItIs)
+{
+    const struct {
+        qint16 Kind;
+        QString Caption;
+    } cases[] = {{26, QStringLiteral("Kerület (x):")}, {2, QStringLiteral("Kerület (x):")},
+                 {25, QStringLiteral("Falhossz (x):")}, {9, QStringLiteral("Falhossz (x):")},
+                 {0, QStringLiteral("x:")},          {16, QStringLiteral("x:")}};
+    for (const auto &c : cases) {
+        Boundary boundary;
+        boundary.Type = PanelType(c.Kind);
+        TBoundaryModifyForm form(nullptr, boundary, 0);
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("xLabel"))->text(), c.Caption) << c.Kind;
+    }
+    Boundary floor;
+    floor.Type = PanelType(qint16(26));
+    TBoundaryModifyForm form(nullptr, floor, 0);
+    form.Type->setCurrentIndex(TypeIndex(0));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("xLabel"))->text(), QStringLiteral("x:"));
+}
+
 // A window's pages, the shading page above all, show their content across
 // their whole width (they scroll downwards only) and the dialog stays
 // inside a 1366 x 720 work area.
@@ -379,8 +403,10 @@ TEST_F(BoundaryModifyFormTest, TheRegisteredHooksOpenTheDialogsOnCopies)
     floor.Type = PanelType(qint16(26));
     floor.x = 10;
     floor.A = 20;
+    QString caption;
     DriveModal([&] { ok = installed.Floor(&m_owner, floor); },
-               {[](QDialog &dialog) {
+               {[&](QDialog &dialog) {
+                   caption = dialog.findChild<QLabel *>(QStringLiteral("xLabel"))->text();
                    SetEdit(dialog, "x", QStringLiteral("12"));
                    SetEdit(dialog, "A", QStringLiteral("-1"));
                    Click(dialog, "OK");
@@ -389,6 +415,17 @@ TEST_F(BoundaryModifyFormTest, TheRegisteredHooksOpenTheDialogsOnCopies)
                }});
     EXPECT_FALSE(ok);
     EXPECT_FLOAT_EQ(floor.x, 10.0f) << "the floor dialog too works on a copy";
+    // Its length says what it is: the floor's perimeter, a wall's length.
+    EXPECT_EQ(caption, Tr(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+0")));
+    Boundary wall;
+    wall.Type = PanelType(qint16(25));
+    DriveModal([&] { installed.Floor(&m_owner, wall); },
+               {[&](QDialog &dialog) {
+                   caption = dialog.findChild<QLabel *>(QStringLiteral("xLabel"))->text();
+                   Click(dialog, "Cancel");
+               }});
+    EXPECT_EQ(caption, Tr(QStringLiteral("IDS_EARTHBOUNDARYLENGTH+1")));
+    EXPECT_NE(caption, QStringLiteral("x:"));
 }
 
 // With English serving the user interface, the boundary dialog with its two

@@ -10,6 +10,8 @@ protected:
     {
         m_tables.Add(QStringLiteral("Teszt"), true, true,
                      {{"IDS_WRONGVALUE", "Hibás érték:"},
+                      {"IDS_EARTHBOUNDARYLENGTH+0", "Kerület (x):"},
+                      {"IDS_EARTHBOUNDARYLENGTH+1", "Falhossz (x):"},
                       {"IDS_COMPASSLIST", "É;ÉK;K;DK;D;DNy;Ny;ÉNy"},
                       {"IDS_GRADIENT+0", "függőleges"},
                       {"IDS_GRADIENT+1", "75°"},
