@@ -307,9 +307,10 @@ private:
 // Puts the written temporary under the name, and only it: what holds the
 // name afterwards is checked to be the very file written (made), so that an
 // entry renamed over the temporary meanwhile never stays under the name. A
-// name that held a file (old) has the two exchanged in one step, so that
-// the old file is still there to be put back; the temporary's name then
-// holds the old file, and is removed. False with the reason when the file
+// name that held a file (old, which the caller holds open, so that no other
+// entry has its number) has the two exchanged in one step, so that the old
+// file is still there to be put back; the temporary's name then holds the
+// old file, and is removed. False with the reason when the file
 // is not in place. The name then holds the old file again where the file
 // system can swap two names, and the entry that took the temporary's place
 // is back under the temporary's name. Where that cannot be (the file system
