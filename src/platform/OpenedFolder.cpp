@@ -240,6 +240,20 @@ bool OpenedFolder::Holds(const QString &name, const struct stat &file) const
     return Stat(name, st) && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
 }
 
+int OpenedFolder::HoldEntry(const QString &name, struct stat &st) const
+{
+    const int fd = ::openat(m_fd, Encoded(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
 int OpenedFolder::CreateFile(const QString &name, mode_t mode, QString *reason) const
 {
     const int fd = ::openat(m_fd, Encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

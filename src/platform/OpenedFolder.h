@@ -68,8 +68,15 @@ public:
     bool Exists(const QString &name) const;
     bool IsLink(const QString &name) const;
     // True when the entry (not followed) is that file: the same inode on the
-    // same device as file, which fstat of a descriptor or Stat gave.
+    // same device as file, which fstat of a descriptor or Stat gave. A file
+    // system gives the number of a file that is gone to the next one made,
+    // so the answer is about that very file only while it is held open.
     bool Holds(const QString &name, const struct stat &file) const;
+    // Opens the entry itself (a link as a link) only to hold it, and tells
+    // what it is: while the descriptor is open the entry's inode is not
+    // freed, even once its name is taken from it, and no other file gets its
+    // number. -1 (errno kept) when it cannot be opened.
+    int HoldEntry(const QString &name, struct stat &st) const;
 
     // Creates a new file for writing: never over an entry that is there,
     // never through a link. -1 with the reason (errno kept) when it cannot.

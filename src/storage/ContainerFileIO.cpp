@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <cerrno>
@@ -206,10 +207,11 @@ bool MakeBackup(const OpenedFolder &fileFolder, const QString &name, const struc
     struct stat made {};
     const bool copied = to >= 0 && ::fstat(to, &made) == 0 && CopyDescriptor(from, to) == 0;
     ::close(from);
-    if (to >= 0)
-        ::close(to);
+    // Still open, so that its number is not another file's yet.
     if (!copied && to >= 0 && backupFolder.Holds(backupName, made))
         backupFolder.Remove(backupName);
+    if (to >= 0)
+        ::close(to);
     return copied;
 }
 
@@ -305,9 +307,10 @@ private:
 // Puts the written temporary under the name, and only it: what holds the
 // name afterwards is checked to be the very file written (made), so that an
 // entry renamed over the temporary meanwhile never stays under the name. A
-// name that held a file (old) has the two exchanged in one step, so that
-// the old file is still there to be put back; the temporary's name then
-// holds the old file, and is removed. False with the reason when the file
+// name that held a file (old, which the caller holds open, so that no other
+// entry has its number) has the two exchanged in one step, so that the old
+// file is still there to be put back; the temporary's name then holds the
+// old file, and is removed. False with the reason when the file
 // is not in place. The name then holds the old file again where the file
 // system can swap two names, and the entry that took the temporary's place
 // is back under the temporary's name. Where that cannot be (the file system
@@ -315,8 +318,9 @@ private:
 // name is freed of what holds it, moved back to the temporary's name or
 // aside to a free one beside it, and the reason says when the old file is
 // gone from the name.
-bool PutInPlace(const OpenedFolder &folder, const QString &temporary, const QString &name, const struct stat &made,
-                const struct stat *old, bool keepNewcomer, const QString &backup, QString &why)
+bool PutInPlace(const OpenedFolder &folder, const QString &temporary, const QString &name, const QString &shown,
+                const struct stat &made, const struct stat *old, bool keepNewcomer, const QString &backup,
+                QString &why)
 {
     const auto failed = [&why](int code) {
         why = SystemErrorText(code);
@@ -341,6 +345,8 @@ bool PutInPlace(const OpenedFolder &folder, const QString &temporary, const QStr
     // the name goes back to what it held, or is freed of what is not the
     // program's.
     why = Text("IDS_WRITETEMPORARYTAKEN") + folder.FilePath(temporary);
+    if (exchanged)
+        ReachFileStep(shown, FileStep::TemporaryTaken);
     const bool restored = exchanged && folder.Exchange(temporary, name, nullptr) && folder.Holds(name, *old);
     const bool undone = restored || (!exchanged && folder.Rename(name, temporary, true, nullptr));
     if (!undone)
@@ -398,8 +404,18 @@ ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
         target = linked.get();
         targetName = info.fileName();
     }
+    // The old file is held open until the replacement is over: taken from
+    // its name meanwhile, it keeps the number of its inode, so no entry made
+    // since is taken for it by the number.
     struct stat old {};
-    const bool existed = target->Stat(targetName, old);
+    const int held = target->HoldEntry(targetName, old);
+    if (held < 0 && errno != ENOENT)
+        return fail(SystemError());
+    const auto release = qScopeGuard([held] {
+        if (held >= 0)
+            ::close(held);
+    });
+    const bool existed = held >= 0;
     if (existed && S_ISDIR(old.st_mode))
         return fail(SystemErrorText(EISDIR));
     // A file or folder there that may not be written is not replaced.
@@ -454,7 +470,7 @@ ReplaceOutcome ReplaceFileIn(const OpenedFolder &folder, const QString &name,
         return ReplaceOutcome::RefusedLink;
     }
     QString why;
-    if (!PutInPlace(*target, temporary, targetName, made, existed ? &old : nullptr, rules.KeepNewcomer,
+    if (!PutInPlace(*target, temporary, targetName, shown, made, existed ? &old : nullptr, rules.KeepNewcomer,
                     backedUp ? folder.FilePath(rules.BackupName) : QString(), why))
         return drop(why);
     ReachFileStep(shown, FileStep::Replaced);
@@ -513,7 +529,8 @@ int CreateFileWith(const OpenedFolder &folder, const QString &name, const QByteA
         return file.Release();
     if (error)
         *error = file.FailureText();
-    file.Close();
+    // Removed while it is still open, so that its number is not another
+    // file's yet.
     if (folder.Holds(name, made))
         folder.Remove(name);
     return -1;

@@ -18,10 +18,12 @@ class QIODevice;
 // has none); last the new file takes the name in one step (exchanged with the
 // old file where there is one). So at every instant the name holds either the
 // whole old file or the whole new one. What holds the name afterwards is
-// checked, by its inode, to be the file written: an entry that someone
-// renamed over the new file's temporary meanwhile is not left under the name,
-// the replacement fails (IDS_WRITETEMPORARYTAKEN, with the temporary) and the
-// old file is put back (the reason says so where it could not be). A name
+// checked, by its inode, to be the file written, and what is put back to be
+// the old file (held open meanwhile, so that its inode's number is given to
+// no entry made since): an entry that someone renamed over the new file's
+// temporary meanwhile is not left under the name, the replacement fails
+// (IDS_WRITETEMPORARYTAKEN, with the temporary) and the old file is put back
+// (the reason says so where it could not be). A name
 // that is a symbolic link keeps its link: the link's target is replaced, and
 // the backup (at backupName, beside the link) is a name of the target's old
 // file, never of the link nor of an entry put in the file's place. A folder
@@ -146,6 +148,8 @@ enum class FileStep {
     NewFileFlushed,  // ... and on the disk
     BackupMade,      // ... the old file has its backup name too
     Replaced,        // ... the new file holds the name
+    TemporaryTaken,  // ... or another entry took its temporary, and the old
+                     // file stands under the temporary's name, to be put back
     JournalAppended, // a commit: data and table block at the working copy's end
     JournalFlushed,  // ... and on the disk
     HeaderWritten,   // ... the header names the new block

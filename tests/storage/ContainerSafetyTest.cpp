@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +167,63 @@ TEST_F(SafetyTest, AReplacementWhoseTemporaryIsTakenLeavesTheNameAsItWas)
         EXPECT_EQ(ReadAll(outside), "someone else's");
     }
     SetFileStepHook({});
+}
+
+// While a taken temporary is undone, the file written over stands under the
+// temporary's name; someone who renames a link over it there takes the
+// file from its last name, and a file system may give the number of its
+// inode at once to the next entry made (ext4 does). Such an entry, renamed
+// over the temporary's name in turn, is not taken for the old file and put
+// back under the name: the name is freed and the reason says the old file
+// is gone. Whether an entry got the old number is printed.
+TEST_F(SafetyTest, AnEntryGivenTheInodeNumberOfTheFileWrittenOverIsNotPutUnderItsName)
+{
+    const QString outside = Path(QStringLiteral("outside"));
+    WriteAll(outside, "someone else's");
+    const QString file = Path(QStringLiteral("m.kxm"));
+    WriteAll(file, "the old file");
+    QString temporary;
+    bool numberGiven = false;
+    // A new link of the outside file renamed over the temporary's name; its
+    // inode number.
+    const auto renameLinkOver = [&] {
+        const QString link = Path(QStringLiteral("link"));
+        struct stat st {};
+        if (!QFile::link(outside, link) || ::lstat(QFile::encodeName(link).constData(), &st) != 0 ||
+            ::rename(QFile::encodeName(link).constData(), QFile::encodeName(Path(temporary)).constData()) != 0)
+            ADD_FAILURE() << "no link renamed over " << temporary.toStdString();
+        return st.st_ino;
+    };
+    SetFileStepHook([&](const QString &name, FileStep step) {
+        if (name != file)
+            return;
+        if (step == FileStep::BackupMade) {
+            for (const QString &entry : FolderFiles(m_dir.path()))
+                if (entry.startsWith(QStringLiteral("m.kxm.")) && entry.size() == 12)
+                    temporary = entry;
+            renameLinkOver();
+        } else if (step == FileStep::TemporaryTaken) {
+            struct stat old {};
+            ASSERT_EQ(::lstat(QFile::encodeName(Path(temporary)).constData(), &old), 0);
+            ASSERT_TRUE(S_ISREG(old.st_mode));
+            renameLinkOver();
+            for (int i = 0; i < 16 && !numberGiven; ++i)
+                numberGiven = renameLinkOver() == old.st_ino;
+        }
+    });
+    QString error;
+    EXPECT_FALSE(ReplaceFileContents(file, "the new file", QString(), &error));
+    SetFileStepHook({});
+    std::printf("[ number ] a link made after the old file was taken %s the number of its inode\n",
+                numberGiven ? "got" : "did not get");
+    ASSERT_FALSE(temporary.isEmpty());
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(error.toStdString(),
+              (QStringLiteral("IDS_WRITETEMPORARYTAKEN") + Path(temporary) + QStringLiteral("\nIDS_WRITEOLDFILEGONE"))
+                  .toStdString());
+    EXPECT_TRUE(QFileInfo(Path(temporary)).isSymLink());
+    EXPECT_EQ(ReadAll(outside), "someone else's");
 }
 
 // A name turned into a link while its new file is written gets no backup

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -99,10 +100,13 @@ public:
     void SaveProject() override
     {
         ++Saves;
-        if (m_host.Project())
-            m_host.Project()->Save(true);
+        const bool saved = m_host.Project() && m_host.Project()->Save(true);
+        if (AfterSave)
+            AfterSave(saved);
     }
     int Saves = 0;
+    // Told whether the save went through, before the close that follows.
+    std::function<void(bool saved)> AfterSave;
 
 private:
     TestHost &m_host;
@@ -1081,11 +1085,37 @@ private:
     std::thread m_thread;
 };
 
+// What stands under a name: nothing, a link, or a regular file and its bytes.
+struct Standing {
+    bool Free = false;
+    bool Link = false;
+    bool Regular = false;
+    QByteArray Bytes;
+};
+
+Standing StandingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    Standing standing;
+    standing.Link = info.isSymLink();
+    standing.Free = !info.exists() && !standing.Link;
+    standing.Regular = info.isFile() && !standing.Link;
+    if (standing.Regular)
+        standing.Bytes = Bytes(path);
+    return standing;
+}
+
 // While every write in the folder runs, the racer above renames a link over
 // each temporary the moment it appears: no write answered OK leaves the
 // asked name a link, nor anything but the bytes written, and none that
 // answered Error leaves a link under the name or the name changed, unless it
-// says the file written over is gone from it. The counts are printed.
+// says the file written over is gone from it. CloseProject's save writes two
+// files, the project's and then its working copy, and its reply names each
+// one that failed: a working copy that could not be rewritten fails the
+// command with the project's file saved. Both are judged right after the
+// save: the test's host closes even a project it could not save, and the
+// container then saves its changes once more, which may well go through.
+// The counts are printed.
 TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLinksOverItsTemporaries)
 {
     const Taking taking = PrepareTaking();
@@ -1103,40 +1133,45 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
         int Gone = 0;
         int Wrong = 0;
     };
-    Count counts[] = {{"WriteResults, a new file"}, {"WriteResults over a file"}, {"CloseProject"}};
+    Count counts[] = {{"WriteResults, a new file"},
+                      {"WriteResults over a file"},
+                      {"CloseProject's file"},
+                      {"CloseProject's working copy"}};
     const QStringList gone = {Text("IDS_WRITEOLDFILEGONE"), Text("IDS_WRITEOLDFILEINBACKUP")};
     QStringList wrong;
-    const auto check = [&](Count &count, const QString &file, const Answer &answer, const QByteArray &written,
-                           const std::optional<QByteArray> &before) {
-        const bool ok = answer.Status == QLatin1String("OK");
+    // ok: the reply says the file was written; errors: what it says of it.
+    const auto check = [&](Count &count, const QString &file, const Standing &now, bool ok, const QString &errors,
+                           const QByteArray &written, const std::optional<QByteArray> &before) {
         ++(ok ? count.Ok : count.Error);
-        const QString errors = answer.Errors.join(QLatin1Char('\n'));
-        const QFileInfo info(file);
-        if (info.isSymLink())
+        if (now.Link)
             ++count.LeftLink;
         const std::optional<QByteArray> expected = ok ? std::optional<QByteArray>(written) : before;
-        const bool regular = info.isFile() && !info.isSymLink();
-        const bool free = !info.exists() && !info.isSymLink();
-        const bool saidGone = !ok && before && free && (errors.contains(gone[0]) || errors.contains(gone[1]));
+        const bool saidGone = !ok && before && now.Free && (errors.contains(gone[0]) || errors.contains(gone[1]));
         count.Gone += saidGone ? 1 : 0;
-        const bool holds = expected ? regular && (expected->isEmpty() || Bytes(file) == *expected) : free;
+        const bool holds = expected ? now.Regular && (expected->isEmpty() || now.Bytes == *expected) : now.Free;
         if (!(holds || saidGone) || (!ok && !errors.contains(file))) {
             ++count.Wrong;
-            wrong << QStringLiteral("%1: %2 answered %3 (%4), %5").arg(QLatin1String(count.What), file,
-                                                                      answer.Status, errors,
-                                                                      free      ? QStringLiteral("nothing there")
-                                                                      : regular ? QStringLiteral("other bytes")
-                                                                                : QStringLiteral("no regular file"));
+            wrong << QStringLiteral("%1: %2 answered %3 (%4), %5")
+                         .arg(QLatin1String(count.What), file,
+                              ok ? QStringLiteral("OK") : QStringLiteral("Error"), errors,
+                              now.Free      ? QStringLiteral("nothing there")
+                              : now.Regular ? QStringLiteral("other bytes")
+                                            : QStringLiteral("no regular file"));
         }
+    };
+    const auto checkAnswer = [&](Count &count, const QString &file, const Answer &answer, const QByteArray &written,
+                                 const std::optional<QByteArray> &before) {
+        check(count, file, StandingAt(file), answer.Status == QLatin1String("OK"),
+              answer.Errors.join(QLatin1Char('\n')), written, before);
     };
 
     TemporaryRacer racer(taking.Out, taking.Secret);
     ASSERT_TRUE(racer.Running());
     for (int i = 0; i < 50; ++i) {
         const QString fresh = taking.Out + QStringLiteral("/new%1.xml").arg(i);
-        check(counts[0], fresh, RunOne(QStringLiteral("WriteResults"), fresh), taking.Results, std::nullopt);
+        checkAnswer(counts[0], fresh, RunOne(QStringLiteral("WriteResults"), fresh), taking.Results, std::nullopt);
         const QString over = taking.Out + QStringLiteral("/over%1.xml").arg(i);
-        check(counts[1], over, RunOne(QStringLiteral("WriteResults"), over), taking.Results, taking.Older);
+        checkAnswer(counts[1], over, RunOne(QStringLiteral("WriteResults"), over), taking.Results, taking.Older);
     }
     int created = 0;
     for (int i = 0; i < 20; ++i) {
@@ -1150,8 +1185,45 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
         }
         ++created;
         RunOne(QStringLiteral("ReadProjectOptions"), Fixture("settings.kps"));
+        const QString copy = m_host.Project()->WorkingCopyName();
         const QByteArray before = Bytes(project);
-        check(counts[2], project, RunOne(QStringLiteral("CloseProject"), QString()), QByteArray(), before);
+        const QByteArray copyBefore = Bytes(copy);
+        std::optional<bool> saved;
+        Standing savedFile, savedCopy;
+        m_tcpHost.AfterSave = [&](bool done) {
+            saved = done;
+            savedFile = StandingAt(project);
+            savedCopy = StandingAt(copy);
+        };
+        const Answer answer = RunOne(QStringLiteral("CloseProject"), QString());
+        m_tcpHost.AfterSave = nullptr;
+        // An error of the file's names it and says why on the next line.
+        const auto errorsOf = [&answer](const QString &file) {
+            QStringList errors;
+            for (const QString &error : answer.Errors)
+                if (error.contains(file + QLatin1Char('\n')))
+                    errors << error;
+            return errors.join(QLatin1Char('\n'));
+        };
+        const QString fileErrors = errorsOf(project);
+        const QString copyErrors = errorsOf(copy);
+        const bool answeredOk = answer.Status == QLatin1String("OK");
+        if (!saved || *saved != fileErrors.isEmpty() || answeredOk != (fileErrors.isEmpty() && copyErrors.isEmpty())) {
+            wrong << QStringLiteral("CloseProject: %1 answered %2 (%3), the save %4")
+                         .arg(project, answer.Status, answer.Errors.join(QLatin1Char('\n')),
+                              !saved   ? QStringLiteral("not made")
+                              : *saved ? QStringLiteral("went through")
+                                       : QStringLiteral("failed"));
+        } else {
+            check(counts[2], project, savedFile, *saved, fileErrors, QByteArray(), before);
+            // The working copy is rewritten after a save that went through,
+            // as the bytes of the file; one that failed leaves it alone.
+            if (*saved)
+                check(counts[3], copy, savedCopy, copyErrors.isEmpty(), copyErrors, savedFile.Bytes, copyBefore);
+            else if (!savedCopy.Regular || savedCopy.Bytes != copyBefore)
+                wrong << QStringLiteral("CloseProject: the save of %1 failed and changed %2").arg(project, copy);
+        }
+        EXPECT_FALSE(QFileInfo(project).isSymLink()) << "the close left a link";
         if (m_host.Project())
             m_host.Project()->DiscardChanges();
         m_host.Close();
@@ -1159,7 +1231,7 @@ TEST_F(CommandBoundariesTest, NoWriteAnsweredOKLeavesALinkWhileAThreadRenamesLin
     const int taken = racer.Stop();
     std::printf("[ racer ] %d temporaries taken; %d of 20 projects created\n", taken, created);
     for (const Count &count : counts)
-        std::printf("[ racer ] %-25s %d of %d left the name a link; %d answered OK, %d Error (%d the file gone)\n",
+        std::printf("[ racer ] %-27s %d of %d left the name a link; %d answered OK, %d Error (%d the file gone)\n",
                     count.What, count.LeftLink, count.Ok + count.Error, count.Ok, count.Error, count.Gone);
     for (const Count &count : counts) {
         EXPECT_EQ(count.LeftLink, 0) << count.What;
