@@ -127,6 +127,19 @@ QString Layer::GetColumnText(const TListHeaderFormatCol &column) const
         const float lambda = GetCorrectedLambda();
         return value(ThermalCond > 0 && lambda > 0 ? metres / lambda : GetCorrectedR());
     }
+    // The vapour conductivity and the resistance factor from whichever
+    // vapour value the material gives, as the vapour resistance and Sd
+    // below: a material given by mu alone has a delta, not one of 0.
+    case 4:
+        if (Type == mtNormal || Type == mtThick)
+            return value(VapourConductivity());
+        return Material::GetColumnText(column);
+    case 10:
+        if (SteamDiffResNum > 0 || (Type != mtNormal && Type != mtThick))
+            return Material::GetColumnText(column);
+        if (const float delta = VapourConductivity(); delta > 0)
+            return value(float(StillAirVapourPermeability / double(delta)));
+        return value(0);
     case 5:
         if (SteamDiffCond > 0)
             return value(metres / SteamDiffCond);

@@ -77,20 +77,24 @@ TEST_F(LayerRowsTest, TheLayersOwnColumns)
     EXPECT_EQ(Cell(layer, 0, "s"), QStringLiteral("Tégla"));
 }
 
-TEST_F(LayerRowsTest, TheVapourResistanceAndSdFollowTheGivenValue)
+TEST_F(LayerRowsTest, TheVapourColumnsFollowTheGivenValue)
 {
     // 38 cm of brick given by one vapour value each: the vapour resistance
-    // (column 5) and the equivalent air-layer thickness Sd (column 27).
+    // (column 5), the equivalent air-layer thickness Sd (column 27), the
+    // vapour conductivity delta (column 4) and the resistance factor mu
+    // (column 10); a catalogue layer given by mu alone must not print a
+    // delta of 0.
     struct Case {
         float Delta, Mu, Sd, Resistance;
-        const char *Rv, *SdText;
+        const char *Rv, *SdText, *DeltaText, *MuText;
     };
     const Case cases[] = {
-        {0.019f, 0, 0, 0, "20", "3.7"},   // 0.18519 x 0.38 / 0.019
-        {0, 10, 0, 0, "20.5", "3.8"},     // mu x d, for a material with mu alone
-        {0, 0, 2, 0, "10.8", "2"},        // as given
-        {0, 0, 0, 7, "7", "1.3"},         // 7 x 0.18519
-        {0, 0, 0, 0, "-", "-"},           // no vapour value: none
+        {0.019f, 0, 0, 0, "20", "3.7", "0.019", "9.747"},     // 0.18519 x 0.38 / 0.019; mu 0.18519 / 0.019
+        {0, 10, 0, 0, "20.5", "3.8", "0.0185", "10"},         // mu x d; delta 0.18519 / 10
+        {0, 1e5f, 0, 0, "2.05E5", "3.8E4", "1.8519E-006", "100000"}, // a foil
+        {0, 0, 2, 0, "10.8", "2", "0.0352", "5.263"},         // as given; delta 0.38 / (2 x 5.4)
+        {0, 0, 0, 7, "7", "1.3", "0.0543", "3.411"},          // 7 x 0.18519; delta 0.38 / 7
+        {0, 0, 0, 0, "-", "-", "0", "0"},                     // no vapour value: none
     };
     for (const Case &c : cases) {
         Layer layer = Brick();
@@ -101,15 +105,20 @@ TEST_F(LayerRowsTest, TheVapourResistanceAndSdFollowTheGivenValue)
         // At three significant digits, one decimal.
         EXPECT_EQ(Cell(layer, 5, "3.1G"), QString::fromLatin1(c.Rv)) << c.Rv;
         EXPECT_EQ(Cell(layer, 27, "3.1G"), QString::fromLatin1(c.SdText)) << c.SdText;
+        // In the layer table's forms of these two columns.
+        EXPECT_EQ(Cell(layer, 4, "5.3g"), QString::fromLatin1(c.DeltaText)) << c.DeltaText;
+        EXPECT_EQ(Cell(layer, 10, "7.3g"), QString::fromLatin1(c.MuText)) << c.MuText;
     }
-    // The material list itself shows the material's own given Sd only.
+    // The material list itself shows the material's own given values only.
     Material mu;
     mu.Type = mtNormal;
     mu.SteamDiffResNum = 10;
-    TListHeaderFormatCol column;
-    column.ID = 27;
-    ParseFormat(column, QStringLiteral("5.3G"));
-    EXPECT_EQ(mu.GetColumnText(column).trimmed(), QStringLiteral("-"));
+    for (qint16 id : {27, 4}) {
+        TListHeaderFormatCol column;
+        column.ID = id;
+        ParseFormat(column, QStringLiteral("5.3G"));
+        EXPECT_EQ(mu.GetColumnText(column).trimmed(), QStringLiteral("-")) << id;
+    }
 }
 
 TEST_F(LayerRowsTest, TheFirstLayerOpensItsTable)
