@@ -3531,7 +3531,13 @@ TEST_F(TcpResultsTest, AMergedDocumentWithNewSettingsRecalculatesWithTheirSun)
 // computed: no limit of 0 on the unit or the building (the stored unit was
 // never calculated, the building has no specific-loss limit of its own
 // under those rules) and no final energy of the generator of a system left
-// out of the sum. The complete sample answers OK.
+// out of the sum. Nor any figure the building does not calculate for a
+// system: the specific primary energy and Sus are the earlier rules'
+// figures (the 2023 calculation of heating and hot water gives the
+// consumption record), and the renovation levels' systems are calculated
+// only by the certification units, each for its own share, so not even what
+// a unit's calculation left in them is written. The complete sample
+// answers OK.
 TEST_F(TcpResultsTest, UnderThe2023RulesAUnitThatLacksAPartIsNamedAndNoFigureNotComputedIsWritten)
 {
     ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
@@ -3578,6 +3584,19 @@ TEST_F(TcpResultsTest, UnderThe2023RulesAUnitThatLacksAPartIsNamedAndNoFigureNot
         Building house(sample);
         c.Set(house);
         house.Calculate(ProjectContext{&project, &options, nullptr}, false, false);
+        // What a unit's calculation leaves in the levels' systems.
+        for (size_t level : {size_t(1), size_t(2)}) {
+            ASSERT_GE(house.Systems[level].size(), 2);
+            for (qsizetype i = 0; i < house.Systems[level].size(); ++i) {
+                TEnergyItem &item = static_cast<EnergyBuildingSystem &>(house.Systems[level][i]).Item();
+                item.SpecificPrimerEnergy = 55;
+                item.Sus = 3;
+                item.WFinal = 120;
+                item.EnergyConsumptions.AddConsumption(EnergySource::Electric, 120, 2.5f);
+                if (auto *heating = dynamic_cast<THeatingEnergyItem *>(&item))
+                    heating->Stokers[0].QFinal = 4000;
+            }
+        }
         ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
         house.SaveToDB(project);
 
@@ -3608,82 +3627,33 @@ TEST_F(TcpResultsTest, UnderThe2023RulesAUnitThatLacksAPartIsNamedAndNoFigureNot
         const bool leftOut = c.Errors.size() == 2;
         EXPECT_EQ(bool(heating.ChildElement(QStringLiteral("StokerItem")).ChildElement(QStringLiteral("QFinal"))),
                   !leftOut);
-    }
-}
-
-// Under the 2023 rules the building calculates its present state's systems
-// and no more: their specific primary energy and Sus are the earlier rules'
-// figures (the 2023 calculation of heating and hot water gives the
-// consumption record), and the renovation levels' systems are calculated
-// only by the certification units, each for its own share. None of these is
-// written, not even the figures a unit's calculation left in a level's
-// system; what the building calculates (the final energies, the
-// consumption with its CO2) is.
-TEST_F(TcpResultsTest, UnderThe2023RulesTheExportWritesNoSystemFigureTheBuildingDoesNotCalculate)
-{
-    const QString file = Sample();
-    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
-    TDataModuleForm &project = *m_host.Project();
-    TProjektOptions &options = *m_host.ProjektOptions();
-    options.Energetic.EPBDCalculationNorm = 8;
-    QList<Reference> buildings;
-    project.ListItems(ItemCode::Building, buildings);
-    ASSERT_EQ(buildings.size(), 1);
-    const Reference ref = buildings[0];
-    Building house(&options);
-    ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
-    house.SetNameAndID(ref.Name, ref.ID);
-    ASSERT_TRUE(house.LoadFromRecord(project));
-    house.Calculate(ProjectContext{&project, &options, nullptr}, false, false);
-    // What a unit's calculation leaves in the levels' systems.
-    for (size_t level : {size_t(1), size_t(2)}) {
-        ASSERT_GE(house.Systems[level].size(), 2);
-        for (qsizetype i = 0; i < house.Systems[level].size(); ++i) {
-            TEnergyItem &item = static_cast<EnergyBuildingSystem &>(house.Systems[level][i]).Item();
-            item.SpecificPrimerEnergy = 55;
-            item.Sus = 3;
-            item.WFinal = 120;
-            item.EnergyConsumptions.AddConsumption(EnergySource::Electric, 120, 2.5f);
-            if (auto *heating = dynamic_cast<THeatingEnergyItem *>(&item))
-                heating->Stokers[0].QFinal = 4000;
+        // Every system's element: the present state's of a system the sum
+        // counts carries what the building calculates, no other does.
+        int systems = 0;
+        for (const XmlNode &system : building.ChildElement(QStringLiteral("EPBD")).ChildElements()) {
+            const QString name = system.Name();
+            if (!name.startsWith(QLatin1String("Kalvend32")) || !name.contains(QLatin1String("SystemItem")))
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            ++systems;
+            const bool counted = name.endsWith(QLatin1String("SystemItem")) &&
+                                 !(leftOut && name == QLatin1String("Kalvend32HeatingSystemItem"));
+            for (const char *figure : {"SpecificPrimerEnergy", "Sus"})
+                EXPECT_FALSE(system.ChildElement(QString::fromLatin1(figure))) << figure;
+            for (const char *figure :
+                 {"WFinal", "EnergyConsumptions", "RefEnergyConsumptions", "BaseEnergyConsumptions", "CO2Emission"})
+                EXPECT_EQ(bool(system.ChildElement(QString::fromLatin1(figure))), counted) << figure;
+            const XmlNode generator = system.ChildElement(QStringLiteral("StokerItem"));
+            ASSERT_TRUE(generator);
+            const XmlNode final = generator.ChildElement(QStringLiteral("QFinal"));
+            EXPECT_EQ(bool(final), counted);
+            if (counted && final) {
+                EXPECT_GT(final.Text().toDouble(), 0);
+            }
         }
+        // The hot water deleted from the present state only.
+        EXPECT_EQ(systems, c.Errors.size() == 1 ? 5 : 6);
     }
-    ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
-    house.SaveToDB(project);
-
-    const QString out = Path(QStringLiteral("levels.xml"));
-    QFile::remove(out);
-    const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(out));
-    ASSERT_EQ(answers.size(), 1);
-    EXPECT_EQ(answers[0].Status, "OK") << answers[0].Errors.join(QLatin1Char('|')).toStdString();
-    XmlDocument written;
-    ASSERT_TRUE(written.LoadFile(out));
-    const XmlNode epbd = written.DocumentElement()
-                             .ChildElement(QStringLiteral("Kalvend32Building"))
-                             .ChildElement(QStringLiteral("EPBD"));
-    ASSERT_TRUE(epbd);
-    int systems = 0;
-    for (const XmlNode &system : epbd.ChildElements()) {
-        const QString name = system.Name();
-        if (!name.startsWith(QLatin1String("Kalvend32")) || !name.contains(QLatin1String("SystemItem")))
-            continue;
-        SCOPED_TRACE(name.toStdString());
-        ++systems;
-        const bool present = name.endsWith(QLatin1String("SystemItem"));
-        for (const char *figure : {"SpecificPrimerEnergy", "Sus"})
-            EXPECT_FALSE(system.ChildElement(QString::fromLatin1(figure))) << figure;
-        for (const char *figure :
-             {"WFinal", "EnergyConsumptions", "RefEnergyConsumptions", "BaseEnergyConsumptions", "CO2Emission"})
-            EXPECT_EQ(bool(system.ChildElement(QString::fromLatin1(figure))), present) << figure;
-        const XmlNode generator = system.ChildElement(QStringLiteral("StokerItem"));
-        ASSERT_TRUE(generator);
-        const XmlNode final = generator.ChildElement(QStringLiteral("QFinal"));
-        EXPECT_EQ(bool(final), present);
-        if (present && final) {
-            EXPECT_GT(final.Text().toDouble(), 0);
-        }
-    }
-    EXPECT_EQ(systems, 6);
 }
 
 // A building whose sum of primary energy lacks a part under the 2006 rules
