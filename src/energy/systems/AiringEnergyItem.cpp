@@ -319,7 +319,7 @@ void TAiringEnergyItem::CheckRanges()
 void TAiringEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("Kalvend32AiringSystemItem") + suffix);
-    const bool results = WriteBaseXML(e, options);
+    const bool results = WriteBaseXML(e, suffix, options);
     for (const TStokerItem &s : Heaters)
         s.WriteXML(e, QStringLiteral("StokerItem"), results);
     for (const TStokerItem &s : Coolers)

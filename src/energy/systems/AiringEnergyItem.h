@@ -119,6 +119,8 @@ public:
     // regulation loss (f LT,sz neither typed nor chosen).
     bool Heats() const;
     bool LacksRegulationLoss() const;
+    // The 2023 calculation gives the consumption record only.
+    GivenFigures SpecificFiguresGiven() const override { return {Mode == 0, Mode == 0}; }
     void ClearGeneratorResults() override
     {
         for (TStokerItem &s : Heaters)

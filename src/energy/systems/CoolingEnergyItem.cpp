@@ -295,7 +295,7 @@ QString TCoolingEnergyItem::FactorDescription(qint16 bit, qint16 type, const QSt
 void TCoolingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    const bool results = WriteBaseXML(e, options ? options : m_options);
+    const bool results = WriteBaseXML(e, suffix, options ? options : m_options);
     for (const TStokerItem &cooler : Stokers)
         cooler.WriteXML(e, QString(), results);
     for (const TAirCanal &duct : AirCanals)

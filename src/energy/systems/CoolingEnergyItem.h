@@ -48,6 +48,8 @@ public:
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
     std::vector<TSystemChoiceGap> MissingChoices() const override;
+    // The 2023 calculation gives the specific primary energy, no Sus.
+    GivenFigures SpecificFiguresGiven() const override { return {Mode == 0 || Mode == 1, Mode == 0}; }
     void ClearGeneratorResults() override
     {
         for (TStokerItem &s : Stokers)

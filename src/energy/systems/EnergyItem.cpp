@@ -404,7 +404,7 @@ void TEnergyItem::PrepareConsumptionTable()
         EnergyConsumptions.AddTableItem(7, WFinal, 1.0f, TConsumptionTableItem::AuxiliaryEnergy);
 }
 
-bool TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) const
+bool TEnergyItem::WriteBaseXML(XmlNode element, const QString &suffix, const TProjektOptions *options) const
 {
     AddXmlTextChild(element, QStringLiteral("Name"), Name, true);
     AddXmlTextChild(element, QStringLiteral("Description"), Description, true);
@@ -412,12 +412,15 @@ bool TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) 
     AddXmlFloatChild(element, QStringLiteral("Area"), Area);
     AddXmlFloatChild(element, QStringLiteral("TotalArea"), TotalArea);
     AddXmlTextChild(element, QStringLiteral("UsingFlag"), QString::number(UsingFlag), true);
-    // A system left out of the sum has no results: its figures are left
-    // out, so that none is read as one (the readers keep their defaults).
-    const bool results = HasResults(options);
+    // A figure not calculated is left out, so that none is read as one (the
+    // readers keep their defaults).
+    const bool results = suffix.isEmpty() && HasResults(options);
     if (results) {
-        AddXmlFloatChild(element, QStringLiteral("SpecificPrimerEnergy"), SpecificPrimerEnergy);
-        AddXmlFloatChild(element, QStringLiteral("Sus"), Sus);
+        const GivenFigures given = SpecificFiguresGiven();
+        if (given.PrimaryEnergy)
+            AddXmlFloatChild(element, QStringLiteral("SpecificPrimerEnergy"), SpecificPrimerEnergy);
+        if (given.Sus)
+            AddXmlFloatChild(element, QStringLiteral("Sus"), Sus);
         AddXmlFloatChild(element, QStringLiteral("WFinal"), WFinal);
         EnergyConsumptions.WriteXML(element, QStringLiteral("EnergyConsumptions"), options);
         RefEnergyConsumptions.WriteXML(element, QStringLiteral("RefEnergyConsumptions"), options);

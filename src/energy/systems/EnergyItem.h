@@ -144,6 +144,15 @@ public:
     // under the 2023 rules its consumption record's total, under the older
     // ones (whose record has no totals) its specific value.
     float SpecificNonRenewablePrimaryEnergy() const { return Mode == 0 ? SpecificPrimerEnergy : EnergyConsumptions.GetTotal(0); }
+    // Which of the specific figures (SpecificPrimerEnergy, Sus) the
+    // calculation of the system's mode gives: where a kind's 2023
+    // calculation puts its figures in the consumption record's totals only,
+    // the field stays 0 and is no result. The base keeps both.
+    struct GivenFigures {
+        bool PrimaryEnergy = true;
+        bool Sus = true;
+    };
+    virtual GivenFigures SpecificFiguresGiven() const { return {}; }
     // Whether a loss, storage or regulation choice is among them (the
     // dialogs check the coverage on their generator lists, which may hold a
     // generator still in its editor that OK takes in).
@@ -200,8 +209,13 @@ public:
     void PrepareConsumptionTable();
 
     // The common part of the system's element; whether it carries the
-    // results (HasResults), which the kind's generators follow.
-    bool WriteBaseXML(XmlNode element, const TProjektOptions *options) const;
+    // results, which the kind's generators follow. None of a system no sum
+    // counts (HasResults), nor of a renovation level's list (suffix not
+    // empty): the building calculates its present state only, the
+    // certification units calculate the levels each for its own share, so
+    // the system has no figure of its own there. Of the specific figures
+    // only those its mode's calculation gives (SpecificFiguresGiven).
+    bool WriteBaseXML(XmlNode element, const QString &suffix, const TProjektOptions *options) const;
     // The kind's pull reader offers each scanned part here first; true when
     // taken.
     bool ReadBaseXML(XmlPullParser &parser);

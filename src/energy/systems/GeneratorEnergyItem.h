@@ -35,6 +35,8 @@ public:
     // The coverage of the generators first, then the kind's losses.
     std::vector<TSystemChoiceGap> MissingChoices() const override;
     void ClearGeneratorResults() override;
+    // The 2023 calculation gives the consumption record only.
+    GivenFigures SpecificFiguresGiven() const override { return {Mode == 0, Mode == 0}; }
 
     // The loss tables the chosen rows (the kind's losses', then the
     // generators') need but no published source gives, each named once by

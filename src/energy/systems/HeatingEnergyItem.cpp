@@ -227,7 +227,7 @@ void THeatingEnergyItem::CheckRanges()
 void THeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("Kalvend32HeatingSystemItem") + suffix);
-    const bool results = WriteBaseXML(e, options);
+    const bool results = WriteBaseXML(e, suffix, options);
     for (const TStokerItem &s : Stokers)
         s.WriteXML(e, QString(), results);
     auto text = [&e](const char *name, const QString &value) { AddXmlTextChild(e, QString::fromLatin1(name), value, true); };

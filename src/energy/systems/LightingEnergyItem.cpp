@@ -228,7 +228,7 @@ void TLightingEnergyItem::SetReferenceSystem(const EnergyBuilding &)
 void TLightingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    WriteBaseXML(e, options ? options : m_options);
+    WriteBaseXML(e, suffix, options ? options : m_options);
     if (Mode != 0) {
         XmlNode ekm = e.AddChild(QStringLiteral("EKMCalculation"));
         LightingFields f = LightingFieldsOf(const_cast<TLightingEnergyItem &>(*this));

@@ -61,6 +61,8 @@ public:
     bool HasData() const override;
     void SetReferenceSystem(const EnergyBuilding &building) override;
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
+    // The 2023 calculation gives the specific primary energy, no Sus.
+    GivenFigures SpecificFiguresGiven() const override { return {Mode == 0 || Mode == 1, Mode == 0}; }
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;

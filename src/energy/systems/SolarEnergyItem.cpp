@@ -230,7 +230,7 @@ bool TSolarEnergyItem::GetDiagram(ChartData &chart, const TDiagramContext &) con
 void TSolarEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    WriteBaseXML(e, options ? options : m_options);
+    WriteBaseXML(e, suffix, options ? options : m_options);
     AddXmlTextChild(e, QStringLiteral("Flags"), QString::number(Flags), true);
     AddXmlFloatChild(e, QStringLiteral("Energy"), Energy);
     AddXmlFloatChild(e, QStringLiteral("OriginalEnergy"), OriginalEnergy);

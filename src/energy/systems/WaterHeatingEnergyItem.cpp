@@ -187,7 +187,7 @@ bool TWaterHeatingEnergyItem::GetDiagram(ChartData &chart, const TDiagramContext
 void TWaterHeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    const bool results = WriteBaseXML(e, options ? options : m_options);
+    const bool results = WriteBaseXML(e, suffix, options ? options : m_options);
     AddXmlFloatChild(e, QStringLiteral("qHMV"), qHMV);
     for (const TStokerItem &s : Generators)
         s.WriteXML(e, QString(), results);

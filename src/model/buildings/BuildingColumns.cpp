@@ -20,6 +20,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -86,12 +87,20 @@ QString BuildingListName(TDataModuleForm *project, qint32 id)
     return project->NameOfID(ItemCode::Building, id);
 }
 
-// The limit of the project's norm variant among four stored values; 0 when
-// the options select none of the three limits.
-float BuildingLimitOf(const std::array<float, 4> &values, const TProjektOptions &options)
+// The limit of a level (1 to 3) among four stored values; none when the
+// index names no level or the limit was not calculated (0: a building
+// without volume, or not calculated since it was read).
+std::optional<float> BuildingLimitAt(const std::array<float, 4> &values, int index)
 {
-    const int index = GetSpecificLossLimitIndex(options);
-    return index >= 1 && index <= 3 ? values[size_t(index)] : 0.0f;
+    if (index < 1 || index > 3 || !(values[size_t(index)] > 0))
+        return std::nullopt;
+    return values[size_t(index)];
+}
+
+// The limit of the project's norm variant.
+std::optional<float> BuildingLimitOf(const std::array<float, 4> &values, const TProjektOptions &options)
+{
+    return BuildingLimitAt(values, GetSpecificLossLimitIndex(options));
 }
 
 TopBuildingValues BuildingTopValues(const Building &b, bool fromTop)
@@ -226,6 +235,10 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
     const bool oldNorm = !options.IsNewEPBDNorm();
     const auto value = [&](float v) { return FormatValue(column, v); };
     const auto oldValue = [&](float v) { return oldNorm ? FormatValue(column, v) : QString(); };
+    // A limit not calculated shows no figure.
+    const auto oldLimit = [&](const std::optional<float> &v) {
+        return !oldNorm ? QString() : v ? FormatValue(column, *v) : QStringLiteral("-");
+    };
     const auto hourlyMax = [this](bool withoutAir) {
         float best = 0;
         for (const auto &hour : Cooling) {
@@ -260,7 +273,7 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
     case 6: return value(GetHeatedArea());
     case 7: return value(TotalVolume());
     case 8: return oldValue(SpecificLoss[0]);
-    case 9: return oldValue(BuildingLimitOf(SpecificLoss, options));
+    case 9: return oldLimit(BuildingLimitOf(SpecificLoss, options));
     case 10: return oldValue(tAverage);
     case 40: return oldValue(dTWinter);
     case 41: return oldValue(dTSummer);
@@ -278,11 +291,8 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
         const std::vector<SystemSumGap> gaps = GetSystemSumGaps(&options, context.Project);
         return gaps.empty() ? value(PrimerEnergy[0]) : SystemSumGapsCellText(gaps);
     }
-    case 16: return oldValue(BuildingLimitOf(PrimerEnergy, options));
-    case 43: {
-        const int ruleSet = options.GetCertificateRuleSet();
-        return oldValue(ruleSet >= 1 && ruleSet <= 3 ? PrimerEnergy[size_t(ruleSet)] : 0.0f);
-    }
+    case 16: return oldLimit(BuildingLimitOf(PrimerEnergy, options));
+    case 43: return oldLimit(BuildingLimitAt(PrimerEnergy, options.GetCertificateRuleSet()));
     case 17: {
         float ratio = 0;
         const int category = GetEnergyCategory(options, context.Project, ratio);
@@ -378,7 +388,7 @@ void Building::WriteDescription(TPrintfStringStream &stream, bool rtf, int secti
         stream.WriteResourceText(b + 11, Tr(QStringLiteral("IDS_BUILDINGUSINGTYPES+") + QString::number(UsingMode)));
         stream.WriteResourceFloat(b + 12, true, TotalOutsideSurface());
         stream.WriteResourceFloat(b + 13, true, TotalVolume());
-        const float limit = BuildingLimitOf(SpecificLoss, o);
+        const float limit = BuildingLimitOf(SpecificLoss, o).value_or(0.0f);
         stream.WriteResourceFloat(b + 14, true, SpecificLoss[0]);
         stream.WriteResourceFloat(b + 15, true, limit);
         stream.WriteResource(SpecificLoss[0] <= limit ? b + 18 : b + 19);

@@ -416,8 +416,10 @@ void PrimaryEnergy(const Building &b, TPrintfStringStream &s, const CertificateS
         const float certificateLimit = sel.Requirement.ClassLimit;
         s.WriteResourceFloat(4518, certificateLimit > 0, certificateLimit);
     }
+    // A share the user gave stands; one the sum gives is printed only of a
+    // whole sum (the missing data above say what it lacks).
     if (b.MERMode != 0 || !printing.BuildingRenewable) {
-        s.WriteResourceFloat(4704, true, b.MER);
+        s.WriteResourceFloat(4704, b.MERMode != 0 || complete, b.MER);
         return;
     }
     if (!complete)

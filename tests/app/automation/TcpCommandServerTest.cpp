@@ -16,6 +16,7 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "energy/systems/EnergySourceTypes.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
@@ -3530,7 +3531,13 @@ TEST_F(TcpResultsTest, AMergedDocumentWithNewSettingsRecalculatesWithTheirSun)
 // computed: no limit of 0 on the unit or the building (the stored unit was
 // never calculated, the building has no specific-loss limit of its own
 // under those rules) and no final energy of the generator of a system left
-// out of the sum. The complete sample answers OK.
+// out of the sum. Nor any figure the building does not calculate for a
+// system: the specific primary energy and Sus are the earlier rules'
+// figures (the 2023 calculation of heating and hot water gives the
+// consumption record), and the renovation levels' systems are calculated
+// only by the certification units, each for its own share, so not even what
+// a unit's calculation left in them is written. The complete sample
+// answers OK.
 TEST_F(TcpResultsTest, UnderThe2023RulesAUnitThatLacksAPartIsNamedAndNoFigureNotComputedIsWritten)
 {
     ASSERT_TRUE(SelectShippedLanguage(QStringLiteral("Magyar.xml"), QStringLiteral("Magyar")));
@@ -3577,6 +3584,19 @@ TEST_F(TcpResultsTest, UnderThe2023RulesAUnitThatLacksAPartIsNamedAndNoFigureNot
         Building house(sample);
         c.Set(house);
         house.Calculate(ProjectContext{&project, &options, nullptr}, false, false);
+        // What a unit's calculation leaves in the levels' systems.
+        for (size_t level : {size_t(1), size_t(2)}) {
+            ASSERT_GE(house.Systems[level].size(), 2);
+            for (qsizetype i = 0; i < house.Systems[level].size(); ++i) {
+                TEnergyItem &item = static_cast<EnergyBuildingSystem &>(house.Systems[level][i]).Item();
+                item.SpecificPrimerEnergy = 55;
+                item.Sus = 3;
+                item.WFinal = 120;
+                item.EnergyConsumptions.AddConsumption(EnergySource::Electric, 120, 2.5f);
+                if (auto *heating = dynamic_cast<THeatingEnergyItem *>(&item))
+                    heating->Stokers[0].QFinal = 4000;
+            }
+        }
         ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
         house.SaveToDB(project);
 
@@ -3607,6 +3627,32 @@ TEST_F(TcpResultsTest, UnderThe2023RulesAUnitThatLacksAPartIsNamedAndNoFigureNot
         const bool leftOut = c.Errors.size() == 2;
         EXPECT_EQ(bool(heating.ChildElement(QStringLiteral("StokerItem")).ChildElement(QStringLiteral("QFinal"))),
                   !leftOut);
+        // Every system's element: the present state's of a system the sum
+        // counts carries what the building calculates, no other does.
+        int systems = 0;
+        for (const XmlNode &system : building.ChildElement(QStringLiteral("EPBD")).ChildElements()) {
+            const QString name = system.Name();
+            if (!name.startsWith(QLatin1String("Kalvend32")) || !name.contains(QLatin1String("SystemItem")))
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            ++systems;
+            const bool counted = name.endsWith(QLatin1String("SystemItem")) &&
+                                 !(leftOut && name == QLatin1String("Kalvend32HeatingSystemItem"));
+            for (const char *figure : {"SpecificPrimerEnergy", "Sus"})
+                EXPECT_FALSE(system.ChildElement(QString::fromLatin1(figure))) << figure;
+            for (const char *figure :
+                 {"WFinal", "EnergyConsumptions", "RefEnergyConsumptions", "BaseEnergyConsumptions", "CO2Emission"})
+                EXPECT_EQ(bool(system.ChildElement(QString::fromLatin1(figure))), counted) << figure;
+            const XmlNode generator = system.ChildElement(QStringLiteral("StokerItem"));
+            ASSERT_TRUE(generator);
+            const XmlNode final = generator.ChildElement(QStringLiteral("QFinal"));
+            EXPECT_EQ(bool(final), counted);
+            if (counted && final) {
+                EXPECT_GT(final.Text().toDouble(), 0);
+            }
+        }
+        // The hot water deleted from the present state only.
+        EXPECT_EQ(systems, c.Errors.size() == 1 ? 5 : 6);
     }
 }
 

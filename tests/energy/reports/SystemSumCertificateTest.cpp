@@ -375,3 +375,44 @@ TEST_F(SystemSumCertificateTest, ARenovationVariantsClassSaysWhichSystemsItCount
             << lines[at + 1].toStdString();
     }
 }
+
+// The renewable share the primary-energy page prints on its own line (the
+// share calculated, MER mode 0, its derivation not documented) is the
+// sum's: of a sum that lacks a part it is not printed, as its E_P is not
+// (the page's missing data say what the sum lacks), even where an earlier
+// calculation left a share in the building. A share the user gave stands.
+TEST_F(SystemSumCertificateTest, TheRenewableShareOfASumThatLacksAPartIsNotPrinted)
+{
+    struct Case {
+        const char *What;
+        bool Whole;
+        qint16 MERMode;
+        bool Printed;
+    };
+    const Case cases[] = {
+        {"the complete sample", true, 0, true},
+        {"the heating without its regulation row", false, 0, false},
+        {"a share the user gave, the heating without its regulation row", false, 1, true},
+    };
+    options.Energetic.EPBDCalculationNorm = 7;
+    PrintingOptions().BuildingRenewable = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(ReopenHouse());
+        SetSystemsToOlderRules(*house);
+        if (!c.Whole)
+            dynamic_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(house->Systems[0][0]).Item()).qfhType = -1;
+        house->MERMode = c.MERMode;
+        // What an earlier calculation left, or the user's share.
+        house->MER = 37.5f;
+        std::unique_ptr<TBReport> made = MakeCertificateReport(Request(false));
+        ASSERT_NE(made, nullptr);
+        const QString rtf = Rtf(*made);
+        EXPECT_EQ(rtf.contains(QStringLiteral("MER = \\tab ")), c.Printed) << rtf.toStdString();
+        if (c.MERMode != 0) {
+            EXPECT_TRUE(rtf.contains(QStringLiteral("MER = \\tab 37,5\\tab %")));
+        }
+        // The missing data name the regulation row.
+        EXPECT_EQ(rtf.contains(QStringLiteral("lyoz\\u225?s (q f,h)")), !c.Whole);
+    }
+}

@@ -460,6 +460,12 @@ TEST_F(CoolingEnergyItemTest, XmlRoundTripsThroughBothReaders)
         expected.fszType = -1;
         expected.cHType = -1;
         expected.eszabDescription = Languages().GetLanguageText(QStringLiteral("IDS_COOLINGESZAB+0"));
+        // The 2023 calculation gives no Sus: the element carries none.
+        const XmlNode element = doc.DocumentElement().FirstChildElement();
+        EXPECT_TRUE(element.ChildElement(QStringLiteral("SpecificPrimerEnergy")));
+        EXPECT_EQ(bool(element.ChildElement(QStringLiteral("Sus"))), mode == 0);
+        if (mode == 1)
+            expected.Sus = 0;
         for (const TCoolingEnergyItem *back : {&fromNode, &pulled}) {
             EXPECT_EQ(back->Stokers.size(), 2);
             EXPECT_EQ(back->Stokers[1].QFinal, 4800);

@@ -69,7 +69,7 @@ public:
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override
     {
         XmlNode element = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-        WriteBaseXML(element, options);
+        WriteBaseXML(element, suffix, options);
         element.AddChild(QStringLiteral("Power")).SetText(QString::number(Power));
     }
     bool ReadXML(XmlPullParser &parser) override

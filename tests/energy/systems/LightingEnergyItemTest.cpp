@@ -325,9 +325,13 @@ TEST_F(LightingEnergyItemTest, XmlRoundTripsThroughBothReaders)
             }
             continue;
         }
-        // The 2023 form carries no eVil and LightingFactor.
+        // The 2023 form carries no eVil and LightingFactor, nor a Sus, which
+        // the 2023 calculation does not give.
         expected.eVil = 0;
         expected.LightingFactor = 1;
+        expected.Sus = 0;
+        EXPECT_TRUE(element.ChildElement(QStringLiteral("SpecificPrimerEnergy")));
+        EXPECT_FALSE(element.ChildElement(QStringLiteral("Sus")));
         EXPECT_EQ(fromNode, expected);
         EXPECT_EQ(pulled, expected);
     }

@@ -329,9 +329,38 @@ TEST_F(BuildingColumnsTest, EdgeCellsOfTheLoadsAndTheClass)
     // Without the energy systems' services the cells stay empty.
     EXPECT_EQ(b.GetColumnText(Column(42), Context()), QString());
     EXPECT_EQ(b.GetColumnText(Column(47), Context()), QString());
-    // A norm variant outside the three limits selects none.
-    options.Energetic.EPBDCalculationLimit = 7;
-    EXPECT_EQ(b.GetColumnText(Column(9), Context()), QStringLiteral("0.000"));
+}
+
+// A limit that was not calculated shows no figure, as the list shows none
+// elsewhere: the options select none of the three levels (a norm variant
+// outside them, which a file may set), or the building has none of the
+// level (0, as a building without volume). The certificate's level (43)
+// is the rule set's, which the norm variant does not choose.
+TEST_F(BuildingColumnsTest, ALimitNotCalculatedShowsNoFigure)
+{
+    struct Case {
+        const char *What;
+        qint16 Variant;
+        bool Zero;
+        const char *Loss, *Primary, *Certificate; // columns 9, 16 and 43
+    };
+    const Case cases[] = {
+        {"the second level", 1, false, "0.450", "150.00", "200.00"},
+        {"a norm variant outside the three", 7, false, "-", "-", "200.00"},
+        {"limits not calculated", 1, true, "-", "-", "-"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Building b = ListedBuilding();
+        if (c.Zero) {
+            b.SpecificLoss = {0.412f, 0, 0, 0};
+            b.PrimerEnergy = {180.5f, 0, 0, 0};
+        }
+        options.Energetic.EPBDCalculationLimit = c.Variant;
+        EXPECT_EQ(b.GetColumnText(Column(9), Context()), QString::fromUtf8(c.Loss));
+        EXPECT_EQ(b.GetColumnText(Column(16), Context()), QString::fromUtf8(c.Primary));
+        EXPECT_EQ(b.GetColumnText(Column(43), Context()), QString::fromUtf8(c.Certificate));
+    }
 }
 
 TEST_F(BuildingColumnsTest, ParentNameAndTheClassOfAPartFromTheProject)
