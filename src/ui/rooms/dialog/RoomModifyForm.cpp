@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
+#include "core/Stream.h"
 #include "core/ListCollation.h"
 #include "widgets/LabelRoom.h"
 #include "widgets/ReadControlValue.h"
@@ -50,6 +51,15 @@ struct RoomDialogSectionList {
 RoomDialogSectionList &SectionList()
 {
     return Program().Slot<RoomDialogSectionList>();
+}
+
+// The bytes the room would be stored as.
+QByteArray RecordOf(const Room &room)
+{
+    Room copy(room);
+    MyMemoryStream stream;
+    copy.Save(stream, true);
+    return stream.Data();
 }
 
 // What the dialog keeps from one opening to the next.
@@ -281,8 +291,14 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     // The general page's summary is a wide grid: the page is never
     // narrower than it.
     new PageWidthKeeper(this, m_ui->MainPageScroll);
+    m_openedRecord = RecordOf(*m_room);
     LogCalculationTime(QStringLiteral("TRoomModifyForm create end"));
     m_ready = true;
+}
+
+bool TRoomModifyForm::RoomChanged() const
+{
+    return RecordOf(*m_room) != m_openedRecord;
 }
 
 void TRoomModifyForm::showEvent(QShowEvent *event)

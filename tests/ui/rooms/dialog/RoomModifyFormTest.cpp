@@ -314,6 +314,48 @@ TEST_F(RoomModifyFormTest, CancelDropsEveryChangeOkStoresAndUndoRestores)
     EXPECT_FLOAT_EQ(restored.Heating.Temp, 21);
 }
 
+// A room stored without its results (as a file whose results are out of
+// date holds it): the dialog shows the calculated figures, and an OK that
+// changed no input, or typed one back as it was, stores nothing and leaves
+// no undo step; an input changed is one step that stores the new figures.
+TEST_F(RoomModifyFormTest, AnOkThatChangesNoInputLeavesNoUndoStep)
+{
+    Room room = WallRoom();
+    ASSERT_FLOAT_EQ(room.Heating.Power, 0) << "stored without its calculation";
+    p.AddRoom(QStringLiteral("Iroda"), room);
+    const auto record = [&] {
+        EXPECT_TRUE(p.project.FindItem(ItemCode::Room, NoID, QStringLiteral("Iroda")));
+        TMemoryStream stream;
+        p.project.ReadCurrentItem(stream);
+        return stream.Data();
+    };
+    const QByteArray stored = record();
+    const qsizetype steps = p.project.UndoList().size();
+    const std::function<void(TRoomModifyForm &)> drives[] = {
+        [](TRoomModifyForm &form) {
+            EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("354"));
+            Named<QPushButton>(form, "OK")->click();
+        },
+        [](TRoomModifyForm &form) {
+            Enter(form, "HeatingInSideTemp", QStringLiteral("25"));
+            Enter(form, "HeatingInSideTemp", QStringLiteral("21"));
+            Named<QPushButton>(form, "OK")->click();
+        },
+    };
+    for (const auto &drive : drives) {
+        EXPECT_TRUE(ModifyInSession(QStringLiteral("Iroda"), drive));
+        EXPECT_EQ(record(), stored) << "the record as it was";
+        EXPECT_EQ(p.project.UndoList().size(), steps) << "no undo step";
+    }
+
+    EXPECT_TRUE(ModifyInSession(QStringLiteral("Iroda"), [](TRoomModifyForm &form) {
+        Enter(form, "HeatingInSideTemp", QStringLiteral("25"));
+        Named<QPushButton>(form, "OK")->click();
+    }));
+    EXPECT_EQ(p.project.UndoList().size(), steps + 1);
+    EXPECT_FLOAT_EQ(StoredRoom(QStringLiteral("Iroda")).Heating.Power, 378);
+}
+
 // The dialog base: Esc on the room dialog after a field was typed asks
 // before the change goes (No keeps the dialog, Yes drops the change); with
 // the program's own cancel question on, that is asked once, not twice. An
