@@ -13,7 +13,6 @@
 #include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/ListCollation.h"
-#include "widgets/LabelRoom.h"
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
@@ -218,10 +217,12 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     m_ui->StatusBar->setWordWrap(true);
     FinishForm();
     // A long message wraps within the dialog's width: the dialog keeps its
-    // width on the screen whatever it says.
+    // width on the screen whatever it says, and the status line the height
+    // of its lines (FitStatusLine).
     m_ui->StatusBar->setWordWrap(true);
-    m_ui->StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    KeepWrappedLines(*m_ui->StatusBar);
+    m_ui->StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_ui->StatusBar->installEventFilter(this);
+    FitStatusLine();
     // The pages no section fills say so.
     for (QLabel *label : findChildren<QLabel *>())
         if (label->objectName().endsWith(QStringLiteral("PagePlaceholder")))
@@ -458,6 +459,27 @@ void TRoomModifyForm::ConnectControls()
 void TRoomModifyForm::SetStatus(const QString &text)
 {
     m_ui->StatusBar->setText(text);
+    FitStatusLine();
+}
+
+void TRoomModifyForm::FitStatusLine()
+{
+    // The lines of the message at the width the line has, one line's height
+    // while it is empty: the pages above keep the rest of the dialog and get
+    // back what a message took once it goes.
+    QLabel &status = *m_ui->StatusBar;
+    const int line = status.fontMetrics().height() + status.contentsMargins().top() +
+                     status.contentsMargins().bottom() + 2 * status.margin();
+    // A label's height for a width is never less than its minimum: the
+    // height fixed for a longer message, or at a narrower width, goes first.
+    const int fixed = status.minimumHeight();
+    status.setMinimumHeight(0);
+    const int lines = status.text().isEmpty() ? 0 : status.heightForWidth(status.width());
+    const int height = std::max(line, lines);
+    if (fixed != height || status.maximumHeight() != height)
+        status.setFixedHeight(height);
+    else
+        status.setMinimumHeight(fixed);
 }
 
 QString TRoomModifyForm::StatusText() const
@@ -759,6 +781,8 @@ void TRoomModifyForm::FunctionChange(bool fromControl)
 
 bool TRoomModifyForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->StatusBar && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        FitStatusLine();
     // Delete in the dropped-down function list forgets a function the user
     // added; the built-in ones have no registry value and stay.
     if (watched == m_ui->Function->view() && event->type() == QEvent::KeyPress &&

@@ -149,6 +149,9 @@ private:
     // lost building) is not covered.
     void ShowMissingInputs();
     QWidget *PageByName(const QString &name) const;
+    // The status line as high as its message's lines at its width, one
+    // line while it is empty.
+    void FitStatusLine();
 
     std::unique_ptr<Ui::TRoomModifyForm> m_ui;
     Room *m_room;

@@ -89,7 +89,10 @@ protected:
                    {"IDS_ROOMFUNCTION+0", "Iroda"},
                    {"IDS_ROOMFUNCTION+1", "Lakószoba"},
                    {"IDS_WANTBOUNDARYDELETE", "Törli?"},
-                   {"IDS_FORMCLOSEQUESTION", "elveti?"}});
+                   {"IDS_FORMCLOSEQUESTION", "elveti?"},
+                   {"IDS_ROOMAREAMISSING", "A helyiség alapterülete 0 m², így a hőszükséglete nem számolható (a "
+                                           "légcsere térfogata és a fajlagos értékek hiányoznak). Adja meg az "
+                                           "Általános adatok lapon, az Alapterület mezőben."}});
         langs.Install();
         TRegistry::SetBaseFolder(settings.path());
         Program().Project = &p.project;
@@ -212,6 +215,51 @@ TEST_F(RoomModifyFormTest, TheGeneralPageFitsItsDefaultWidthWithoutScrollingSide
     Enter(form, "Mass1", QStringLiteral("123456.5"));
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    form.hide();
+}
+
+// The status line takes the height of its message's lines at the dialog's
+// width, from the pages above, and gives it back once the message goes: a
+// room without its floor area says so on two lines, and the page where the
+// area is typed keeps the rest of the dialog.
+TEST_F(RoomModifyFormTest, TheStatusLineTakesTheHeightOfItsLinesAndGivesItBack)
+{
+    const QSize size(1059, 700);
+    struct Heights {
+        int Upper, Lower, Status;
+    };
+    const auto heights = [](TRoomModifyForm &form) {
+        return Heights{Named<QTabWidget>(form, "PageControl1")->height(),
+                       Named<QTabWidget>(form, "PageControl2")->height(), Named<QLabel>(form, "StatusBar")->height()};
+    };
+    Room sized = WallRoom();
+    TRoomModifyForm plain(sized, Context(), nullptr);
+    plain.resize(size);
+    plain.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(plain.StatusText().isEmpty());
+    const Heights quiet = heights(plain);
+    plain.hide();
+
+    Room bare = WallRoom();
+    bare.Area = 0;
+    TRoomModifyForm form(bare, Context(), nullptr);
+    form.resize(size);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form.StatusText().isEmpty()) << "the missing floor area is said";
+    const Heights said = heights(form);
+    EXPECT_GT(said.Status, quiet.Status) << "the message wraps";
+    EXPECT_LE(said.Status, 3 * quiet.Status) << "its two lines, no more";
+    EXPECT_EQ(said.Upper + said.Lower + said.Status, quiet.Upper + quiet.Lower + quiet.Status);
+
+    Enter(form, "Area", QStringLiteral("18"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.StatusText().isEmpty());
+    const Heights back = heights(form);
+    EXPECT_EQ(back.Upper, quiet.Upper);
+    EXPECT_EQ(back.Lower, quiet.Lower);
+    EXPECT_EQ(back.Status, quiet.Status);
     form.hide();
 }
 
