@@ -13,6 +13,7 @@
 #include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/ListCollation.h"
+#include "widgets/LabelRoom.h"
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
@@ -468,6 +469,11 @@ void TRoomModifyForm::FitStatusLine()
     // while it is empty: the pages above keep the rest of the dialog and get
     // back what a message took once it goes.
     QLabel &status = *m_ui->StatusBar;
+    // A label of a fixed height gets no room for the accents of capitals
+    // from the program: the status line keeps it above its text itself.
+    const QMargins margins = status.contentsMargins();
+    if (const int room = AccentRoom(status.fontMetrics()); margins.top() != room)
+        status.setContentsMargins(margins.left(), room, margins.right(), margins.bottom());
     const int line = status.fontMetrics().height() + status.contentsMargins().top() +
                      status.contentsMargins().bottom() + 2 * status.margin();
     // A label's height for a width is never less than its minimum: the
