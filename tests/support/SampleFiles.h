@@ -12,10 +12,12 @@
 #include "storage/ProjektOptions.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 // Writes the device database file and the sample project file; a failure
 // carries the builder's problems.
@@ -25,8 +27,18 @@ inline ::testing::AssertionResult BuildSampleFiles(const QString &deviceDatabase
         BuildDeviceDatabase(deviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
     if (!devices.Ok)
         return ::testing::AssertionFailure() << devices.Problems.join(QLatin1Char('\n')).toStdString();
+    // The rooms' radiators calculate from the catalogue, as the build's
+    // sample has them; the program's device database is left as it was.
+    const QFileInfo catalogue(deviceDatabase);
+    std::shared_ptr<TDeviceDataModuleForm> kept = std::exchange(
+        Program().DeviceDatabase,
+        std::make_shared<TDeviceDataModuleForm>(nullptr, catalogue.absolutePath() + QLatin1Char('/'), catalogue.fileName()));
+    Program().DeviceDatabase->ClearCaches();
     const StarterBuildResult sample = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
                                                             project, ContainerKind::Project, PrepareStarterItem);
+    Program().DeviceDatabase = std::move(kept);
+    if (Program().DeviceDatabase)
+        Program().DeviceDatabase->ClearCaches();
     if (!sample.Ok)
         return ::testing::AssertionFailure() << sample.Problems.join(QLatin1Char('\n')).toStdString();
     return ::testing::AssertionSuccess();

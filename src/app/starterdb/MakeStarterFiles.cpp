@@ -1,7 +1,7 @@
 // The build's tool that turns the readable sources under resources/ and
 // samples/ into the files the program starts with.
 //
-//   kv_makestarter container <kind> <source.xml> <out>   kind 0, 1 or 2
+//   kv_makestarter container <kind> <source.xml> <out> [climate folder [devices.kxd]]   kind 0, 1 or 2
 //   kv_makestarter devices <out.kxd> [catalogue.xml ...]
 //   kv_makestarter picture <source.svg> <out.jpg>
 
@@ -22,6 +22,10 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "storage/DeviceDBStore.h"
+#include "core/ProgramState.h"
+
+#include <QFileInfo>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -76,12 +80,22 @@ int main(int argc, char *argv[])
             Fail(problem);
         return result.Ok ? 0 : 1;
     }
-    if ((args.size() != 4 && args.size() != 5) || args[0] != QLatin1String("container"))
-        return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> [climate folder] | devices <out> [catalogues] | picture <svg> <jpg>"));
+    if (args.size() < 4 || args.size() > 6 || args[0] != QLatin1String("container"))
+        return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> [climate folder [devices.kxd]] | devices <out> [catalogues] | picture <svg> <jpg>"));
     // With the built-in climate the rooms get their solar-gain sums.
-    if (args.size() == 5) {
+    if (args.size() >= 5) {
         InstallBuiltinClimate(args[4]);
         UseProgramClimateForRoomSolarSums();
+    }
+    // With the device database the rooms' radiators calculate from its
+    // catalogue.
+    if (args.size() == 6) {
+        const QFileInfo devices(args[5]);
+        if (!devices.isFile())
+            return Fail(QStringLiteral("no device database: ") + args[5]);
+        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(
+            nullptr, devices.absolutePath() + QLatin1Char('/'), devices.fileName());
+        Program().DeviceDatabase->ClearCaches();
     }
 
     EnsureBuiltinLanguage(Languages());

@@ -18,6 +18,9 @@
 #include "model/buildings/Building.h"
 #include "storage/ProjectContext.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
+#include "hydraulics/emitters/Radiator.h"
+#include "core/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,14 +152,27 @@ void PrepareStarterItem(DBItem &item)
         for (Boundary &boundary : room->Boundaries)
             if (const auto it = structures.find(boundary.Name); it != structures.end())
                 boundary.SetPanel(it->second);
-        // The build has no device catalogue: a radiator keeps the output
-        // and flow its source gives, whether or not the emitters are there.
-        struct KeepRadiators {
-            std::function<QStringList(Room &)> Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
-            ~KeepRadiators() { RoomCalculationHooks().Radiators = std::move(Kept); }
-        } keep;
-        if (!room->Calculate(CurrentProjectContext().ProjektOptions))
-            throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
+        // The room's own calculation, whatever emitters are installed; its
+        // radiators follow from the device catalogue below.
+        {
+            struct KeepRadiators {
+                std::function<QStringList(Room &)> Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
+                ~KeepRadiators() { RoomCalculationHooks().Radiators = std::move(Kept); }
+            } keep;
+            if (!room->Calculate(CurrentProjectContext().ProjektOptions))
+                throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
+        }
+        // With the device database open the radiators calculate from its
+        // catalogue as the room dialog calculates them (output, connection
+        // pipe and valve sizes, pressure losses), so that a dialog's OK finds
+        // them as it leaves them; without one each keeps what its source
+        // gives.
+        if (Program().DeviceDatabase && !room->Radiators.empty()) {
+            const QStringList failed =
+                CalculateRoomRadiators(room->Radiators, room->Heating.Temp, ProgramHydraulicContext());
+            if (!failed.isEmpty())
+                throw Exception(room->GetName() + QStringLiteral(": ") + failed.join(QStringLiteral("; ")));
+        }
     }
 }
 

@@ -18,8 +18,9 @@ using ItemPreparer = std::function<void(DBItem &item)>;
 
 // The preparer of the starter files: structures compute their U-value, rooms
 // their heat loss and summer load with the project's options (raises when a
-// room cannot be calculated); a room's radiators keep the output and flow
-// their source gives.
+// room cannot be calculated); with the program's device database open a
+// room's radiators calculate from its catalogue, without one they keep the
+// output and flow their source gives.
 void PrepareStarterItem(DBItem &item);
 
 struct StarterBuildResult {

@@ -588,8 +588,7 @@ void TMainForm::InstallHooks()
     ContainerShell shell;
     shell.NetworkMode = [this] { return NetworkMode; };
     shell.RefreshWindows = [this] {
-        RefreshCatalogueAndErrorWindows();
-        RefreshChildWindows();
+        RefreshWindowsAfterStep();
         // An undo or redo may take the project back to its saved state.
         TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
@@ -1673,11 +1672,23 @@ void TMainForm::StepProjectUndo(bool redo)
     TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return;
+    if (redo)
+        project->Redo();
+    else
+        project->Undo();
+}
+
+void TMainForm::RefreshWindowsAfterStep()
+{
+    // Where the error window stands, before the refresh closes it.
     const QMdiSubWindow *errors = ErrorWindowFrame();
     const bool inFront = errors && MDIClient->currentSubWindow() == errors;
     const bool maximized = errors && errors->isMaximized();
     const QRect place = ErrorWindowPlace();
-    if (!(redo ? project->Redo() : project->Undo()))
+    RefreshCatalogueAndErrorWindows();
+    RefreshChildWindows();
+    // In network mode the rebuilt network opens it again (RebuildNetwork).
+    if (NetworkMode)
         return;
     ReopenErrorWindow(place, maximized);
     // The error window was in front: it is again, and takes the keys.

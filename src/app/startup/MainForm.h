@@ -148,9 +148,14 @@ public:
     void StepNetworkUndo(bool redo);
     void RebuildNetwork(const QRect &errorPlace, bool errorMaximized);
     // The project's undo or redo step from the main window's Szerkesztés
-    // menu: the error window in front, which the step's refresh closes, is
-    // opened again where it stood, on the entries of the state stepped to.
+    // menu.
     void StepProjectUndo(bool redo);
+    // After any undo or redo step, the main window's or a list window's:
+    // the lists and windows refreshed, and the error window, which the
+    // refresh closes, opened again where it stood on the entries of the
+    // state stepped to, in front if it was (in network mode the rebuilt
+    // network opens it).
+    void RefreshWindowsAfterStep();
     // The error window opened again at place (its normal geometry), its
     // maximised state as it was; nothing for an invalid place or with one
     // open. The active view stays so.

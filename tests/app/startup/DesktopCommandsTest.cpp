@@ -568,6 +568,31 @@ TEST_F(DesktopCommandsTest, CtrlZKeepsAMaximisedErrorListInFront)
     }
 }
 
+// Ctrl+Z and Ctrl+Y in a list window in front, its own undo and redo, build
+// the error list open behind it anew where it stood, as the project's undo
+// does; the list stays in front with the focus.
+TEST_F(DesktopCommandsTest, TheListsCtrlZKeepsTheErrorListOpenBehindIt)
+{
+    OpenErrorListOverTwoWalls();
+    const QRect place = Form().ErrorWindowPlace();
+    ASSERT_TRUE(place.isValid());
+    TChildWinForm &list = FocusedList();
+    auto *listFrame = qobject_cast<QMdiSubWindow *>(list.parentWidget());
+    ASSERT_TRUE(listFrame);
+    Form().MDIClient->setActiveSubWindow(listFrame);
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+        SCOPED_TRACE(key == Qt::Key_Z ? "Ctrl+Z" : "Ctrl+Y");
+        list.ItemsView->setFocus();
+        Press(list.ItemsView, key, Qt::ControlModifier);
+        EXPECT_EQ(WallStored(QStringLiteral("Második fal")), key == Qt::Key_Y);
+        QApplication::processEvents();
+        const QMdiSubWindow *errors = Form().ErrorWindowFrame();
+        ASSERT_TRUE(errors) << "the error list is open again";
+        EXPECT_EQ(errors->geometry(), place);
+        EXPECT_EQ(Form().MDIClient->currentSubWindow(), listFrame) << "the list stays in front";
+    }
+}
+
 // Entering network mode with the error list open raises the open one,
 // counted again, rather than opening a second.
 TEST_F(DesktopCommandsTest, NetworkModeReusesTheOpenErrorList)

@@ -159,10 +159,13 @@ TEST_F(SampleBillTest, TheWholeProjectsBillHoldsItsPipesRadiatorsAndValvesUnpric
     // "Acélcső "): the name goes quoted into the estimate file.
     for (int i = 0; i < bill.Count(); ++i)
         EXPECT_EQ(bill.GetItem(i).Name, bill.GetItem(i).Name.trimmed()) << bill.GetItem(i).Name.toStdString();
-    // The pipes are not sized before the calculation: one line of each pipe
-    // type, as long as all of its pieces together.
+    // The sections' and the consumer's pipes are not sized before the
+    // network's calculation: one line of each pipe type, as long as all of
+    // its pieces together; the radiators' connection pipes are, by their
+    // radiators' calculation, on a line of their size beside them.
     const std::map<QString, double> pipes = PipeLines(bill);
-    ASSERT_EQ(pipes.size(), 2u);
+    ASSERT_EQ(pipes.size(), 3u);
+    EXPECT_NEAR(pipes.at(QStringLiteral("Többrétegű cső 16x2")), 4 * 2, 1e-3) << "the four radiators' connections";
     const std::map<QString, double> pipeTypes = PipeLines(bill, true);
     ASSERT_EQ(pipeTypes.size(), tubes.size());
     for (const auto &[type, metres] : tubes)

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
+#include "core/Stream.h"
 #include "core/ListCollation.h"
 #include "widgets/LabelRoom.h"
 #include "widgets/ReadControlValue.h"
@@ -50,6 +51,15 @@ struct RoomDialogSectionList {
 RoomDialogSectionList &SectionList()
 {
     return Program().Slot<RoomDialogSectionList>();
+}
+
+// The bytes the room would be stored as.
+QByteArray RecordOf(const Room &room)
+{
+    Room copy(room);
+    MyMemoryStream stream;
+    copy.Save(stream, true);
+    return stream.Data();
 }
 
 // What the dialog keeps from one opening to the next.
@@ -208,10 +218,12 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     m_ui->StatusBar->setWordWrap(true);
     FinishForm();
     // A long message wraps within the dialog's width: the dialog keeps its
-    // width on the screen whatever it says.
+    // width on the screen whatever it says, and the status line the height
+    // of its lines (FitStatusLine).
     m_ui->StatusBar->setWordWrap(true);
-    m_ui->StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    KeepWrappedLines(*m_ui->StatusBar);
+    m_ui->StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_ui->StatusBar->installEventFilter(this);
+    FitStatusLine();
     // The pages no section fills say so.
     for (QLabel *label : findChildren<QLabel *>())
         if (label->objectName().endsWith(QStringLiteral("PagePlaceholder")))
@@ -281,8 +293,14 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     // The general page's summary is a wide grid: the page is never
     // narrower than it.
     new PageWidthKeeper(this, m_ui->MainPageScroll);
+    m_openedRecord = RecordOf(*m_room);
     LogCalculationTime(QStringLiteral("TRoomModifyForm create end"));
     m_ready = true;
+}
+
+bool TRoomModifyForm::RoomChanged() const
+{
+    return RecordOf(*m_room) != m_openedRecord;
 }
 
 void TRoomModifyForm::showEvent(QShowEvent *event)
@@ -442,6 +460,32 @@ void TRoomModifyForm::ConnectControls()
 void TRoomModifyForm::SetStatus(const QString &text)
 {
     m_ui->StatusBar->setText(text);
+    FitStatusLine();
+}
+
+void TRoomModifyForm::FitStatusLine()
+{
+    // The lines of the message at the width the line has, one line's height
+    // while it is empty: the pages above keep the rest of the dialog and get
+    // back what a message took once it goes.
+    QLabel &status = *m_ui->StatusBar;
+    // A label of a fixed height gets no room for the accents of capitals
+    // from the program: the status line keeps it above its text itself.
+    const QMargins margins = status.contentsMargins();
+    if (const int room = AccentRoom(status.fontMetrics()); margins.top() != room)
+        status.setContentsMargins(margins.left(), room, margins.right(), margins.bottom());
+    const int line = status.fontMetrics().height() + status.contentsMargins().top() +
+                     status.contentsMargins().bottom() + 2 * status.margin();
+    // A label's height for a width is never less than its minimum: the
+    // height fixed for a longer message, or at a narrower width, goes first.
+    const int fixed = status.minimumHeight();
+    status.setMinimumHeight(0);
+    const int lines = status.text().isEmpty() ? 0 : status.heightForWidth(status.width());
+    const int height = std::max(line, lines);
+    if (fixed != height || status.maximumHeight() != height)
+        status.setFixedHeight(height);
+    else
+        status.setMinimumHeight(fixed);
 }
 
 QString TRoomModifyForm::StatusText() const
@@ -743,6 +787,8 @@ void TRoomModifyForm::FunctionChange(bool fromControl)
 
 bool TRoomModifyForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->StatusBar && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        FitStatusLine();
     // Delete in the dropped-down function list forgets a function the user
     // added; the built-in ones have no registry value and stay.
     if (watched == m_ui->Function->view() && event->type() == QEvent::KeyPress &&

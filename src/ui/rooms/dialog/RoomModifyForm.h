@@ -97,6 +97,10 @@ public:
     bool BuildingUnresolved() const { return m_buildingUnresolved; }
     // The text of the status line.
     QString StatusText() const;
+    // The room stands otherwise than it did once opened and calculated: an
+    // OK without it changed no input, whatever the opening's calculation
+    // gave that its stored results did not hold.
+    bool RoomChanged() const;
 
     // The summer chart's operations; false when no page provides them.
     void SetChartOperations(RoomChartOperations *operations) { m_chartOperations = operations; }
@@ -145,6 +149,9 @@ private:
     // lost building) is not covered.
     void ShowMissingInputs();
     QWidget *PageByName(const QString &name) const;
+    // The status line as high as its message's lines at its width, one
+    // line while it is empty.
+    void FitStatusLine();
 
     std::unique_ptr<Ui::TRoomModifyForm> m_ui;
     Room *m_room;
@@ -159,6 +166,8 @@ private:
     RoomChartOperations *m_chartOperations = nullptr;
     // What ShowMissingInputs put into the status line last.
     QString m_gapStatus;
+    // The room's record once the opening had calculated it.
+    QByteArray m_openedRecord;
 };
 
 // Registers the room dialog for the room's item code and the boundaries

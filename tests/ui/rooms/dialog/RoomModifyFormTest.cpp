@@ -89,7 +89,10 @@ protected:
                    {"IDS_ROOMFUNCTION+0", "Iroda"},
                    {"IDS_ROOMFUNCTION+1", "Lakószoba"},
                    {"IDS_WANTBOUNDARYDELETE", "Törli?"},
-                   {"IDS_FORMCLOSEQUESTION", "elveti?"}});
+                   {"IDS_FORMCLOSEQUESTION", "elveti?"},
+                   {"IDS_ROOMAREAMISSING", "A helyiség alapterülete 0 m², így a hőszükséglete nem számolható (a "
+                                           "légcsere térfogata és a fajlagos értékek hiányoznak). Adja meg az "
+                                           "Általános adatok lapon, az Alapterület mezőben."}});
         langs.Install();
         TRegistry::SetBaseFolder(settings.path());
         Program().Project = &p.project;
@@ -215,6 +218,51 @@ TEST_F(RoomModifyFormTest, TheGeneralPageFitsItsDefaultWidthWithoutScrollingSide
     form.hide();
 }
 
+// The status line takes the height of its message's lines at the dialog's
+// width, from the pages above, and gives it back once the message goes: a
+// room without its floor area says so on two lines, and the page where the
+// area is typed keeps the rest of the dialog.
+TEST_F(RoomModifyFormTest, TheStatusLineTakesTheHeightOfItsLinesAndGivesItBack)
+{
+    const QSize size(1059, 700);
+    struct Heights {
+        int Upper, Lower, Status;
+    };
+    const auto heights = [](TRoomModifyForm &form) {
+        return Heights{Named<QTabWidget>(form, "PageControl1")->height(),
+                       Named<QTabWidget>(form, "PageControl2")->height(), Named<QLabel>(form, "StatusBar")->height()};
+    };
+    Room sized = WallRoom();
+    TRoomModifyForm plain(sized, Context(), nullptr);
+    plain.resize(size);
+    plain.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(plain.StatusText().isEmpty());
+    const Heights quiet = heights(plain);
+    plain.hide();
+
+    Room bare = WallRoom();
+    bare.Area = 0;
+    TRoomModifyForm form(bare, Context(), nullptr);
+    form.resize(size);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form.StatusText().isEmpty()) << "the missing floor area is said";
+    const Heights said = heights(form);
+    EXPECT_GT(said.Status, quiet.Status) << "the message wraps";
+    EXPECT_LE(said.Status, 3 * quiet.Status) << "its two lines, no more";
+    EXPECT_EQ(said.Upper + said.Lower + said.Status, quiet.Upper + quiet.Lower + quiet.Status);
+
+    Enter(form, "Area", QStringLiteral("18"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.StatusText().isEmpty());
+    const Heights back = heights(form);
+    EXPECT_EQ(back.Upper, quiet.Upper);
+    EXPECT_EQ(back.Lower, quiet.Lower);
+    EXPECT_EQ(back.Status, quiet.Status);
+    form.hide();
+}
+
 // The caption joins only what is there, and a room with nothing to name it by
 // is called a room; every volume field has its label.
 TEST_F(RoomModifyFormTest, TheCaptionAndTheVolumeFieldsSayWhatTheyAre)
@@ -312,6 +360,48 @@ TEST_F(RoomModifyFormTest, CancelDropsEveryChangeOkStoresAndUndoRestores)
     ASSERT_TRUE(p.project.Undo());
     Room restored = StoredRoom(QStringLiteral("Iroda"));
     EXPECT_FLOAT_EQ(restored.Heating.Temp, 21);
+}
+
+// A room stored without its results (as a file whose results are out of
+// date holds it): the dialog shows the calculated figures, and an OK that
+// changed no input, or typed one back as it was, stores nothing and leaves
+// no undo step; an input changed is one step that stores the new figures.
+TEST_F(RoomModifyFormTest, AnOkThatChangesNoInputLeavesNoUndoStep)
+{
+    Room room = WallRoom();
+    ASSERT_FLOAT_EQ(room.Heating.Power, 0) << "stored without its calculation";
+    p.AddRoom(QStringLiteral("Iroda"), room);
+    const auto record = [&] {
+        EXPECT_TRUE(p.project.FindItem(ItemCode::Room, NoID, QStringLiteral("Iroda")));
+        TMemoryStream stream;
+        p.project.ReadCurrentItem(stream);
+        return stream.Data();
+    };
+    const QByteArray stored = record();
+    const qsizetype steps = p.project.UndoList().size();
+    const std::function<void(TRoomModifyForm &)> drives[] = {
+        [](TRoomModifyForm &form) {
+            EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("354"));
+            Named<QPushButton>(form, "OK")->click();
+        },
+        [](TRoomModifyForm &form) {
+            Enter(form, "HeatingInSideTemp", QStringLiteral("25"));
+            Enter(form, "HeatingInSideTemp", QStringLiteral("21"));
+            Named<QPushButton>(form, "OK")->click();
+        },
+    };
+    for (const auto &drive : drives) {
+        EXPECT_TRUE(ModifyInSession(QStringLiteral("Iroda"), drive));
+        EXPECT_EQ(record(), stored) << "the record as it was";
+        EXPECT_EQ(p.project.UndoList().size(), steps) << "no undo step";
+    }
+
+    EXPECT_TRUE(ModifyInSession(QStringLiteral("Iroda"), [](TRoomModifyForm &form) {
+        Enter(form, "HeatingInSideTemp", QStringLiteral("25"));
+        Named<QPushButton>(form, "OK")->click();
+    }));
+    EXPECT_EQ(p.project.UndoList().size(), steps + 1);
+    EXPECT_FLOAT_EQ(StoredRoom(QStringLiteral("Iroda")).Heating.Power, 378);
 }
 
 // The dialog base: Esc on the room dialog after a field was typed asks
