@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -1652,7 +1653,10 @@ void TMainForm::ReopenErrorWindow(const QRect &place, bool maximized)
     for (QMdiSubWindow *sub : MDIClient->subWindowList())
         if (sub->isMaximized())
             maximizedViews << sub;
+    // It comes back where it stood, not where a new window goes.
+    const bool restoring = std::exchange(m_restoringViews, true);
     OpenErrorWindow(*this, *project);
+    m_restoringViews = restoring;
     if (QMdiSubWindow *frame = ErrorWindowFrame()) {
         if (frame->isMaximized())
             frame->showNormal();

@@ -574,9 +574,10 @@ TEST_F(DesktopCommandsTest, CtrlZKeepsAMaximisedErrorListInFront)
 TEST_F(DesktopCommandsTest, TheListsCtrlZKeepsTheErrorListOpenBehindIt)
 {
     OpenErrorListOverTwoWalls();
+    TChildWinForm &list = FocusedList();
+    // Where the error list stands once the list has opened beside it.
     const QRect place = Form().ErrorWindowPlace();
     ASSERT_TRUE(place.isValid());
-    TChildWinForm &list = FocusedList();
     auto *listFrame = qobject_cast<QMdiSubWindow *>(list.parentWidget());
     ASSERT_TRUE(listFrame);
     Form().MDIClient->setActiveSubWindow(listFrame);
