@@ -207,10 +207,12 @@ TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
     resize(1024, 700);
     SetCatalogueFrame(this);
     QtPromptService::SetDefaultOwner(this);
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm()
 {
+    qApp->removeEventFilter(this);
     CloseChildWindows();
     TRegistry reg;
     if (OpenProductRegistryKey(reg))
@@ -885,6 +887,27 @@ void TMainForm::changeEvent(QEvent *event)
     // project's, so it is put back to what the project holds.
     if (event->type() == QEvent::ModifiedChange && isWindowModified() != HasUnsavedChanges())
         setWindowModified(HasUnsavedChanges());
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Not every desktop activates the window again that a closed modal
+    // dialog came from; left inactive, it takes typed keys into its focused
+    // list but none of the program's own (Ctrl+S saving nothing). Only a
+    // dialog that was the active window, with the program still the one in
+    // use, hands the activation on: a program the user has gone to keeps it.
+    const auto *widget = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+    if (widget && widget->isWindow() && widget->isModal()) {
+        if (event->type() == QEvent::WindowActivate)
+            m_activeModal = const_cast<QWidget *>(widget);
+        else if (event->type() == QEvent::Hide && widget == m_activeModal) {
+            m_activeModal = nullptr;
+            QWidget *owner = widget->parentWidget() ? widget->parentWidget()->window() : this;
+            if (owner->isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive)
+                owner->activateWindow();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::UpdateActions()

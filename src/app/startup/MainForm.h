@@ -210,6 +210,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // A modal dialog of the program that closes gives the activation back
+    // to the window it was opened from.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -235,6 +238,8 @@ private:
 
     QList<QPointer<QMenu>> m_mergedMenus;
     bool m_hooksInstalled = false;
+    // The modal dialog that was last made the active window.
+    QPointer<QWidget> m_activeModal;
     bool m_closing = false;
     // While the network's views are opened again where they stood.
     bool m_restoringViews = false;

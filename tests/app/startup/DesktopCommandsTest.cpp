@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QMdiArea>
@@ -687,3 +689,53 @@ TEST_F(DesktopCommandsTest, ExportsSayWhatTheyWrote)
 }
 
 } // namespace
+
+// Ctrl+S saves the project as Fájl › Mentés does, whichever window stands in
+// front: each list window and the error list, and after a dialog opened from
+// the window has closed (the keys then still reach the window's list, so the
+// program's own keys must too).
+TEST_F(DesktopCommandsTest, CtrlSSavesTheProjectWhicheverWindowIsInFront)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Mentes.kxp")), false);
+    Form().show();
+    QApplication::setActiveWindow(&Form());
+    // The key as the keyboard gives it to the window's focused widget.
+    const auto ctrlS = [](QWidget *w) {
+        if (qt_sendShortcutOverrideEvent(w, 0, Qt::Key_S, Qt::ControlModifier))
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    int change = 0;
+    for (const char *command : {"ListMaterial", "ListCommonPanel", "ListPanel", "ListRoom", "ListBuilding",
+                                "ListOneTube", "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "ListSection",
+                                "ListPressureLimiter", "ListPressureDifference", "ListPoint", "ErrorAction"}) {
+        for (const bool afterDialog : {false, true}) {
+            SCOPED_TRACE(std::string(command) + (afterDialog ? ", after a dialog" : ""));
+            QApplication::setActiveWindow(&Form());
+            Main(command)->trigger();
+            QMdiSubWindow *front = Form().MDIClient->currentSubWindow();
+            ASSERT_TRUE(front);
+            auto *view = front->widget()->findChild<QTreeWidget *>();
+            ASSERT_TRUE(view);
+            view->setFocus();
+            StoreWall(QStringLiteral("Fal %1").arg(++change));
+            ASSERT_TRUE(Program().Project->IsModified());
+            if (afterDialog) {
+                QDialog dialog(front->widget());
+                // Shown, the desktop makes it the active window; then OK.
+                QTimer::singleShot(0, &dialog, [&dialog] {
+                    QApplication::setActiveWindow(&dialog);
+                    dialog.accept();
+                });
+                dialog.exec();
+                // As the program's loop goes on after the dialog.
+                QApplication::processEvents();
+            }
+            ctrlS(front->widget()->focusWidget());
+            EXPECT_FALSE(Program().Project->IsModified()) << "Ctrl+S saved the project";
+            EXPECT_EQ(QApplication::activeWindow(), &Form());
+        }
+    }
+}
