@@ -102,10 +102,7 @@ TEST_F(EnergyDialogsTest, AHeatingWithoutItsRegulationRowShowsNoPrimaryEnergy)
 {
     THeatingEnergyItem item(Context());
     THeatingEnergyForm form(nullptr, building, 100, 80, item, -1, Context());
-    AddUserBoiler(form, "1.02");
-    ChooseRow(form, "qfvTreeView", 8);
-    ChooseRow(form, "qftTreeView", 4);
-    ChooseRow(form, "EfszTreeView", 0);
+    AddBoilerWithoutRegulation(form);
     ASSERT_EQ(item.qfhType, -1);
     const QString missing = item.MissingChoicesText();
     ASSERT_FALSE(missing.isEmpty());
@@ -159,11 +156,8 @@ TEST_F(EnergyDialogsTest, TheTwoThousandTwentyThreeRulesShowNoSpecificFigureThei
 
     THeatingEnergyItem heating(Context());
     THeatingEnergyForm heatingForm(nullptr, building, 100, 80, heating, -1, Context());
-    AddUserBoiler(heatingForm, "1.02");
+    AddBoilerWithoutRegulation(heatingForm);
     ChooseRow(heatingForm, "qfhTreeView", 2);
-    ChooseRow(heatingForm, "qfvTreeView", 8);
-    ChooseRow(heatingForm, "qftTreeView", 4);
-    ChooseRow(heatingForm, "EfszTreeView", 0);
     const auto expectFigures = [&] {
         ASSERT_TRUE(heating.MissingChoicesText().isEmpty()) << heating.MissingChoicesText().toStdString();
         for (const char *name : figures) {
