@@ -219,6 +219,17 @@ public:
     // What the class and the renewable-share checks take of the building and
     // of the top building of its part chain (from the project, when given).
     EnergyCategoryInput GetCategoryInput(const TProjektOptions &options, TDataModuleForm *project) const;
+    // The specific heat-loss coefficient against its limit at the options'
+    // level, as the description and the copy give them. A building without
+    // heated volume has neither (its calculation stops there); the limit is
+    // missing where the options name none of the three levels (LevelNamed
+    // false) or it was not calculated (0).
+    struct SpecificLossAgainstLimit {
+        std::optional<float> Loss;
+        std::optional<float> Limit;
+        bool LevelNamed = true;
+    };
+    SpecificLossAgainstLimit GetSpecificLossAgainstLimit(const TProjektOptions &options) const;
     // Description lines; sections: 1 heating, 2 building and summer data,
     // 4 energetics (left out under the 2023 rules).
     void WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &parentName,

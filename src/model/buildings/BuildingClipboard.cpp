@@ -89,7 +89,9 @@ bool Building::CopyToClipboard(TClipboardStream &clip, QObject *owner)
         WriteBuildingSheetTitles(clip);
     const TProjektOptions defaults;
     const TProjektOptions &options = context.ProjektOptions ? *context.ProjektOptions : defaults;
-    const int limitIndex = GetSpecificLossLimitIndex(options);
+    // A figure not calculated leaves its cell empty, as the description
+    // gives none.
+    const SpecificLossAgainstLimit q = GetSpecificLossAgainstLimit(options);
     clip.AddExcelText(TranslateFreeText(GetName()));
     clip.AddExcelText(Tr(QStringLiteral("IDS_WALLMASSTYPES+") + QString::number(WallMassMode)));
     clip.AddExcelNumber(SpecificHeatingMass);
@@ -98,8 +100,12 @@ bool Building::CopyToClipboard(TClipboardStream &clip, QObject *owner)
     clip.AddExcelNumber(Compass);
     clip.AddExcelNumber(TotalOutsideSurface());
     clip.AddExcelNumber(TotalVolume());
-    clip.AddExcelNumber(SpecificLoss[0]);
-    clip.AddExcelNumber(limitIndex >= 1 && limitIndex <= 3 ? SpecificLoss[size_t(limitIndex)] : 0.0f);
+    for (const std::optional<float> &v : {q.Loss, q.Limit}) {
+        if (v)
+            clip.AddExcelNumber(*v);
+        else
+            clip.NextExcelColumn();
+    }
     clip.AddExcelNumber(HeatingPower);
     clip.AddExcelNumber(GetPeakCoolingLoad());
     clip.AddExcelNumber(float(GetPeakCoolingHour()));

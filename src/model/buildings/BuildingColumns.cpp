@@ -63,6 +63,15 @@ void RegisterBuildingDescriptionLines()
             {15, "%.3f W/m^3K\r\n", "#ID_BUILDING15#:\\tab %.3f\\tab  W/m\\u179?K\\par\r\n"},
             {18, "#ID_BUILDING18#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING18#}\\par\r\n"},
             {19, "#ID_BUILDING19#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING19#}\\par\r\n"},
+            // The coefficient without a limit, and the notes that stand in
+            // for the verdict where there is nothing to judge against: no
+            // level named, no heated volume, a limit not calculated.
+            {21, "#ID_BUILDING14b#: %.3f W/m^3K\r\n",
+             "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx4680\\tqr\\tx8280\\tx8352 "
+             "#ID_BUILDING14b#:\\tab %.3f\\tab  W/m\\u179?K\\tab #ID_BUILDING15#:\\tab -\\par\r\n"},
+            {22, "#ID_BUILDING22#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 #ID_BUILDING22#\\par\r\n"},
+            {23, "#ID_BUILDING23#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 #ID_BUILDING23#\\par\r\n"},
+            {24, "#ID_BUILDING24#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 #ID_BUILDING24#\\par\r\n"},
         };
         // clang-format on
         for (const Line &line : lines) {
@@ -235,8 +244,9 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
     const bool oldNorm = !options.IsNewEPBDNorm();
     const auto value = [&](float v) { return FormatValue(column, v); };
     const auto oldValue = [&](float v) { return oldNorm ? FormatValue(column, v) : QString(); };
-    // A limit not calculated shows no figure.
-    const auto oldLimit = [&](const std::optional<float> &v) {
+    // A figure not calculated (a limit, or the q of a building without
+    // volume) shows none.
+    const auto oldOptional = [&](const std::optional<float> &v) {
         return !oldNorm ? QString() : v ? FormatValue(column, *v) : QStringLiteral("-");
     };
     const auto hourlyMax = [this](bool withoutAir) {
@@ -272,8 +282,8 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
         return oldNorm ? Tr(QStringLiteral("IDS_BUILDINGEPBDCATEGORY+") + QString::number(BuildingType)) : QString();
     case 6: return value(GetHeatedArea());
     case 7: return value(TotalVolume());
-    case 8: return oldValue(SpecificLoss[0]);
-    case 9: return oldLimit(BuildingLimitOf(SpecificLoss, options));
+    case 8: return oldOptional(GetSpecificLossAgainstLimit(options).Loss);
+    case 9: return oldOptional(GetSpecificLossAgainstLimit(options).Limit);
     case 10: return oldValue(tAverage);
     case 40: return oldValue(dTWinter);
     case 41: return oldValue(dTSummer);
@@ -291,8 +301,8 @@ QString Building::GetColumnText(const TListHeaderFormatCol &column, const Projec
         const std::vector<SystemSumGap> gaps = GetSystemSumGaps(&options, context.Project);
         return gaps.empty() ? value(PrimerEnergy[0]) : SystemSumGapsCellText(gaps);
     }
-    case 16: return oldLimit(BuildingLimitOf(PrimerEnergy, options));
-    case 43: return oldLimit(BuildingLimitAt(PrimerEnergy, options.GetCertificateRuleSet()));
+    case 16: return oldOptional(BuildingLimitOf(PrimerEnergy, options));
+    case 43: return oldOptional(BuildingLimitAt(PrimerEnergy, options.GetCertificateRuleSet()));
     case 17: {
         float ratio = 0;
         const int category = GetEnergyCategory(options, context.Project, ratio);
@@ -356,6 +366,18 @@ QString Building::FillCategoryColumn(const TListHeaderFormatCol &column, const A
     }
 }
 
+Building::SpecificLossAgainstLimit Building::GetSpecificLossAgainstLimit(const TProjektOptions &options) const
+{
+    SpecificLossAgainstLimit q;
+    const int index = GetSpecificLossLimitIndex(options);
+    q.LevelNamed = index >= 1 && index <= 3;
+    if (!(TotalVolume() > 0))
+        return q;
+    q.Loss = SpecificLoss[0];
+    q.Limit = BuildingLimitAt(SpecificLoss, index);
+    return q;
+}
+
 void Building::WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &parentName,
                                 const TProjektOptions *options) const
 {
@@ -388,10 +410,18 @@ void Building::WriteDescription(TPrintfStringStream &stream, bool rtf, int secti
         stream.WriteResourceText(b + 11, Tr(QStringLiteral("IDS_BUILDINGUSINGTYPES+") + QString::number(UsingMode)));
         stream.WriteResourceFloat(b + 12, true, TotalOutsideSurface());
         stream.WriteResourceFloat(b + 13, true, TotalVolume());
-        const float limit = BuildingLimitOf(SpecificLoss, o).value_or(0.0f);
-        stream.WriteResourceFloat(b + 14, true, SpecificLoss[0]);
-        stream.WriteResourceFloat(b + 15, true, limit);
-        stream.WriteResource(SpecificLoss[0] <= limit ? b + 18 : b + 19);
+        // Without a limit there is no verdict: a note says what is missing.
+        const SpecificLossAgainstLimit q = GetSpecificLossAgainstLimit(o);
+        if (!q.Loss) {
+            stream.WriteResource(b + 23);
+        } else if (!q.Limit) {
+            stream.WriteResourceFloat(b + 21, true, *q.Loss);
+            stream.WriteResource(q.LevelNamed ? b + 24 : b + 22);
+        } else {
+            stream.WriteResourceFloat(b + 14, true, *q.Loss);
+            stream.WriteResourceFloat(b + 15, true, *q.Limit);
+            stream.WriteResource(*q.Loss <= *q.Limit ? b + 18 : b + 19);
+        }
     }
 }
 

@@ -382,7 +382,9 @@ void TAiringEnergyForm::UpdateResults()
     // and the frost protection; the dialog does not load it.
     const ENISO52010 *sun = climate.SunLoaded() ? &climate.Sun() : nullptr;
     a.PrepareAirVolume(m_defaultArea, m_building.GetVolume(), m_building.GetRoomTemperature(), m_building);
-    if (a.PrepareOperation(hours, m_defaultArea, m_building, m_context.ProjektOptions, sun)) {
+    const bool calculated = a.PrepareOperation(hours, m_defaultArea, m_building, m_context.ProjektOptions, sun);
+    ShowResults(calculated, EnergyTotalText(a.GetAreaScaledValue(m_defaultArea)));
+    if (calculated) {
         const bool volume = a.AirVolumeLTBaseGived != 0;
         QLineEdit *computed[2] = {volume ? m_ui->AirChangeFactLT : m_ui->AirVolumeLTBase,
                                   volume ? m_ui->AirChangeFactLT2023 : m_ui->AirVolumeLTBase2023};
@@ -394,9 +396,6 @@ void TAiringEnergyForm::UpdateResults()
         m_ui->CalcedVentWorkingTimeWinter->setText(QString::number(hours, 'f', 0) + QStringLiteral("*") +
                                                    EnergyNumber(share));
         m_ui->CalcedVentWorkingTime->setText(QString::number(a.GetFanHours(hours), 'f', 0));
-        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(a.SpecificPrimerEnergy));
-        m_ui->Sus->setText(EnergySpecificText(a.Sus));
-        m_ui->PrimerEnergy->setText(EnergyTotalText(a.GetAreaScaledValue(m_defaultArea)));
         const float power = a.GetFanPower();
         m_ui->VentPower->setText(power >= 1000 ? EnergyNumber(power / 1000, 4) + QStringLiteral(" kW")
                                                : EnergyNumber(power, 3) + QStringLiteral(" W"));
@@ -411,7 +410,7 @@ void TAiringEnergyForm::UpdateResults()
                         line->setText(c + 1, rows[m].SubItems.value(c));
         }
     } else {
-        for (QLabel *l : {m_ui->SpecificPrimerEnergy, m_ui->PrimerEnergy, m_ui->VentEnergy, m_ui->AirCanalHeatingLosses})
+        for (QLabel *l : {m_ui->VentEnergy, m_ui->AirCanalHeatingLosses})
             l->clear();
     }
     m_heaters->FillList(false);

@@ -10,6 +10,7 @@
 #include "widgets/ControlHelpers.h"
 #include "widgets/KeyedTextControls.h"
 #include "widgets/ReadControlValue.h"
+#include "energy/systems/EnergyItem.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/SystemLossFit.h"
 #include "platform/Registry.h"
@@ -74,6 +75,36 @@ QString EnergyTotalText(double p)
 QString EnergySpecificText(double value)
 {
     return DisplayFixed(value, 2) + QStringLiteral(" kWh/m²a");
+}
+
+void ShowSystemResults(const TSystemResultLabels &labels, const TEnergyItem &item, bool calculated,
+                       const QString &total)
+{
+    const QString missing = item.MissingChoicesText();
+    const QString tip = missing.isEmpty() ? QString() : Tr(QStringLiteral("IDS_SYSTEMDIALOGNOTCALCULATED")).arg(missing);
+    const TEnergyItem::GivenFigures given = item.SpecificFiguresGiven();
+    struct Figure {
+        QLabel *Caption, *Value;
+        bool Given;
+        QString Text;
+    };
+    const Figure figures[] = {
+        {labels.SpecificPrimerEnergyCaption, labels.SpecificPrimerEnergy, given.PrimaryEnergy,
+         EnergySpecificText(item.SpecificPrimerEnergy)},
+        {labels.SusCaption, labels.Sus, given.Sus, EnergySpecificText(item.Sus)},
+        {labels.PrimerEnergyCaption, labels.PrimerEnergy, given.PrimaryEnergy, total},
+    };
+    for (const Figure &f : figures) {
+        f.Caption->setVisible(f.Given);
+        f.Value->setVisible(f.Given);
+        f.Value->setToolTip(f.Given ? tip : QString());
+        if (!f.Given || (!calculated && missing.isEmpty()))
+            f.Value->clear();
+        else if (!missing.isEmpty())
+            f.Value->setText(QStringLiteral("-"));
+        else
+            f.Value->setText(f.Text);
+    }
 }
 
 QString GeoPositionText(double latitude, double longitude)

@@ -19,6 +19,7 @@ class QProgressDialog;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
+class TEnergyItem;
 class TListViewWithHeader;
 class TProjektOptions;
 
@@ -37,6 +38,31 @@ QString EnergySpecificText(double kWhPerSquareMetreYear);
 // decimals (about a metre, the precision a stored float keeps), trailing
 // zeros dropped, so that 19°03' shows as 19,05 and not 19,049999.
 QString GeoPositionText(double latitude, double longitude);
+// The result labels of a system's dialog under these names, each with its
+// caption: the specific primary energy, its sustainable share, the yearly
+// total.
+struct TSystemResultLabels {
+    QLabel *SpecificPrimerEnergyCaption = nullptr, *SpecificPrimerEnergy = nullptr;
+    QLabel *SusCaption = nullptr, *Sus = nullptr;
+    QLabel *PrimerEnergyCaption = nullptr, *PrimerEnergy = nullptr;
+};
+
+template <class Ui>
+TSystemResultLabels SystemResultLabels(Ui &ui)
+{
+    return {ui.SpecificPrimerEnergyCaption, ui.SpecificPrimerEnergy, ui.SusCaption,
+            ui.Sus,                         ui.PrimerEnergyCaption,  ui.PrimerEnergy};
+}
+
+// Shows the results of a calculation, or none: "-" for a system that lacks a
+// choice, with what it lacks as the tip. A figure the calculation of the
+// system's rules does not give (TEnergyItem::SpecificFiguresGiven; the
+// total is the area times the specific primary energy) is no result: it is
+// hidden with its caption and holds no text, as the dialogs hide what does
+// not belong to the rules.
+void ShowSystemResults(const TSystemResultLabels &labels, const TEnergyItem &item, bool calculated,
+                       const QString &total);
+
 // Adds the edited system's name to the dialog's (translated) title:
 // "<title> - <name>"; the title stays as it is for a system without a name.
 void ShowSystemNameInTitle(QWidget &dialog, const QString &name);

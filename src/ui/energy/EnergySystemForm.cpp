@@ -133,23 +133,7 @@ void TEnergySystemForm::CheckSystem(std::initializer_list<std::pair<bool, const 
 
 void TEnergySystemForm::ShowResults(bool calculated, const QString &total)
 {
-    const TEnergyItem &item = System();
-    // A system that lacks a choice is not calculated (no sum counts it):
-    // "-", and the results' tip says what is missing.
-    const QString missing = item.MissingChoicesText();
-    const QString tip = missing.isEmpty() ? QString() : Tr(QStringLiteral("IDS_SYSTEMDIALOGNOTCALCULATED")).arg(missing);
-    for (QLabel *label : {m_form.SpecificPrimerEnergy, m_form.Sus, m_form.PrimerEnergy}) {
-        label->setToolTip(tip);
-        if (!missing.isEmpty())
-            label->setText(QStringLiteral("-"));
-        else if (!calculated)
-            label->clear();
-    }
-    if (calculated && missing.isEmpty()) {
-        m_form.SpecificPrimerEnergy->setText(EnergySpecificText(item.SpecificPrimerEnergy));
-        m_form.Sus->setText(EnergySpecificText(item.Sus));
-        m_form.PrimerEnergy->setText(total);
-    }
+    ShowSystemResults(m_form.Results, System(), calculated, total);
 }
 
 void TEnergySystemForm::TakeName(bool withMode)

@@ -28,7 +28,7 @@ struct TSystemFormControls {
     QAbstractButton *UsingFlag = nullptr;
     QComboBox *CalcMode = nullptr;
     QLabel *StatusBar = nullptr;
-    QLabel *SpecificPrimerEnergy = nullptr, *Sus = nullptr, *PrimerEnergy = nullptr;
+    TSystemResultLabels Results;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
 };
 
@@ -36,7 +36,7 @@ template <class Ui>
 TSystemFormControls SystemFormControls(Ui &ui)
 {
     return {ui.SystemName, ui.Description, ui.ZonesFrame, ui.UsingFlag, ui.CalcMode, ui.StatusBar,
-            ui.SpecificPrimerEnergy, ui.Sus, ui.PrimerEnergy, ui.OKButton, ui.CancelButton, ui.HelpButton};
+            SystemResultLabels(ui), ui.OKButton, ui.CancelButton, ui.HelpButton};
 }
 
 // The form logic of the energy systems' dialogs (heating, hot water,
@@ -91,9 +91,7 @@ protected:
     // choices; the first that fails is said in the status line and keeps OK
     // disabled.
     void CheckSystem(std::initializer_list<std::pair<bool, const char *>> coverage);
-    // The results of a calculation (the specific primary energy and its
-    // sustainable share, the yearly total), or none; "-" for a system that
-    // lacks a choice, with what it lacks.
+    // The results of a calculation, or none (ShowSystemResults).
     void ShowResults(bool calculated, const QString &total);
     // OK's steps: the name and the description into the item (withMode:
     // the rule set too); after the kind's own, the fields read (a field that

@@ -224,15 +224,8 @@ void TLightingEnergyForm::ShowResults()
 {
     m_item.SetOptions(m_context.ProjektOptions);
     const float area = m_item.CalculateForBuilding(m_specificEnergy, m_defaultArea, m_building);
-    if (area == 0) {
-        m_ui->SpecificPrimerEnergy->clear();
-        m_ui->PrimerEnergy->clear();
-        m_ui->Sus->clear();
-    } else {
-        m_ui->SpecificPrimerEnergy->setText(EnergySpecificText(m_item.SpecificPrimerEnergy));
-        m_ui->Sus->setText(EnergySpecificText(m_item.Sus));
-        m_ui->PrimerEnergy->setText(EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
-    }
+    ShowSystemResults(SystemResultLabels(*m_ui), m_item, area != 0,
+                      EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
     FillConsumptionList(m_ui->ConsumptionsList, m_item.EnergyConsumptions, m_context.ProjektOptions, m_item.Area);
 }
 

@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -180,6 +181,51 @@ TEST_F(BuildingClipboardTest, TwoBuildingsShareOneSheetUnderOneTitleBlock)
     EXPECT_EQ(CellAt(clip, 3, 26)->Text, ExcelNumberText(2500));
     EXPECT_EQ(CellAt(clip, 3, 37), nullptr);
     EXPECT_EQ(clip.Row, 4);
+}
+
+// The sheet's q and limit cells (columns 8 and 9) hold no figure that was
+// not calculated: the limit of a level the options do not name, nor either
+// of a building without volume.
+TEST_F(BuildingClipboardTest, TheSheetLeavesAFigureNotCalculatedEmpty)
+{
+    TProjektOptions options;
+    options.Energetic.EPBDCalculationNorm = 4;
+    Program().ProjektOptions = &options;
+    struct Case {
+        const char *What;
+        qint16 Variant;
+        bool NoVolume, Loss, Limit;
+    };
+    const Case cases[] = {
+        {"the second level", 1, false, true, true},
+        {"a norm variant outside the three", 7, false, true, false},
+        {"a building without volume", 1, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        options.Energetic.EPBDCalculationLimit = c.Variant;
+        Building b = CopiedBuilding(QStringLiteral("A"), -1);
+        if (c.NoVolume) {
+            b.Volume[2] = 0;
+            b.SpecificLoss = {0, 0, 0, 0};
+        }
+        TClipboardStream clip;
+        b.CopyToClipboard(clip, nullptr);
+        const TClipboardExcelCell *loss = CellAt(clip, 2, 8);
+        const TClipboardExcelCell *limit = CellAt(clip, 2, 9);
+        EXPECT_EQ(loss != nullptr, c.Loss);
+        EXPECT_EQ(limit != nullptr, c.Limit);
+        if (loss) {
+            EXPECT_EQ(loss->Text, ExcelNumberText(0.4f));
+        }
+        if (limit) {
+            EXPECT_EQ(limit->Text, ExcelNumberText(0.45f));
+        }
+        // The heating power keeps its column.
+        ASSERT_NE(CellAt(clip, 2, 10), nullptr);
+        EXPECT_EQ(CellAt(clip, 2, 10)->Text, ExcelNumberText(4200));
+    }
+    Program().ProjektOptions = nullptr;
 }
 
 TEST_F(BuildingClipboardTest, APasteUnderAParentInALoopIsRefused)

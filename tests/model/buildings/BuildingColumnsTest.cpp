@@ -51,8 +51,13 @@ protected:
                    {"ID_BUILDING12", "Felület"},
                    {"ID_BUILDING13", "Térfogat"},
                    {"ID_BUILDING14", "q"},
+                   {"ID_BUILDING14b", "q számított"},
+                   {"ID_BUILDING15", "q megengedett"},
                    {"ID_BUILDING18", "Megfelel"},
                    {"ID_BUILDING19", "Nem felel meg"},
+                   {"ID_BUILDING22", "Nincs ilyen szint"},
+                   {"ID_BUILDING23", "Nincs térfogat"},
+                   {"ID_BUILDING24", "Nincs kiszámított határérték"},
                    {"IDS_WALLMASSTYPES+1", "Nehéz"},
                    {"IDS_POLLUTIONTYPES+0", "Városi"},
                    {"IDS_BUILDINGUSINGTYPES+0", "Folyamatos"}});
@@ -334,29 +339,34 @@ TEST_F(BuildingColumnsTest, EdgeCellsOfTheLoadsAndTheClass)
 // A limit that was not calculated shows no figure, as the list shows none
 // elsewhere: the options select none of the three levels (a norm variant
 // outside them, which a file may set), or the building has none of the
-// level (0, as a building without volume). The certificate's level (43)
-// is the rule set's, which the norm variant does not choose.
+// level (0, not calculated). A building without volume has no q either:
+// its calculation stops there. The certificate's level (43) is the rule
+// set's, which the norm variant does not choose.
 TEST_F(BuildingColumnsTest, ALimitNotCalculatedShowsNoFigure)
 {
     struct Case {
         const char *What;
         qint16 Variant;
-        bool Zero;
-        const char *Loss, *Primary, *Certificate; // columns 9, 16 and 43
+        bool Zero, NoVolume;
+        const char *Q, *Loss, *Primary, *Certificate; // columns 8, 9, 16 and 43
     };
     const Case cases[] = {
-        {"the second level", 1, false, "0.450", "150.00", "200.00"},
-        {"a norm variant outside the three", 7, false, "-", "-", "200.00"},
-        {"limits not calculated", 1, true, "-", "-", "-"},
+        {"the second level", 1, false, false, "0.412", "0.450", "150.00", "200.00"},
+        {"a norm variant outside the three", 7, false, false, "0.412", "-", "-", "200.00"},
+        {"limits not calculated", 1, true, false, "0.412", "-", "-", "-"},
+        {"a building without volume", 1, true, true, "-", "-", "-", "-"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
         Building b = ListedBuilding();
         if (c.Zero) {
-            b.SpecificLoss = {0.412f, 0, 0, 0};
-            b.PrimerEnergy = {180.5f, 0, 0, 0};
+            b.SpecificLoss = {c.NoVolume ? 0 : 0.412f, 0, 0, 0};
+            b.PrimerEnergy = {c.NoVolume ? 0 : 180.5f, 0, 0, 0};
         }
+        if (c.NoVolume)
+            b.Volume[2] = 0;
         options.Energetic.EPBDCalculationLimit = c.Variant;
+        EXPECT_EQ(b.GetColumnText(Column(8), Context()), QString::fromUtf8(c.Q));
         EXPECT_EQ(b.GetColumnText(Column(9), Context()), QString::fromUtf8(c.Loss));
         EXPECT_EQ(b.GetColumnText(Column(16), Context()), QString::fromUtf8(c.Primary));
         EXPECT_EQ(b.GetColumnText(Column(43), Context()), QString::fromUtf8(c.Certificate));
@@ -463,6 +473,53 @@ TEST_F(BuildingColumnsTest, PlainDescriptionOfAllSections)
     newRules.PlainText = true;
     equal.WriteDescription(newRules, false, 4, QString(), &options);
     EXPECT_EQ(newRules.Text(), QStringLiteral("Épület: Szárny\r\n"));
+}
+
+// Without a limit there is nothing to judge the q against: no limit and no
+// verdict, in plain text and in RTF, but a note that says what is missing.
+// A building without volume has no q either.
+TEST_F(BuildingColumnsTest, ADescriptionWithoutALimitGivesNoVerdict)
+{
+    struct Case {
+        const char *What;
+        qint16 Variant;
+        bool ZeroLimits, NoVolume;
+        const char *Plain; // after the surface line
+        const char *Rtf;   // after the volume line
+    };
+    const Case cases[] = {
+        {"a norm variant outside the three", 7, false, false,
+         "Térfogat: 450.0 m^3\r\nq számított: 0.412 W/m^3K\r\nNincs ilyen szint\r\n",
+         "q számított:\\tab 0.412\\tab  W/m\\u179?K\\tab q megengedett:\\tab -\\par\r\n"
+         "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 Nincs ilyen szint\\par\r\n"},
+        {"limits not calculated", 1, true, false,
+         "Térfogat: 450.0 m^3\r\nq számított: 0.412 W/m^3K\r\nNincs kiszámított határérték\r\n",
+         "q számított:\\tab 0.412\\tab  W/m\\u179?K\\tab q megengedett:\\tab -\\par\r\n"
+         "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 Nincs kiszámított határérték\\par\r\n"},
+        {"a building without volume", 1, true, true, "Térfogat: 0.0 m^3\r\nNincs térfogat\r\n",
+         "m\\u179?\\par\r\n\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 Nincs térfogat\\par\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Building b = ListedBuilding();
+        if (c.ZeroLimits)
+            b.SpecificLoss = {c.NoVolume ? 0 : 0.412f, 0, 0, 0};
+        if (c.NoVolume)
+            b.Volume[2] = 0;
+        options.Energetic.EPBDCalculationLimit = c.Variant;
+        TPrintfStringStream plain;
+        plain.PlainText = true;
+        b.WriteDescription(plain, false, 4, QString(), &options);
+        EXPECT_TRUE(plain.Text().endsWith(QString::fromUtf8(c.Plain))) << plain.Text().toStdString();
+        TPrintfStringStream rtf;
+        b.WriteDescription(rtf, true, 4, QString(), &options);
+        EXPECT_TRUE(rtf.Text().endsWith(QString::fromUtf8(c.Rtf))) << rtf.Text().toStdString();
+        for (const QString &text : {plain.Text(), rtf.Text()}) {
+            EXPECT_FALSE(text.contains(QStringLiteral("0.000"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Megfelel"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Nem felel meg"))) << text.toStdString();
+        }
+    }
 }
 
 namespace {

@@ -21,6 +21,8 @@
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 #include "ui/energy/EnergyDialogs.h"
+#include "ui/energy/AiringEnergyForm.h"
+#include "energy/systems/AiringEnergyItem.h"
 #include "ui/energy/CoolingEnergyForm.h"
 #include "energy/systems/CoolingEnergyItem.h"
 #include "ui/energy/CalcBivalenceForm.h"
@@ -100,10 +102,7 @@ TEST_F(EnergyDialogsTest, AHeatingWithoutItsRegulationRowShowsNoPrimaryEnergy)
 {
     THeatingEnergyItem item(Context());
     THeatingEnergyForm form(nullptr, building, 100, 80, item, -1, Context());
-    AddUserBoiler(form, "1.02");
-    ChooseRow(form, "qfvTreeView", 8);
-    ChooseRow(form, "qftTreeView", 4);
-    ChooseRow(form, "EfszTreeView", 0);
+    AddBoilerWithoutRegulation(form);
     ASSERT_EQ(item.qfhType, -1);
     const QString missing = item.MissingChoicesText();
     ASSERT_FALSE(missing.isEmpty());
@@ -121,6 +120,81 @@ TEST_F(EnergyDialogsTest, AHeatingWithoutItsRegulationRowShowsNoPrimaryEnergy)
         EXPECT_FALSE(label->text().isEmpty()) << name;
         EXPECT_TRUE(label->toolTip().isEmpty()) << name;
     }
+}
+
+// Whether a result label and its caption are shown (their panel aside),
+// and the label's text.
+struct ResultLine {
+    bool Shown;
+    QString Text;
+};
+ResultLine ResultLineOf(QWidget &form, const char *name)
+{
+    const QLabel *label = Control<QLabel>(form, name);
+    const QLabel *caption = Control<QLabel>(form, (QByteArray(name) + "Caption").constData());
+    EXPECT_EQ(label->isHidden(), caption->isHidden()) << name;
+    return {!label->isHidden(), label->text()};
+}
+
+// The 2023 rules' calculation of heating, hot water and ventilation gives
+// its primary energy in the consumption record only: the specific primary
+// energy, the Sus and the total (the area times the specific value) are no
+// result there, so they hold no figure and are hidden with their captions
+// (they showed 0.00, or a figure of the earlier rules). Cooling's 2023
+// calculation gives its specific primary energy, not its Sus. Back under
+// the earlier rules the figures show again.
+TEST_F(EnergyDialogsTest, TheTwoThousandTwentyThreeRulesShowNoSpecificFigureTheirCalculationDoesNotGive)
+{
+    const char *const figures[] = {"SpecificPrimerEnergy", "Sus", "PrimerEnergy"};
+    const auto expectNone = [&](QWidget &form, const char *what) {
+        for (const char *name : figures) {
+            const ResultLine line = ResultLineOf(form, name);
+            EXPECT_FALSE(line.Shown) << what << " " << name;
+            EXPECT_TRUE(line.Text.isEmpty()) << what << " " << name << ": " << line.Text.toStdString();
+        }
+    };
+
+    THeatingEnergyItem heating(Context());
+    THeatingEnergyForm heatingForm(nullptr, building, 100, 80, heating, -1, Context());
+    AddBoilerWithoutRegulation(heatingForm);
+    ChooseRow(heatingForm, "qfhTreeView", 2);
+    const auto expectFigures = [&] {
+        ASSERT_TRUE(heating.MissingChoicesText().isEmpty()) << heating.MissingChoicesText().toStdString();
+        for (const char *name : figures) {
+            const ResultLine line = ResultLineOf(heatingForm, name);
+            EXPECT_TRUE(line.Shown) << name;
+            EXPECT_TRUE(line.Text.contains(QStringLiteral("Wh/"))) << name << ": " << line.Text.toStdString();
+        }
+    };
+    expectFigures();
+    Control<QComboBox>(heatingForm, "CalcMode")->setCurrentIndex(1);
+    Control<QComboBox>(heatingForm, "SystemType")->setCurrentIndex(2);
+    ChooseRow(heatingForm, "Reg0TreeView", 1);
+    ASSERT_TRUE(heating.MissingChoicesText().isEmpty()) << heating.MissingChoicesText().toStdString();
+    ASSERT_TRUE(Control<QPushButton>(heatingForm, "OKButton")->isEnabled());
+    expectNone(heatingForm, "heating");
+    Control<QComboBox>(heatingForm, "CalcMode")->setCurrentIndex(0);
+    expectFigures();
+
+    TWaterHeatingEnergyItem water(Context());
+    TWaterHeatingEnergyForm waterForm(nullptr, building, 100, 30, water, -1, Context());
+    AddUserBoiler(waterForm, "1.2");
+    Control<QComboBox>(waterForm, "CalcMode")->setCurrentIndex(1);
+    expectNone(waterForm, "hot water");
+
+    TAiringEnergyItem airing(Context());
+    TAiringEnergyForm airingForm(nullptr, building, 100, airing, -1, Context());
+    Control<QComboBox>(airingForm, "CalcMode")->setCurrentIndex(1);
+    expectNone(airingForm, "ventilation");
+
+    TCoolingEnergyItem cooling(Context());
+    TCoolingEnergyForm coolingForm(nullptr, building, 100, 20, 3000, cooling, -1, Context());
+    Control<QComboBox>(coolingForm, "CalcMode")->setCurrentIndex(1);
+    EXPECT_TRUE(ResultLineOf(coolingForm, "SpecificPrimerEnergy").Shown);
+    EXPECT_TRUE(ResultLineOf(coolingForm, "PrimerEnergy").Shown);
+    const ResultLine sus = ResultLineOf(coolingForm, "Sus");
+    EXPECT_FALSE(sus.Shown);
+    EXPECT_TRUE(sus.Text.isEmpty()) << sus.Text.toStdString();
 }
 
 TEST_F(EnergyDialogsTest, ASharedGeneratorKeepsOkDisabledAndAMissingTableIsSaidBesideTheChoice)

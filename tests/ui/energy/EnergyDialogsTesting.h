@@ -106,6 +106,16 @@ protected:
         Click(form, "AddStoker");
     }
 
+    // A heating with that boiler and its distribution, storage and
+    // circulation rows chosen: it lacks only its regulation row.
+    static void AddBoilerWithoutRegulation(QWidget &form)
+    {
+        AddUserBoiler(form, "1.02");
+        ChooseRow(form, "qfvTreeView", 8);
+        ChooseRow(form, "qftTreeView", 4);
+        ChooseRow(form, "EfszTreeView", 0);
+    }
+
     QTemporaryDir m_settings;
     ScopedProgramState m_programState;
     ScriptedPrompts prompts;
