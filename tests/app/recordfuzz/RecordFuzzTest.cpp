@@ -1713,10 +1713,11 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
                 return type != ItemCode::ProjektData && type != 1;
         return false;
     };
-    int ownAncestors = 0;
+    // Every group; with the stride every k-th group from the first.
+    int ownAncestors = 0, groupsSeen = 0;
     for (qint64 n = 0; n < count; ++n) {
         const qint16 type = qFromLittleEndian<qint16>(image.constData() + record(n) + 1);
-        if (!isGroupType(type))
+        if (!isGroupType(type) || groupsSeen++ % stride != 0)
             continue;
         const qint32 id = PeekInt32(image, record(n) + 73), parentID = PeekInt32(image, record(n) + 3);
         QByteArray own = image;
