@@ -1,5 +1,6 @@
 #include "FieldRanges.h"
 
+#include "BuiltinLanguage.h"
 #include "Languages.h"
 #include "ParseValue.h"
 
@@ -96,6 +97,15 @@ StoredFieldRange Word16(const char *className, const char *field)
 StoredFieldRange ListIndex(const char *className, const char *field)
 {
     return Codes(className, field, -1, qint32(CodeMax));
+}
+// An index into one of the program's lists of texts (the keys of its entries,
+// before their number): from none (-1, or the field's own code below it) to
+// the list's last entry.
+StoredFieldRange TextListIndex(const char *className, const char *field, const char *keys, qint32 none = -1)
+{
+    StoredFieldRange row = Codes(className, field, none, qint32(CodeMax));
+    row.ListKeys = keys;
+    return row;
 }
 
 const std::vector<StoredFieldRange> TableRows = {
@@ -237,28 +247,29 @@ const std::vector<StoredFieldRange> TableRows = {
     Word16("Boundary", "Options"),
     FlagWord("ThermicZone", "Options", 0x3F),
     FlagWord("ZoneUsingType", "Options", 0x03),
-    ListIndex("ETZone", "Symbol"),
+    TextListIndex("ETZone", "Symbol", "IDS_BUILDINGTYPEPICTS+"),
     // Codes of a certificate's zone, a building's use, a hot-water profile,
     // a heat changer's kind and a street's type, which other forms hold as
     // texts under the same names.
-    ListIndex("ETZoneDoc", "HeritageProtection"),
-    ListIndex("ETZoneDoc", "PurposeOfMaking"),
-    ListIndex("ETZoneDoc", "SubjectOfCalculation"),
-    ListIndex("ETZoneDoc", "UsingMode"),
+    TextListIndex("ETZoneDoc", "HeritageProtection", "IDS_HERITAGEOFPROTECTION2023+"),
+    TextListIndex("ETZoneDoc", "PurposeOfMaking", "IDS_PURPOSEOFMAKING2023+"),
+    TextListIndex("ETZoneDoc", "SubjectOfCalculation", "IDS_SUBJECTOFCALCULATION+"),
+    TextListIndex("ETZoneDoc", "UsingMode", "IDS_BUILDINGFUNCTION2023+"),
     Switch("Building", "UsingMode"),
     Switch("Kalvend32Building", "UsingMode"),
     OneOf("HMVUsingProfile", "ProfileType", {0, 1, 100}),
     Codes("Kalvend32HeatChanger", "SubType", 0, 3),
-    ListIndex("Auditor", "StreetType"),
-    ListIndex("Planer", "StreetType"),
-    ListIndex("Construction", "VATIStreetType"),
+    TextListIndex("Auditor", "StreetType", "IDS_VATISTREETTYPES+"),
+    TextListIndex("Planer", "StreetType", "IDS_VATISTREETTYPES+"),
+    // -2: the registry's "no address".
+    TextListIndex("Construction", "VATIStreetType", "IDS_VATISTREETTYPES+", -2),
     Codes("Chunk", "Tag", 0, 65535),
     OneOf("Boundary", "Type", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 60}),
     Codes("CollectorSystem", "Type", 0, 5),
     Switch("Latitude", "Type"),
     Switch("Longitude", "Type"),
     ListIndex("RegPart", "Type"),
-    ListIndex("RenoDoc", "Type"),
+    TextListIndex("RenoDoc", "Type", "IDS_RENODOCTYPES+"),
     Codes("StokerItem", "Type", 0, 7),
     Codes("ThermicZone", "Type", 0, 2),
     // Dimensionless factors, ratios, efficiencies and multipliers that are
@@ -306,7 +317,8 @@ const std::vector<StoredFieldRange> TableRows = {
     {"Kalvend32Panel", "Gradient", -360, 360, "°"},
     {"SimpleHMVCollector", "Gradient", -360, 360, "°"},
     // Identifiers of another item: -1 for none.
-    {"ConsumptionTableItem", "ID", -1, CodeMax, ""},
+    // A consumption table's row names its energy category.
+    TextListIndex("ConsumptionTableItem", "ID", "IDS_ENERGYSOURCECATEGORIES+"),
     {"ItemHeader", "ID", -1, CodeMax, ""},
     // Areas.
     {"Collector", "Surface", 0, LargestArea, "m²"},
@@ -421,18 +433,18 @@ const std::vector<StoredFieldRange> TableRows = {
     Codes("*", "CalculationMode", 0, 2),
     Codes("*", "CeilType", 0, 2),
     ListIndex("*", "CkType"),
-    ListIndex("*", "CoolingSEERType"),
+    TextListIndex("*", "CoolingSEERType", "IDS_COOLINGREFSEER+"),
     Codes("*", "DatabaseIndex", 0, 3),
     ListIndex("*", "DealerMode"),
     Switch("*", "DifferentFrames"),
-    ListIndex("*", "EPBDCalculationLimit"),
-    ListIndex("*", "EPBDCalculationLimit2023"),
+    TextListIndex("*", "EPBDCalculationLimit", "IDS_EPBDCALCLIMITS+"),
+    TextListIndex("*", "EPBDCalculationLimit2023", "IDS_EPBDCALCLIMITS2023+"),
     Codes("*", "EPBDCalculationNorm", 0, 8),
     FlagWord("*", "EPBDSimpleCalcFlags", 0x03),
     FlagWord("*", "ETFlags", 0x07),
     ListIndex("*", "EcType"),
     ListIndex("*", "EfszType"),
-    ListIndex("*", "EnergySourceType"),
+    TextListIndex("*", "EnergySourceType", "IDS_ENERGYSOURCETYPES+"),
     Switch("*", "ExtendedGradient"),
     Switch("*", "ExtendedInside"),
     Switch("*", "ExtendedOutside"),
@@ -450,11 +462,11 @@ const std::vector<StoredFieldRange> TableRows = {
     Switch("*", "Nearest"),
     Codes("*", "PhotoAlbumMode", 0, 2),
     FlagWord("*", "PointFlags", 0x01),
-    ListIndex("*", "PumpType"),
+    TextListIndex("*", "PumpType", "IDS_COLLECTORPUMPTYPE+"),
     FlagWord("*", "RoundModeFlags", 0x07),
-    ListIndex("*", "ShadowMode"),
+    TextListIndex("*", "ShadowMode", "IDS_SHADOWMODES+"),
     Switch("*", "StreamIndex"),
-    ListIndex("*", "SunFactor"),
+    TextListIndex("*", "SunFactor", "IDS_SUNFACTOR+"),
     Switch("*", "SunShineFlag"),
     Codes("*", "SystemType", 0, 4),
     ListIndex("*", "TechnologyIndex"),
@@ -473,7 +485,7 @@ const std::vector<StoredFieldRange> TableRows = {
     Switch("*", "WallMassMode"),
     Codes("*", "WallType", 0, 2),
     Codes("*", "ZetaIndex", 0, 7),
-    ListIndex("*", "nFiltType"),
+    TextListIndex("*", "nFiltType", "IDS_WINDOWLEAKINGCAT+"),
     ListIndex("*", "qfhType"),
     ListIndex("*", "qftType"),
     ListIndex("*", "qfvType"),
@@ -850,7 +862,7 @@ const std::vector<StoredFieldRange> TableRows = {
     Switch("*", "GlassMode"),
     // A consumption of an energy source with a factor of its own: the
     // source's type (one of the 41) and its factor, as the options' factors.
-    Codes("UniqueConsumptionItem", "ID", 0, 40),
+    TextListIndex("UniqueConsumptionItem", "ID", "IDS_ENERGYSOURCETYPES+", 0),
     {"UniqueConsumptionItem", "EnergySourceFactor", 0, FactorLimit, ""},
 };
 
@@ -916,6 +928,29 @@ const RowIndex &Index()
 
 } // namespace
 
+double StoredFieldMax(const StoredFieldRange &row)
+{
+    if (!row.ListKeys)
+        return row.Max;
+    // The lists' lengths, counted once in the base language the program
+    // carries: what its dialogs offer, whichever language is chosen.
+    static const QHash<QByteArray, int> lengths = [] {
+        QHash<QByteArray, int> counted;
+        const TLanguage base = BuiltinLanguage();
+        for (const StoredFieldRange &r : Rows) {
+            if (!r.ListKeys || counted.contains(r.ListKeys))
+                continue;
+            const QString keys = QString::fromLatin1(r.ListKeys);
+            int n = 0;
+            while (base.Texts.count(keys + QString::number(n)))
+                ++n;
+            counted.insert(r.ListKeys, n);
+        }
+        return counted;
+    }();
+    return lengths.value(row.ListKeys) - 1;
+}
+
 double StoredMagnitudeFloor(const StoredFieldRange &row)
 {
     // What another program computed and an import reads may carry that
@@ -949,7 +984,7 @@ bool WithinCodeSet(const StoredFieldRange &row, double value)
         return false;
     if (row.Code == StoredCodeSet::Bits)
         return (quint32(qint32(value)) & ~row.Bits) == 0;
-    if (value < row.Min || value > row.Max)
+    if (value < row.Min || value > StoredFieldMax(row))
         return false;
     return row.Values.empty() || std::find(row.Values.begin(), row.Values.end(), qint32(value)) != row.Values.end();
 }
@@ -995,7 +1030,7 @@ QString RangeText(const StoredFieldRange *row)
         range = (row->AboveMin ? QStringLiteral("> ") : QString::fromUtf8("≥ ")) + Number(row->Min);
     else
         range = (row->AboveMin ? QStringLiteral("> ") : QString()) + Number(row->Min) + QStringLiteral(" .. ") +
-                Number(row->Max);
+                Number(StoredFieldMax(*row));
     if (!unit.isEmpty())
         range += QLatin1Char(' ') + unit;
     return QStringLiteral(" (") + range + QLatin1Char(')');

@@ -39,7 +39,15 @@ struct StoredFieldRange {
     StoredCodeSet Code = StoredCodeSet::None;
     std::uint32_t Bits = 0;
     std::vector<std::int32_t> Values = {};
+    // An index into one of the program's lists of texts: the keys of its
+    // entries are ListKeys followed by 0, 1, ... ("IDS_VATISTREETTYPES+").
+    // The index lies within Min .. the list's last entry, as the base
+    // language the program carries lists them; Max is not used.
+    const char *ListKeys = nullptr;
 };
+
+// The largest value the row holds: Max, or the last entry of its list.
+double StoredFieldMax(const StoredFieldRange &row);
 
 // The smallest magnitude other than 0 a stored quantity of the row holds: no
 // input gives a length, area, volume, mass or coefficient below it, and a

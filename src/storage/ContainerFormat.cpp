@@ -409,6 +409,26 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
         if (groupType == 0 && groupOf && e.GroupID != 0 && e.GroupID != -1 && groupIds.count(e.GroupID))
             found << QStringLiteral("%1 lies in group %2 of another kind").arg(entryText(e)).arg(e.GroupID);
     }
+    // The groups of a type form a tree: a group's parents lead to the top
+    // level, never back to the group itself (two groups that exchanged
+    // their identifiers would hang the tree up anew).
+    std::map<std::pair<qint16, qint32>, const TProjektDBTableItem *> groupEntries;
+    for (const TProjektDBTableItem &e : table)
+        if (!e.IsDeleted() && isGroupType && isGroupType(e.Type))
+            groupEntries.emplace(std::pair{e.Type, e.ID}, &e);
+    for (const auto &[key, group] : groupEntries) {
+        qint32 parent = group->GroupID;
+        for (size_t steps = 0; parent != 0 && parent != -1 && steps <= groupEntries.size(); ++steps) {
+            if (parent == key.second) {
+                found << QStringLiteral("group %1 lies in itself: it is its own ancestor").arg(entryText(*group));
+                break;
+            }
+            const auto up = groupEntries.find({key.first, parent});
+            if (up == groupEntries.end())
+                break;
+            parent = up->second->GroupID;
+        }
+    }
     if (kinds.Project && (projectData != 1 || projectOptions != 1))
         found << QStringLiteral("the project has %1 data and %2 options entries, not one each")
                      .arg(projectData)

@@ -549,6 +549,16 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
         if (m_table[i].Type == ItemCode::RoomGroup || m_table[i].Type == ItemCode::PanelGroup)
             group = i;
     ASSERT_NE(group, size_t(-1)) << "the sample has no group";
+    // A group within another group of its type, and that parent.
+    size_t child = size_t(-1), parent = size_t(-1);
+    for (size_t i = 0; i < m_table.size() && parent == size_t(-1); ++i)
+        if (m_table[i].Type == ItemCode::RoomGroup && m_table[i].GroupID > 0)
+            for (size_t j = 0; j < m_table.size(); ++j)
+                if (m_table[j].Type == ItemCode::RoomGroup && m_table[j].ID == m_table[i].GroupID) {
+                    child = i;
+                    parent = j;
+                }
+    ASSERT_NE(parent, size_t(-1)) << "the sample has no room group within another";
     const auto poke16 = [](QByteArray &f, qint64 at, qint16 v) { qToLittleEndian<qint16>(v, f.data() + at); };
     const auto poke32 = [](QByteArray &f, qint64 at, qint32 v) { qToLittleEndian<qint32>(v, f.data() + at); };
     struct Case {
@@ -565,6 +575,14 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
          "holds a record"},
         {"a group that is not there", [&](QByteArray &f) { poke32(f, DmgTableRecord(c) + DmgFieldGroup, 999999); },
          "which is not there"},
+        {"a group its own parent", [&](QByteArray &f) { poke32(f, DmgTableRecord(group) + DmgFieldGroup, m_table[group].ID); },
+         "its own ancestor"},
+        {"a group and its parent that exchanged their identifiers",
+         [&](QByteArray &f) {
+             poke32(f, DmgTableRecord(child) + DmgFieldID, m_table[parent].ID);
+             poke32(f, DmgTableRecord(parent) + DmgFieldID, m_table[child].ID);
+         },
+         "its own ancestor"},
         {"a control character in a name", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldName, 1); },
          "control characters"},
         {"a name of 33 characters",

@@ -13,6 +13,7 @@
 #include "core/Languages.h"
 #include "core/Stream.h"
 #include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/certificate/ETZone.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/EnergyItem.h"
@@ -22,6 +23,7 @@
 #include "hydraulics/network/Hydraulic.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
@@ -712,4 +714,105 @@ TEST_F(ImpossibleValueTest, TheRangeFindingOfARecordNamesKindFieldAndValueInTheR
                                + kind)
             << finding.toStdString();
     }
+}
+
+// An index into one of the program's lists of texts bounded by the list: one
+// just past its last entry and one far past it are refused, naming kind,
+// name, field, value and the list's bounds; the last entry itself is not.
+TEST_F(ImpossibleValueTest, AnIndexPastItsListIsDamageWithKindNameFieldAndValue)
+{
+    const auto building = [](const std::function<void(Building &)> &change) {
+        return [change](DBItem &item) { change(dynamic_cast<Building &>(item)); };
+    };
+    const auto firstUnit = [](Building &b) -> TETZone & {
+        TETZone *unit = ETZoneRecord(b, 0);
+        EXPECT_NE(unit, nullptr);
+        return *unit;
+    };
+    // The first energy system of the building with a consumption table row.
+    const auto tableRow = [](Building &b) -> TConsumptionTableItem * {
+        for (const auto &system : b.Systems[0])
+            if (auto *energy = dynamic_cast<EnergyBuildingSystem *>(system.get()))
+                if (!energy->Item().EnergyConsumptions.TableItems.isEmpty())
+                    return &energy->Item().EnergyConsumptions.TableItems[0];
+        return nullptr;
+    };
+    struct Case {
+        const char *What;
+        std::function<void(DBItem &)> Change;
+        const char *Finding; // after the out-of-range text; empty: none
+    };
+    const Case cases[] = {
+        {"the registry's construction street type of 22 in a list of 22", building([](Building &b) {
+             b.EQAdmin.Construction.VATIStreetType = 22;
+         }), "Construction.VATIStreetType = 22 (-2 .. 21)"},
+        {"the registry's construction street type of 32767", building([](Building &b) {
+             b.EQAdmin.Construction.VATIStreetType = 32767;
+         }), "Construction.VATIStreetType = 32767 (-2 .. 21)"},
+        {"the registry's construction street type of 21, the list's last", building([](Building &b) {
+             b.EQAdmin.Construction.VATIStreetType = 21;
+         }), ""},
+        {"the reference building's filter type of 3 in a list of 3", building([](Building &b) {
+             b.RefBuilding2023.nFiltType = 3;
+         }), "RefBuilding2023.nFiltType = 3 (-1 .. 2)"},
+        {"the reference building's cooling type of 1000", building([](Building &b) {
+             b.RefBuilding2023.CoolingSEERType = 1000;
+         }), "RefBuilding2023.CoolingSEERType = 1000 (-1 .. 6)"},
+        {"a certificate's purpose of 6 in a list of 6", building([&](Building &b) {
+             firstUnit(b).Doc.PurposeOfMaking = 6;
+         }), "ETZoneDoc.PurposeOfMaking = 6 (-1 .. 5)"},
+        {"a certificate auditor's street type of 1000", building([&](Building &b) {
+             firstUnit(b).Doc.Auditor.StreetType = 1000;
+         }), "Auditor.StreetType = 1000 (-1 .. 21)"},
+        {"a consumption table row's energy category of 25 in a list of 25", building([&](Building &b) {
+             TConsumptionTableItem *row = tableRow(b);
+             ASSERT_NE(row, nullptr) << "the sample's building has no consumption table row";
+             row->ID = 25;
+         }), "ConsumptionTableItem.ID = 25 (-1 .. 24)"},
+        {"a consumption table row's energy category of 32767", building([&](Building &b) {
+             TConsumptionTableItem *row = tableRow(b);
+             ASSERT_NE(row, nullptr);
+             row->ID = 32767;
+         }), "ConsumptionTableItem.ID = 32767 (-1 .. 24)"},
+    };
+    const QString outOfRange = Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        std::unique_ptr<DBItem> loaded;
+        const size_t index = FirstOf<DBItem>(ItemCode::Building, [](DBItem &) { return true; }, loaded);
+        ASSERT_NE(index, size_t(-1));
+        c.Change(*loaded);
+        const QString kind = QStringLiteral("%1 \"%2\"")
+                                 .arg(QLatin1String(FindKindByItemCode(ItemCode::Building)->ClassName), m_table[index].Name);
+        const QString finding = CheckRecord(index, Written(*loaded));
+        EXPECT_EQ(finding, *c.Finding ? outOfRange + QLatin1Char(' ') + QString::fromUtf8(c.Finding)
+                                            + QStringLiteral("\nrekord ") + kind
+                                      : QString())
+            << finding.toStdString();
+    }
+    // The planner's street type of the project data.
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        if (m_table[i].Type != ItemCode::ProjektData)
+            continue;
+        TProjektData data;
+        MyMemoryStream in(RecordOf(i));
+        ASSERT_TRUE(data.ReadStream(in));
+        for (const qint16 type : {qint16(22), qint16(1000)}) {
+            data.AuditorStreetType = type;
+            MyMemoryStream out;
+            data.WriteStream(out);
+            const QString finding = CheckProjektDataRecord(out.Data());
+            EXPECT_TRUE(finding.startsWith(outOfRange + QStringLiteral(" Planer.StreetType = %1 (-1 .. 21)").arg(type)))
+                << finding.toStdString();
+        }
+        data.AuditorStreetType = 21;
+        MyMemoryStream out;
+        data.WriteStream(out);
+        EXPECT_EQ(CheckProjektDataRecord(out.Data()), QString());
+    }
+    // Every list a row names has its entries in the base language.
+    for (const StoredFieldRange &row : StoredFieldRanges())
+        if (row.ListKeys) {
+            EXPECT_GE(StoredFieldMax(row), 0) << row.ListKeys;
+        }
 }

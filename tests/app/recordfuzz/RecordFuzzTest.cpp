@@ -4,9 +4,11 @@
 // same record, an end tag that comes early, a tag this version does not
 // know, a length that is off, a chunk pushed inside the one before it, the
 // record ended after a whole chunk, a small whole number set outside what a
-// code holds, a float set to a size no input gives, any two bytes
+// code holds, an index just and far past the end of its list, a float set to
+// a size no input gives, any two bytes
 // overwritten), and the item table's fields are damaged (an identifier
-// turned into another entry's of the same type among them).
+// turned into another entry's of the same type, a group its own parent and
+// a group and its parent that exchanged their identifiers among them).
 //
 // The opening checks a record first against the file's checksum list
 // (storage/ContainerFormat.h, which every save and commit writes), then by
@@ -456,6 +458,25 @@ void FuzzMutants(const QByteArray &bytes, const std::vector<qint64> &top, const 
             memcpy(small.data() + at, &values[tiny % 4], 4);
             sink(small, {}, QStringLiteral("tiny %1 ").arg(double(values[tiny % 4])) + FuzzWhere(bytes, starts, at));
         }
+    }
+    // An index just past the end of one of the program's lists of texts
+    // (the list's length) and far past any (1000, 32767), at the small whole
+    // numbers (0 .. 40) spread over the record.
+    static const std::vector<quint16> pastLists = [] {
+        std::set<quint16> lengths = {1000, 0x7FFF};
+        for (const StoredFieldRange &row : StoredFieldRanges())
+            if (row.ListKeys)
+                lengths.insert(quint16(StoredFieldMax(row) + 1));
+        return std::vector<quint16>(lengths.begin(), lengths.end());
+    }();
+    int indexes = 0;
+    for (qint64 at = 2; at + 2 <= bytes.size() && indexes < 80; ++at) {
+        if (FuzzShortAt(bytes, at) > 40 || at % spread != 1 % spread)
+            continue;
+        const quint16 past = pastLists[size_t(indexes++) % pastLists.size()];
+        QByteArray index = bytes;
+        FuzzSetShort(index, at, past);
+        sink(index, {}, QStringLiteral("index past its list %1 ").arg(past) + FuzzWhere(bytes, starts, at));
     }
     // Any two bytes, with a value that breaks structure more often than
     // not: 0, all ones, or random.
@@ -1681,6 +1702,39 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
             }
         }
     }
+    // A group its own ancestor: its own parent, and a group and its parent
+    // that exchanged their identifiers (the child then lies in itself).
+    // Moved so, a group is damage, never a move.
+    const auto isGroupType = [](qint16 type) {
+        int kindCount = 0;
+        const DBItemKind *kinds = DBItemKinds(&kindCount);
+        for (int k = 0; k < kindCount; ++k)
+            if (kinds[k].GroupCode == type && kinds[k].ItemCode != type)
+                return type != ItemCode::ProjektData && type != 1;
+        return false;
+    };
+    // Every group; with the stride every k-th group from the first.
+    int ownAncestors = 0, groupsSeen = 0;
+    for (qint64 n = 0; n < count; ++n) {
+        const qint16 type = qFromLittleEndian<qint16>(image.constData() + record(n) + 1);
+        if (!isGroupType(type) || groupsSeen++ % stride != 0)
+            continue;
+        const qint32 id = PeekInt32(image, record(n) + 73), parentID = PeekInt32(image, record(n) + 3);
+        QByteArray own = image;
+        PokeInt32(own, record(n) + 3, id);
+        tryFile(own, QStringLiteral("group entry %1 its own parent").arg(n), Kind::Damage);
+        ++ownAncestors;
+        for (qint64 m = 0; m < count && parentID > 0; ++m) {
+            if (qFromLittleEndian<qint16>(image.constData() + record(m) + 1) != type || PeekInt32(image, record(m) + 73) != parentID)
+                continue;
+            QByteArray exchanged = image;
+            PokeInt32(exchanged, record(n) + 73, parentID);
+            PokeInt32(exchanged, record(m) + 73, id);
+            tryFile(exchanged, QStringLiteral("group entry %1 and its parent %2 exchanged their ids").arg(n).arg(m), Kind::Damage);
+            ++ownAncestors;
+        }
+    }
+    EXPECT_GT(ownAncestors, 0) << "the sample has no group";
     // The header's table offset, and the file cut.
     for (qint32 offset : {0, 19, 21, 4096, qint32(image.size()), qint32(image.size()) + 100, -1}) {
         QByteArray file = image;
@@ -1691,7 +1745,8 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
         tryFile(image.left(image.size() - cut), QStringLiteral("cut by %1").arg(cut), Kind::Damage);
     std::cout << "tables: mutants " << mutants << ", refused " << refused << ", read whole " << readWhole
               << " (a name turned into another " << renamed << ", moved into another group or to the top level " << moved
-              << ", an identifier turned into a free one " << renumbered << "), lost " << lost << "\n";
+              << ", an identifier turned into a free one " << renumbered << "), lost " << lost
+              << "; of them groups their own ancestors " << ownAncestors << "\n";
     EXPECT_GT(refused, mutants / 2);
     EXPECT_EQ(lost, 0) << lostCases.join(QLatin1Char('\n')).toStdString();
 }
