@@ -7,6 +7,7 @@
 #include "app/automation/AutomationInstall.h"
 #include "app/automation/DDEEngine.h"
 #include "app/automation/TcpCommandServer.h"
+#include "app/starterdb/StarterDatabases.h"
 #include "app/startup/MainForm.h"
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
@@ -119,7 +120,10 @@ void PutUnknownChunk(const QString &file, qint16 type)
 {
     const QFileInfo info(file);
     TDataModuleForm project(info.absolutePath() + QLatin1Char('/'), info.fileName(), false, ContainerKind::Project);
-    ASSERT_TRUE(project.FindFirstInGroup(type, NoID) || project.FindFirstInGroup(type, 0));
+    const auto entry = std::find_if(project.Table().begin(), project.Table().end(),
+                                    [&](const TProjektDBTableItem &e) { return e.Type == type && !e.IsDeleted(); });
+    ASSERT_TRUE(entry != project.Table().end());
+    ASSERT_TRUE(project.FindItem(type, entry->GroupID, entry->Name));
     MyMemoryStream stream;
     project.ReadCurrentItem(stream);
     QByteArray record = stream.Data();
@@ -397,8 +401,9 @@ TEST_F(ProjectOpenFailureTest, DamageFoundAtTheOpeningOpensReadOnlyAndTheClosing
 
 // A project that opens with something to tell: a file or a folder the
 // program may not write, or a record holding data this version does not
-// read (the project data's, a room's). The window opens it read-only and
-// says why in its box and its title; over DDE and TCP the opening answers
+// read (the project data's, a room's, a building's). The window opens it
+// read-only and says why in one box and its title; over DDE and TCP the
+// opening answers
 // "ok"/"OK" with what and why, since the project is open. An edit is
 // refused with the reason, and neither a save nor the closing writes a
 // byte, nor leaves anything beside the file.
@@ -423,6 +428,19 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
          [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nProjektData"); }},
         {"Újabb szoba.kxp", [](const QString &file) { PutUnknownChunk(file, ItemCode::Room); },
          [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nRoom \"Nappali\""); }},
+        // The sample's building: its check reads the project's building
+        // tree, the building itself among them, to judge its record.
+        {"Újabb épület.kxp",
+         [](const QString &file) {
+             ASSERT_TRUE(QFile::remove(file));
+             const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
+                                                                    file, ContainerKind::Project, PrepareStarterItem);
+             ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+             PutUnknownChunk(file, ItemCode::Building);
+         },
+         [](const QString &) {
+             return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nBuilding \"Családi ház\"");
+         }},
     };
     const QString readOnly = Languages().TextOrKey(QStringLiteral("IDS_CONTAINERREADONLY"));
     ServedWindow served(*m_form, m_data.filePath(QStringLiteral("dde")));
@@ -446,7 +464,7 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
         ASSERT_TRUE(m_form->OpenProjectFile(file, false));
         ASSERT_TRUE(Program().Project);
         EXPECT_TRUE(Program().Project->IsReadOnly());
-        EXPECT_TRUE(Shown().join(QLatin1Char('|')).contains(why)) << Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Shown().filter(why).size(), 1) << Shown().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(m_form->windowTitle().contains(Languages().TextOrKey(QStringLiteral("IDS_READONLYCAPTION"))))
             << m_form->windowTitle().toStdString();
         try {
@@ -498,3 +516,4 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
         SetWritableCheck({});
     }
 }
+
