@@ -7,6 +7,7 @@
 #include "app/automation/AutomationInstall.h"
 #include "app/automation/DDEEngine.h"
 #include "app/automation/TcpCommandServer.h"
+#include "app/automation/gbXMLServerImport.h"
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/MainForm.h"
 #include "core/DBItem.h"
@@ -443,6 +444,7 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
          }},
     };
     const QString readOnly = Languages().TextOrKey(QStringLiteral("IDS_CONTAINERREADONLY"));
+    InstallgbXMLServerServices();
     ServedWindow served(*m_form, m_data.filePath(QStringLiteral("dde")));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -498,19 +500,24 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
         EXPECT_FALSE(Program().Project);
         unchanged();
 
-        // TCP the same.
+        // TCP the same: the options and a gbXML import are refused with
+        // the reason, not with what the import could not make of it.
         const QList<ServedWindow::Said> said =
             served.Tcp(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>"
-                                      "<Command ID=\"ReadProjectOptions\" Data=\"%2\"/><Command ID=\"CloseProject\"/>")
-                           .arg(file.toHtmlEscaped(), QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps")));
-        ASSERT_EQ(said.size(), 3);
+                                      "<Command ID=\"ReadProjectOptions\" Data=\"%2\"/>"
+                                      "<Command ID=\"ReadgbXML\" Data=\"%3\"/><Command ID=\"CloseProject\"/>")
+                           .arg(file.toHtmlEscaped(), QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps"),
+                                QStringLiteral(KV_TEST_DATA "/gbxml/OneRoom.xml")));
+        ASSERT_EQ(said.size(), 4);
         EXPECT_EQ(said[0].Status, QStringLiteral("OK")) << said[0].Errors.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(said[0].Errors.contains(why)) << said[0].Errors.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(said[1].Status, QStringLiteral("Error"));
-        EXPECT_TRUE(std::any_of(said[1].Errors.begin(), said[1].Errors.end(),
-                                [&](const QString &e) { return e.startsWith(readOnly) && e.contains(why); }))
-            << said[1].Errors.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(said[2].Status, QStringLiteral("OK")) << said[2].Errors.join(QLatin1Char('|')).toStdString();
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_EQ(said[i].Status, QStringLiteral("Error"));
+            EXPECT_TRUE(!said[i].Errors.isEmpty() && std::all_of(said[i].Errors.begin(), said[i].Errors.end(), [&](const QString &e) {
+                return e.startsWith(readOnly) && e.contains(why);
+            })) << i << ": " << said[i].Errors.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(said[3].Status, QStringLiteral("OK")) << said[3].Errors.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(Program().Project);
         unchanged();
         SetWritableCheck({});
