@@ -1206,3 +1206,23 @@ TEST_F(DamagedProjectTest, ADamagedNetworkListIsRefusedWhenTheProjectOpens)
             return;
     }
 }
+
+// The project's identifier is a UUID or none: one character of it damaged
+// is damage of the options' record, not an identifier handed on.
+TEST_F(DamagedProjectTest, AProjectIdentifierThatIsNoUUIDIsRefused)
+{
+    const size_t index = EntryOf(TProjektOptions::ItemType);
+    const QByteArray record = RecordOf(index);
+    TProjektOptions options;
+    MyMemoryStream stream(record);
+    ASSERT_TRUE(options.ReadFromStream(stream));
+    ASSERT_FALSE(options.UUIDString.isEmpty());
+    const QByteArray text = options.UUIDString.toUtf8();
+    const qsizetype at = record.indexOf(text);
+    ASSERT_GT(at, 0) << "the identifier's bytes in the record";
+    for (const qsizetype character : {qsizetype(0), qsizetype(9), text.size() - 1}) {
+        QByteArray damaged = record;
+        damaged[at + character] = '?';
+        ExpectRefused(index, WithRecord(index, damaged), QStringLiteral("'?' at %1").arg(character), "IDS_UUIDNOTAUUID");
+    }
+}
