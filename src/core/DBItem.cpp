@@ -234,6 +234,13 @@ bool TellUnreadDataOnce(const QString &file, const QString &text)
     return true;
 }
 
+UnreadDataNoticesAside::UnreadDataNoticesAside() : m_told(Program().Slot<UnreadDataNotices>().Told) {}
+
+UnreadDataNoticesAside::~UnreadDataNoticesAside()
+{
+    Program().Slot<UnreadDataNotices>().Told = std::move(m_told);
+}
+
 void TellUnreadData(const QString &file, const QString &item)
 {
     TellUnreadDataOnce(file, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item);

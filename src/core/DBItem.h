@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -191,6 +192,20 @@ void TellUnreadData(const QString &file, const QString &item);
 // message, told once per opening (a later item's reading tells no more).
 // False when it was told already.
 bool TellUnreadDataOnce(const QString &file, const QString &text);
+// While it lives, the readers' notices of data this version does not read
+// mark no file as told: for readings whose prompts nobody sees (the record
+// check of an opening, which reads records a second time to judge them), so
+// that the notice the opening gives is still given.
+class UnreadDataNoticesAside {
+public:
+    UnreadDataNoticesAside();
+    ~UnreadDataNoticesAside();
+    UnreadDataNoticesAside(const UnreadDataNoticesAside &) = delete;
+    UnreadDataNoticesAside &operator=(const UnreadDataNoticesAside &) = delete;
+
+private:
+    QStringList m_told;
+};
 
 // The stored items whose records could not be read since the file was
 // opened, for the error list: their bytes stay as stored.

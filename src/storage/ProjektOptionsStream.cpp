@@ -13,9 +13,19 @@
 #include "core/RecordReading.h"
 #include "core/Stream.h"
 
+#include <QRegularExpression>
+
 #include <exception>
 
 namespace {
+
+// The text of a UUID, with or without its braces.
+bool IsUuidText(const QString &text)
+{
+    static const QRegularExpression uuid(QStringLiteral(
+        "^(\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}|[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12})$"));
+    return uuid.match(text).hasMatch();
+}
 
 // One chunk of the writer: its length is filled in when the block ends.
 class Chunk {
@@ -525,9 +535,17 @@ void TProjektOptions::ReadChunks(MyMemoryStream &s, qint16 version)
             ReadDistrict(s, Energetic.DistrictHeating);
             ReadDistrict(s, Energetic.DistrictCooling);
             break;
-        case 32:
+        case 32: {
+            // A project's identifier is a UUID or none (one is made then):
+            // any other text is damage, never an identifier to hand on.
+            const qint64 at = s.Position();
             s.ReadString(UUIDString);
+            if (!UUIDString.isEmpty() && !IsUuidText(UUIDString))
+                throw Exception(Languages().TextOrKey(QStringLiteral("IDS_UUIDNOTAUUID")) + QStringLiteral(" \"")
+                                + UUIDString + QLatin1Char('"'))
+                    .SetOffset(at);
             break;
+        }
         case 33:
             StreamReadShort(s, Heating.PlusInfiltration);
             StreamReadFloat(s, Heating.PlusAirChangeFact);

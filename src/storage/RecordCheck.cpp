@@ -58,7 +58,8 @@ std::map<qint16, ProjectRecordCheck> &ProjectRecordChecks()
 
 
 // What the readers would have told the user while a record is checked: the
-// check tells it once, with the record's place.
+// check tells it once, with the record's place. Nor does a notice of data
+// this version does not read count as told: the opening tells it.
 class QuietPrompts : public PromptService {
 public:
     int MessageBox(QObject *, const QString &text, int flags, const QString &) override
@@ -68,6 +69,9 @@ public:
         return buttons == MB_OK ? IDOK : buttons == MB_YESNO ? IDNO : IDCANCEL;
     }
     QStringList Texts;
+
+private:
+    const UnreadDataNoticesAside m_notices;
 };
 
 QString Text(const char *key)

@@ -114,7 +114,7 @@ TEST_F(OptionsStreamTest, Version17HasSevenFloatsPerHourAndKeepsDif3)
         for (int h = 0; h < 24; ++h)
             c.Floats({30.0f, 1, 2, 3, 4, 5, 6});
     });
-    b.Chunk(32, [](ItemBytes &c) { c.String("id-17"); }).End();
+    b.Chunk(32, [](ItemBytes &c) { c.String("6f1c2e3a-17aa-4c7b-9e21-0d5b8a9f1c17"); }).End();
     TProjektOptions o = Read(b.Bytes());
     EXPECT_EQ(o.Meteorology.Name, QStringLiteral("Nyár"));
     for (const TProjektOptions::SunHour &u : o.Meteorology.Sun) {
@@ -396,14 +396,14 @@ TEST_F(OptionsProjectTest, ReloadingAfterUndoAndRedoGivesTheRestoredItemInPlace)
 TEST_F(OptionsProjectTest, ItemsWithoutChunks29And36LoadWithTheirOldMeaning)
 {
     auto p = NewProject(QStringLiteral("old.kxp"));
-    SetOptionsItem(*p, ItemBytes().Short(16).Chunk(32, [](ItemBytes &c) { c.String("id"); }).End().Bytes());
+    SetOptionsItem(*p, ItemBytes().Short(16).Chunk(32, [](ItemBytes &c) { c.String("0f8fad5b-d9cb-469f-a165-70867728950e"); }).End().Bytes());
     TProjektOptions o(Defaults);
     ASSERT_FALSE(o.GetDinPressureFromDN());
     ASSERT_EQ(o.Energetic.CoolingInSus, 0);
     ASSERT_TRUE(o.LoadFromProject(*p));
     EXPECT_TRUE(o.GetDinPressureFromDN());
     EXPECT_EQ(o.Energetic.CoolingInSus, 1);
-    EXPECT_EQ(o.UUIDString, QStringLiteral("id"));
+    EXPECT_EQ(o.UUIDString, QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
 }
 
 TEST_F(OptionsProjectTest, AMissingIdentifierIsMadeAndStoredWithoutSavingTheFile)

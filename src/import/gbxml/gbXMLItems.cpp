@@ -568,6 +568,10 @@ bool gbXMLMain::ImportIntoProject()
 {
     if (!Context.Project)
         throw Exception(QStringLiteral("Not opened project!"));
+    // A project that may not change is refused with why, before any item
+    // fails to be made in it for that reason.
+    if (Context.Project->IsReadOnly())
+        throw Exception(Context.Project->ReadOnlyText());
     RefuseWithoutSpaces();
     // The server never asks anybody.
     Interactive = false;

@@ -192,7 +192,11 @@ protected:
         DmgWriteFile(m_sample.Folder.filePath(name), bytes);
         auto project = std::make_unique<TDataModuleForm>(m_sample.Folder.path() + QLatin1Char('/'), name, false,
                                                          ContainerKind::Project);
+        // As the program's opening checks it: as the program's project,
+        // which the readers of some kinds read more of.
+        Program().Project = project.get();
         damaged = CheckAndMarkContainerRecords(*project);
+        Program().Project = nullptr;
         return project;
     }
 
@@ -1093,14 +1097,24 @@ TEST_F(DamagedProjectTest, AProjectDataRecordOfTodaysTextsUnderAnOlderWordIsNeve
 // A chunk its kind does not know is told, and the project opens read-only
 // for it, so that no save moves or drops it; the other chunks of the record
 // are still checked whole: beside it, a chunk repeated or grown is refused,
-// in the project data, the options and an item alike.
+// in the project data, the options and every kind of item alike. Told in
+// one box, for the building too, whose check reads the project's buildings.
 TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsStillCheckedWhole)
 {
     const QByteArray unknown = QByteArray::fromHex("0903" "0400" "01020304"); // tag 777, four bytes
-    for (qint16 type : {ItemCode::ProjektData, qint16(TProjektOptions::ItemType), ItemCode::Room}) {
+    // Every kind of record the sample holds but the network list, whose
+    // chunks are its networks.
+    std::set<qint16> types;
+    for (const TProjektDBTableItem &e : m_table)
+        if (e.Length > 0 && !IsRecordChecksumsEntry(e) && e.Type != NetworkListItemCode)
+            types.insert(e.Type);
+    ASSERT_TRUE(types.count(ItemCode::Building));
+    for (qint16 type : types) {
         const size_t index = EntryOf(type);
         const QByteArray record = RecordOf(index);
         const auto chunks = DmgChunks(record);
+        if (chunks.size() < 3 && type != ItemCode::Building)
+            continue; // no chunk between two others to put it before
         ASSERT_GE(chunks.size(), 3u);
         QByteArray withUnknown = record;
         withUnknown.insert(chunks[1].first, unknown);
@@ -1112,9 +1126,9 @@ TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsSti
             for (const DamagedRecord &d : damaged)
                 ADD_FAILURE() << d.Message.toStdString();
             EXPECT_TRUE(project->IsReadOnly());
-            EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [](const auto &m) {
+            EXPECT_EQ(std::count_if(m_prompts.Messages.begin(), m_prompts.Messages.end(), [](const auto &m) {
                 return m.Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")));
-            }));
+            }), 1);
             // An edit says why it is refused.
             try {
                 project->CreateItem(ItemCode::Room, NoID, QStringLiteral("Új szoba"));
@@ -1136,7 +1150,7 @@ TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsSti
                 ASSERT_TRUE(options.ReadFromStream(stream));
                 options.WriteToStream(again);
             } else {
-                std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Room));
+                std::unique_ptr<DBItem> item(CreateDBItem(FindKindByItemCode(type)->FactoryType));
                 ASSERT_TRUE(project->FindItem(type, m_table[index].GroupID, m_table[index].Name));
                 ASSERT_TRUE(item->LoadFromRecord(*project));
                 MyMemoryStream written;
@@ -1153,10 +1167,15 @@ TEST_F(DamagedProjectTest, AnUnknownChunkIsToldAndKeptAndTheRestOfItsRecordIsSti
         QByteArray grown = withUnknown;
         grown.insert(at + size, QByteArray("\x11\x22\x33\x44", 4));
         qToLittleEndian<quint16>(quint16(DmgShort(grown, at + 2) + 4), grown.data() + at + 2);
+        // The readers of some kinds (a consumer's) meet the damage first and
+        // say so; the others' records do not write back the same.
+        const bool readerTells = type != ItemCode::ProjektData && type != TProjektOptions::ItemType
+                                 && type != ItemCode::Room && type != ItemCode::Building;
+        const char *key = readerTells ? nullptr : "IDS_RECORDNOTWHOLE";
         ExpectRefused(index, WithRecord(index, repeated), QStringLiteral("type %1, unknown chunk and a chunk repeated").arg(type),
-                      "IDS_RECORDNOTWHOLE");
+                      key);
         ExpectRefused(index, WithRecord(index, grown), QStringLiteral("type %1, unknown chunk and a chunk grown").arg(type),
-                      "IDS_RECORDNOTWHOLE");
+                      key);
         if (HasFailure())
             return;
     }
@@ -1203,5 +1222,25 @@ TEST_F(DamagedProjectTest, ADamagedNetworkListIsRefusedWhenTheProjectOpens)
         ExpectRefused(index, WithRecord(index, damaged), QString::fromLatin1(what));
         if (HasFailure())
             return;
+    }
+}
+
+// The project's identifier is a UUID or none: one character of it damaged
+// is damage of the options' record, not an identifier handed on.
+TEST_F(DamagedProjectTest, AProjectIdentifierThatIsNoUUIDIsRefused)
+{
+    const size_t index = EntryOf(TProjektOptions::ItemType);
+    const QByteArray record = RecordOf(index);
+    TProjektOptions options;
+    MyMemoryStream stream(record);
+    ASSERT_TRUE(options.ReadFromStream(stream));
+    ASSERT_FALSE(options.UUIDString.isEmpty());
+    const QByteArray text = options.UUIDString.toUtf8();
+    const qsizetype at = record.indexOf(text);
+    ASSERT_GT(at, 0) << "the identifier's bytes in the record";
+    for (const qsizetype character : {qsizetype(0), qsizetype(9), text.size() - 1}) {
+        QByteArray damaged = record;
+        damaged[at + character] = '?';
+        ExpectRefused(index, WithRecord(index, damaged), QStringLiteral("'?' at %1").arg(character), "IDS_UUIDNOTAUUID");
     }
 }

@@ -7,6 +7,8 @@
 #include "app/automation/AutomationInstall.h"
 #include "app/automation/DDEEngine.h"
 #include "app/automation/TcpCommandServer.h"
+#include "app/automation/gbXMLServerImport.h"
+#include "app/starterdb/StarterDatabases.h"
 #include "app/startup/MainForm.h"
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
@@ -119,7 +121,10 @@ void PutUnknownChunk(const QString &file, qint16 type)
 {
     const QFileInfo info(file);
     TDataModuleForm project(info.absolutePath() + QLatin1Char('/'), info.fileName(), false, ContainerKind::Project);
-    ASSERT_TRUE(project.FindFirstInGroup(type, NoID) || project.FindFirstInGroup(type, 0));
+    const auto entry = std::find_if(project.Table().begin(), project.Table().end(),
+                                    [&](const TProjektDBTableItem &e) { return e.Type == type && !e.IsDeleted(); });
+    ASSERT_TRUE(entry != project.Table().end());
+    ASSERT_TRUE(project.FindItem(type, entry->GroupID, entry->Name));
     MyMemoryStream stream;
     project.ReadCurrentItem(stream);
     QByteArray record = stream.Data();
@@ -397,8 +402,9 @@ TEST_F(ProjectOpenFailureTest, DamageFoundAtTheOpeningOpensReadOnlyAndTheClosing
 
 // A project that opens with something to tell: a file or a folder the
 // program may not write, or a record holding data this version does not
-// read (the project data's, a room's). The window opens it read-only and
-// says why in its box and its title; over DDE and TCP the opening answers
+// read (the project data's, a room's, a building's). The window opens it
+// read-only and says why in one box and its title; over DDE and TCP the
+// opening answers
 // "ok"/"OK" with what and why, since the project is open. An edit is
 // refused with the reason, and neither a save nor the closing writes a
 // byte, nor leaves anything beside the file.
@@ -423,8 +429,22 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
          [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nProjektData"); }},
         {"Újabb szoba.kxp", [](const QString &file) { PutUnknownChunk(file, ItemCode::Room); },
          [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nRoom \"Nappali\""); }},
+        // The sample's building: its check reads the project's building
+        // tree, the building itself among them, to judge its record.
+        {"Újabb épület.kxp",
+         [](const QString &file) {
+             ASSERT_TRUE(QFile::remove(file));
+             const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
+                                                                    file, ContainerKind::Project, PrepareStarterItem);
+             ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+             PutUnknownChunk(file, ItemCode::Building);
+         },
+         [](const QString &) {
+             return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nBuilding \"Családi ház\"");
+         }},
     };
     const QString readOnly = Languages().TextOrKey(QStringLiteral("IDS_CONTAINERREADONLY"));
+    InstallgbXMLServerServices();
     ServedWindow served(*m_form, m_data.filePath(QStringLiteral("dde")));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -446,7 +466,7 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
         ASSERT_TRUE(m_form->OpenProjectFile(file, false));
         ASSERT_TRUE(Program().Project);
         EXPECT_TRUE(Program().Project->IsReadOnly());
-        EXPECT_TRUE(Shown().join(QLatin1Char('|')).contains(why)) << Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Shown().filter(why).size(), 1) << Shown().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(m_form->windowTitle().contains(Languages().TextOrKey(QStringLiteral("IDS_READONLYCAPTION"))))
             << m_form->windowTitle().toStdString();
         try {
@@ -480,21 +500,27 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
         EXPECT_FALSE(Program().Project);
         unchanged();
 
-        // TCP the same.
+        // TCP the same: the options and a gbXML import are refused with
+        // the reason, not with what the import could not make of it.
         const QList<ServedWindow::Said> said =
             served.Tcp(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>"
-                                      "<Command ID=\"ReadProjectOptions\" Data=\"%2\"/><Command ID=\"CloseProject\"/>")
-                           .arg(file.toHtmlEscaped(), QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps")));
-        ASSERT_EQ(said.size(), 3);
+                                      "<Command ID=\"ReadProjectOptions\" Data=\"%2\"/>"
+                                      "<Command ID=\"ReadgbXML\" Data=\"%3\"/><Command ID=\"CloseProject\"/>")
+                           .arg(file.toHtmlEscaped(), QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps"),
+                                QStringLiteral(KV_TEST_DATA "/gbxml/OneRoom.xml")));
+        ASSERT_EQ(said.size(), 4);
         EXPECT_EQ(said[0].Status, QStringLiteral("OK")) << said[0].Errors.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(said[0].Errors.contains(why)) << said[0].Errors.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(said[1].Status, QStringLiteral("Error"));
-        EXPECT_TRUE(std::any_of(said[1].Errors.begin(), said[1].Errors.end(),
-                                [&](const QString &e) { return e.startsWith(readOnly) && e.contains(why); }))
-            << said[1].Errors.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(said[2].Status, QStringLiteral("OK")) << said[2].Errors.join(QLatin1Char('|')).toStdString();
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_EQ(said[i].Status, QStringLiteral("Error"));
+            EXPECT_TRUE(!said[i].Errors.isEmpty() && std::all_of(said[i].Errors.begin(), said[i].Errors.end(), [&](const QString &e) {
+                return e.startsWith(readOnly) && e.contains(why);
+            })) << i << ": " << said[i].Errors.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(said[3].Status, QStringLiteral("OK")) << said[3].Errors.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(Program().Project);
         unchanged();
         SetWritableCheck({});
     }
 }
+
