@@ -23,6 +23,7 @@
 #include "storage/ContainerFileIO.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
+#include "support/SampleFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,6 +31,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <stdexcept>
@@ -434,9 +436,9 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
         {"Újabb épület.kxp",
          [](const QString &file) {
              ASSERT_TRUE(QFile::remove(file));
-             const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
-                                                                    file, ContainerKind::Project, PrepareStarterItem);
-             ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+             // The sample as the build makes it, its radiators from the
+             // starter catalogue beside it.
+             ASSERT_TRUE(BuildSampleFiles(QFileInfo(file).absolutePath() + QStringLiteral("/Kalvend32.kxd"), file));
              PutUnknownChunk(file, ItemCode::Building);
          },
          [](const QString &) {
