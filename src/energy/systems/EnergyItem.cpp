@@ -363,6 +363,10 @@ QString TEnergyItem::GetColumnText(const TListHeaderFormatCol &column, float def
     // A system that lacks a choice gets no consumption: it shows no figure.
     if ((column.ID == 2 || column.ID == 3 || column.ID >= 6) && !MissingChoices().empty())
         return QStringLiteral("-");
+    // Nor one its rules' calculation does not give: the total is the area
+    // times the specific value, which stays 0 there.
+    if ((column.ID == 2 || column.ID == 3) && !SpecificFiguresGiven().PrimaryEnergy)
+        return QStringLiteral("-");
     switch (column.ID) {
     case 0:
         return Name;

@@ -219,6 +219,10 @@ public:
     // What the class and the renewable-share checks take of the building and
     // of the top building of its part chain (from the project, when given).
     EnergyCategoryInput GetCategoryInput(const TProjektOptions &options, TDataModuleForm *project) const;
+    // The specific heat-loss coefficient, where it was calculated: a
+    // building without heated volume has none (its calculation stops there
+    // and leaves SpecificLoss 0).
+    std::optional<float> GetSpecificLoss() const;
     // The specific heat-loss coefficient against its limit at the options'
     // level, as the description and the copy give them. A building without
     // heated volume has neither (its calculation stops there); the limit is

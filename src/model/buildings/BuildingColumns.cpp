@@ -354,7 +354,11 @@ QString Building::FillCategoryColumn(const TListHeaderFormatCol &column, const A
     case 20: return value(EnergeticPower);
     case 21: return value(GetRadiationUtilizationFactor());
     case 22: return value(ISRGSum / 1000 + QSIDSum);
-    case 23: return value(SpecificLoss[0]);
+    case 23: {
+        // The q of a building without volume was not calculated.
+        const std::optional<float> q = GetSpecificLoss();
+        return q ? value(*q) : QStringLiteral("-");
+    }
     case 24: return value(dTWinter);
     case 25: return value(tAverage);
     case 26: return value(TempGrad);
@@ -366,14 +370,21 @@ QString Building::FillCategoryColumn(const TListHeaderFormatCol &column, const A
     }
 }
 
+std::optional<float> Building::GetSpecificLoss() const
+{
+    if (!(TotalVolume() > 0))
+        return std::nullopt;
+    return SpecificLoss[0];
+}
+
 Building::SpecificLossAgainstLimit Building::GetSpecificLossAgainstLimit(const TProjektOptions &options) const
 {
     SpecificLossAgainstLimit q;
     const int index = GetSpecificLossLimitIndex(options);
     q.LevelNamed = index >= 1 && index <= 3;
-    if (!(TotalVolume() > 0))
+    q.Loss = GetSpecificLoss();
+    if (!q.Loss)
         return q;
-    q.Loss = SpecificLoss[0];
     q.Limit = BuildingLimitAt(SpecificLoss, index);
     return q;
 }

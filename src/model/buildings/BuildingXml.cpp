@@ -707,8 +707,11 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
             WriteXmlAttrInt(v, QStringLiteral("Hour"), int(h));
         }
     }
+    // The q of a building without volume was not calculated: it is left
+    // out, as the limits below are.
     for (size_t i = 7; i < top.size(); ++i)
-        BldXmlWriteScaled(e, top[i]);
+        if (top[i].Target != &SpecificLoss[0] || GetSpecificLoss())
+            BldXmlWriteScaled(e, top[i]);
     // The requirement as the building dialog and the certificate show it.
     // The norm's index comes from the project options, which a file may have
     // set to any number: a level that is none of the three is left out, and

@@ -1,5 +1,10 @@
 #include "energy/systems/EnergyItem.h"
 
+#include "energy/systems/AiringEnergyItem.h"
+#include "energy/systems/HeatingEnergyItem.h"
+#include "energy/systems/LightingEnergyItem.h"
+#include "energy/systems/WaterHeatingEnergyItem.h"
+
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
@@ -217,6 +222,55 @@ TEST_F(EnergyItemTest, ListRowColumns)
     TListItem untouched;
     item.FillListItem(untouched, nullptr, 0, false, nullptr);
     EXPECT_TRUE(untouched.Caption.isEmpty());
+}
+
+// The 2023 calculation of heating, hot water and ventilation gives their
+// primary energy in the consumption record only: the list shows no total or
+// specific primary energy of theirs (the fields stay 0), while lighting's
+// stands, and the earlier rules' figures of all.
+TEST_F(EnergyItemTest, TheListShowsNoPrimaryEnergyTheSystemsRulesDoNotCalculate)
+{
+    ScopedProgramState state;
+    TProjektOptions options;
+    const ProjectContext context{nullptr, &options, nullptr};
+    TStokerItem generator;
+    generator.Share = 1;
+    THeatingEnergyItem heating(context);
+    heating.Stokers = {generator};
+    heating.SystemType = 4; // no regulation rows to choose
+    heating.UserFlags = THeatingEnergyItem::UserQfh | THeatingEnergyItem::UserQfv | THeatingEnergyItem::UserQft |
+                        THeatingEnergyItem::UserEfsz;
+    TWaterHeatingEnergyItem water(context);
+    water.Generators = {generator};
+    water.UserFlags |= TWaterHeatingEnergyItem::UserQfv | TWaterHeatingEnergyItem::UserQft;
+    TAiringEnergyItem airing(context);
+    TLightingEnergyItem lighting(context);
+    struct Case {
+        TEnergyItem *Item;
+        bool Given2023;
+    };
+    TListHeaderFormat format;
+    for (qint16 id : {0, 2, 3})
+        format.AddColumn(id).FloatFormat = 2;
+    for (const Case &c : {Case{&heating, false}, Case{&water, false}, Case{&airing, false}, Case{&lighting, true}}) {
+        TEnergyItem &item = *c.Item;
+        SCOPED_TRACE(testing::Message() << "kind " << int(item.Kind));
+        item.Area = 100;
+        item.SystemArea = 100;
+        for (qint16 mode : {qint16(1), qint16(0)}) {
+            item.Mode = mode;
+            ASSERT_TRUE(item.MissingChoicesText().isEmpty()) << mode << " " << item.MissingChoicesText().toStdString();
+            item.SpecificPrimerEnergy = mode == 0 || c.Given2023 ? 85.5f : 0;
+            const bool given = mode == 0 || c.Given2023;
+            for (bool reference : {false, true}) {
+                TListItem row;
+                item.FillListItem(row, &format, 0, reference, &options);
+                ASSERT_EQ(row.SubItems.size(), 2);
+                EXPECT_EQ(row.SubItems[0], given ? QStringLiteral("8.550") : QStringLiteral("-")) << mode;
+                EXPECT_EQ(row.SubItems[1], given ? QStringLiteral("85.500") : QStringLiteral("-")) << mode;
+            }
+        }
+    }
 }
 
 TEST_F(EnergyItemTest, CopyingAndSystemData)

@@ -430,6 +430,20 @@ TEST_F(BuildingColumnsTest, CategoryColumnsOfTheCertificateTables)
     }
 }
 
+TEST_F(BuildingColumnsTest, TheCertificateTablesGiveNoQOfABuildingWithoutVolume)
+{
+    // Its calculation stops before q and leaves it 0.
+    Building b = ListedBuilding();
+    b.Volume[2] = 0;
+    b.SpecificLoss = {0, 0, 0, 0};
+    AreaVectorItem area;
+    area.Area = 80;
+    TListHeaderFormatCol column;
+    ParseFormat(column, QStringLiteral("5.2f"));
+    column.ID = 23;
+    EXPECT_EQ(b.FillCategoryColumn(column, area), QStringLiteral("-"));
+}
+
 TEST_F(BuildingColumnsTest, PlainDescriptionOfAllSections)
 {
     const Building b = ListedBuilding();

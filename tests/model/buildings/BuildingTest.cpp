@@ -990,6 +990,31 @@ TEST_F(BuildingTest, XmlLimitIndexOutsideTheLevelsLeavesTheLimitOutWithAMessage)
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("IDS_BUILDINGXMLLIMITINDEX")));
 }
 
+TEST_F(BuildingTest, XmlLeavesOutTheQOfABuildingWithoutVolume)
+{
+    // Its calculation stops before q and leaves it 0; the volumes, the
+    // other results and the reader's field stay as they were.
+    Building b = SampleBuilding();
+    b.Volume = {0, 0, 0};
+    b.SpecificLoss = {0, 0, 0, 0};
+    XmlDocument doc;
+    const XmlNode e = WrittenBuilding(doc, b);
+    EXPECT_TRUE(e.ChildElement(QStringLiteral("CalculatedSpecificLoss")).IsNull());
+    EXPECT_EQ(e.ChildElement(QStringLiteral("TotalVolume")).Text(), QStringLiteral("0"));
+    EXPECT_FALSE(e.ChildElement(QStringLiteral("EnergeticPower")).IsNull());
+    Building back;
+    QString path;
+    ASSERT_TRUE(back.ReadXML(e, path));
+    EXPECT_EQ(back.SpecificLoss, b.SpecificLoss);
+    EXPECT_FALSE(back.GetSpecificLoss());
+
+    b.Volume = {300, 10, 310};
+    b.SpecificLoss[0] = 0.41f;
+    XmlDocument withVolume;
+    EXPECT_EQ(WrittenBuilding(withVolume, b).ChildElement(QStringLiteral("CalculatedSpecificLoss")).Text(),
+              QStringLiteral("0.41"));
+}
+
 TEST_F(BuildingTest, XmlReaderThatFailsPartWayChangesNothing)
 {
     const char *const failing[] = {
