@@ -31,6 +31,7 @@
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/NetworkMessages.h"
 #include "hydraulics/network/NormalSection.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/CellFormat.h"
@@ -736,6 +737,66 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     QString undo;
     EXPECT_TRUE(project.UndoCaption(undo));
     EXPECT_EQ(undo, Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
+    form.reset();
+}
+
+// A section the user added to the sample that joins nothing: the calculate
+// command calculates the rest and the error list names the section with its
+// note, also after the list checks the project again while the network is
+// shown.
+TEST_F(StarterFilesTest, TheCalculateCommandListsTheSamplesSectionThatJoinsNothing)
+{
+    InstallProgramHooks();
+    const QString folder = PrepareDatabases();
+    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
+                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                       ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->FormCreate({}));
+    ASSERT_TRUE(form->OpenProjectFile(sample, false));
+    TDataModuleForm &project = *Program().Project;
+    const QString name = QString::fromUtf8("Háló-E—F5");
+    {
+        TNormalSection s;
+        s.SetName(name);
+        s.ResolveNameMacros();
+        s.Hydraulic.Tube.Type = QStringLiteral("Acélcső EN 10255 közepes");
+        s.Hydraulic.Tube.Length = s.Hydraulic.Tube.LengthOrigin = 5;
+        project.BeginSession(QStringLiteral("add"));
+        s.SetNameAndID(name, project.CreateItem(GraphNormalSection, NoID, name));
+        s.SaveToDB(project);
+        project.EndSession();
+    }
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog);
+        if (!setup)
+            return int(IDCANCEL);
+        setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        return setup->result();
+    });
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(form->NetworkMode);
+    const auto listed = [&] {
+        int found = 0;
+        for (const TGlobalErrorItem &e : GlobalMessages().Errors)
+            if (e.Kind == MsgUnconnectedSection && e.Name == name &&
+                e.Text.startsWith(QString::fromUtf8("A szakasz végei („Háló-E”, „F5”) nem kapcsolódnak")))
+                ++found;
+        return found;
+    };
+    EXPECT_EQ(listed(), 1);
+    GlobalMessages().CollectMissing();
+    EXPECT_EQ(listed(), 1);
+    // A recalculation lists it once more, not twice.
+    ASSERT_TRUE(form->Network->Calculate());
+    EXPECT_EQ(listed(), 1);
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(form->NetworkMode);
+    EXPECT_EQ(listed(), 0);
     form.reset();
 }
 
