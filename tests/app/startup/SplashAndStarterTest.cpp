@@ -190,6 +190,24 @@ TEST_F(SplashTest, AStartupMessageIsShownWithTheSplashClosed)
 
 class StarterFilesTest : public SampleKindsShellTest {
 protected:
+    // The sample project opened in a main window as a user opens it: the
+    // program's own hooks and the device database from the database folder.
+    void OpenTheSampleInAMainWindow(std::unique_ptr<TMainForm> &form)
+    {
+        InstallProgramHooks();
+        const QString folder = PrepareDatabases();
+        const StarterBuildResult d = BuildDeviceDatabase(
+            folder + QStringLiteral("Kalvend32.kxd"), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+        ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+        const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+        const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
+                                                           sample, ContainerKind::Project, PrepareStarterItem);
+        ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->FormCreate({}));
+        ASSERT_TRUE(form->OpenProjectFile(sample, false));
+        ASSERT_NE(Program().Project, nullptr);
+    }
     static void ComputeU(DBItem &item)
     {
         if (auto *panel = dynamic_cast<Panel *>(&item))
@@ -657,20 +675,8 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
 // results as one undoable step.
 TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
 {
-    InstallProgramHooks();
-    const QString folder = PrepareDatabases();
-    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
-                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
-                                                       ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-
-    auto form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(form->FormCreate({}));
-    ASSERT_TRUE(form->OpenProjectFile(sample, false));
-    ASSERT_NE(Program().Project, nullptr);
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleInAMainWindow(form));
     // The setup dialog shows the sample's network; OK as it stands.
     QString shownNetwork;
     int valveTables = 0;
@@ -746,18 +752,8 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
 // shown.
 TEST_F(StarterFilesTest, TheCalculateCommandListsTheSamplesSectionThatJoinsNothing)
 {
-    InstallProgramHooks();
-    const QString folder = PrepareDatabases();
-    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
-                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
-                                                       ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    auto form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(form->FormCreate({}));
-    ASSERT_TRUE(form->OpenProjectFile(sample, false));
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleInAMainWindow(form));
     TDataModuleForm &project = *Program().Project;
     const QString name = QString::fromUtf8("Háló-E—F5");
     {
@@ -805,18 +801,8 @@ TEST_F(StarterFilesTest, TheCalculateCommandListsTheSamplesSectionThatJoinsNothi
 // its dialog is stored with the network when the user leaves network mode.
 TEST_F(StarterFilesTest, ThePressureDifferenceAndVesselCommandsServeTheCalculatedSample)
 {
-    InstallProgramHooks();
-    const QString folder = PrepareDatabases();
-    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
-                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
-                                                       ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    auto form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(form->FormCreate({}));
-    ASSERT_TRUE(form->OpenProjectFile(sample, false));
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleInAMainWindow(form));
     QStringList differences;
     int vesselDialogs = 0;
     ScopedModalRunner runner([&](QDialog &dialog) {
