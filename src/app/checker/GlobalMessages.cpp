@@ -34,8 +34,9 @@ constexpr OpenableKind OpenableKinds[] = {
     {ItemCode::PressureDifference, FactoryType::PressureDifference},
 };
 
-// The network kinds, in the order of their table.
-constexpr qint32 NetworkKinds[] = {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 37, 26, 27,
+// The network kinds, in the order of their table; the graph's structure
+// (5 to 11) only its build finds, so a check of the project keeps them too.
+constexpr qint32 NetworkKinds[] = {5,  6,  7,  8,  9,  10, 11, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 37, 26, 27,
                                    28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 39, 12, 13, 14,
                                    TGlobalMessages::NetworkMediumKind, TGlobalMessages::NetworkNotConvergedKind,
                                    TGlobalMessages::NetworkPresettingKind};

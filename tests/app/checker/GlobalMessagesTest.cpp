@@ -444,12 +444,14 @@ TEST_F(CheckerTest, TheErrorListKeepsOneEntryPerProblemAndSeparatesTheNetworkKin
     C.AddError(12, 57, 1, QStringLiteral("D1"), QString(), QString());
     EXPECT_EQ(C.Errors.size(), 5u);
 
-    // While a calculated network is shown the cross-check keeps its entries.
+    // While a calculated network is shown the cross-check keeps its entries,
+    // those of its graph's structure (an unconnected consumer, a point) too.
     C.NetworkShown = [] { return true; };
     C.CollectMissing();
     QStringList lines = ErrorLines();
-    EXPECT_EQ(lines.size(), 3 + int(FixtureErrors.size()));
-    EXPECT_EQ(lines.mid(0, 3), (QStringList{QStringLiteral("15|47|C1||"), QStringLiteral("15|47|C1||"),
+    EXPECT_EQ(lines.size(), 5 + int(FixtureErrors.size()));
+    EXPECT_EQ(lines.mid(0, 5), (QStringList{QStringLiteral("5|47|C1||"), QStringLiteral("15|47|C1||"),
+                                            QStringLiteral("15|47|C1||"), QStringLiteral("11|53|P1||"),
                                             QStringLiteral("12|57|D1||")}));
     C.RemoveNetworkErrors();
     EXPECT_EQ(ErrorLines(), FixtureErrors);
@@ -463,7 +465,7 @@ TEST_F(CheckerTest, TheErrorListKeepsOneEntryPerProblemAndSeparatesTheNetworkKin
     C.RemoveNonNetworkErrors();
     EXPECT_EQ(ErrorLines(), QStringList{QStringLiteral("20|51|S1||")});
     for (int kind = 1; kind <= 39; ++kind)
-        EXPECT_EQ(TGlobalMessages::IsNetworkKind(kind), kind >= 12) << kind;
+        EXPECT_EQ(TGlobalMessages::IsNetworkKind(kind), kind >= 5) << kind;
     // The network elements' medium error is cleared with the network's, the
     // failed calculations are not.
     EXPECT_TRUE(TGlobalMessages::IsNetworkKind(TGlobalMessages::NetworkMediumKind));
@@ -657,10 +659,10 @@ TEST_F(CheckerTest, RemovalsByKindKeepTheOrderOfTheRest)
     };
     fill();
     C.RemoveNetworkErrors();
-    EXPECT_EQ(listed(), (QList<int>{1, 5, 11, 4, 10}));
+    EXPECT_EQ(listed(), (QList<int>{1, 4}));
     fill();
     C.RemoveNonNetworkErrors();
-    EXPECT_EQ(listed(), (QList<int>{12, 39, 23, 14}));
+    EXPECT_EQ(listed(), (QList<int>{12, 5, 39, 11, 23, 14, 10}));
     fill();
     C.DoneFlags = 0;
     C.ClearErrors();
@@ -722,11 +724,12 @@ TEST_F(CheckerTest, TheKindTreeGroupsTheKindsByTheirCategoryPathsWithCounts)
     C.CountKinds(&tree);
     EXPECT_EQ(KindTree(tree), counted);
     tree.topLevelItem(0)->setText(0, QStringLiteral("A [99]"));
-    C.RemoveNetworkErrors(); // 9 and 10 are no network kinds: nothing goes
+    C.RemoveNetworkErrors(); // 9 and 10 are the network's kinds: S1 goes
     C.AddError(2, 43, 0, QStringLiteral("FH-9"), QString(), QString());
     C.CountKinds(&tree);
-    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("A [7]"));
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("A [6]"));
     EXPECT_EQ(tree.topLevelItem(0)->child(0)->child(1)->text(0), QStringLiteral("K2 [3]"));
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->child(2)->text(0), QStringLiteral("K9 [0]"));
     for (const QString &line : KindTree(tree))
         EXPECT_EQ(line.count(QLatin1Char('[')), 1) << line.toStdString();
 }

@@ -31,6 +31,7 @@
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/NetworkMessages.h"
 #include "hydraulics/network/NormalSection.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/CellFormat.h"
@@ -189,6 +190,24 @@ TEST_F(SplashTest, AStartupMessageIsShownWithTheSplashClosed)
 
 class StarterFilesTest : public SampleKindsShellTest {
 protected:
+    // The sample project opened in a main window as a user opens it: the
+    // program's own hooks and the device database from the database folder.
+    void OpenTheSampleInAMainWindow(std::unique_ptr<TMainForm> &form)
+    {
+        InstallProgramHooks();
+        const QString folder = PrepareDatabases();
+        const StarterBuildResult d = BuildDeviceDatabase(
+            folder + QStringLiteral("Kalvend32.kxd"), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+        ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+        const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+        const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
+                                                           sample, ContainerKind::Project, PrepareStarterItem);
+        ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->FormCreate({}));
+        ASSERT_TRUE(form->OpenProjectFile(sample, false));
+        ASSERT_NE(Program().Project, nullptr);
+    }
     static void ComputeU(DBItem &item)
     {
         if (auto *panel = dynamic_cast<Panel *>(&item))
@@ -656,20 +675,8 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
 // results as one undoable step.
 TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
 {
-    InstallProgramHooks();
-    const QString folder = PrepareDatabases();
-    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
-                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
-                                                       ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-
-    auto form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(form->FormCreate({}));
-    ASSERT_TRUE(form->OpenProjectFile(sample, false));
-    ASSERT_NE(Program().Project, nullptr);
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleInAMainWindow(form));
     // The setup dialog shows the sample's network; OK as it stands.
     QString shownNetwork;
     int valveTables = 0;
@@ -739,23 +746,63 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     form.reset();
 }
 
+// A section the user added to the sample that joins nothing: the calculate
+// command calculates the rest and the error list names the section with its
+// note, also after the list checks the project again while the network is
+// shown.
+TEST_F(StarterFilesTest, TheCalculateCommandListsTheSamplesSectionThatJoinsNothing)
+{
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleInAMainWindow(form));
+    TDataModuleForm &project = *Program().Project;
+    const QString name = QString::fromUtf8("Háló-E—F5");
+    {
+        TNormalSection s;
+        s.SetName(name);
+        s.ResolveNameMacros();
+        s.Hydraulic.Tube.Type = QStringLiteral("Acélcső EN 10255 közepes");
+        s.Hydraulic.Tube.Length = s.Hydraulic.Tube.LengthOrigin = 5;
+        project.BeginSession(QStringLiteral("add"));
+        s.SetNameAndID(name, project.CreateItem(GraphNormalSection, NoID, name));
+        s.SaveToDB(project);
+        project.EndSession();
+    }
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog);
+        if (!setup)
+            return int(IDCANCEL);
+        setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        return setup->result();
+    });
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(form->NetworkMode);
+    const auto listed = [&] {
+        int found = 0;
+        for (const TGlobalErrorItem &e : GlobalMessages().Errors)
+            if (e.Kind == MsgUnconnectedSection && e.Name == name &&
+                e.Text.startsWith(QString::fromUtf8("A szakasz végei („Háló-E”, „F5”) nem kapcsolódnak")))
+                ++found;
+        return found;
+    };
+    EXPECT_EQ(listed(), 1);
+    GlobalMessages().CollectMissing();
+    EXPECT_EQ(listed(), 1);
+    // A recalculation lists it once more, not twice.
+    ASSERT_TRUE(form->Network->Calculate());
+    EXPECT_EQ(listed(), 1);
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(form->NetworkMode);
+    EXPECT_EQ(listed(), 0);
+    form.reset();
+}
+
 // The calculated sample's pressure difference between two points and its
 // expansion vessel, from the main window's commands: the vessel edited in
 // its dialog is stored with the network when the user leaves network mode.
 TEST_F(StarterFilesTest, ThePressureDifferenceAndVesselCommandsServeTheCalculatedSample)
 {
-    InstallProgramHooks();
-    const QString folder = PrepareDatabases();
-    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
-                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
-                                                       ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    auto form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(form->FormCreate({}));
-    ASSERT_TRUE(form->OpenProjectFile(sample, false));
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleInAMainWindow(form));
     QStringList differences;
     int vesselDialogs = 0;
     ScopedModalRunner runner([&](QDialog &dialog) {

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/NetworkMessages.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
@@ -44,7 +45,12 @@ public:
         GlobalMessages().AddError(m.Kind, m.ItemType, m.GroupID, m.Name, m.Path, m.Text, m.Record.Kind);
     }
     void ClearAll() override { GlobalMessages().ClearErrors(); }
-    void RemoveNetworkErrors() override { GlobalMessages().RemoveNetworkErrors(); }
+    // A calculation's start takes away the last calculation's entries; what
+    // the graph's build listed stands until the next build.
+    void RemoveNetworkErrors() override
+    {
+        std::erase_if(GlobalMessages().Errors, [](const TGlobalErrorItem &e) { return IsNetworkCalculationKind(e.Kind); });
+    }
 };
 
 // The indices into the secondary networks from root down to target; false
