@@ -366,7 +366,7 @@ void TDataModuleForm::Open(bool create)
         if (m_kind != ContainerKind::Project)
             for (const DamagedRecord &record : CheckRecordChecksumsOf(*this)) {
                 MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
-                ShowMessageBox(nullptr, ErrorText("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message,
+                ShowMessageBox(nullptr, RecordDamagedText(*this) + QLatin1Char('\n') + record.Message,
                                MB_ICONEXCLAMATION, record.Name);
             }
     } else if (m_table.empty() && offset != ContainerHeaderSize && m_image.size() > ContainerHeaderSize
@@ -1369,7 +1369,7 @@ void TDataModuleForm::ReadCurrentItem(TStream &stream)
     const TProjektDBTableItem *e = CurrentEntry();
     if (e && !m_damagedRecords.empty())
         if (const QString damage = CurrentRecordDamage(); !damage.isEmpty())
-            throw Exception(ErrorText("IDS_RECORDDAMAGED") + QLatin1Char('\n') + damage);
+            throw Exception(RecordDamagedText(*this) + QLatin1Char('\n') + damage);
     if (!e || e->Length <= 0)
         return;
     if (e->Offset < 0 || qint64(e->Offset) + e->Length > m_image.size())

@@ -654,6 +654,11 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QSt
     return damaged;
 }
 
+QString RecordDamagedText(const TDataModuleForm &container)
+{
+    return Text(container.HoldsDatabase() ? "IDS_RECORDDAMAGEDDB" : "IDS_RECORDDAMAGED");
+}
+
 std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container)
 {
     QStringList unread;
@@ -662,7 +667,7 @@ std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &contain
         container.MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
         if (container.FindItem(record.Type, record.GroupID, record.Name))
             NoteUnreadableRecord(container, record.Name, record.Message);
-        ShowMessageBox(nullptr, Text("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
+        ShowMessageBox(nullptr, RecordDamagedText(container) + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
                        record.Name);
     }
     // Data this version does not read (a newer program's): a save could

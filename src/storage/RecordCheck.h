@@ -135,6 +135,10 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 // chunks their kind does not read (a newer program's data).
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QStringList *unreadData = nullptr);
 
+// The words before a damaged record's message: the file opens read-only,
+// named as a database or a project as the container is.
+QString RecordDamagedText(const TDataModuleForm &container);
+
 // Checks the container's records and marks those that are not whole as
 // damaged in it: it then opens read-only, each is listed with the
 // unreadable records of the error list and told (one message each), and
