@@ -661,8 +661,11 @@ QString RecordDamagedText(const TDataModuleForm &container)
 
 std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container)
 {
+    // A database keeps the chunks it does not read and writes them back
+    // (its items tell them as they read them); only a project opens
+    // read-only for them.
     QStringList unread;
-    std::vector<DamagedRecord> damaged = CheckContainerRecords(container, &unread);
+    std::vector<DamagedRecord> damaged = CheckContainerRecords(container, container.HoldsDatabase() ? nullptr : &unread);
     for (const DamagedRecord &record : damaged) {
         container.MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
         if (container.FindItem(record.Type, record.GroupID, record.Name))

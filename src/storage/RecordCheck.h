@@ -143,7 +143,9 @@ QString RecordDamagedText(const TDataModuleForm &container);
 // damaged in it: it then opens read-only, each is listed with the
 // unreadable records of the error list and told (one message each), and
 // reading one of them raises rather than give its kind's empty item.
-// Records that hold data this version does not read make it read-only too
-// (MarkUnreadData), told once with the records that hold it. Returns the
+// In a project, records that hold data this version does not read make it
+// read-only too (MarkUnreadData), told once with the records that hold it;
+// a database keeps such data and writes it back. A project's opening runs
+// it, a database's opening (TDataModuleForm) runs it itself. Returns the
 // records marked damaged.
 std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container);
