@@ -241,9 +241,10 @@ UnreadDataNoticesAside::~UnreadDataNoticesAside()
     Program().Slot<UnreadDataNotices>().Told = std::move(m_told);
 }
 
-void TellUnreadData(const QString &file, const QString &item)
+void TellUnreadData(const QString &file, const QString &item, bool database)
 {
-    TellUnreadDataOnce(file, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item);
+    const QString key = database ? QStringLiteral("IDS_UNREADDATAKEPTDB") : QStringLiteral("IDS_UNREADDATAKEPT");
+    TellUnreadDataOnce(file, Languages().TextOrKey(key) + QLatin1Char('\n') + item);
 }
 
 void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message)
@@ -332,7 +333,7 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
             throw;
         }
         if (read && !m_keptChunks.empty())
-            TellUnreadData(container.SourceFileName(), m_name);
+            TellUnreadData(container.SourceFileName(), m_name, container.HoldsDatabase());
         return read;
     } catch (const Exception &e) {
         m_keptChunks.clear();

@@ -187,7 +187,8 @@ void ForgetUnreadDataNotices();
 // does not read; item names where. A database keeps such chunks and a save
 // writes them back at the record's end; a project opens read-only for them
 // instead (its opening's record check tells that with TellUnreadDataOnce).
-void TellUnreadData(const QString &file, const QString &item);
+// The words name a database where database is true, else a project.
+void TellUnreadData(const QString &file, const QString &item, bool database);
 // The same for a file that opens read-only for it: text is the whole
 // message, told once per opening (a later item's reading tells no more).
 // False when it was told already.

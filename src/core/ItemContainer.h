@@ -22,6 +22,9 @@ public:
     virtual void MarkCurrentChanged() = 0;
     // The file the entries come from, named in read errors; empty when none.
     virtual QString SourceFileName() const { return QString(); }
+    // True for a database (materials, structures, devices), whose notices
+    // name a database rather than a project.
+    virtual bool HoldsDatabase() const { return false; }
     // The current entry's type, group and identifier, for the error list;
     // false when the container cannot tell.
     virtual bool CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id) const { return false; }

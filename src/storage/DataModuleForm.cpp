@@ -362,13 +362,10 @@ void TDataModuleForm::Open(bool create)
     if (!m_readOnly || m_readOnlyReason != ReadOnlyReason::Damaged) {
         CheckTable(offset);
         // A project's records are checked by the opening of the project,
-        // the databases' here: against their checksum list.
+        // the databases' here, as whole as a project's: a damaged record is
+        // told now, not first when an item reads it.
         if (m_kind != ContainerKind::Project)
-            for (const DamagedRecord &record : CheckRecordChecksumsOf(*this)) {
-                MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
-                ShowMessageBox(nullptr, ErrorText("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message,
-                               MB_ICONEXCLAMATION, record.Name);
-            }
+            CheckAndMarkContainerRecords(*this);
     } else if (m_table.empty() && offset != ContainerHeaderSize && m_image.size() > ContainerHeaderSize
                && m_image.at(ContainerHeaderSize) == TableBlockMarker) {
         // The header's offset leads nowhere; a saved file holds its table
@@ -1369,7 +1366,7 @@ void TDataModuleForm::ReadCurrentItem(TStream &stream)
     const TProjektDBTableItem *e = CurrentEntry();
     if (e && !m_damagedRecords.empty())
         if (const QString damage = CurrentRecordDamage(); !damage.isEmpty())
-            throw Exception(ErrorText("IDS_RECORDDAMAGED") + QLatin1Char('\n') + damage);
+            throw Exception(RecordDamagedText(*this) + QLatin1Char('\n') + damage);
     if (!e || e->Length <= 0)
         return;
     if (e->Offset < 0 || qint64(e->Offset) + e->Length > m_image.size())

@@ -198,6 +198,7 @@ public:
     void NoOperation() override {}
     void MarkCurrentChanged() override;
     QString SourceFileName() const override { return m_fileName; }
+    bool HoldsDatabase() const override { return m_kind != ContainerKind::Project; }
 
     // Changing entries.
     qint32 CreateItem(qint16 type, qint32 group, const QString &name);

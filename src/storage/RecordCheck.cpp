@@ -654,15 +654,23 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QSt
     return damaged;
 }
 
+QString RecordDamagedText(const TDataModuleForm &container)
+{
+    return Text(container.HoldsDatabase() ? "IDS_RECORDDAMAGEDDB" : "IDS_RECORDDAMAGED");
+}
+
 std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container)
 {
+    // A database keeps the chunks it does not read and writes them back
+    // (its items tell them as they read them); only a project opens
+    // read-only for them.
     QStringList unread;
-    std::vector<DamagedRecord> damaged = CheckContainerRecords(container, &unread);
+    std::vector<DamagedRecord> damaged = CheckContainerRecords(container, container.HoldsDatabase() ? nullptr : &unread);
     for (const DamagedRecord &record : damaged) {
         container.MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
         if (container.FindItem(record.Type, record.GroupID, record.Name))
             NoteUnreadableRecord(container, record.Name, record.Message);
-        ShowMessageBox(nullptr, Text("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
+        ShowMessageBox(nullptr, RecordDamagedText(container) + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
                        record.Name);
     }
     // Data this version does not read (a newer program's): a save could

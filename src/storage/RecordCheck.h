@@ -135,11 +135,17 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 // chunks their kind does not read (a newer program's data).
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QStringList *unreadData = nullptr);
 
+// The words before a damaged record's message: the file opens read-only,
+// named as a database or a project as the container is.
+QString RecordDamagedText(const TDataModuleForm &container);
+
 // Checks the container's records and marks those that are not whole as
 // damaged in it: it then opens read-only, each is listed with the
 // unreadable records of the error list and told (one message each), and
 // reading one of them raises rather than give its kind's empty item.
-// Records that hold data this version does not read make it read-only too
-// (MarkUnreadData), told once with the records that hold it. Returns the
+// In a project, records that hold data this version does not read make it
+// read-only too (MarkUnreadData), told once with the records that hold it;
+// a database keeps such data and writes it back. A project's opening runs
+// it, a database's opening (TDataModuleForm) runs it itself. Returns the
 // records marked damaged.
 std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container);

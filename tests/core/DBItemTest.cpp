@@ -483,6 +483,32 @@ TEST_F(DBItemTest, AnUnknownChunkSurvivesASaveByteForByte)
     EXPECT_EQ(prompts.Messages.size(), 2);
 }
 
+// The same notice from a database names a database, not a project.
+TEST_F(DBItemTest, AnUnknownChunkOfADatabaseIsToldAsTheDatabases)
+{
+    struct Container : FakeContainer {
+        bool Database = false;
+        bool HoldsDatabase() const override { return Database; }
+    };
+    const struct {
+        bool Database;
+        const char *Words;
+    } cases[] = {{true, "IDS_UNREADDATAKEPTDB\n"}, {false, "IDS_UNREADDATAKEPT\n"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.Words);
+        ForgetUnreadDataNotices();
+        ScriptedPrompts prompts;
+        Container c;
+        c.Database = k.Database;
+        c.Entry = Hex("3400 0100 0400 07000000 0900 0300 414243 0200 0400 0200 6100 0000");
+        TestItem item;
+        item.SetName("Fal");
+        ASSERT_TRUE(item.LoadFromRecord(c));
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_TRUE(prompts.Messages[0].Text.startsWith(k.Words)) << prompts.Messages[0].Text.toStdString();
+    }
+}
+
 // An unknown chunk inside a nested record has no place to go back to: the
 // item is not opened, and its bytes stay.
 TEST_F(DBItemTest, AnUnknownChunkInANestedRecordMakesTheItemUnreadable)

@@ -5,6 +5,7 @@
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "storage/RecordCheck.h"
 
 #include <random>
 
@@ -187,6 +188,30 @@ TEST_F(ChecksumListTest, AGroupMovedRenamedOrGivenAnotherIdentifierIsDamageOfThe
         // The rooms' records still read.
         ASSERT_TRUE(c->FindItem(Room, 0, QStringLiteral("s")));
         EXPECT_EQ(Read(*c), QByteArray("sss1"));
+    }
+}
+
+// A database's damaged record is told, and refused, as the database's:
+// it is the database that opens read-only, not a project.
+TEST_F(ChecksumListTest, ADamagedRecordOfADatabaseIsToldInTheDatabasesWords)
+{
+    QByteArray bytes = MakeFile(BuildRecordChecksums).Bytes;
+    const qsizetype at = bytes.indexOf("sss1");
+    ASSERT_GT(at, 0);
+    bytes[at + 3] = '2';
+    WriteAll(Path(QStringLiteral("m.kxm")), bytes);
+    auto c = Open(QStringLiteral("m.kxm"));
+    EXPECT_TRUE(c->IsReadOnly());
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("IDS_RECORDDAMAGEDDB\n")))
+        << m_prompts.Messages[0].Text.toStdString();
+    EXPECT_EQ(RecordDamagedText(*c), QStringLiteral("IDS_RECORDDAMAGEDDB"));
+    ASSERT_TRUE(c->FindItem(Room, 0, QStringLiteral("s")));
+    try {
+        Read(*c);
+        ADD_FAILURE() << "a damaged record was read";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IDS_RECORDDAMAGEDDB\n"))) << e.Message().toStdString();
     }
 }
 

@@ -637,6 +637,46 @@ TEST_F(FieldRangeTest, TheSampleAndTheStarterCataloguesOpenClean)
     }
 }
 
+// A database's record that its list covers but that its kind cannot take
+// whole (written so, cut short) is found when the database opens, told
+// then with the database's words, the item and the file, and the database
+// opens read-only; not first when an item reads it.
+TEST_F(FieldRangeTest, ADatabasesDamagedRecordIsToldWhenTheDatabaseOpens)
+{
+    const QString name = QStringLiteral("structures.kxm");
+    const StarterBuildResult built =
+        BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/fabric/Structures.xml"), m_sample.Folder.filePath(name),
+                              ContainerKind::PanelDB, PrepareStarterItem);
+    ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+    const QString folder = m_sample.Folder.path() + QLatin1Char('/');
+    QString item;
+    {
+        TDataModuleForm container(folder, name, false, ContainerKind::PanelDB);
+        ASSERT_FALSE(container.IsReadOnly());
+        const TProjektDBTableItem *cut = nullptr;
+        for (const TProjektDBTableItem &e : container.Table())
+            if (!e.IsDeleted() && e.Type == ItemCode::Panel && e.Length > 8)
+                cut = &e;
+        ASSERT_TRUE(cut);
+        item = cut->Name;
+        ASSERT_TRUE(container.FindItem(cut->Type, cut->GroupID, cut->Name));
+        TMemoryStream whole;
+        container.ReadCurrentItem(whole);
+        // Cut after its first chunks, the list written for the cut record.
+        TMemoryStream shorter(whole.Data().left(8));
+        container.WriteCurrentItem(shorter);
+    }
+    ScriptedPrompts prompts;
+    TDataModuleForm reopened(folder, name, false, ContainerKind::PanelDB);
+    EXPECT_TRUE(reopened.IsReadOnly());
+    EXPECT_TRUE(reopened.HasDamagedRecords());
+    const QString words = Languages().TextOrKey(QStringLiteral("IDS_RECORDDAMAGEDDB"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(words + QLatin1Char('\n'))) << prompts.Messages[0].Text.toStdString();
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(item)) << prompts.Messages[0].Text.toStdString();
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(name)) << prompts.Messages[0].Text.toStdString();
+}
+
 // The opening's range findings, whole: a record with one value outside its
 // range is refused with the text that names the kind and name, the class,
 // the field, the value and the range, the first in the record's order where
