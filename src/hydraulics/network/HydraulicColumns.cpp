@@ -127,7 +127,7 @@ bool GetColumnText(THydraulic &h, const TListHeaderFormatCol &column, QString &t
         text = SizeOrAuto(h.Tube.Size);
         break;
     case 5:
-        text = TranslateText(h.Tube.RecommendedSize);
+        text = Marked(Bit(h, ErrTubeSizeNone), TranslateText(h.Tube.RecommendedSize));
         break;
     case 6:
         text = value(h.Tube.Length);

@@ -4,6 +4,7 @@
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/HydraulicCalc.h"
+#include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/NetworkMedium.h"
 #include "storage/ProjektOptions.h"
 
@@ -124,6 +125,52 @@ TEST_F(PressureLossTest, APipeFromTheCatalogueGivesSpeedGradientAndLoss)
     // The cooling mode off: its losses are 0.
     EXPECT_EQ(h.Modes[1].TotalPressureLoss, 0);
     EXPECT_EQ(h.Modes[1].Speed, 0);
+}
+
+// A sizing that no size of the pipe type can satisfy keeps the size the pipe
+// had, and says so, rather than taking the largest.
+TEST_F(PressureLossTest, APipeThatNoSizeFitsKeepsItsSizeAndSaysSo)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    const struct {
+        qint16 SmallestDN;
+        float SpeedMax;
+    } cases[] = {{99, 0.5f}, {21, 0.5f}, {0, 0.1f}};
+    for (const auto &c : cases) {
+        options.Radiator.Hydraulic.TubeSizeMinimum = c.SmallestDN;
+        options.Radiator.Hydraulic.SpeedMax = c.SpeedMax;
+        options.Radiator.Hydraulic.PressureProMeterMax = 0;
+        THydraulic h = Element(KindRadiator, 500);
+        h.Tube.Type = QStringLiteral("Acél");
+        h.Tube.Length = 4;
+        h.Tube.RecommendedSize = QStringLiteral("DN15");
+        CalculatePressureLoss(h, StepAll, context);
+        EXPECT_EQ(h.CalcErrors, 1 << ErrTubeSizeNone) << c.SmallestDN;
+        EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15")) << c.SmallestDN;
+        EXPECT_EQ(h.Tube.DN, 15) << c.SmallestDN;
+        // The kept size's own figures, not none.
+        EXPECT_GT(h.Modes[0].TubePressureLoss, 0) << c.SmallestDN;
+        const QList<HydraulicErrorEntry> entries = ReportErrors(h, 35, 2, QStringLiteral("Nappali"), 1, 4,
+                                                                QStringLiteral("R1"), context);
+        ASSERT_EQ(entries.size(), 1) << c.SmallestDN;
+        EXPECT_EQ(entries[0].Kind, TubeSizeNoneCheckerKind);
+        EXPECT_TRUE(entries[0].Caption.contains(QStringLiteral("Acél"))) << entries[0].Caption.toStdString();
+        EXPECT_TRUE(entries[0].Caption.contains(QStringLiteral("DN15"))) << entries[0].Caption.toStdString();
+        EXPECT_EQ(GetErrorText(h), QStringLiteral("No pipe size meets the limits"));
+        // The one-pipe round's recommendation keeps it as well.
+        EXPECT_EQ(RecommendTubeSize(h, context), 15);
+        EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15"));
+    }
+    // A size that meets them is taken and nothing is told.
+    options.Radiator.Hydraulic.TubeSizeMinimum = 16;
+    options.Radiator.Hydraulic.SpeedMax = 0.5f;
+    THydraulic h = Element(KindRadiator, 500);
+    h.Tube.Type = QStringLiteral("Acél");
+    h.Tube.Length = 4;
+    h.Tube.RecommendedSize = QStringLiteral("DN15");
+    CalculatePressureLoss(h, StepAll, context);
+    EXPECT_EQ(h.CalcErrors, 0);
+    EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN20"));
 }
 
 TEST_F(PressureLossTest, MissingCatalogueItemsLeaveBitsNotStops)
