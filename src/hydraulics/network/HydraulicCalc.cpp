@@ -190,8 +190,12 @@ void RememberSize(const THydraulic &h, const TubeDBItem &tube, const QString &na
     memo.Index = index;
 }
 
-void SizeIsolation(THydraulic &h, const TubeDBItem &tube)
+// After the pipe's size is known: a size its type does not have is told, and
+// the insulation is sized for the pipe.
+void FinishPipe(THydraulic &h, const TubeDBItem &tube)
 {
+    if (!h.Tube.SizeInUse().isEmpty() && !TubeSizeInUse(h, tube))
+        SetBit(h, ErrTubeSizeUnknown);
     if (h.Isolation.Type.isEmpty())
         return;
     if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
@@ -246,7 +250,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
     if (noneFits) {
         SetBit(h, ErrTubeSizeNone);
         PipeValues(h, *tube);
-        SizeIsolation(h, *tube);
+        FinishPipe(h, *tube);
         return;
     }
     h.Tube.RecommendedSize = tube->GetLargerOfSizes(*sizes[0], *sizes[1]);
@@ -259,7 +263,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
         RememberSize(h, *tube, h.Tube.RecommendedSize, tube->FirstIndexOfSize(chosen[k]));
     }
     PipeValues(h, *tube, gradients);
-    SizeIsolation(h, *tube);
+    FinishPipe(h, *tube);
 }
 
 void PipeLosses(THydraulic &h, HydraulicCalcContext &context, PipeItemOf &pipe)
@@ -615,6 +619,8 @@ QString HydraulicErrorNote(const THydraulic &h, int bit)
         return SafeFormat(Tr(key), {h.Isolation.Type});
     case ErrIsolationSize:
         return SafeFormat(Tr(key), {h.Isolation.Type, TranslateText(h.Tube.SizeInUse())});
+    case ErrTubeSizeUnknown:
+        return SafeFormat(Tr(key), {h.Tube.Type, TranslateText(h.Tube.SizeInUse())});
     case ErrTubeSizeNone:
         return SafeFormat(Tr(key), {h.Tube.Type, h.Tube.SizeInUse().isEmpty()
                                                                    ? Tr(QStringLiteral("IDS_TUBESIZENONEKEPT"))
@@ -698,8 +704,9 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
         if (!(bits & (qint32(1) << n)))
             continue;
         const qint32 kind = n == ErrMediumUnusable ? MediumErrorCheckerKind
-                            : n == ErrTubeSizeNone ? TubeSizeNoneCheckerKind
-                                                   : 23 + n;
+                            : n == ErrTubeSizeNone    ? TubeSizeNoneCheckerKind
+                            : n == ErrTubeSizeUnknown ? TubeSizeUnknownCheckerKind
+                                                      : 23 + n;
         entries << entry(kind, HydraulicErrorNote(h, n));
     }
     for (int m = 0; m < 2; ++m)

@@ -75,10 +75,14 @@ enum HydraulicErrorBits : int {
     // No size of the pipe type meets the smallest DN and the limits of the
     // project options: the pipe keeps the size it had.
     ErrTubeSizeNone = 18,
+    // The pipe's size in use is not a size of its pipe type: the pipe has no
+    // figures to count.
+    ErrTubeSizeUnknown = 19,
 };
-constexpr int HydraulicErrorBitCount = 19;
-constexpr qint32 HeatingErrorMask = 0xDD5F | (1 << ErrMediumUnusable) | (1 << ErrTubeSizeNone);
-constexpr qint32 CoolingErrorMask = 0x16EAF | (1 << ErrMediumUnusable) | (1 << ErrTubeSizeNone);
+constexpr int HydraulicErrorBitCount = 20;
+constexpr qint32 PipeSizeErrorBits = (1 << ErrTubeSizeNone) | (1 << ErrTubeSizeUnknown);
+constexpr qint32 HeatingErrorMask = 0xDD5F | (1 << ErrMediumUnusable) | PipeSizeErrorBits;
+constexpr qint32 CoolingErrorMask = 0x16EAF | (1 << ErrMediumUnusable) | PipeSizeErrorBits;
 
 // The volume flow of a mode in m³/s: Volume / Ro / 3600; 0 when the mode is
 // not active or its density is not above 0.
@@ -191,6 +195,8 @@ constexpr qint32 MediumErrorCheckerKind = 41;
 // The checker kind of the bit of a pipe that no size fits (23 + 18 is the
 // medium error's).
 constexpr qint32 TubeSizeNoneCheckerKind = 54;
+// The checker kind of the bit of a pipe size its type does not have.
+constexpr qint32 TubeSizeUnknownCheckerKind = 55;
 
 // The checker kind of a presetting that leaves more than
 // PresettingTolerance of the pressure to throttle unbalanced.
@@ -216,8 +222,8 @@ bool HasPresettingImbalance(const THydraulic &h, int mode);
 QString PresettingImbalanceText(const THydraulic &h, int mode);
 
 // One consistency-checker entry of an element's error bit: kind 23 + bit,
-// MediumErrorCheckerKind for the medium error, TubeSizeNoneCheckerKind for
-// a pipe that no size fits.
+// MediumErrorCheckerKind for the medium error, TubeSizeNoneCheckerKind and
+// TubeSizeUnknownCheckerKind for the pipe size bits.
 struct HydraulicErrorEntry {
     qint32 Kind = 0;
     qint16 ItemType = 0;

@@ -152,12 +152,13 @@ TEST(HydraulicWarningKinds, EachIsNamedByTheWarningItself)
             return found == language.Texts.end() ? QString() : found->second;
         };
         std::set<QString> names;
-        // The bits below the medium's are kind 23 + bit; a pipe that no size
-        // fits has a kind of its own.
+        // The bits below the medium's are kind 23 + bit; the pipe size bits
+        // have kinds of their own.
         std::vector<std::pair<int, qint32>> kinds;
         for (int bit = 0; bit < ErrMediumUnusable; ++bit)
             kinds.emplace_back(bit, 23 + bit);
         kinds.emplace_back(ErrTubeSizeNone, TubeSizeNoneCheckerKind);
+        kinds.emplace_back(ErrTubeSizeUnknown, TubeSizeUnknownCheckerKind);
         for (const auto &[bit, kindNumber] : kinds) {
             SCOPED_TRACE(bit);
             const QString kind = text(QStringLiteral("IDS_GLOBALERRORS+%1").arg(kindNumber));

@@ -173,6 +173,33 @@ TEST_F(PressureLossTest, APipeThatNoSizeFitsKeepsItsSizeAndSaysSo)
     EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN20"));
 }
 
+// A pipe size its type does not have (a size typed or stored that the
+// catalogue lacks) gives the pipe no figures, and says so.
+TEST_F(PressureLossTest, APipeSizeItsTypeLacksIsTold)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    options.Consumer.Hydraulic.SpeedMax = 0.5f;
+    for (const bool chosen : {true, false}) {
+        THydraulic h = Element(KindConsumer, 500);
+        h.Tube.Type = QStringLiteral("Acél");
+        h.Tube.Length = 4;
+        (chosen ? h.Tube.Size : h.Tube.RecommendedSize) = QStringLiteral("DN99");
+        // The recommendation is worked out anew where no size is chosen.
+        CalculatePressureLoss(h, StepAll, context);
+        if (!chosen) {
+            EXPECT_EQ(h.CalcErrors, 0);
+            EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN20"));
+            continue;
+        }
+        EXPECT_EQ(h.CalcErrors, 1 << ErrTubeSizeUnknown);
+        EXPECT_EQ(h.Tube.DN, 0);
+        const QList<HydraulicErrorEntry> entries = ReportErrors(h, 47, 3, QStringLiteral("F1"), 1, 7, QString(), context);
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].Kind, TubeSizeUnknownCheckerKind);
+        EXPECT_TRUE(entries[0].Caption.contains(QStringLiteral("DN99"))) << entries[0].Caption.toStdString();
+    }
+}
+
 TEST_F(PressureLossTest, MissingCatalogueItemsLeaveBitsNotStops)
 {
     THydraulic none = Element(KindConsumer, 500);
