@@ -135,7 +135,7 @@ TEST_F(PressureLossTest, APipeThatNoSizeFitsKeepsItsSizeAndSaysSo)
     const struct {
         qint16 SmallestDN;
         float SpeedMax;
-    } cases[] = {{99, 0.5f}, {21, 0.5f}, {0, 0.1f}};
+    } cases[] = {{99, 0.5f}, {21, 0.5f}, {0, 0.1f}, {16, 0.5f}};
     for (const auto &c : cases) {
         options.Radiator.Hydraulic.TubeSizeMinimum = c.SmallestDN;
         options.Radiator.Hydraulic.SpeedMax = c.SpeedMax;
@@ -145,6 +145,12 @@ TEST_F(PressureLossTest, APipeThatNoSizeFitsKeepsItsSizeAndSaysSo)
         h.Tube.Length = 4;
         h.Tube.RecommendedSize = QStringLiteral("DN15");
         CalculatePressureLoss(h, StepAll, context);
+        if (c.SmallestDN == 16) {
+            // A size that meets them is taken and nothing is told.
+            EXPECT_EQ(h.CalcErrors, 0);
+            EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN20"));
+            continue;
+        }
         EXPECT_EQ(h.CalcErrors, 1 << ErrTubeSizeNone) << c.SmallestDN;
         EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15")) << c.SmallestDN;
         EXPECT_EQ(h.Tube.DN, 15) << c.SmallestDN;
@@ -161,16 +167,6 @@ TEST_F(PressureLossTest, APipeThatNoSizeFitsKeepsItsSizeAndSaysSo)
         EXPECT_EQ(RecommendTubeSize(h, context), 15);
         EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15"));
     }
-    // A size that meets them is taken and nothing is told.
-    options.Radiator.Hydraulic.TubeSizeMinimum = 16;
-    options.Radiator.Hydraulic.SpeedMax = 0.5f;
-    THydraulic h = Element(KindRadiator, 500);
-    h.Tube.Type = QStringLiteral("Acél");
-    h.Tube.Length = 4;
-    h.Tube.RecommendedSize = QStringLiteral("DN15");
-    CalculatePressureLoss(h, StepAll, context);
-    EXPECT_EQ(h.CalcErrors, 0);
-    EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN20"));
 }
 
 // A pipe size its type does not have (a size typed or stored that the
