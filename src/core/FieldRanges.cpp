@@ -221,6 +221,10 @@ const std::vector<StoredFieldRange> TableRows = {
     FlagWord("RenoDocItem", "Flags", 0x06),
     FlagWord("StokerItem", "Flags", 0x01),
     FlagWord("ZoneUsingType", "Flags", 0x0F),
+    // The switches of a network element's heating and cooling modes, as the
+    // binary record stores them (its XML form says only "yes" for on).
+    Switch("HeatingMode", "Active"),
+    Switch("CoolingMode", "Active"),
     Codes("Buffer", "Index", 0, 2),
     Codes("ConnectionPoint", "Index", 0, 1),
     Codes("FrameType", "Index", 0, 3),

@@ -88,6 +88,7 @@
 #include "energy/reports/BuildingPrintKinds.h"
 #include "energy/reports/CertificateReportMaker.h"
 
+#include <set>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -197,6 +198,20 @@ public:
             return {};
         }
         return modes;
+    }
+    QList<qint16> TubeSizeDNs() const override
+    {
+        std::set<qint16> dns;
+        for (const QString &type : TubeNames()) {
+            // A pipe whose record does not read has no sizes to offer.
+            try {
+                if (const TubeDBItem *tube = TubeCache().Get(type))
+                    for (const TubeSubType &size : tube->Sizes)
+                        dns.insert(size.DN);
+            } catch (const std::exception &) {
+            }
+        }
+        return QList<qint16>(dns.begin(), dns.end());
     }
 
 private:

@@ -97,6 +97,8 @@ public:
     // The using modes (0 to 8) that a valve type allows; none for an unknown
     // valve.
     virtual QList<int> ValveModes(const QString &valveType) const = 0;
+    // The DNs the pipe catalogue's sizes have, ascending, each once.
+    virtual QList<qint16> TubeSizeDNs() const = 0;
 };
 using HydraulicDeviceListsFactory = std::function<std::unique_ptr<HydraulicDeviceLists>()>;
 HydraulicDeviceListsFactory SetHydraulicDeviceListsFactory(HydraulicDeviceListsFactory factory);

@@ -112,6 +112,7 @@ public:
     {
         return valve == QLatin1String("RTL") ? QList<int>{0, 2, 3} : QList<int>{};
     }
+    QList<qint16> TubeSizeDNs() const override { return {}; }
 };
 
 TEST_F(HydraulicOptionsTest, PageChoicesSelectTheOptionsValues)

@@ -257,6 +257,10 @@ public:
     static constexpr qint32 UnreadableKind = 43;
     // A network element whose medium cannot be calculated with.
     static constexpr qint32 NetworkMediumKind = 41;
+    // A network pipe that no size of its type fits; it keeps its size.
+    static constexpr qint32 NetworkTubeSizeKind = 54;
+    // A network pipe whose size is not a size of its pipe type.
+    static constexpr qint32 NetworkTubeSizeUnknownKind = 55;
     // A network calculation that came to no end stores nothing.
     static constexpr qint32 NetworkNotConvergedKind = 42;
     // A line of the certificate checks of a building's certification unit.

@@ -33,7 +33,7 @@ bool ExpansionVesselSizing::Calculate(const MediumDBItem *medium, double operati
     return SizeVessel(operatingDensity, &store);
 }
 
-bool ExpansionVesselSizing::SizeVessel(double operatingDensity, TDeviceDataModuleForm *store)
+bool ExpansionVesselSizing::SizeVessel(double operatingDensity, TDeviceDataModuleForm *store, const QString &chosenSize)
 {
     ErrorBits = 0;
     CalculatedInitialPressure = 0;
@@ -84,6 +84,8 @@ bool ExpansionVesselSizing::SizeVessel(double operatingDensity, TDeviceDataModul
         if (tank && tank->GetBuildType() == BuildType) {
             if (tank->GetPressureLimit() < PressureMax)
                 ErrorBits |= TankTooWeak;
+            if (!chosenSize.isEmpty() && tank->FindSubType(chosenSize) < 0)
+                ErrorBits |= ChosenSizeNotInLine;
             const QString size = tank->SelectSizeForVolume(CalculatedVolume);
             const int index = tank->FindSubType(size);
             if (index >= 0 && tank->Sizes[size_t(index)].Volume >= CalculatedVolume)

@@ -23,9 +23,11 @@ struct ExpansionVesselSizing {
         NoMaximumPressure = 128,   // closed vessel without a positive maximum pressure
         // No size of the tank line holds the needed volume: no size is
         // recommended rather than one too small.
-        NoSizeLargeEnough = 256
+        NoSizeLargeEnough = 256,
+        // The size chosen for the vessel is not a size of its tank line.
+        ChosenSizeNotInLine = 512
     };
-    static constexpr int ErrorBitCount = 9;
+    static constexpr int ErrorBitCount = 10;
 
     // Inputs. BuildType follows TankBuildType (0 open ... 3 with pump).
     qint16 BuildType = 0;
@@ -56,8 +58,9 @@ struct ExpansionVesselSizing {
     // when no error bit is set.
     bool Calculate(const MediumDBItem *medium, double operatingDensity, TDeviceDataModuleForm &store);
     // The same with ExpansionCoefficient as it stands (its owner has worked
-    // it out, or it is given); without a store no tank line is found.
-    bool SizeVessel(double operatingDensity, TDeviceDataModuleForm *store);
+    // it out, or it is given); without a store no tank line is found. A
+    // chosen size (empty: none) must be one of the tank line's.
+    bool SizeVessel(double operatingDensity, TDeviceDataModuleForm *store, const QString &chosenSize = QString());
     // The texts of the set bits in rising order, each followed by CR LF.
     QString GetErrorText() const;
 

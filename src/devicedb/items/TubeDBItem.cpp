@@ -511,7 +511,9 @@ int TubeDBItem::SelectSizeIndexForFlow(double Q, double rho, double nu, float ve
             continue;
         return i;
     }
-    return end - 1;
+    // No size meets the limits: the largest would be a size the project's
+    // limits refuse, so none is chosen and the caller says so.
+    return -1;
 }
 
 std::vector<int> TubeDBItem::FirstSizeIndices() const

@@ -120,9 +120,12 @@ public:
     double GetFrictionFactor(const QString &name, double Q, double nu) const;
     double GetLimitReynolds(const QString &name) const;
     double GetPressureGradient(const QString &name, double Q, double rho, double nu) const;
+    // The smallest size of the DN range that meets the smallest DN and the
+    // limits; empty without sizes or when no size meets them.
     QString SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
-    // The index of the size SelectSizeForFlow names; -1 without sizes.
+    // The index of the size SelectSizeForFlow names; -1 without sizes or
+    // when no size meets the limits.
     // With a gradient limit, the chosen size's gradient at the velocity as
     // a double is worked out on the way: given somewhere to keep it, it is
     // kept there with the size's index, for the pipe values that follow.

@@ -95,7 +95,7 @@ bool TExpansionTank::Calculate(TMedium &medium)
             ExpansionCoefficient = 0;
         }
     }
-    return SizeVessel(medium.Ro, Program().DeviceDatabase.get());
+    return SizeVessel(medium.Ro, Program().DeviceDatabase.get(), Size);
 }
 
 void TExpansionTank::ReadFromStream(MyMemoryStream &stream)

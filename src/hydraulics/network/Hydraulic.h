@@ -192,6 +192,9 @@ public:
     // The "Hydraulic" element under parent.
     void WriteXML(XmlNode parent) const;
     bool ReadXML(const XmlNode &node);
+    // The problem of a mode switch of the binary record that is neither off
+    // nor on (its XML form tells only whether it is on); empty when none.
+    QString StoredSwitchProblem() const;
 
     // The bill-of-materials lines: the overflow valve of a pressure limiter,
     // the controller of a regulator, else pipe, insulation, valves and resists.

@@ -190,6 +190,23 @@ void RememberSize(const THydraulic &h, const TubeDBItem &tube, const QString &na
     memo.Index = index;
 }
 
+// After the pipe's size is known: a size its type does not have is told, and
+// the insulation is sized for the pipe.
+void FinishPipe(THydraulic &h, const TubeDBItem &tube)
+{
+    if (!h.Tube.SizeInUse().isEmpty() && !TubeSizeInUse(h, tube))
+        SetBit(h, ErrTubeSizeUnknown);
+    if (h.Isolation.Type.isEmpty())
+        return;
+    if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
+        const TubeSubType *s = TubeSizeInUse(h, tube);
+        h.Isolation.RecommendedSize = isolation->FindSizeForDiameter(float(s ? int(s->dk) : 0));
+        if (h.Isolation.RecommendedSize.isEmpty())
+            SetBit(h, ErrIsolationSize);
+    } else
+        SetBit(h, ErrIsolationType);
+}
+
 void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pipe)
 {
     for (ModeData &d : h.Modes)
@@ -213,6 +230,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
     TubeDBItem::SizeGradient gradients[2];
     // The limits of GetSpeedMax, GetPressureProMeterMax and GetTubeSizeMinimum.
     const HydraulicOptions *limits = GetKindOptions(h, context.Options);
+    bool noneFits = false;
     for (int m = 0; m < 2; ++m) {
         const ModeData &d = h.Modes[size_t(m)];
         if (d.Active) {
@@ -223,7 +241,17 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
                                                      h.Tube.SizeLimitMin, h.Tube.SizeLimitMax, &gradients[m]);
             if (chosen[m] >= 0)
                 sizes[m] = &pipe.SizeName(*tube, chosen[m]);
+            else if (!tube->Sizes.empty())
+                noneFits = true;
         }
+    }
+    // A size the limits refuse is not taken in place of one they allow: the
+    // pipe keeps the recommendation it had, and says so.
+    if (noneFits) {
+        SetBit(h, ErrTubeSizeNone);
+        PipeValues(h, *tube);
+        FinishPipe(h, *tube);
+        return;
     }
     h.Tube.RecommendedSize = tube->GetLargerOfSizes(*sizes[0], *sizes[1]);
     const bool oneSize = sizes[0]->isEmpty() || sizes[1]->isEmpty();
@@ -235,15 +263,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
         RememberSize(h, *tube, h.Tube.RecommendedSize, tube->FirstIndexOfSize(chosen[k]));
     }
     PipeValues(h, *tube, gradients);
-    if (!h.Isolation.Type.isEmpty()) {
-        if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
-            const TubeSubType *s = TubeSizeInUse(h, *tube);
-            h.Isolation.RecommendedSize = isolation->FindSizeForDiameter(float(s ? int(s->dk) : 0));
-            if (h.Isolation.RecommendedSize.isEmpty())
-                SetBit(h, ErrIsolationSize);
-        } else
-            SetBit(h, ErrIsolationType);
-    }
+    FinishPipe(h, *tube);
 }
 
 void PipeLosses(THydraulic &h, HydraulicCalcContext &context, PipeItemOf &pipe)
@@ -599,6 +619,12 @@ QString HydraulicErrorNote(const THydraulic &h, int bit)
         return SafeFormat(Tr(key), {h.Isolation.Type});
     case ErrIsolationSize:
         return SafeFormat(Tr(key), {h.Isolation.Type, TranslateText(h.Tube.SizeInUse())});
+    case ErrTubeSizeUnknown:
+        return SafeFormat(Tr(key), {h.Tube.Type, TranslateText(h.Tube.SizeInUse())});
+    case ErrTubeSizeNone:
+        return SafeFormat(Tr(key), {h.Tube.Type, h.Tube.SizeInUse().isEmpty()
+                                                                   ? Tr(QStringLiteral("IDS_TUBESIZENONEKEPT"))
+                                                                   : TranslateText(h.Tube.SizeInUse())});
     case ErrSettingStatus1:
     case ErrSettingStatus1 + 1:
     case ErrSettingStatus2:
@@ -677,7 +703,11 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
     for (int n = 0; n < HydraulicErrorBitCount; ++n) {
         if (!(bits & (qint32(1) << n)))
             continue;
-        entries << entry(n == ErrMediumUnusable ? MediumErrorCheckerKind : 23 + n, HydraulicErrorNote(h, n));
+        const qint32 kind = n == ErrMediumUnusable ? MediumErrorCheckerKind
+                            : n == ErrTubeSizeNone    ? TubeSizeNoneCheckerKind
+                            : n == ErrTubeSizeUnknown ? TubeSizeUnknownCheckerKind
+                                                      : 23 + n;
+        entries << entry(kind, HydraulicErrorNote(h, n));
     }
     for (int m = 0; m < 2; ++m)
         if (ReportsPresettingImbalance(h, m, context))

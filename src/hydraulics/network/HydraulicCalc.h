@@ -72,10 +72,17 @@ enum HydraulicErrorBits : int {
     // A mode's medium has a density, viscosity or specific heat that is not
     // above 0: the mode is calculated without flow.
     ErrMediumUnusable = 17,
+    // No size of the pipe type meets the smallest DN and the limits of the
+    // project options: the pipe keeps the size it had.
+    ErrTubeSizeNone = 18,
+    // The pipe's size in use is not a size of its pipe type: the pipe has no
+    // figures to count.
+    ErrTubeSizeUnknown = 19,
 };
-constexpr int HydraulicErrorBitCount = 18;
-constexpr qint32 HeatingErrorMask = 0xDD5F | (1 << ErrMediumUnusable);
-constexpr qint32 CoolingErrorMask = 0x16EAF | (1 << ErrMediumUnusable);
+constexpr int HydraulicErrorBitCount = 20;
+constexpr qint32 PipeSizeErrorBits = (1 << ErrTubeSizeNone) | (1 << ErrTubeSizeUnknown);
+constexpr qint32 HeatingErrorMask = 0xDD5F | (1 << ErrMediumUnusable) | PipeSizeErrorBits;
+constexpr qint32 CoolingErrorMask = 0x16EAF | (1 << ErrMediumUnusable) | PipeSizeErrorBits;
 
 // The volume flow of a mode in m³/s: Volume / Ro / 3600; 0 when the mode is
 // not active or its density is not above 0.
@@ -185,6 +192,11 @@ QString HydraulicErrorNote(const THydraulic &h, int bit);
 // The checker kind of the medium error bit. The other bits n are kind
 // 23 + n; 23 + 17 is the kind of failed item calculations.
 constexpr qint32 MediumErrorCheckerKind = 41;
+// The checker kind of the bit of a pipe that no size fits (23 + 18 is the
+// medium error's).
+constexpr qint32 TubeSizeNoneCheckerKind = 54;
+// The checker kind of the bit of a pipe size its type does not have.
+constexpr qint32 TubeSizeUnknownCheckerKind = 55;
 
 // The checker kind of a presetting that leaves more than
 // PresettingTolerance of the pressure to throttle unbalanced.
@@ -210,7 +222,8 @@ bool HasPresettingImbalance(const THydraulic &h, int mode);
 QString PresettingImbalanceText(const THydraulic &h, int mode);
 
 // One consistency-checker entry of an element's error bit: kind 23 + bit,
-// MediumErrorCheckerKind for the medium error.
+// MediumErrorCheckerKind for the medium error, TubeSizeNoneCheckerKind and
+// TubeSizeUnknownCheckerKind for the pipe size bits.
 struct HydraulicErrorEntry {
     qint32 Kind = 0;
     qint16 ItemType = 0;

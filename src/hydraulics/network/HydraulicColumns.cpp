@@ -124,10 +124,10 @@ bool GetColumnText(THydraulic &h, const TListHeaderFormatCol &column, QString &t
         text = Marked(Bit(h, ErrTubeType), TranslateText(h.Tube.Type));
         break;
     case 4:
-        text = SizeOrAuto(h.Tube.Size);
+        text = Marked(Bit(h, ErrTubeSizeUnknown), SizeOrAuto(h.Tube.Size));
         break;
     case 5:
-        text = TranslateText(h.Tube.RecommendedSize);
+        text = Marked(Bit(h, ErrTubeSizeNone), TranslateText(h.Tube.RecommendedSize));
         break;
     case 6:
         text = value(h.Tube.Length);

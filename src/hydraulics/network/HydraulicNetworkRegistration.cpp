@@ -19,6 +19,8 @@
 #include "storage/ProjectContext.h"
 #include "storage/RecordCheck.h"
 
+#include <vector>
+
 namespace {
 
 // What the element dialogs and their hydraulic page take: numbers
@@ -96,6 +98,21 @@ QString CheckPressureDifferenceValues(const TPressureDifference &p)
     return problem.isEmpty() ? CheckHydraulicValues(p.GetName(), p.Hydraulic) : problem;
 }
 
+// The mode switches of the kind's hydraulic sides against their set.
+template <typename Item>
+void RegisterStoredSwitchCheck(qint16 factoryType, std::vector<const THydraulic *> (*sides)(const Item &))
+{
+    RegisterStoredValuesCheck(factoryType, [sides](const DBItem &item) {
+        const auto *typed = dynamic_cast<const Item *>(&item);
+        if (!typed)
+            return QString();
+        for (const THydraulic *side : sides(*typed))
+            if (QString problem = side->StoredSwitchProblem(); !problem.isEmpty())
+                return problem;
+        return QString();
+    });
+}
+
 } // namespace
 
 void RegisterHydraulicNetwork()
@@ -143,4 +160,20 @@ void RegisterHydraulicNetwork()
     });
     RegisterImportedItemCheckOf<TPressureLimiter>(FactoryType::PressureLimiter, CheckPressureLimiterValues);
     RegisterImportedItemCheckOf<TPressureDifference>(FactoryType::PressureDifference, CheckPressureDifferenceValues);
+
+    RegisterStoredSwitchCheck<TConsumer>(FactoryType::Consumer, [](const TConsumer &c) {
+        return std::vector<const THydraulic *>{&c.Hydraulic};
+    });
+    RegisterStoredSwitchCheck<THeatChanger>(FactoryType::HeatChanger, [](const THeatChanger &c) {
+        return std::vector<const THydraulic *>{&c.Primer, &c.Secunder};
+    });
+    RegisterStoredSwitchCheck<TNormalSection>(FactoryType::NormalSection, [](const TNormalSection &s) {
+        return std::vector<const THydraulic *>{&s.Hydraulic};
+    });
+    RegisterStoredSwitchCheck<TPressureLimiter>(FactoryType::PressureLimiter, [](const TPressureLimiter &l) {
+        return std::vector<const THydraulic *>{&l.Hydraulic};
+    });
+    RegisterStoredSwitchCheck<TPressureDifference>(FactoryType::PressureDifference, [](const TPressureDifference &p) {
+        return std::vector<const THydraulic *>{&p.Hydraulic};
+    });
 }

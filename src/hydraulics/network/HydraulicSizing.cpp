@@ -55,6 +55,15 @@ QString SelectForFlow(const THydraulic &h, const TubeDBItem &tube, double q, int
                                   h.Tube.SizeLimitMin, h.Tube.SizeLimitMax);
 }
 
+// The size SelectForFlow chooses; where no size meets the limits, the size
+// the pipe has.
+QString SelectedOrInUse(const THydraulic &h, const TubeDBItem &tube, double q, int mode,
+                        const HydraulicCalcContext &context)
+{
+    const QString size = SelectForFlow(h, tube, q, mode, context);
+    return size.isEmpty() ? h.Tube.SizeInUse() : size;
+}
+
 double FlowOf(const ModeData &d)
 {
     return d.Medium.Ro > 0 ? double(d.Volume) / d.Medium.Ro / 3600 : 0;
@@ -77,7 +86,11 @@ qint16 RecommendTubeSize(THydraulic &h, const HydraulicCalcContext &context)
     const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     if (!tube)
         return 0;
-    h.Tube.RecommendedSize = SelectForFlow(h, *tube, FlowOf(h.Modes[0]), 0, context);
+    // Where no size meets the limits the pipe keeps the size it had; the
+    // element's calculation tells of it.
+    const QString size = SelectForFlow(h, *tube, FlowOf(h.Modes[0]), 0, context);
+    if (!size.isEmpty() || tube->Sizes.empty())
+        h.Tube.RecommendedSize = size;
     return tube->GetSizeDN(h.Tube.SizeInUse());
 }
 
@@ -137,7 +150,7 @@ float GetOpenValvePressureLoss(const THydraulic &h, double q, int mode, const Hy
         if (size.isEmpty()) {
             qint16 dsz = 0;
             if (const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type))
-                dsz = tube->GetDszByName(h.Tube.Size.isEmpty() ? SelectForFlow(h, *tube, q, mode & 1, context)
+                dsz = tube->GetDszByName(h.Tube.Size.isEmpty() ? SelectedOrInUse(h, *tube, q, mode & 1, context)
                                                                 : h.Tube.Size);
             size = item->GetNearestSizeName(dsz);
         }

@@ -1,6 +1,7 @@
 #include "Hydraulic.h"
 #include "NetworkElement.h"
 
+#include "core/FieldRanges.h"
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
@@ -637,4 +638,13 @@ bool THydraulic::ReadXML(const XmlNode &node)
         }
     }
     return true;
+}
+
+QString THydraulic::StoredSwitchProblem() const
+{
+    static const char16_t *const modes[2] = {u"HeatingMode", u"CoolingMode"};
+    for (size_t m = 0; m < Modes.size(); ++m)
+        if (QString problem = CheckStoredFieldValue(modes[m], u"Active", double(Modes[m].Active)); !problem.isEmpty())
+            return problem;
+    return QString();
 }

@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
 #include "widgets/Help.h"
 #include "widgets/KeyedTextControls.h"
@@ -538,7 +539,20 @@ void TProjektOptionsForm::ReadHydraulicPage(int p)
         h.PressureProMeterMax = ReadEditValue(edit, PV_NONNEGATIVE);
     if (QLineEdit *edit = page.Edit(20)) {
         try {
-            h.TubeSizeMinimum = qint16(StrToInt(edit->text(), INT16_MIN, INT16_MAX));
+            const qint16 dn = qint16(StrToInt(edit->text(), INT16_MIN, INT16_MAX));
+            // The smallest size is one the pipe catalogue has, or none (0):
+            // a DN no size has would leave the sizing no size to take.
+            if (m_lists && dn != 0) {
+                const QList<qint16> dns = m_lists->TubeSizeDNs();
+                if (!dns.contains(dn)) {
+                    QStringList names;
+                    for (qint16 each : dns)
+                        names << QString::number(each);
+                    throw Exception(SafeFormat(PoText(QStringLiteral("IDS_TUBESIZEMINIMUMNOTINCATALOGUE")),
+                                               {QString::number(dn), names.join(QStringLiteral(", "))}));
+                }
+            }
+            h.TubeSizeMinimum = dn;
         } catch (const Exception &) {
             edit->setFocus();
             throw;

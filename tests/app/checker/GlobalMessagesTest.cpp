@@ -18,6 +18,8 @@
 #include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -469,6 +471,11 @@ TEST_F(CheckerTest, TheErrorListKeepsOneEntryPerProblemAndSeparatesTheNetworkKin
     // The network elements' medium error is cleared with the network's, the
     // failed calculations are not.
     EXPECT_TRUE(TGlobalMessages::IsNetworkKind(TGlobalMessages::NetworkMediumKind));
+    // So are the pipe size kinds, each once in the category tree.
+    for (const qint32 kind : {TGlobalMessages::NetworkTubeSizeKind, TGlobalMessages::NetworkTubeSizeUnknownKind}) {
+        EXPECT_TRUE(TGlobalMessages::IsNetworkKind(kind)) << kind;
+        EXPECT_EQ(std::count(TGlobalMessages::KindTreeOrder().begin(), TGlobalMessages::KindTreeOrder().end(), kind), 1);
+    }
     EXPECT_FALSE(TGlobalMessages::IsNetworkKind(TGlobalMessages::CalcFailedKind));
 
     // List rows by display position; a column of no known type repeats the

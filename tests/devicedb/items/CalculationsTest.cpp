@@ -139,10 +139,14 @@ TEST_F(CalculationsTest, ThePipeSizeForAFlowTakesTheSmallestThatPasses)
     const double q = 25.0 * 25 * M_PI / 4e6 * 1.0; // 1 m/s in DN25
     EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 1.0f, 0, 0, 0, 0), QStringLiteral("DN25"));
     EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 0.5f, 0, 0, 25, 40), QStringLiteral("DN40"));
-    EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 0.1f, 0, 0, 25, 40), QStringLiteral("DN40"));
+    // No size of the range meets the limit: none is chosen, not the largest.
+    EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 0.1f, 0, 0, 25, 40), QString());
+    EXPECT_EQ(tube.SelectSizeIndexForFlow(q, 1000, 1e-6, 0.1f, 0, 0, 25, 40), -1);
+    // Nor of the whole list where the smallest DN is above them all.
+    EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 1.0f, 0, 99, 0, 0), QString());
     EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 1.0f, 0, 0, 60, 80), QStringLiteral("DN25"));
-    // Both limits 0 and every own limit 0: the last size.
-    EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 0, 0, 0, 0, 0), QStringLiteral("DN50"));
+    // Both limits 0 and every own limit 0: no size passes.
+    EXPECT_EQ(tube.SelectSizeForFlow(q, 1000, 1e-6, 0, 0, 0, 0, 0), QString());
     EXPECT_EQ(tube.GetLargerOfSizes(QStringLiteral("x"), QStringLiteral("y")), QStringLiteral("y"));
     EXPECT_EQ(tube.GetLargerSizeName(QStringLiteral("DN50")), QString());
     EXPECT_EQ(tube.GetSmallerSizeName(QStringLiteral("DN15")), QString());
@@ -174,7 +178,7 @@ TEST_F(CalculationsTest, AGradientLimitIsTestedAtTheVelocityAsAFloat)
     const double nu = 4.1e-7;
     // The rule as it stands: the first size whose velocity, as a float, is
     // within the velocity limit and whose gradient there is within the
-    // gradient limit; else the last size.
+    // gradient limit; else none.
     const auto expected = [&](double q, float velocityLimit, float gradientLimit) {
         for (size_t i = 0; i < tube.Sizes.size(); ++i) {
             const TubeSubType &s = tube.Sizes[i];
@@ -185,7 +189,7 @@ TEST_F(CalculationsTest, AGradientLimitIsTestedAtTheVelocityAsAFloat)
                 continue;
             return int(i);
         }
-        return int(tube.Sizes.size()) - 1;
+        return -1;
     };
     int checked = 0;
     int onTheLimit = 0;
@@ -193,16 +197,17 @@ TEST_F(CalculationsTest, AGradientLimitIsTestedAtTheVelocityAsAFloat)
         TubeDBItem::SizeGradient chosen;
         const int at = tube.SelectSizeIndexForFlow(q, rho, nu, velocityLimit, gradientLimit, 0, 0, 0, &chosen);
         ASSERT_EQ(at, expected(q, velocityLimit, gradientLimit)) << q << " " << velocityLimit << " " << gradientLimit;
+        if (at < 0) {
+            EXPECT_EQ(chosen.Index, -1) << q;
+            ++checked;
+            return;
+        }
         const TubeSubType &s = tube.Sizes[size_t(at)];
         const float v = float(s.GetVelocity(q));
-        const bool passed = !(velocityLimit > 0 && v > velocityLimit) && !(s.GetPressureGradient(v, rho, nu) > gradientLimit);
-        if (passed) {
-            // The gradient handed on is the one at the velocity itself.
-            ASSERT_EQ(chosen.Index, at);
-            EXPECT_EQ(chosen.Gradient, s.GetPressureGradient(s.GetVelocity(q), rho, nu)) << q;
-        } else {
-            EXPECT_EQ(chosen.Index, -1) << q;
-        }
+        EXPECT_TRUE(!(velocityLimit > 0 && v > velocityLimit) && !(s.GetPressureGradient(v, rho, nu) > gradientLimit));
+        // The gradient handed on is the one at the velocity itself.
+        ASSERT_EQ(chosen.Index, at);
+        EXPECT_EQ(chosen.Gradient, s.GetPressureGradient(s.GetVelocity(q), rho, nu)) << q;
         ++checked;
     };
     // Flows from 0.01 mm/s in the smallest size to 20 m/s in the largest.

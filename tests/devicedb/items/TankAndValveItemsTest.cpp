@@ -381,6 +381,14 @@ TEST_F(TankAndValveItemsTest, TheVesselSizingFollowsItsWorkedExamples)
     EXPECT_FALSE(s.Calculate(nullptr, 977.8, Store()));
     EXPECT_EQ(s.RecommendedSize, QString());
     EXPECT_EQ(s.ErrorBits, ExpansionVesselSizing::TankTooWeak | ExpansionVesselSizing::NoSizeLargeEnough);
+    // A chosen size the line does not have is told; one it has is not.
+    s.PlusVolume = 0;
+    s.PressureMax = 6;
+    EXPECT_FALSE(s.SizeVessel(977.8, &Store(), QStringLiteral("255")));
+    EXPECT_EQ(s.ErrorBits, ExpansionVesselSizing::ChosenSizeNotInLine);
+    EXPECT_EQ(s.RecommendedSize, QStringLiteral("80 l"));
+    EXPECT_TRUE(s.SizeVessel(977.8, &Store(), QStringLiteral("100 l")));
+    s.PressureMax = 6.5f;
     // Exactly the last size's volume still fits.
     s.PlusVolume = 0;
     s.PressureMax = 6;

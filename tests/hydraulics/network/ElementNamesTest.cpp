@@ -14,6 +14,8 @@
 #include "platform/Xml.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace networktest;
 
@@ -150,9 +152,16 @@ TEST(HydraulicWarningKinds, EachIsNamedByTheWarningItself)
             return found == language.Texts.end() ? QString() : found->second;
         };
         std::set<QString> names;
-        for (int bit = 0; bit < ErrMediumUnusable; ++bit) {
+        // The bits below the medium's are kind 23 + bit; the pipe size bits
+        // have kinds of their own.
+        std::vector<std::pair<int, qint32>> kinds;
+        for (int bit = 0; bit < ErrMediumUnusable; ++bit)
+            kinds.emplace_back(bit, 23 + bit);
+        kinds.emplace_back(ErrTubeSizeNone, TubeSizeNoneCheckerKind);
+        kinds.emplace_back(ErrTubeSizeUnknown, TubeSizeUnknownCheckerKind);
+        for (const auto &[bit, kindNumber] : kinds) {
             SCOPED_TRACE(bit);
-            const QString kind = text(QStringLiteral("IDS_GLOBALERRORS+%1").arg(23 + bit));
+            const QString kind = text(QStringLiteral("IDS_GLOBALERRORS+%1").arg(kindNumber));
             QString warning = text(QStringLiteral("IDS_HYDRAULICCALCERRORS+%1").arg(bit)).trimmed();
             if (warning.endsWith(QLatin1Char(':')))
                 warning.chop(1);
@@ -165,6 +174,6 @@ TEST(HydraulicWarningKinds, EachIsNamedByTheWarningItself)
                                            .mid(0, 2));
             names.insert(parts[2]);
         }
-        EXPECT_EQ(names.size(), size_t(ErrMediumUnusable));
+        EXPECT_EQ(names.size(), kinds.size());
     }
 }

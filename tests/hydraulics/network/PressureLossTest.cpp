@@ -4,6 +4,7 @@
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/HydraulicCalc.h"
+#include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/NetworkMedium.h"
 #include "storage/ProjektOptions.h"
 
@@ -124,6 +125,75 @@ TEST_F(PressureLossTest, APipeFromTheCatalogueGivesSpeedGradientAndLoss)
     // The cooling mode off: its losses are 0.
     EXPECT_EQ(h.Modes[1].TotalPressureLoss, 0);
     EXPECT_EQ(h.Modes[1].Speed, 0);
+}
+
+// A sizing that no size of the pipe type can satisfy keeps the size the pipe
+// had, and says so, rather than taking the largest.
+TEST_F(PressureLossTest, APipeThatNoSizeFitsKeepsItsSizeAndSaysSo)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    const struct {
+        qint16 SmallestDN;
+        float SpeedMax;
+    } cases[] = {{99, 0.5f}, {21, 0.5f}, {0, 0.1f}, {16, 0.5f}};
+    for (const auto &c : cases) {
+        options.Radiator.Hydraulic.TubeSizeMinimum = c.SmallestDN;
+        options.Radiator.Hydraulic.SpeedMax = c.SpeedMax;
+        options.Radiator.Hydraulic.PressureProMeterMax = 0;
+        THydraulic h = Element(KindRadiator, 500);
+        h.Tube.Type = QStringLiteral("Acél");
+        h.Tube.Length = 4;
+        h.Tube.RecommendedSize = QStringLiteral("DN15");
+        CalculatePressureLoss(h, StepAll, context);
+        if (c.SmallestDN == 16) {
+            // A size that meets them is taken and nothing is told.
+            EXPECT_EQ(h.CalcErrors, 0);
+            EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN20"));
+            continue;
+        }
+        EXPECT_EQ(h.CalcErrors, 1 << ErrTubeSizeNone) << c.SmallestDN;
+        EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15")) << c.SmallestDN;
+        EXPECT_EQ(h.Tube.DN, 15) << c.SmallestDN;
+        // The kept size's own figures, not none.
+        EXPECT_GT(h.Modes[0].TubePressureLoss, 0) << c.SmallestDN;
+        const QList<HydraulicErrorEntry> entries = ReportErrors(h, 35, 2, QStringLiteral("Nappali"), 1, 4,
+                                                                QStringLiteral("R1"), context);
+        ASSERT_EQ(entries.size(), 1) << c.SmallestDN;
+        EXPECT_EQ(entries[0].Kind, TubeSizeNoneCheckerKind);
+        EXPECT_TRUE(entries[0].Caption.contains(QStringLiteral("Acél"))) << entries[0].Caption.toStdString();
+        EXPECT_TRUE(entries[0].Caption.contains(QStringLiteral("DN15"))) << entries[0].Caption.toStdString();
+        EXPECT_EQ(GetErrorText(h), QStringLiteral("No pipe size meets the limits"));
+        // The one-pipe round's recommendation keeps it as well.
+        EXPECT_EQ(RecommendTubeSize(h, context), 15);
+        EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15"));
+    }
+}
+
+// A pipe size its type does not have (a size typed or stored that the
+// catalogue lacks) gives the pipe no figures, and says so.
+TEST_F(PressureLossTest, APipeSizeItsTypeLacksIsTold)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    options.Consumer.Hydraulic.SpeedMax = 0.5f;
+    for (const bool chosen : {true, false}) {
+        THydraulic h = Element(KindConsumer, 500);
+        h.Tube.Type = QStringLiteral("Acél");
+        h.Tube.Length = 4;
+        (chosen ? h.Tube.Size : h.Tube.RecommendedSize) = QStringLiteral("DN99");
+        // The recommendation is worked out anew where no size is chosen.
+        CalculatePressureLoss(h, StepAll, context);
+        if (!chosen) {
+            EXPECT_EQ(h.CalcErrors, 0);
+            EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN20"));
+            continue;
+        }
+        EXPECT_EQ(h.CalcErrors, 1 << ErrTubeSizeUnknown);
+        EXPECT_EQ(h.Tube.DN, 0);
+        const QList<HydraulicErrorEntry> entries = ReportErrors(h, 47, 3, QStringLiteral("F1"), 1, 7, QString(), context);
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].Kind, TubeSizeUnknownCheckerKind);
+        EXPECT_TRUE(entries[0].Caption.contains(QStringLiteral("DN99"))) << entries[0].Caption.toStdString();
+    }
 }
 
 TEST_F(PressureLossTest, MissingCatalogueItemsLeaveBitsNotStops)

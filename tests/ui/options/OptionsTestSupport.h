@@ -27,7 +27,8 @@ protected:
                          {"IDS_FILTMODES+0", "F0"}, {"IDS_FILTMODES+1", "F1"}, {"IDS_FILTMODES+2", "F2"},
                          {"IDS_FILTMODES+3", "F3"}, {"IDS_WALLMASSTYPES+0", "könnyű"}, {"IDS_WALLMASSTYPES+1", "nehéz"},
                          {"IDS_USERDEFINED", "egyedi"}, {"IDS_PRICEPROMJ", "Ft/MJ"}, {"IDS_PROGRAMOPTIONFLAGS+9", "anyag mentés"},
-                         {"IDS_PROGRAMOPTIONFLAGS+-1", "Szerkezetek"}});
+                         {"IDS_PROGRAMOPTIONFLAGS+-1", "Szerkezetek"},
+                         {"IDS_TUBESIZEMINIMUMNOTINCATALOGUE", "DN %s nincs; van: %s"}});
         m_languages.Add(QStringLiteral("English"), true, false);
         m_languages.Install();
         OptionsDesktopHooks hooks;

@@ -442,9 +442,44 @@ public:
     QStringList IsolationNames() const override { return {}; }
     QStringList ValveNames(int) const override { return {}; }
     QList<int> ValveModes(const QString &) const override { return {}; }
+    QList<qint16> TubeSizeDNs() const override { return {}; }
+};
+
+// A pipe catalogue whose sizes are DN 10, 15 and 20.
+class PipeSizeLists : public MediumLists {
+public:
+    QList<qint16> TubeSizeDNs() const override { return {10, 15, 20}; }
 };
 
 } // namespace
+
+// The smallest pipe size of a page is one the pipe catalogue has, or 0: any
+// other is refused with the sizes there are, and the options keep theirs.
+TEST_F(ProjektOptionsFormTest, TheSmallestPipeSizeIsOneTheCatalogueHas)
+{
+    struct Restore {
+        HydraulicDeviceListsFactory Lists;
+        ~Restore() { SetHydraulicDeviceListsFactory(std::move(Lists)); }
+    } restore{SetHydraulicDeviceListsFactory([] { return std::make_unique<PipeSizeLists>(); })};
+    Options.Radiator.Hydraulic.TubeSizeMinimum = 10;
+    for (const char *refused : {"99", "255", "1000", "11"}) {
+        EXPECT_FALSE(Run([&](QDialog &d) {
+            Control<QLineEdit>(d, "RadiatorTubeSizeMinimum")->setText(QString::fromLatin1(refused));
+            Click(d, "OK");
+            EXPECT_EQ(Control<QLabel>(d, "StatusBar")->text(),
+                      QStringLiteral("DN %1 nincs; van: 10, 15, 20").arg(QString::fromLatin1(refused)));
+            Click(d, "Cancel");
+        })) << refused;
+        EXPECT_EQ(Options.Radiator.Hydraulic.TubeSizeMinimum, 10);
+    }
+    for (qint16 taken : {qint16(15), qint16(0)}) {
+        ASSERT_TRUE(Run([&](QDialog &d) {
+            Control<QLineEdit>(d, "RadiatorTubeSizeMinimum")->setText(QString::number(taken));
+            Click(d, "OK");
+        }));
+        EXPECT_EQ(Options.Radiator.Hydraulic.TubeSizeMinimum, taken);
+    }
+}
 
 // A page's catalogue medium shows its properties at the mean of the page's
 // temperatures, as the elements made with these defaults are calculated
