@@ -566,6 +566,16 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
                     parent = j;
                 }
     ASSERT_NE(parent, size_t(-1)) << "the sample has no room group within another";
+    // Two elements of the heating network of different kinds.
+    size_t section = size_t(-1), consumer = size_t(-1);
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        if (m_table[i].Type == ItemCode::NormalSection && section == size_t(-1))
+            section = i;
+        if (m_table[i].Type == ItemCode::Consumer && consumer == size_t(-1))
+            consumer = i;
+    }
+    ASSERT_NE(section, size_t(-1)) << "the sample has no pipe section";
+    ASSERT_NE(consumer, size_t(-1)) << "the sample has no consumer";
     const auto poke16 = [](QByteArray &f, qint64 at, qint16 v) { qToLittleEndian<qint16>(v, f.data() + at); };
     const auto poke32 = [](QByteArray &f, qint64 at, qint32 v) { qToLittleEndian<qint32>(v, f.data() + at); };
     struct Case {
@@ -577,6 +587,9 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
         {"records overlap", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldOffset, m_table[a].Offset + 4); },
          "overlap"},
         {"an identifier twice", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldID, m_table[a].ID); },
+         "has the identifier of"},
+        {"a consumer given a pipe section's identifier",
+         [&](QByteArray &f) { poke32(f, DmgTableRecord(consumer) + DmgFieldID, m_table[section].ID); },
          "has the identifier of"},
         {"an item turned into a group", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldType, ItemCode::RoomGroup); },
          "holds a record"},
