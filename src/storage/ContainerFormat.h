@@ -115,8 +115,9 @@ struct TableKinds {
 // table block, two live entries of one type (or of types that share their
 // identifiers) with the same identifier, an item without an identifier or a
 // name, an entry of a type no kind may have, a group entry that holds a
-// record, an item in a group that is not there, a name with control characters, a project without its data or options or
-// with them out of place, an entry of the checksum list's type that is not
+// record, an item in a group that is not there, a name with control
+// characters, a project without its data or options or with them out of
+// place, an entry of the checksum list's type that is not
 // the list in its place, and, in the compact form every save writes (one
 // block at the header's end), an end mark that came early (bytes after it
 // that belong to no entry) or an entry that is not live. Returns what was
