@@ -396,7 +396,8 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
                 found << QStringLiteral("group %1 holds a record of %2 bytes").arg(entryText(e)).arg(e.Length);
         }
         if (e.ID != 0) {
-            const auto [at, fresh] = ids.emplace(std::pair{e.Type, e.ID}, &e);
+            const bool shared = kinds.SharesIdentifiers && kinds.SharesIdentifiers(e.Type);
+            const auto [at, fresh] = ids.emplace(std::pair{shared ? qint16(-1) : e.Type, e.ID}, &e);
             if (!fresh)
                 found << QStringLiteral("%1 has the identifier of %2").arg(entryText(e), entryText(*at->second));
         }

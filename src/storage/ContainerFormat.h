@@ -100,6 +100,11 @@ struct TableKinds {
     std::function<qint16(qint16 type)> GroupOf;
     // Whether a kind may have entries of the type; null: any type.
     std::function<bool(qint16 type)> IsKnownType;
+    // Types whose entries take their identifiers from one space: a project
+    // gives every new entry the next identifier of one counter, so two
+    // live entries among them (a network's elements) never share one.
+    // Null: none.
+    std::function<bool(qint16 type)> SharesIdentifiers;
     // A project: its data (type 0) and options (type 1) stand once each,
     // at the top level with identifier 0.
     bool Project = false;
@@ -107,11 +112,12 @@ struct TableKinds {
 
 // Checks a table read without damage against its image as a whole, before
 // any entry is used: records that overlap each other, the header or the
-// table block, two live entries of one type with the same identifier, an
-// item without an identifier or a name, an entry of a type no kind may have, a
-// group entry that holds a record, an item in a group that is not there, a
-// name with control characters, a project without its data or options or
-// with them out of place, an entry of the checksum list's type that is not
+// table block, two live entries of one type (or of types that share their
+// identifiers) with the same identifier, an item without an identifier or a
+// name, an entry of a type no kind may have, a group entry that holds a
+// record, an item in a group that is not there, a name with control
+// characters, a project without its data or options or with them out of
+// place, an entry of the checksum list's type that is not
 // the list in its place, and, in the compact form every save writes (one
 // block at the header's end), an end mark that came early (bytes after it
 // that belong to no entry) or an entry that is not live. Returns what was

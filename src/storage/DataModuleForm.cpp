@@ -1205,6 +1205,24 @@ TableKinds TDataModuleForm::KindsOfTable() const
     // The kinds' types lie below 256 (the optimiser's records at 200);
     // a negative one, or one far beyond, is damage.
     kinds.IsKnownType = [](qint16 type) { return type >= 0 && type < 1024; };
+    // A network's elements, of whatever kind, were each given an identifier
+    // of their own.
+    if (project)
+        kinds.SharesIdentifiers = [](qint16 type) {
+            switch (type) {
+            case ItemCode::FloorHeatingRound:
+            case ItemCode::OneTubeRound:
+            case ItemCode::Consumer:
+            case ItemCode::HeatChanger:
+            case ItemCode::NormalSection:
+            case ItemCode::NormalPoint:
+            case ItemCode::PressureLimiter:
+            case ItemCode::PressureDifference:
+                return true;
+            default:
+                return false;
+            }
+        };
     return kinds;
 }
 

@@ -1,5 +1,6 @@
 #include "Building.h"
 
+#include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/Stream.h"
@@ -609,9 +610,22 @@ void Building::LoadChunks(MyMemoryStream &stream, qint16 version)
         case BldRefnFilt:
             RefBuilding2023.nFiltType = BldReadShort(stream);
             break;
-        case BldRenovationItem:
+        case BldRenovationItem: {
+            // The row is kept as stored and read on use, by a reader that
+            // stops at its end tag: whatever stood after it in the chunk (a
+            // chunk pushed inside this one) would be written back and never
+            // read.
+            const qint64 body = stream.Position();
+            PanelRenovationItem row;
+            row.ReadFromStream(stream);
+            if (stream.Position() != end)
+                throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")))
+                    .AddRecord(QStringLiteral("chunk %1").arg(tag))
+                    .SetOffset(stream.Position());
+            stream.SetPosition(body);
             RenovationItems.append({tag, ReadChunkRest(stream, end)});
             break;
+        }
         case BldRenoDoc: {
             // Read within its chunk, so that a document without its end tag
             // cannot run into the chunks that follow.

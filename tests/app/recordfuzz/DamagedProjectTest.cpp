@@ -22,9 +22,11 @@
 #include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/tables/PanelVariation.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
 #include "storage/ContainerFormat.h"
@@ -37,6 +39,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -563,6 +566,16 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
                     parent = j;
                 }
     ASSERT_NE(parent, size_t(-1)) << "the sample has no room group within another";
+    // Two elements of the heating network of different kinds.
+    size_t section = size_t(-1), consumer = size_t(-1);
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        if (m_table[i].Type == ItemCode::NormalSection && section == size_t(-1))
+            section = i;
+        if (m_table[i].Type == ItemCode::Consumer && consumer == size_t(-1))
+            consumer = i;
+    }
+    ASSERT_NE(section, size_t(-1)) << "the sample has no pipe section";
+    ASSERT_NE(consumer, size_t(-1)) << "the sample has no consumer";
     const auto poke16 = [](QByteArray &f, qint64 at, qint16 v) { qToLittleEndian<qint16>(v, f.data() + at); };
     const auto poke32 = [](QByteArray &f, qint64 at, qint32 v) { qToLittleEndian<qint32>(v, f.data() + at); };
     struct Case {
@@ -574,6 +587,9 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
         {"records overlap", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldOffset, m_table[a].Offset + 4); },
          "overlap"},
         {"an identifier twice", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldID, m_table[a].ID); },
+         "has the identifier of"},
+        {"a consumer given a pipe section's identifier",
+         [&](QByteArray &f) { poke32(f, DmgTableRecord(consumer) + DmgFieldID, m_table[section].ID); },
          "has the identifier of"},
         {"an item turned into a group", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldType, ItemCode::RoomGroup); },
          "holds a record"},
@@ -1243,4 +1259,45 @@ TEST_F(DamagedProjectTest, AProjectIdentifierThatIsNoUUIDIsRefused)
         damaged[at + character] = '?';
         ExpectRefused(index, WithRecord(index, damaged), QStringLiteral("'?' at %1").arg(character), "IDS_UUIDNOTAUUID");
     }
+}
+
+TEST_F(DamagedProjectTest, ARenovationRowPushedInsideTheRowBeforeItIsRefusedNamingItsOffset)
+{
+    const size_t index = EntryOf(ItemCode::Building);
+    const TProjektDBTableItem &e = m_table[index];
+    std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Building));
+    item->SetNameAndID(e.Name, e.ID);
+    HeldRecord held(RecordOf(index));
+    ASSERT_TRUE(item->LoadFromRecord(held));
+    auto *building = dynamic_cast<Building *>(item.get());
+    ASSERT_NE(building, nullptr);
+    std::vector<PanelRenovationItem> rows(2);
+    rows[0].Name = QStringLiteral("Fal");
+    rows[1].Name = QStringLiteral("Ablak");
+    building->SetRenovationRows(rows);
+    MyMemoryStream stream;
+    building->Save(stream, true);
+    const QByteArray record = stream.Data();
+    ASSERT_TRUE(CheckItemRecord(FactoryType::Building, e.Name, e.ID, record).isEmpty())
+        << CheckItemRecord(FactoryType::Building, e.Name, e.ID, record).toStdString();
+
+    const auto chunks = DmgChunks(record);
+    const auto first = std::find_if(chunks.begin(), chunks.end(), [&](const auto &c) { return DmgShort(record, c.first) == 59; });
+    ASSERT_NE(first, chunks.end());
+    ASSERT_NE(first + 1, chunks.end());
+    ASSERT_EQ(DmgShort(record, (first + 1)->first), 59);
+    // The second row's chunk moved to the end of the first's body, the
+    // first's length grown over it: a well-formed record of one row fewer.
+    QByteArray nested = record;
+    const QByteArray second = record.mid((first + 1)->first, (first + 1)->second);
+    nested.remove((first + 1)->first, second.size());
+    nested.insert(first->first + first->second, second);
+    qToLittleEndian<quint16>(quint16(first->second - 4 + second.size()), nested.data() + first->first + 2);
+    const QString problem = CheckItemRecord(FactoryType::Building, e.Name, e.ID, nested);
+    EXPECT_FALSE(problem.isEmpty()) << "the row read on use would lose the second";
+    // Named by the record, the chunk and the place where the first row's
+    // record ends (its end tag), with the second row after it.
+    EXPECT_TRUE(problem.contains(e.Name)) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("chunk 59"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QString::number(first->first + first->second - 2))) << problem.toStdString();
 }

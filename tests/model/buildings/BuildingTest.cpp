@@ -6,6 +6,7 @@
 #include "model/fabric/FabricTestSupport.h"
 
 #include "model/rooms/Room.h"
+#include "model/tables/PanelVariation.h"
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
@@ -132,7 +133,11 @@ Building SampleBuilding()
     b.ThermicZones = {{54, QByteArray("tz0")}, {54, QByteArray("tz1")}};
     b.ZoneTypes = {{53, QByteArray("zt")}};
     b.ETZones = {{55, QByteArray("et")}};
-    b.RenovationItems = {{59, QByteArray("reno")}};
+    // A row as the renovation table writes it: the building reads each
+    // row's record whole.
+    PanelRenovationItem reno;
+    reno.Name = QStringLiteral("Ablak");
+    b.SetRenovationRows({reno});
     TRenoDoc heating;
     heating.ID = QStringLiteral("F-1");
     heating.Comment = QStringLiteral("Régi kazán & \"radiátorok\"");
