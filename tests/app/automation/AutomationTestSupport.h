@@ -159,6 +159,7 @@ public:
         return true;
     }
     bool IsMainWindowActive() override { return Active; }
+    bool CanAskUser() override { return CanAsk; }
     void ProjectItemsChanged() override { ++Refreshes; }
     bool WriteDeviceItems(int deviceType, XmlNode parent) override
     {
@@ -181,6 +182,8 @@ public:
     // Answers true without opening anything.
     bool OpenClaimsOnly = false;
     bool CloseAnswer = true;
+    // Whether somebody sits at the program to answer a question.
+    bool CanAsk = true;
     int CloseQueries = 0;
     int Refreshes = 0;
     QStringList OpenRequests;

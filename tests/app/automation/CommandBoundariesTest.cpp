@@ -860,6 +860,7 @@ public:
         return m_host.QueryCloseProject();
     }
     bool IsMainWindowActive() override { return true; }
+    bool CanAskUser() override { return true; }
     void ProjectItemsChanged() override {}
     bool WriteDeviceItems(int deviceType, XmlNode parent) override
     {

@@ -522,6 +522,17 @@ TEST_F(SelectBoundarisFormTest, EscapeThrowsTheChangesAwayAsElvetDoes)
     EXPECT_EQ(room.Boundaries.size(), 2u);
     TSelectBoundarisForm again(nullptr, room);
     EXPECT_EQ(again.PageControl1->currentIndex(), 2);
+
+    // So does the title bar's close button.
+    again.show();
+    again.SelectBoundary(0);
+    prompts.Answer(IDYES);
+    again.DeleteActionExecute();
+    ASSERT_EQ(room.Boundaries.size(), 1u);
+    EXPECT_TRUE(again.close());
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    ASSERT_EQ(room.Boundaries.size(), 2u);
+    EXPECT_EQ(room.Boundaries[0].Name, QStringLiteral("A"));
 }
 
 TEST_F(SelectBoundarisFormTest, CancelGivesTheRoomBackItsBoundaries)
