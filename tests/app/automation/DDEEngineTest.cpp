@@ -330,16 +330,9 @@ TEST_F(DDEEngineTest, SetProjectItemsMergesANativeProjectDocument)
 
 // The main window's closing: a project with changes asks to save them; Yes
 // saves (a failed save keeps it open), No drops them, Cancel keeps it open.
-class AskingCloseHost : public AutomationHost {
+class AskingCloseHost : public ClosingTestHost {
 public:
-    explicit AskingCloseHost(TestHost &host) : m_host(host) {}
-    TDataModuleForm *Project() override { return m_host.Project(); }
-    TProjektData *ProjektData() override { return m_host.ProjektData(); }
-    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
-    bool OpenProjectFile(const QString &fileName, bool create) override
-    {
-        return m_host.OpenProjectFile(fileName, create);
-    }
+    using ClosingTestHost::ClosingTestHost;
     bool QueryCloseProject() override
     {
         if (TDataModuleForm *project = m_host.Project(); project && project->IsModified()) {
@@ -352,17 +345,6 @@ public:
         }
         return m_host.QueryCloseProject();
     }
-    bool IsMainWindowActive() override { return true; }
-    bool CanAskUser() override { return m_host.CanAskUser(); }
-    void ProjectItemsChanged() override {}
-    bool WriteDeviceItems(int deviceType, XmlNode parent) override
-    {
-        return m_host.WriteDeviceItems(deviceType, parent);
-    }
-    QWidget *Window() override { return nullptr; }
-
-private:
-    TestHost &m_host;
 };
 
 // CloseProject of a project that items were merged into asks the user, as
