@@ -522,15 +522,21 @@ TEST_F(SelectBoundarisFormTest, EscapeThrowsTheChangesAwayAsElvetDoes)
     EXPECT_EQ(room.Boundaries.size(), 2u);
     TSelectBoundarisForm again(nullptr, room);
     EXPECT_EQ(again.PageControl1->currentIndex(), 2);
+}
 
-    // So does the title bar's close button.
-    again.show();
-    again.SelectBoundary(0);
+TEST_F(SelectBoundarisFormTest, TheCloseButtonThrowsTheChangesAwayAsElvetDoes)
+{
+    room.Boundaries = {Simple("A", 0, 4, 2.7f), Simple("B", 0, 3, 2.7f)};
+    TSelectBoundarisForm form(nullptr, room);
+    form.show();
+    form.SelectBoundary(0);
     prompts.Answer(IDYES);
-    again.DeleteActionExecute();
+    form.DeleteActionExecute();
     ASSERT_EQ(room.Boundaries.size(), 1u);
-    EXPECT_TRUE(again.close());
-    EXPECT_EQ(again.result(), QDialog::Rejected);
+    // What the title bar's close button sends.
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
     ASSERT_EQ(room.Boundaries.size(), 2u);
     EXPECT_EQ(room.Boundaries[0].Name, QStringLiteral("A"));
 }
