@@ -30,6 +30,8 @@ public:
     // True when the main window or one of its child windows is active, so
     // that no modal dialog stands in the way.
     virtual bool IsMainWindowActive() = 0;
+    // True when somebody can answer a question: the program has a display.
+    virtual bool CanAskUser() = 0;
 
     // Items of the project were imported: refresh the windows and tell the
     // checker.

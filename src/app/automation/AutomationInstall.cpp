@@ -10,6 +10,7 @@
 #include "TcpServerInstall.h"
 #include "gbXMLServerImport.h"
 
+#include "app/QtPromptService.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/checker/GlobalMessages.h"
 #include "app/startup/MainForm.h"
@@ -80,6 +81,11 @@ bool MainFormAutomationHost::QueryCloseProject()
 bool MainFormAutomationHost::IsMainWindowActive()
 {
     return m_form.IsMainWindowActive();
+}
+
+bool MainFormAutomationHost::CanAskUser()
+{
+    return QtPromptService::HasDisplay();
 }
 
 void MainFormAutomationHost::ProjectItemsChanged()

@@ -17,6 +17,7 @@ public:
     // nothing, when a file to open cannot be read or is not a project file.
     bool OpenProjectFile(const QString &fileName, bool create) override;
     bool QueryCloseProject() override;
+    bool CanAskUser() override;
     bool IsMainWindowActive() override;
     // Refreshes the child windows and tells the checker that every kind of
     // the project XML may have changed.

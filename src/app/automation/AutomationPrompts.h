@@ -30,6 +30,9 @@ public:
     // The same with the counts of the repeats, for the reply.
     QStringList Texts() const { return m_tally.Texts(); }
     void Clear();
+    // The service installed before this one (null: the default), which asks
+    // the user where one can be asked.
+    PromptService *Outside() const { return m_previous; }
 
 private:
     ProblemTally m_tally;

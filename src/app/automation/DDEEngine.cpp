@@ -67,6 +67,29 @@ const std::pair<const char *, int> kDeviceTypes[] = {
     {"Medium", 10},       {"OneTubeValve", 11}, {"Tank", 12},      {"TubeIsolation", 13},
 };
 
+// Hands every box on to the service that asks the user (without one, the
+// headless answers) and keeps what was shown and answered.
+class AskedPrompts : public PromptService {
+public:
+    explicit AskedPrompts(PromptService *user) : m_user(user ? user : &m_headless) {}
+    int MessageBox(QObject *owner, const QString &text, int flags, const QString &caption) override
+    {
+        const int answer = m_user->MessageBox(owner, text, flags, caption);
+        Texts << text;
+        Styles << (flags & 0x0F);
+        Answers << answer;
+        return answer;
+    }
+    QStringList Texts;
+    // The buttons of each box (MB_OK, MB_YESNOCANCEL, ...) and its answer.
+    QList<int> Styles;
+    QList<int> Answers;
+
+private:
+    HeadlessPromptService m_headless;
+    PromptService *m_user;
+};
+
 } // namespace
 
 TDDEEngine::TDDEEngine(AutomationHost &host) : m_host(host) {}
@@ -441,11 +464,59 @@ bool TDDEEngine::OpenProject()
 
 bool TDDEEngine::CloseProject()
 {
+    const auto text = [](const char *key, const QString &fileName) {
+        return Languages().TextOrKey(QString::fromLatin1(key)) + QDir::toNativeSeparators(fileName);
+    };
     try {
-        // Changes are saved only where a command may write.
-        if (const TDataModuleForm *project = m_host.Project(); project && project->IsModified())
+        const TDataModuleForm *project = m_host.Project();
+        const bool changed = project && project->IsModified();
+        const QString fileName = project ? project->GetFileName(false) : QString();
+        if (changed) {
+            // Changes are saved only where a command may write.
             CheckWritableFile(ProjectFilePlace(*project), AutomationFileKind::Project);
-        return m_host.QueryCloseProject();
+            // Whether they are saved is the user's to answer, as when the
+            // project is closed from the menu; with nobody there to answer,
+            // nothing is decided for them.
+            if (!m_host.CanAskUser()) {
+                Refused(text("IDS_DDESAVEUNASKED", fileName));
+                return false;
+            }
+        }
+        // The closing question (and what the save tells) goes to the user,
+        // not to the execute's collection, and is kept for the reply.
+        AskedPrompts asked(m_prompts ? m_prompts->Outside() : CurrentPromptService());
+        bool closed = false;
+        {
+            const ScopedPromptService scope(&asked);
+            closed = m_host.QueryCloseProject();
+        }
+        // The question is the box with Yes, No and Cancel; any other told
+        // what the closing met (a save that failed, and why).
+        const qsizetype question = asked.Styles.indexOf(MB_YESNOCANCEL);
+        const int answer = question < 0 ? IDCANCEL : asked.Answers[question];
+        TClipboardStream stream;
+        const auto addErrorItem = [&](const QString &item) {
+            stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), item);
+        };
+        if (closed) {
+            // Closed without the changes: the client is told that they are
+            // not in the file.
+            if (changed && answer == IDNO)
+                addErrorItem(text("IDS_DDESAVEDECLINED", fileName));
+            TakeResult(stream);
+            return true;
+        }
+        // Still open: the save failed, or the closing was cancelled.
+        bool told = false;
+        for (qsizetype i = 0; i < asked.Texts.size(); ++i) {
+            if (i == question)
+                continue;
+            addErrorItem(asked.Texts[i]);
+            told = true;
+        }
+        addErrorItem(text(answer == IDYES || told ? "IDS_DDESAVEFAILED" : "IDS_DDESAVECANCELLED", fileName));
+        TakeResult(stream);
+        return false;
     } catch (const std::exception &e) {
         // The client learns why, as from OpenProject.
         Log(QStringLiteral("CloseProject: ") + QString::fromUtf8(e.what()));

@@ -48,6 +48,7 @@ public:
     }
     bool QueryCloseProject() override { return m_automation.QueryCloseProject(); }
     bool IsMainWindowActive() override { return m_automation.IsMainWindowActive(); }
+    bool CanAskUser() override { return m_automation.CanAskUser(); }
     void ProjectItemsChanged() override { m_automation.ProjectItemsChanged(); }
     bool WriteDeviceItems(int deviceType, XmlNode parent) override
     {

@@ -159,6 +159,7 @@ public:
         return true;
     }
     bool IsMainWindowActive() override { return Active; }
+    bool CanAskUser() override { return CanAsk; }
     void ProjectItemsChanged() override { ++Refreshes; }
     bool WriteDeviceItems(int deviceType, XmlNode parent) override
     {
@@ -181,6 +182,8 @@ public:
     // Answers true without opening anything.
     bool OpenClaimsOnly = false;
     bool CloseAnswer = true;
+    // Whether somebody sits at the program to answer a question.
+    bool CanAsk = true;
     int CloseQueries = 0;
     int Refreshes = 0;
     QStringList OpenRequests;
@@ -204,6 +207,31 @@ private:
     std::unique_ptr<TDataModuleForm> m_project;
     std::unique_ptr<TProjektData> m_data;
     std::unique_ptr<TProjektOptions> m_options;
+};
+
+// The test's host under a closing of a test's own: everything else is
+// handed on, with the main window active and no window to own boxes.
+class ClosingTestHost : public AutomationHost {
+public:
+    explicit ClosingTestHost(TestHost &host) : m_host(host) {}
+    TDataModuleForm *Project() override { return m_host.Project(); }
+    TProjektData *ProjektData() override { return m_host.ProjektData(); }
+    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
+    bool OpenProjectFile(const QString &fileName, bool create) override
+    {
+        return m_host.OpenProjectFile(fileName, create);
+    }
+    bool IsMainWindowActive() override { return true; }
+    bool CanAskUser() override { return m_host.CanAskUser(); }
+    void ProjectItemsChanged() override {}
+    bool WriteDeviceItems(int deviceType, XmlNode parent) override
+    {
+        return m_host.WriteDeviceItems(deviceType, parent);
+    }
+    QWidget *Window() override { return nullptr; }
+
+protected:
+    TestHost &m_host;
 };
 
 // Stores an item as a new entry of its kind under the group path.

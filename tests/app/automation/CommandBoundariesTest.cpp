@@ -841,34 +841,18 @@ QStringList TemporariesIn(const QString &folder)
     return found;
 }
 
-// The main window's closing as DDE's CloseProject meets it: a project with
-// changes is saved first, and stays open when the save fails.
-class SavingCloseHost : public AutomationHost {
+// The main window's closing as DDE's CloseProject meets it when the user
+// answers Yes to the save question: a project with changes is saved first,
+// and stays open when the save fails.
+class SavingCloseHost : public ClosingTestHost {
 public:
-    explicit SavingCloseHost(TestHost &host) : m_host(host) {}
-    TDataModuleForm *Project() override { return m_host.Project(); }
-    TProjektData *ProjektData() override { return m_host.ProjektData(); }
-    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
-    bool OpenProjectFile(const QString &fileName, bool create) override
-    {
-        return m_host.OpenProjectFile(fileName, create);
-    }
+    using ClosingTestHost::ClosingTestHost;
     bool QueryCloseProject() override
     {
         if (m_host.Project() && m_host.Project()->IsModified() && !m_host.Project()->Save())
             return false;
         return m_host.QueryCloseProject();
     }
-    bool IsMainWindowActive() override { return true; }
-    void ProjectItemsChanged() override {}
-    bool WriteDeviceItems(int deviceType, XmlNode parent) override
-    {
-        return m_host.WriteDeviceItems(deviceType, parent);
-    }
-    QWidget *Window() override { return nullptr; }
-
-private:
-    TestHost &m_host;
 };
 
 // Someone who may write in the folder renames a link of theirs over each

@@ -328,6 +328,101 @@ TEST_F(DDEEngineTest, SetProjectItemsMergesANativeProjectDocument)
     EXPECT_EQ(stored.PartFlags, makro.PartFlags);
 }
 
+// The main window's closing: a project with changes asks to save them; Yes
+// saves (a failed save keeps it open), No drops them, Cancel keeps it open.
+class AskingCloseHost : public ClosingTestHost {
+public:
+    using ClosingTestHost::ClosingTestHost;
+    bool QueryCloseProject() override
+    {
+        if (TDataModuleForm *project = m_host.Project(); project && project->IsModified()) {
+            const int answer =
+                ShowMessageBox(nullptr, QStringLiteral("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+            if (answer == IDCANCEL || (answer == IDYES && !project->Save()))
+                return false;
+            if (answer == IDNO)
+                project->DiscardChanges();
+        }
+        return m_host.QueryCloseProject();
+    }
+};
+
+// CloseProject of a project that items were merged into asks the user, as
+// the menu's closing does: Yes saves them into the file and answers ok;
+// Cancel keeps the project open, No closes it without them, and with nobody
+// to ask nothing is decided. The reply says which.
+TEST_F(DDEEngineTest, CloseProjectOfAChangedProjectAsksTheUserAndSaysWhatBecameOfTheChanges)
+{
+    AskingCloseHost host(m_host);
+    TDDEEngine engine(host);
+    ASSERT_TRUE(engine.Start(Path(QStringLiteral("dde-asking"))));
+    DdeClient client;
+    ASSERT_TRUE(client.Connect(Path(QStringLiteral("dde-asking")), QStringLiteral("Kalvend32"),
+                               QStringLiteral("KalvendEngine")));
+    const auto status = [&] { return QString::fromUtf8(client.Request(QStringLiteral("Status")).value_or("")); };
+    const auto result = [&] { return QString::fromUtf8(client.Request(QStringLiteral("Result")).value_or("")); };
+    const auto bytes = [](const QString &name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    ProjectWithRooms();
+    const QString file = m_host.Project()->GetFileName(false);
+    ASSERT_TRUE(m_host.Project()->Save(true));
+    QFile fixture(QStringLiteral(KV_TEST_DATA "/automation/setprojectitems.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const auto merge = [&](const QByteArray &items) {
+        ASSERT_EQ(client.Poke(QStringLiteral("Data"), items), DdeAck::Ack);
+        ASSERT_EQ(client.Execute("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack);
+        ASSERT_TRUE(m_host.Project()->IsModified());
+    };
+    const QByteArray close = "<DDE><Command>CloseProject</Command></DDE>";
+
+    // Yes: saved, closed, ok; the file reopens with the merged room.
+    merge(fixture.readAll());
+    const QByteArray before = bytes(file);
+    m_prompts.Answer(IDYES);
+    EXPECT_EQ(client.Execute(close), DdeAck::Ack);
+    EXPECT_EQ(status(), "ok");
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, "IDS_SAVEQUERY");
+    EXPECT_FALSE(m_host.Project());
+    const QByteArray saved = bytes(file);
+    EXPECT_NE(saved, before);
+    ASSERT_TRUE(m_host.OpenProjectFile(file, false));
+    EXPECT_TRUE(LoadStandIn(*m_host.Project(), ItemCode::Room, QString::fromUtf8("Kamra")));
+    EXPECT_EQ(LoadStandIn(*m_host.Project(), ItemCode::Room, QString::fromUtf8("Konyha"))->Connections,
+              "client connections");
+
+    // Cancel, or nobody to ask: still open with its changes, the file as it
+    // was, and the reply says why.
+    merge(R"(<Kalvend32Project Type="NativeExport"><Kalvend32Room Value="late">)"
+          R"(<ItemHeader><ItemName>Padlás</ItemName></ItemHeader></Kalvend32Room></Kalvend32Project>)");
+    m_prompts.Answer(IDCANCEL);
+    EXPECT_EQ(client.Execute(close), DdeAck::NotProcessed);
+    EXPECT_EQ(status(), "ExecuteError");
+    EXPECT_TRUE(result().contains(QStringLiteral("IDS_DDESAVECANCELLED") + file)) << result().toStdString();
+    m_host.CanAsk = false;
+    EXPECT_EQ(client.Execute(close), DdeAck::NotProcessed);
+    EXPECT_EQ(status(), "ExecuteError");
+    EXPECT_TRUE(result().contains(QStringLiteral("IDS_DDESAVEUNASKED") + file)) << result().toStdString();
+    EXPECT_EQ(m_prompts.Messages.size(), 2);
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_TRUE(m_host.Project()->IsModified());
+    EXPECT_EQ(bytes(file), saved);
+
+    // No: closed without the changes, and the reply says they are not saved.
+    m_host.CanAsk = true;
+    m_prompts.Answer(IDNO);
+    EXPECT_EQ(client.Execute(close), DdeAck::Ack);
+    EXPECT_EQ(status(), "ok");
+    EXPECT_TRUE(result().contains(QStringLiteral("IDS_DDESAVEDECLINED") + file)) << result().toStdString();
+    EXPECT_FALSE(m_host.Project());
+    EXPECT_EQ(bytes(file), saved);
+    ASSERT_TRUE(m_host.OpenProjectFile(file, false));
+    EXPECT_FALSE(LoadStandIn(*m_host.Project(), ItemCode::Room, QString::fromUtf8("Padlás")));
+}
+
 TEST_F(DDEEngineTest, ServerThatCannotListenIsReportedOnce)
 {
     TDDEEngine second(m_host);

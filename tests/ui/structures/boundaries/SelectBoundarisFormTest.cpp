@@ -524,6 +524,23 @@ TEST_F(SelectBoundarisFormTest, EscapeThrowsTheChangesAwayAsElvetDoes)
     EXPECT_EQ(again.PageControl1->currentIndex(), 2);
 }
 
+TEST_F(SelectBoundarisFormTest, TheCloseButtonThrowsTheChangesAwayAsElvetDoes)
+{
+    room.Boundaries = {Simple("A", 0, 4, 2.7f), Simple("B", 0, 3, 2.7f)};
+    TSelectBoundarisForm form(nullptr, room);
+    form.show();
+    form.SelectBoundary(0);
+    prompts.Answer(IDYES);
+    form.DeleteActionExecute();
+    ASSERT_EQ(room.Boundaries.size(), 1u);
+    // What the title bar's close button sends.
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    ASSERT_EQ(room.Boundaries.size(), 2u);
+    EXPECT_EQ(room.Boundaries[0].Name, QStringLiteral("A"));
+}
+
 TEST_F(SelectBoundarisFormTest, CancelGivesTheRoomBackItsBoundaries)
 {
     room.Boundaries = {Simple("A", 0, 4, 2.7f), Simple("B", 0, 3, 2.7f), Simple("Ablak", 10, 1.2f, 1.5f)};
