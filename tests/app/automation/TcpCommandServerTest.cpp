@@ -2020,23 +2020,8 @@ TEST_F(TcpCommandServerTest, TheFirstCommandThatReadsADamagedDeviceDatabaseTells
 {
     ASSERT_TRUE(SelectEnglishUserInterface(true));
     QTemporaryDir folder;
-    QString pipe;
-    {
-        TDeviceDataModuleForm store(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
-        const CatalogueLoadResult loaded =
-            LoadCatalogueSources(store, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-        ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
-        for (const TDeviceDBTableItem &entry : store.Directory())
-            if (entry.Type == DeviceDBType::Tube)
-                pipe = entry.Name;
-        ASSERT_TRUE(store.FindItem(DeviceDBType::Tube, pipe));
-        TMemoryStream whole;
-        store.ReadCurrentItem(whole);
-        // Cut after its first bytes.
-        TMemoryStream shorter(whole.Data().left(8));
-        store.WriteCurrentItem(shorter);
-        ASSERT_TRUE(store.Save());
-    }
+    const QString pipe = WriteDeviceDatabaseWithACutPipe(folder.path(), QStringLiteral("Kalvend32.kxd"));
+    ASSERT_FALSE(pipe.isEmpty());
     QString box;
     {
         ScriptedPrompts opening;
