@@ -1,6 +1,7 @@
 #include "ItemsTestSupport.h"
 
 #include "core/DBItem.h"
+#include "core/SafeFormat.h"
 #include "devicedb/items/DeviceDBRecordCheck.h"
 
 #include <QDir>
@@ -75,6 +76,35 @@ TEST_F(DeviceDBRecordCheckTest, ADamagedItemIsToldWhenTheDeviceDatabaseOpens)
     TubeDBItem tubeBack(tube->Name(), QString());
     EXPECT_TRUE(tubeBack.Load());
     EXPECT_EQ(prompts.Messages.size(), 1);
+}
+
+// Many damaged items are one box still: the first ten in full, the rest
+// counted, so that the box fits the screen.
+TEST_F(DeviceDBRecordCheckTest, ManyDamagedItemsAreListedTenInFullAndTheRestCounted)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    QStringList names;
+    for (int i = 1; i <= 12; ++i) {
+        std::unique_ptr<TubeDBItem> tube = SampleTube();
+        tube->ItemName = Hun(QStringLiteral("Cső %1").arg(i, 2, 10, QLatin1Char('0')));
+        tube->Store(Store());
+        names << tube->Name();
+        ASSERT_TRUE(Store().FindItem(tube->Type, tube->Name()));
+        TMemoryStream cut(QByteArray(4, '\0'));
+        Store().WriteCurrentItem(cut);
+    }
+    ASSERT_TRUE(Store().Save());
+    ScriptedPrompts prompts;
+    TDeviceDataModuleForm &store = Reopen();
+    EXPECT_EQ(CheckAndMarkDeviceDBRecords(store).Damaged.size(), 12);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QString text = prompts.Messages[0].Text;
+    int listed = 0;
+    for (const QString &name : names)
+        listed += text.contains(QLatin1Char('"') + name + QLatin1Char('"')) ? 1 : 0;
+    EXPECT_EQ(listed, 10) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n') + SafeFormat(Words("IDS_DAMAGEDRECORDSMORE"), {QStringLiteral("2")})))
+        << qPrintable(text);
 }
 
 // A record of a newer version than its kind reads is no damage: told once
