@@ -1,8 +1,10 @@
-// The device database: loading the starter catalogue into a fresh store, and
-// a thousand look-ups by name through the item caches once they hold the
+// The device database: loading the starter catalogue into a fresh store,
+// opening it (its directory alone, and with every item's record read once,
+// as the program opens it), and a thousand look-ups by name through the item caches once they hold the
 // items (the network calculation's pattern).
 
 #include "devicedb/items/DeviceDBCatalogue.h"
+#include "devicedb/items/DeviceDBRecordCheck.h"
 #include "devicedb/items/ItemCaches.h"
 
 #include "core/ProgramState.h"
@@ -39,6 +41,31 @@ void BM_LoadStarterCatalogue(benchmark::State &state)
     state.counters["items"] = items;
 }
 BENCHMARK(BM_LoadStarterCatalogue)->Unit(benchmark::kMillisecond);
+
+// The opening of a device database that holds the starter catalogue: with
+// the argument 0 the directory is read, with 1 every item's record is read
+// once as well (CheckAndMarkDeviceDBRecords).
+void BM_OpenStarterDeviceDatabase(benchmark::State &state)
+{
+    ScopedProgramState program;
+    QTemporaryDir dir;
+    int records = 0;
+    {
+        TDeviceDataModuleForm store(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("b.kxd"));
+        if (!LoadCatalogueSources(store, {kCatalogue}).Ok() || !store.Save())
+            state.SkipWithError("the catalogue did not load");
+        records = int(store.Directory().size());
+    }
+    const bool check = state.range(0) != 0;
+    for (auto _ : state) {
+        TDeviceDataModuleForm store(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("b.kxd"));
+        if (check && !CheckAndMarkDeviceDBRecords(store).Damaged.isEmpty())
+            state.SkipWithError("the catalogue is damaged");
+        benchmark::DoNotOptimize(store.Directory().size());
+    }
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_OpenStarterDeviceDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ThousandCachedLookups(benchmark::State &state)
 {

@@ -1382,6 +1382,7 @@ bool TDataModuleForm::CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id)
 void TDataModuleForm::ReadCurrentItem(TStream &stream)
 {
     const TProjektDBTableItem *e = CurrentEntry();
+    ++m_reads;
     if (e && !m_damagedRecords.empty())
         if (const QString damage = CurrentRecordDamage(); !damage.isEmpty())
             throw Exception(RecordDamagedText(*this) + QLatin1Char('\n') + damage);

@@ -165,6 +165,12 @@ public:
     // than hand its kind an empty or partly read record.
     void MarkRecordDamaged(qint16 type, qint32 group, const QString &name, const QString &message);
     bool HasDamagedRecords() const { return !m_damagedRecords.empty(); }
+    // The damage a database's opening told, as its boxes said it; empty when
+    // none. Automation tells it to the first command that reads the file.
+    const QStringList &DamageNotices() const { return m_damageNotices; }
+    void AddDamageNotice(const QString &text) { m_damageNotices.append(text); }
+    // How many records have been read from the container so far.
+    quint64 RecordReads() const { return m_reads; }
     // Records that hold data this version does not read (a newer program's
     // chunks): the container turns read-only, so that no save drops or
     // moves what it could not read; text says so, and an edit refused
@@ -377,6 +383,8 @@ private:
 
     bool m_readOnly = false;
     std::map<QString, QString> m_damagedRecords;
+    QStringList m_damageNotices;
+    quint64 m_reads = 0;
     QString m_tableDamage;
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
     // What made a damaged container read-only, the first damage found: an

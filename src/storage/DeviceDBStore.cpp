@@ -302,10 +302,22 @@ void TDeviceDataModuleForm::FreeBuffer(int &index)
     index = -1;
 }
 
+void TDeviceDataModuleForm::MarkRecordDamaged(qint16 type, const QString &name, const QString &message)
+{
+    m_damaged.insert(Key(type, CutName(name)), message);
+    m_readOnly = true;
+}
+
 void TDeviceDataModuleForm::ReadCurrentItem(TStream &stream)
 {
     const TDeviceDBTableItem *entry = CurrentEntry();
-    if (!entry || entry->Size <= 0)
+    if (!entry)
+        return;
+    ++m_reads;
+    if (!m_damaged.isEmpty())
+        if (const auto it = m_damaged.constFind(Key(entry->Type, entry->Name)); it != m_damaged.constEnd())
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RECORDDAMAGEDDB")) + QLatin1Char('\n') + *it);
+    if (entry->Size <= 0)
         return;
     if (entry->MemoryBuffer >= 0) {
         const QByteArray &bytes = *m_buffers[entry->MemoryBuffer];
@@ -354,6 +366,9 @@ bool TDeviceDataModuleForm::WriteCurrentItem(TStream &stream)
     stream.Seek(0);
     stream.ReadBuffer(bytes.data(), bytes.size());
     entry->Size = qint32(bytes.size());
+    // New bytes for a damaged record are read again; the store stays
+    // read-only, its file still holds the damage.
+    m_damaged.remove(Key(entry->Type, entry->Name));
 
     if (entry->MemoryBuffer < 0 && IsHierarchyType(entry->Type))
         entry->MemoryBuffer = TakeBuffer(0, MemoryBufferCount);

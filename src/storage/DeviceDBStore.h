@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -119,12 +120,26 @@ public:
     // The position of the current entry in the directory; -1 when none.
     int CurrentIndex() const { return m_current; }
     bool IsChanged() const { return m_changed; }
-    // True when the file was refused: the store never writes it.
+    // True when the file was refused or holds a damaged record: the store
+    // never writes it.
     bool IsReadOnly() const { return m_readOnly; }
     // Why the file was refused (the message the user was shown at the
     // opening, with the file and the offset where its directory failed);
     // empty when it was not.
     const QString &RefusalText() const { return m_refusal; }
+
+    // A record that its kind could not read whole (the opening's check,
+    // devicedb/items/DeviceDBRecordCheck.h): the store turns read-only, so
+    // that no save writes over what it could not read, and reading the entry
+    // raises with the message rather than hand its kind a partly read record.
+    void MarkRecordDamaged(qint16 type, const QString &name, const QString &message);
+    bool HasDamagedRecords() const { return !m_damaged.isEmpty(); }
+    // The damage the opening told, as its box said it; empty when none.
+    // Automation tells it to the first command that reads the store.
+    const QStringList &DamageNotices() const { return m_damageNotices; }
+    void AddDamageNotice(const QString &text) { m_damageNotices.append(text); }
+    // How many records have been read from the store so far.
+    quint64 RecordReads() const { return m_reads; }
 
 private:
     using Key = std::pair<qint16, QString>;
@@ -154,6 +169,9 @@ private:
     int m_current = -1;
     bool m_readOnly = false;
     QString m_refusal;
+    QHash<Key, QString> m_damaged;
+    QStringList m_damageNotices;
+    quint64 m_reads = 0;
     // A failed append has been reported since the last successful save.
     bool m_writeErrorShown = false;
     // The first MemoryBufferCount buffers serve hierarchy records; the ones

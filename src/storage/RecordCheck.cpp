@@ -670,8 +670,10 @@ std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &contain
         container.MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
         if (container.FindItem(record.Type, record.GroupID, record.Name))
             NoteUnreadableRecord(container, record.Name, record.Message);
-        ShowMessageBox(nullptr, RecordDamagedText(container) + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
-                       record.Name);
+        const QString text = RecordDamagedText(container) + QLatin1Char('\n') + record.Message;
+        if (container.HoldsDatabase())
+            container.AddDamageNotice(text);
+        ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION, record.Name);
     }
     // Data this version does not read (a newer program's): a save could
     // only write it where this version's writer puts it, or lose what goes

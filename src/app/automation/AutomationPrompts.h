@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 // The prompts of one automation request. Nobody sits at the program for a
 // client's request, so while it runs every message box and question is
 // answered at once, as the headless service answers them (OK for a plain
@@ -38,4 +42,25 @@ private:
     ProblemTally m_tally;
     QString m_category;
     PromptService *m_previous;
+};
+
+// The damage the databases' openings told the user in a box (their
+// DamageNotices: damaged records of the materials, the structures or the
+// devices), for a client: the first request of the client that reads from
+// a damaged database gets the box's words, once per opening of that
+// database. Start before a request; TellWhatWasRead after it shows each
+// notice of a database the request read from and not told yet, as the box
+// did: into the request's prompt service, so that the reply carries it
+// like any box the request would have shown.
+class DatabaseDamageNotices {
+public:
+    void Start();
+    void TellWhatWasRead();
+
+private:
+    static constexpr std::size_t Databases = 3;
+    std::array<quint64, Databases> m_reads{};
+    std::array<const void *, Databases> m_open{};
+    // The openings told, while they are open.
+    std::vector<std::weak_ptr<const void>> m_told;
 };

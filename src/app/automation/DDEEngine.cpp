@@ -182,7 +182,11 @@ DdeAck TDDEEngine::Execute(const QString &topic, const QByteArray &command)
         // would have said is the result, and the command did not succeed.
         CollectingPromptService prompts(Category());
         m_prompts = &prompts;
+        // A damaged database the command read from is told as its
+        // opening's box told it, the first time the engine reads it.
+        m_damageTold.Start();
         Status = ParseCommand(UpToZero(command));
+        m_damageTold.TellWhatWasRead();
         m_prompts = nullptr;
         if (!prompts.Messages.isEmpty()) {
             if (Status == StatusOk)

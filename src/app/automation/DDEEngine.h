@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutomationHost.h"
+#include "AutomationPrompts.h"
 
 #include "platform/DdeServer.h"
 
@@ -94,6 +95,8 @@ private:
     std::unique_ptr<DdeServer> m_server;
     // The prompts of the running execute.
     CollectingPromptService *m_prompts = nullptr;
+    // The databases' damage told to the engine's clients.
+    DatabaseDamageNotices m_damageTold;
     // The last opening failed once it had got as far as the file.
     bool m_withoutProject = false;
 };

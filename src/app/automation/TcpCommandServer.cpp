@@ -1583,6 +1583,11 @@ void TcpCommandServer::RunCommand(XmlNode command)
             SetStatus(command, false);
         prompts.Clear();
     };
+    // A damaged database the command read from is told as its opening's
+    // box told it, the first time this connection reads it.
+    // (Looked up each time: the connection may be gone when the command
+    // ends.)
+    RunningDamageTold().Start();
     try {
         const CommandRow *row = nullptr;
         for (const CommandRow &r : Commands)
@@ -1592,7 +1597,9 @@ void TcpCommandServer::RunCommand(XmlNode command)
             SetStatus(command, false);
             return;
         }
-        switch ((this->*row->Run)(command, data)) {
+        const Outcome outcome = (this->*row->Run)(command, data);
+        RunningDamageTold().TellWhatWasRead();
+        switch (outcome) {
         // A command that had to report something did not simply succeed.
         case Outcome::Ok: SetStatus(command, !HasErrorItems(command)); break;
         case Outcome::Failed: SetStatus(command, false); break;
@@ -1610,10 +1617,12 @@ void TcpCommandServer::RunCommand(XmlNode command)
         }
         addPrompts();
     } catch (const Exception &e) {
+        RunningDamageTold().TellWhatWasRead();
         addPrompts();
         AddErrorItem(command, e.Message());
         SetStatus(command, false);
     } catch (const std::exception &e) {
+        RunningDamageTold().TellWhatWasRead();
         addPrompts();
         AddErrorItem(command, QString::fromUtf8(e.what()));
         SetStatus(command, false);
@@ -1630,6 +1639,12 @@ TcpCommandServer::NoProjectMark &TcpCommandServer::RunningMark()
 {
     const auto it = m_clients.find(m_running);
     return it == m_clients.end() ? m_directMark : it->WithoutProject;
+}
+
+DatabaseDamageNotices &TcpCommandServer::RunningDamageTold()
+{
+    const auto it = m_clients.find(m_running);
+    return it == m_clients.end() ? m_directDamageTold : it->DamageTold;
 }
 
 bool TcpCommandServer::WithoutProject()

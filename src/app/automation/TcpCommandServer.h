@@ -2,6 +2,7 @@
 
 #include "AutomationFiles.h"
 #include "AutomationHost.h"
+#include "AutomationPrompts.h"
 
 #include "platform/Xml.h"
 #include "platform/XmlPullParser.h"
@@ -391,6 +392,8 @@ private:
         // Its last opening failed: what was open after it is not this
         // connection's, not even a project the user opened at the program.
         NoProjectMark WithoutProject;
+        // The databases' damage told to this connection.
+        DatabaseDamageNotices DamageTold;
         // What came, as UTF-8.
         TcpRequestDecoder Decoder;
         QByteArray Pending;
@@ -554,6 +557,10 @@ private:
     NoProjectMark &RunningMark();
     // The mark of a request handed to ExecuteServerCommand.
     NoProjectMark m_directMark;
+    // The databases' damage told to the running request's connection, and
+    // to the requests handed to ExecuteServerCommand.
+    DatabaseDamageNotices &RunningDamageTold();
+    DatabaseDamageNotices m_directDamageTold;
     quint64 m_running = NoConnection;
     // The project the server opened last and the connection that opened
     // it; only that connection acts on it.

@@ -15,6 +15,7 @@
 #include "ToolkitLanguage.h"
 #include "StartupPaths.h"
 #include "DeviceDBUpgrade.h"
+#include "devicedb/items/DeviceDBRecordCheck.h"
 
 #include "app/QtPromptService.h"
 #include "app/catalogue/CatalogueServices.h"
@@ -695,6 +696,9 @@ bool TMainForm::OpenDatabases()
     } catch (const Exception &e) {
         return fail(devicePath + deviceFile, e.Text());
     }
+    // Each item's record is read once now, so that a damaged one is told at
+    // the start and not first where a calculation needs the item.
+    CheckAndMarkDeviceDBRecords(*DeviceDatabase);
     UpgradeDeviceDatabaseFromStarter();
     if (CurrentShellServices().OpenDeviceSet)
         CurrentShellServices().OpenDeviceSet();

@@ -9,11 +9,14 @@
 #include "core/Stream.h"
 #include "core/StringOptions.h"
 #include "core/XmlNodeHelpers.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "model/fabric/FabricRegistration.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "storage/DeviceDBStore.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
@@ -26,6 +29,27 @@
 
 #include <functional>
 #include <memory>
+
+// Writes the starter catalogue into the device database of the folder with
+// one pipe's record cut after its first bytes; gives the pipe's name, empty
+// where the catalogue did not load.
+inline QString WriteDeviceDatabaseWithACutPipe(const QString &folder, const QString &fileName)
+{
+    TDeviceDataModuleForm store(nullptr, folder + QLatin1Char('/'), fileName);
+    if (!LoadCatalogueSources(store, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")}).Ok())
+        return QString();
+    QString pipe;
+    for (const TDeviceDBTableItem &entry : store.Directory())
+        if (entry.Type == DeviceDBType::Tube)
+            pipe = entry.Name;
+    if (!store.FindItem(DeviceDBType::Tube, pipe))
+        return QString();
+    TMemoryStream whole;
+    store.ReadCurrentItem(whole);
+    TMemoryStream shorter(whole.Data().left(8));
+    store.WriteCurrentItem(shorter);
+    return store.Save() ? pipe : QString();
+}
 
 // A stand-in for kinds whose classes have not landed: a text value, the
 // identifier of another item and a connection setting. As a building

@@ -8,6 +8,7 @@
 #include "app/automation/DDEEngine.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/DeviceDBRecordCheck.h"
 #include "devicedb/items/DeviceDBServer.h"
 #include "platform/DdeClient.h"
 #include "core/LanguageFiles.h"
@@ -636,6 +637,44 @@ TEST_F(DDEEngineTest, GetDBItemsSaysWhatADamagedDeviceDatabaseCannotGive)
     result = Result();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->contains(QStringLiteral("IDS_DEVICEDBDAMAGED"))) << result->toStdString();
+}
+
+// A device database with a damaged item, told in a box when it opened: the
+// first execute that reads the database answers ExecuteError with the box's
+// words as an ErrorItem; the next one is answered as before.
+TEST_F(DDEEngineTest, TheFirstExecuteThatReadsADamagedDeviceDatabaseTellsTheDamage)
+{
+    QTemporaryDir folder;
+    const QString pipe = WriteDeviceDatabaseWithACutPipe(folder.path(), QStringLiteral("d.kxd"));
+    ASSERT_FALSE(pipe.isEmpty());
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("d.kxd"));
+    CheckAndMarkDeviceDBRecords(*Program().DeviceDatabase);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    const QString box = m_prompts.Messages[0].Text;
+    ASSERT_TRUE(box.contains(pipe)) << box.toStdString();
+    m_prompts.Messages.clear();
+    m_host.DeviceItems = [](int type, XmlNode parent) {
+        return WriteDeviceDBItems(*Program().DeviceDatabase, type, parent, false);
+    };
+    ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), "Tube"), DdeAck::Ack);
+    const auto told = [&] {
+        const std::optional<QString> result = Result();
+        XmlDocument document;
+        QStringList texts;
+        if (result && document.Parse(result->toUtf8()))
+            for (const XmlNode &item : document.DocumentElement().ChildElements())
+                if (item.Name() == QLatin1String("ErrorItem"))
+                    texts << item.Attribute(QStringLiteral("Text"));
+        return texts;
+    };
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    EXPECT_EQ(told(), QStringList{box}) << Result().value_or(QString()).toStdString();
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    EXPECT_TRUE(told().isEmpty()) << Result().value_or(QString()).toStdString();
+    Program().DeviceDatabase.reset();
 }
 
 // The DDE service reads no document with a DOCTYPE (neither a command nor

@@ -1841,6 +1841,7 @@ TEST_F(TcpServerInstallTest, OpeningAFileThatIsNoProjectWritesNothingBesideIt)
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
+#include "devicedb/items/DeviceDBRecordCheck.h"
 #include "storage/DeviceDBStore.h"
 
 namespace {
@@ -2008,6 +2009,55 @@ TEST_F(TcpCommandServerTest, GetDBItemsNamesWhatADamagedDeviceDatabaseLacks)
     EXPECT_EQ(refused.Errors[0], Program().DeviceDatabase->RefusalText());
     EXPECT_TRUE(refused.Errors[0].contains(QDir::toNativeSeparators(file)));
     EXPECT_TRUE(refused.Errors[0].endsWith(QStringLiteral("\n2147483647")));
+}
+
+// A device database with a damaged item, told in a box when it opened: the
+// first command of a connection that reads the database (here GetDBItems)
+// carries the box's words as an ErrorItem, and answers "Error" as a command
+// that had to tell something; the connection's next command does not say
+// it again, another connection's first one does.
+TEST_F(TcpCommandServerTest, TheFirstCommandThatReadsADamagedDeviceDatabaseTellsTheDamage)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    QTemporaryDir folder;
+    const QString pipe = WriteDeviceDatabaseWithACutPipe(folder.path(), QStringLiteral("Kalvend32.kxd"));
+    ASSERT_FALSE(pipe.isEmpty());
+    QString box;
+    {
+        ScriptedPrompts opening;
+        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'),
+                                                                           QStringLiteral("Kalvend32.kxd"));
+        CheckAndMarkDeviceDBRecords(*Program().DeviceDatabase);
+        ASSERT_EQ(opening.Messages.size(), 1);
+        box = opening.Messages[0].Text;
+    }
+    ASSERT_TRUE(box.contains(pipe)) << qPrintable(box);
+    InstallDeviceDBServerServices();
+    const QByteArray twice = Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>"
+                                                    "<Command ID=\"GetDBItems\" Data=\"Tube\"/>"));
+    XmlDocument reply = Reply(twice);
+    QList<XmlNode> commands = Commands(reply);
+    ASSERT_EQ(commands.size(), 2);
+    const Answer first = Read(commands[0]);
+    EXPECT_EQ(first.Errors, QStringList{box});
+    EXPECT_EQ(first.Status, QStringLiteral("Error"));
+    // The list itself is given, the damaged pipe with it.
+    ASSERT_FALSE(first.Result.IsNull());
+    QStringList listed;
+    for (const XmlNode &item : first.Result.ChildElements())
+        listed << item.Attribute(QStringLiteral("ItemName"));
+    EXPECT_TRUE(listed.contains(pipe));
+    const Answer second = Read(commands[1]);
+    EXPECT_TRUE(second.Errors.isEmpty()) << qPrintable(second.Errors.join(QLatin1Char('\n')));
+    EXPECT_NE(second.Status, QStringLiteral("Error"));
+
+    Client other;
+    ASSERT_TRUE(other.Connect(m_server.ListenPort()));
+    XmlDocument otherReply;
+    ASSERT_TRUE(otherReply.Parse(Exchange({Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>"))}, 1,
+                                          &other)));
+    ASSERT_EQ(Commands(otherReply).size(), 1);
+    EXPECT_EQ(Read(Commands(otherReply)[0]).Errors, QStringList{box});
 }
 
 } // namespace
