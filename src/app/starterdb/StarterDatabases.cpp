@@ -15,6 +15,7 @@
 #include "model/fabric/UValue.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomItemCalculate.h"
+#include "model/rooms/XmlStructureTakeOver.h"
 #include "model/buildings/Building.h"
 #include "storage/ProjectContext.h"
 #include "hydraulics/network/Network.h"
@@ -59,6 +60,8 @@ void RemoveOld(const QString &file)
 struct StoredLinks {
     std::map<qint32, qint32> Ids;
     std::vector<std::pair<const DBItemKind *, Reference>> Linking;
+    // The structures read so far, for the rooms' boundaries that name them.
+    XmlStructureTakeOver Structures;
 };
 
 void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &kind, const ItemPreparer &prepare,
@@ -73,6 +76,12 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
     if (!item->ReadXML(element, path)) {
         result.Problems.append(QStringLiteral("unreadable ") + element.Name() + QStringLiteral(" ") +
                                item->GetName());
+        return;
+    }
+    // As the project XML import reads a room: its boundaries take over the
+    // structures they name.
+    if (const QString missing = links.Structures.Complete(*item, element); !missing.isEmpty()) {
+        result.Problems.append(missing);
         return;
     }
     QString name = item->GetName();
@@ -109,6 +118,7 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
         result.Problems.append(QStringLiteral("not stored: ") + name);
         return;
     }
+    links.Structures.Keep(*item);
     ++result.Items;
 }
 
@@ -140,18 +150,11 @@ void WriteProjectPictures(const QFileInfo &source, const QFileInfo &out, Starter
 
 void PrepareStarterItem(DBItem &item)
 {
-    // Structures come before the rooms in a source file; a room's boundary
-    // named after one takes it over (U, masses, glazing data) as it would in
-    // the room dialog, keeping its own sizes and orientation.
-    static std::map<QString, Panel> structures;
-    if (auto *panel = dynamic_cast<Panel *>(&item)) {
+    // A room's boundaries have taken over the structures they name as the
+    // source was read (XmlStructureTakeOver).
+    if (auto *panel = dynamic_cast<Panel *>(&item))
         CalculateU(*panel, CurrentProjectContext());
-        structures.insert_or_assign(panel->GetName(), *panel);
-    }
     if (auto *room = dynamic_cast<Room *>(&item)) {
-        for (Boundary &boundary : room->Boundaries)
-            if (const auto it = structures.find(boundary.Name); it != structures.end())
-                boundary.SetPanel(it->second);
         // The room's own calculation, whatever emitters are installed; its
         // radiators follow from the device catalogue below.
         {
