@@ -79,11 +79,12 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
         return;
     }
     // As the project XML import reads a room: its boundaries take over the
-    // structures they name.
+    // structures they name, by the names the file gives them.
     if (const QString missing = links.Structures.Complete(*item, element); !missing.isEmpty()) {
         result.Problems.append(missing);
         return;
     }
+    links.Structures.Keep(*item);
     QString name = item->GetName();
     if (name.isEmpty() || name.contains(QLatin1Char('\\'))) {
         result.Problems.append(QStringLiteral("bad name: ") + name);
@@ -118,7 +119,6 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
         result.Problems.append(QStringLiteral("not stored: ") + name);
         return;
     }
-    links.Structures.Keep(*item);
     ++result.Items;
 }
 
