@@ -11,11 +11,11 @@ class XmlNode;
 
 // The structures a project XML file gives, for the rooms that follow them.
 // A boundary element names its structure and may leave out what it takes
-// from it, as a hand-written file does (the sample gives a boundary's name,
-// kind, sizes and U only): the boundary takes the structure over as the room
-// dialog does (U, masses, glazing and ground values), then its element's own
-// values stand. A boundary whose element gives all of them, as an exported
-// file's does, keeps them. The program's set-up and the XML import read a
+// from it, as a hand-written file does (the sample's boundaries leave out
+// their masses and ground values): the boundary takes the structure over as
+// the room dialog does (U, masses, glazing and ground values), then its
+// element's own values stand. A boundary whose element gives them, as an
+// exported file's does, keeps them. The program's set-up and the XML import read a
 // file through this one object, so that both make the same rooms of it.
 class XmlStructureTakeOver {
 public:
