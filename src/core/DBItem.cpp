@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "ProgramState.h"
 #include "RecordView.h"
+#include "SafeFormat.h"
 #include "Stream.h"
 #include "ClipboardStream.h"
 #include "XmlNodeHelpers.h"
@@ -483,25 +484,73 @@ QString CheckImportedItem(qint16 factoryType, const DBItem &item)
     return it == kinds.end() ? QString() : it->second(item);
 }
 
+bool ImportedRange::Holds(double value) const
+{
+    if (!std::isfinite(value))
+        return false;
+    switch (Kind) {
+    case Rule::Number: return true;
+    case Rule::AtLeast: return value >= Low;
+    case Rule::Above: return value > Low;
+    case Rule::Below: return value < Low;
+    case Rule::AtMost: return value <= High;
+    case Rule::Between: return value >= Low && value <= High;
+    }
+    return false;
+}
+
+namespace {
+
+// A number of a refusal, in the one form the message's language writes.
+QString RefusalNumber(double value)
+{
+    return UserFloatToStrF(value, ffGeneral, 7, 0);
+}
+
+} // namespace
+
+QString ImportedRange::Text() const
+{
+    const auto text = [](const char *key, const QList<FormatArg> &limits = {}) {
+        return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), limits);
+    };
+    switch (Kind) {
+    case Rule::Number: break;
+    case Rule::AtLeast: return text("IDS_VALUERULEATLEAST", {RefusalNumber(Low)});
+    case Rule::Above: return text("IDS_VALUERULEABOVE", {RefusalNumber(Low)});
+    case Rule::Below: return text("IDS_VALUERULEBELOW", {RefusalNumber(Low)});
+    case Rule::AtMost: return text("IDS_VALUERULEATMOST", {RefusalNumber(High)});
+    case Rule::Between: return text("IDS_VALUERULEBETWEEN", {RefusalNumber(Low), RefusalNumber(High)});
+    }
+    return text("IDS_VALUERULENUMBER");
+}
+
+namespace {
+
+QString ValueProblem(const QString &lead, const QString &item, const QString &field, float value)
+{
+    return lead + QLatin1Char(' ') + item + QStringLiteral(", ") + field + QStringLiteral(" = ") +
+           RefusalNumber(double(value));
+}
+
+} // namespace
+
 QString ImportedValueProblem(const char *key, const QString &item, const QString &field, float value)
 {
-    return Languages().TextOrKey(QString::fromLatin1(key)) + QLatin1Char(' ') + item + QStringLiteral(", ") + field +
-           QStringLiteral(" = ") + FloatToStrF(double(value), ffGeneral, 7, 0);
+    return ValueProblem(Languages().TextOrKey(QString::fromLatin1(key)), item, field, value);
+}
+
+QString ImportedRangeProblem(const QString &item, const QString &field, float value, const ImportedRange &range)
+{
+    return ValueProblem(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_XMLVALUEOUTOFRANGE")), {range.Text()}),
+                        item, field, value);
 }
 
 QString CheckImportedValues(const QString &item, std::initializer_list<ImportedValue> values)
 {
-    for (const ImportedValue &v : values) {
-        bool held = std::isfinite(v.Value);
-        switch (v.Range) {
-        case ImportedRange::Any: break;
-        case ImportedRange::NonNegative: held = held && v.Value >= 0; break;
-        case ImportedRange::Positive: held = held && v.Value > 0; break;
-        case ImportedRange::Negative: held = held && v.Value < 0; break;
-        }
-        if (!held)
-            return ImportedValueProblem("IDS_XMLVALUEOUTOFRANGE", item, QString::fromLatin1(v.Field), v.Value);
-    }
+    for (const ImportedValue &v : values)
+        if (!v.Range.Holds(double(v.Value)))
+            return ImportedRangeProblem(item, QString::fromLatin1(v.Field), v.Value, v.Range);
     return {};
 }
 

@@ -249,18 +249,46 @@ void RegisterImportedItemCheckOf(qint16 factoryType, QString (*check)(const Item
     });
 }
 
-// The range a dialog reads a value with; any value must still be a number.
-enum class ImportedRange { Any, NonNegative, Positive, Negative };
+// The range a dialog reads a value with: a number, and besides that at least,
+// above, below or at most a limit, or between two limits (both included).
+struct ImportedRange {
+    enum class Rule { Number, AtLeast, Above, Below, AtMost, Between };
+    Rule Kind = Rule::Number;
+    double Low = 0;
+    double High = 0;
+
+    static ImportedRange AtLeast(double limit) { return {Rule::AtLeast, limit, 0}; }
+    static ImportedRange Above(double limit) { return {Rule::Above, limit, 0}; }
+    static ImportedRange Below(double limit) { return {Rule::Below, limit, 0}; }
+    static ImportedRange AtMost(double limit) { return {Rule::AtMost, 0, limit}; }
+    static ImportedRange Between(double low, double high) { return {Rule::Between, low, high}; }
+    // Any number; at least 0; above 0; below 0.
+    static const ImportedRange Any, NonNegative, Positive, Negative;
+
+    bool Holds(double value) const;
+    // The rule as its refusal states it ("nagyobb legyen, mint 0", "it must
+    // be above 0"), the limits in the display's number form.
+    QString Text() const;
+};
+inline const ImportedRange ImportedRange::Any{};
+inline const ImportedRange ImportedRange::NonNegative = ImportedRange::AtLeast(0);
+inline const ImportedRange ImportedRange::Positive = ImportedRange::Above(0);
+inline const ImportedRange ImportedRange::Negative = ImportedRange::Below(0);
+
 struct ImportedValue {
     const char *Field;
     float Value;
     ImportedRange Range = ImportedRange::Any;
 };
 // The problem text of one value: the key's text, the item, the field and
-// the value ("<text> Szoba, Area = -5").
+// the value in the display's number form ("<text> Szoba, Area = -5").
 QString ImportedValueProblem(const char *key, const QString &item, const QString &field, float value);
-// The first value out of its range, as its problem under
-// IDS_XMLVALUEOUTOFRANGE; empty when every value holds.
+// The problem of a value out of its range: IDS_XMLVALUEOUTOFRANGE with the
+// rule it breaks, the item, the field and the value ("Egy érték nem
+// fogadható el (nagyobb legyen, mint 0); az elem nem kerül be: Szoba, Fdt = 0").
+QString ImportedRangeProblem(const QString &item, const QString &field, float value, const ImportedRange &range);
+// The first value out of its range, as its ImportedRangeProblem; empty when
+// every value holds.
 QString CheckImportedValues(const QString &item, std::initializer_list<ImportedValue> values);
 
 // Item dialogs belong to the windows layer: the application registers one per

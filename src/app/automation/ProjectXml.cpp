@@ -15,6 +15,7 @@
 #include "core/StringOptions.h"
 #include "model/buildings/Building.h"
 #include "model/rooms/RoomItemCalculate.h"
+#include "model/rooms/XmlStructureTakeOver.h"
 #include "storage/DataModuleForm.h"
 #include "storage/MeteorologyData.h"
 #include "storage/ProjectContext.h"
@@ -413,6 +414,9 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
         QList<XmlNode> networks;
         bool optionsRead = false;
         std::map<QString, int> skipped;
+        // The structures taken so far, for the rooms' boundaries that name
+        // them, as the program's set-up reads its sample.
+        XmlStructureTakeOver structures;
         for (XmlNode child = root.FirstChildElement(); child; child = child.NextSiblingElement()) {
             const QString name = child.Name();
             if (name == QLatin1String("ProjektData")) {
@@ -452,6 +456,10 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                     report.Problems << Text("IDS_XMLITEMSKIPPED", {item->GetName()});
                     continue;
                 }
+                if (const QString missing = structures.Complete(*item, child); !missing.isEmpty()) {
+                    report.Problems << missing;
+                    continue;
+                }
                 // A value the item's dialog would refuse, or one that gives no
                 // number, keeps the item out; the problem names item and field.
                 if (const DBItemKind *itemKind = FindKindByItemCode(kind->ItemType)) {
@@ -467,6 +475,7 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                     report.Problems << RefusedValue(item->GetName(), problem);
                     continue;
                 }
+                structures.Keep(*item);
                 record.Item = std::move(item);
                 items.push_back(std::move(record));
             } else if (name == QLatin1String("Kalvend32Network")) {

@@ -15,6 +15,7 @@
 #include "model/fabric/UValue.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomItemCalculate.h"
+#include "model/rooms/XmlStructureTakeOver.h"
 #include "model/buildings/Building.h"
 #include "storage/ProjectContext.h"
 #include "hydraulics/network/Network.h"
@@ -59,6 +60,8 @@ void RemoveOld(const QString &file)
 struct StoredLinks {
     std::map<qint32, qint32> Ids;
     std::vector<std::pair<const DBItemKind *, Reference>> Linking;
+    // The structures read so far, for the rooms' boundaries that name them.
+    XmlStructureTakeOver Structures;
 };
 
 void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &kind, const ItemPreparer &prepare,
@@ -75,6 +78,13 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
                                item->GetName());
         return;
     }
+    // As the project XML import reads a room: its boundaries take over the
+    // structures they name, by the names the file gives them.
+    if (const QString missing = links.Structures.Complete(*item, element); !missing.isEmpty()) {
+        result.Problems.append(missing);
+        return;
+    }
+    links.Structures.Keep(*item);
     QString name = item->GetName();
     if (name.isEmpty() || name.contains(QLatin1Char('\\'))) {
         result.Problems.append(QStringLiteral("bad name: ") + name);
@@ -140,18 +150,11 @@ void WriteProjectPictures(const QFileInfo &source, const QFileInfo &out, Starter
 
 void PrepareStarterItem(DBItem &item)
 {
-    // Structures come before the rooms in a source file; a room's boundary
-    // named after one takes it over (U, masses, glazing data) as it would in
-    // the room dialog, keeping its own sizes and orientation.
-    static std::map<QString, Panel> structures;
-    if (auto *panel = dynamic_cast<Panel *>(&item)) {
+    // A room's boundaries have taken over the structures they name as the
+    // source was read (XmlStructureTakeOver).
+    if (auto *panel = dynamic_cast<Panel *>(&item))
         CalculateU(*panel, CurrentProjectContext());
-        structures.insert_or_assign(panel->GetName(), *panel);
-    }
     if (auto *room = dynamic_cast<Room *>(&item)) {
-        for (Boundary &boundary : room->Boundaries)
-            if (const auto it = structures.find(boundary.Name); it != structures.end())
-                boundary.SetPanel(it->second);
         // The room's own calculation, whatever emitters are installed; its
         // radiators follow from the device catalogue below.
         {

@@ -34,7 +34,9 @@ struct StarterBuildResult {
 // An item container of the kind (0 material, 1 project, 2 structures) at
 // outFile, made anew, holding every item of the source. An item element is
 // known by its kind's element name ("Kalvend32Material" ...); its group path
-// (names joined by "\") creates the groups. A project source may also hold
+// (names joined by "\") creates the groups. A room's boundary that names a
+// structure read before it takes it over as the project XML import reads
+// it (XmlStructureTakeOver). A project source may also hold
 // "ProjektData", "Kalvend32ProjektOptions" and "Kalvend32Network" (the
 // network list, in the file's order). Anything unreadable is a
 // problem; the result is Ok only without problems.

@@ -80,15 +80,13 @@ QString CheckImportedBuildingValues(const Building &b)
                                                     {"WaterHeatingPower", b.WaterHeatingPower, R::NonNegative},
                                                     {"InsidePower", b.InsidePower, R::NonNegative},
                                                     {"LightingPower", b.LightingPower, R::NonNegative},
-                                                    {"ReduceFactor", b.ReduceFactor, R::NonNegative},
+                                                    {"ReduceFactor", b.ReduceFactor, R::Between(0, 1)},
                                                     {"ReducedHMVArea", b.ReducedHMVArea, R::NonNegative},
                                                     {"RefAirHeatingUsingRate", b.RefBuilding.AirHeatingUsingRate, R::NonNegative},
                                                     {"RefHeatingArea", b.RefBuilding.HeatingArea, R::NonNegative},
                                                     {"RefAirChangeFact", b.RefBuilding.AirChangeFact, R::NonNegative},
                                                     {"RefWaterHeatingArea", b.RefBuilding.WaterHeatingArea, R::NonNegative},
                                                 });
-    if (problem.isEmpty() && b.ReduceFactor > 1)
-        problem = ImportedValueProblem("IDS_XMLVALUEOUTOFRANGE", name, QStringLiteral("ReduceFactor"), b.ReduceFactor);
     for (const BuildingZoneList *list : {&b.ZoneTypes, &b.ThermicZones, &b.ETZones})
         for (const auto &record : *list)
             if (problem.isEmpty())
