@@ -374,6 +374,7 @@ const std::vector<StoredFieldRange> TableRows = {
     {"DistrictHeating", "CO2", 0, ResultLimit, ""},
     {"DistrictCooling", "nren", 0, FactorLimit, ""},
     {"DistrictCooling", "ren", 0, FactorLimit, ""},
+    {"DistrictCooling", "CO2", 0, ResultLimit, ""},
     // The second national heat-loss method's values, which no calculation
     // reads yet: a ground-water level below or above the ground, the
     // ground's temperature, a level correction factor and the wind's speed
@@ -387,7 +388,6 @@ const std::vector<StoredFieldRange> TableRows = {
     {"Romanian", "Cm", -ResultLimit, ResultLimit, ""},
     {"Romanian", "E", 0, FactorLimit, ""},
     {"Romanian", "v", 0, 100, "m/s"},
-    {"DistrictCooling", "CO2", 0, ResultLimit, ""},
     {"EnergeticMetData", "AvarageTemp", ColdestTemperature, Temperature, "°C"},
     {"EnergeticMetData", "Day", 0, 31, ""},
     {"EnergeticMetData", "Month", 0, 12, ""},

@@ -5,7 +5,6 @@
 
 #include "app/catalogue/ListWindowTestSupport.h"
 
-#include "app/catalogue/SelectionTree.h"
 #include "core/DBItem.h"
 #include "core/Stream.h"
 #include "main/ProgramHooks.h"
@@ -13,8 +12,6 @@
 #include "model/fabric/Panel.h"
 #include "support/SampleFiles.h"
 #include "support/TestSupport.h"
-
-#include <QRadioButton>
 
 #include <functional>
 #include <map>
@@ -26,21 +23,7 @@ protected:
     ListExchangeFileTest()
     {
         InstallProgramHooks();
-        SetModalRunner([](QDialog &dialog) -> int {
-            auto *chooser = qobject_cast<TExportForm *>(&dialog);
-            if (!chooser)
-                return IDCANCEL;
-            chooser->AllButton->setChecked(true);
-            chooser->OKClick();
-            return chooser->result();
-        });
-        CatalogueServices services = CurrentCatalogueServices();
-        services.ChooseFile = [this](const FileRequest &) -> std::optional<QString> {
-            if (ChosenFiles.isEmpty())
-                return std::nullopt;
-            return ChosenFiles.takeFirst();
-        };
-        SetCatalogueServices(services);
+        TakeEveryItemAndTheFiles(ChosenFiles);
     }
     ~ListExchangeFileTest() override { CloseWindows(); }
 
