@@ -375,6 +375,19 @@ const std::vector<StoredFieldRange> TableRows = {
     {"DistrictCooling", "nren", 0, FactorLimit, ""},
     {"DistrictCooling", "ren", 0, FactorLimit, ""},
     {"DistrictCooling", "CO2", 0, ResultLimit, ""},
+    // The second national heat-loss method's values, which no calculation
+    // reads yet: a ground-water level below or above the ground, the
+    // ground's temperature, a level correction factor and the wind's speed
+    // (bounded as the pipes' water); the two areas and Cm, whose use the
+    // program does not know, any finite number.
+    {"Romanian", "H", -LongestLength, LongestLength, "m"},
+    {"Romanian", "Tetap", ColdestTemperature, Temperature, "°C"},
+    {"Romanian", "Ao", -ResultLimit, ResultLimit, ""},
+    Switch("Romanian", "AcCalculated"),
+    {"Romanian", "Ac", -ResultLimit, ResultLimit, ""},
+    {"Romanian", "Cm", -ResultLimit, ResultLimit, ""},
+    {"Romanian", "E", 0, FactorLimit, ""},
+    {"Romanian", "v", 0, 100, "m/s"},
     {"EnergeticMetData", "AvarageTemp", ColdestTemperature, Temperature, "°C"},
     {"EnergeticMetData", "Day", 0, 31, ""},
     {"EnergeticMetData", "Month", 0, 12, ""},

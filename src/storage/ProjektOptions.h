@@ -201,7 +201,8 @@ public:
         std::vector<TPointTypeRuleItem> PointRule;
         friend bool operator==(const PointStruct &, const PointStruct &) = default;
     };
-    // A second national heat-loss method; only settings files carry it.
+    // A second national heat-loss method: stored with the project, carried
+    // by the XML element and settings files; no calculation reads it yet.
     struct RomanianStruct {
         float H = -6.0f;
         float EarthLambda = 1.16f;
@@ -291,6 +292,10 @@ public:
     // Reads the options element, or an element whose first child it is.
     bool ReadXML(const XmlNode &node);
     bool ReadXMLNode(const XmlNode &node) { return ReadXML(node); }
+    // Reads options another project or a file hands over, as ReadXML, but
+    // the identifier stays this project's: options taken over never make two
+    // projects one to the DDE server and the CAD links.
+    bool ImportXML(const XmlNode &node);
     void WriteEnergySources(XmlNode parent) const { ::WriteEnergySources(EnergySources, parent); }
     bool ReadEnergySources(XmlPullParser &parser) { return ::ReadEnergySources(EnergySources, parser); }
 

@@ -146,4 +146,15 @@ const FieldTable<O::ConsumerStruct> &Consumer()
     return fields;
 }
 
+const FieldTable<O::RomanianStruct> &Romanian()
+{
+    using C = O::RomanianStruct;
+    static const FieldTable<C> fields{
+        {"H", &C::H},   {"EarthLambda", &C::EarthLambda}, {"Tetap", &C::Tetap},
+        {"Ao", &C::Ao}, {"AcCalculated", &C::AcCalculated}, {"Ac", &C::Ac},
+        {"Cm", &C::Cm}, {"E", &C::E},                     {"v", &C::v},
+    };
+    return fields;
+}
+
 } // namespace ProjektOptionsFields

@@ -26,4 +26,6 @@ const FieldTable<TProjektOptions::FloorHeatingStruct> &FloorHeating();
 const FieldTable<TProjektOptions::OneTubeRoundStruct> &OneTubeRound();
 // "Consumer" and "HeatChanger".
 const FieldTable<TProjektOptions::ConsumerStruct> &Consumer();
+// "Romanian", in the order the stream holds them.
+const FieldTable<TProjektOptions::RomanianStruct> &Romanian();
 } // namespace ProjektOptionsFields

@@ -101,6 +101,10 @@ void TProjektOptions::WriteXML(XmlNode parent) const
     }
     for (const TPointTypeRuleItem &rule : Point.PointRule)
         rule.WriteXML(e.AddChild(QStringLiteral("PointRule")));
+
+    // The project stores them; without them here its options would not come
+    // back whole from a settings file or an export.
+    F::Romanian().WriteXml(Romanian, root.AddChild(QStringLiteral("Romanian")));
 }
 
 bool TProjektOptions::ReadXML(const XmlNode &node)
@@ -210,8 +214,20 @@ bool TProjektOptions::ReadXML(const XmlNode &node)
                     Point.PointRule.push_back(rule);
                 }
             }
+        } else if (name == QLatin1String("Romanian")) {
+            F::Romanian().ReadXml(Romanian, e);
         }
-        // Romanian and every other name: not part of this element's reading.
+        // Every other name: not part of this element's reading.
     }
     return true;
+}
+
+bool TProjektOptions::ImportXML(const XmlNode &node)
+{
+    // The identifier is the only option that names the project; the climate
+    // sets' names name climates.
+    const QString identity = UUIDString;
+    const bool read = ReadXML(node);
+    UUIDString = identity;
+    return read;
 }

@@ -37,12 +37,6 @@ public:
     qint16 Int(const char *name) const { return qint16(StrToInt(Text(name), INT16_MIN, INT16_MAX)); }
 
     template <typename T>
-    void Always(std::initializer_list<std::pair<const char *, T *>> targets) const
-    {
-        for (const auto &[name, target] : targets)
-            Always(name, *target);
-    }
-    template <typename T>
     bool WhenPresent(const char *name, T &target) const
     {
         if (!Present(name))
@@ -178,15 +172,7 @@ bool TProjektOptions::ReadSettingsFile(XmlPullParser &parser)
         } else if (name == QLatin1String("NormalSection")) {
             NormalSection.Hydraulic.ReadXML(parser);
         } else if (name == QLatin1String("Romanian")) {
-            a.Always<float>({{"H", &Romanian.H},
-                             {"EarthLambda", &Romanian.EarthLambda},
-                             {"Tetap", &Romanian.Tetap},
-                             {"Ao", &Romanian.Ao},
-                             {"Ac", &Romanian.Ac},
-                             {"Cm", &Romanian.Cm},
-                             {"E", &Romanian.E},
-                             {"v", &Romanian.v}});
-            a.Always("AcCalculated", Romanian.AcCalculated);
+            F::Romanian().ReadAttributes(Romanian, parser);
         } else if (name == QLatin1String("PointZeta")) {
             const int k = a.Int("ZetaIndex");
             float value = 0;
@@ -241,18 +227,27 @@ bool SaveProjektSettingsFile(const TProjektOptions &options, const QString &file
     return doc.SaveFile(fileName, "UTF-8", true, error);
 }
 
+XmlNode ProjektOptionsElement(const XmlNode &root)
+{
+    if (root.Name() == SettingsRoot)
+        return root;
+    if (root.Name() == QLatin1String("Kalvend32Project"))
+        return root.ChildElement(QStringLiteral("Kalvend32ProjektOptions"));
+    return {};
+}
+
 bool LoadProjektSettingsFile(TProjektOptions &options, const QString &fileName, QString *error)
 {
     XmlDocument doc;
     if (!doc.LoadFile(fileName, error))
         return false;
-    const XmlNode root = doc.DocumentElement();
-    if (root.Name() != SettingsRoot) {
+    const XmlNode element = ProjektOptionsElement(doc.DocumentElement());
+    if (!element) {
         if (error)
             *error = Languages().TextOrKey(QStringLiteral("IDS_NOSETTINGSFILE")) + QLatin1Char(' ') + fileName;
         return false;
     }
-    return options.ReadXML(root);
+    return options.ImportXML(element);
 }
 
 bool ApplyProjektSettingsFile(TProjektOptions &options, const QString &fileName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Xml.h"
+
 #include <QString>
 
 class TProjektOptions;
@@ -8,12 +10,20 @@ class TProjektOptions;
 // project, an XML document whose root KalvendProjektSettings holds the
 // options element.
 
+// The options element of a document the program writes: the root of a
+// settings file (KalvendProjektSettings; ReadXML goes on to its options
+// element), or the Kalvend32ProjektOptions element of a project export
+// (root Kalvend32Project, as the project XML export and the native text
+// export write it). Null for any other document.
+XmlNode ProjektOptionsElement(const XmlNode &root);
+
 // Writes the options as a settings file.
 bool SaveProjektSettingsFile(const TProjektOptions &options, const QString &fileName, QString *error = nullptr);
-// Reads a settings file over the options, as the options dialog loads one.
-// False, with the reason, when the file does not load or its root is not
-// KalvendProjektSettings; a value that does not read raises, with the values
-// before it taken.
+// Reads a settings file, or the options of a project export, over the
+// options, as the options dialog loads one; their identifier stays. False,
+// with the reason, when the file does not load or holds no options element
+// (ProjektOptionsElement); a value that does not read raises, with the
+// values before it taken.
 bool LoadProjektSettingsFile(TProjektOptions &options, const QString &fileName, QString *error = nullptr);
 
 // The start-up reader: applies the settings file over new options with the

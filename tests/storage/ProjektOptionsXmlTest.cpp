@@ -132,6 +132,15 @@ const AttributeDefault OwnDefaults[] = {
     {"HeatChanger", "BackwardTemperature", "70"},
     {"NormalSection", "ForwardTemperature", "90"},
     {"NormalSection", "BackwardTemperature", "70"},
+    {"Romanian", "H", "-6"},
+    {"Romanian", "EarthLambda", "1.16"},
+    {"Romanian", "Tetap", "10"},
+    {"Romanian", "Ao", "0"},
+    {"Romanian", "AcCalculated", "1"},
+    {"Romanian", "Ac", "0"},
+    {"Romanian", "Cm", "1"},
+    {"Romanian", "E", "1"},
+    {"Romanian", "v", "5"},
 };
 
 // The hydraulic defaults every kind carries unless the list above says
@@ -155,7 +164,7 @@ TEST_F(OptionsXmlTest, ANewInstanceWritesTheDefaultsOfEveryAttribute)
     EXPECT_EQ(ChildNames(root),
               QStringList({"Panel", "Building", "Heating", "Cooling", "Meteorology", "EnergeticMet", "EnergySources",
                            "Radiator", "FloorHeating", "OneTubeRound", "Consumer", "HeatChanger", "NormalSection",
-                           "Point"}));
+                           "Point", "Romanian"}));
 
     std::map<std::pair<QString, QString>, QString> expected;
     for (const AttributeDefault &d : OwnDefaults)
@@ -238,8 +247,29 @@ TEST_F(OptionsXmlTest, EveryValueOfTheElementSurvivesAWriteAndARead)
     EXPECT_EQ(read.Point, written.Point);
     EXPECT_EQ(read.EnergySources, written.EnergySources);
     EXPECT_EQ(read.UUIDString, written.UUIDString);
-    // The Romanian values are no part of the element.
-    EXPECT_EQ(read.Romanian, TProjektOptions(Defaults).Romanian);
+    EXPECT_EQ(read.Romanian, written.Romanian);
+    // Nothing stored is left out: the whole object reads back.
+    read.MeteorologyTempOffset = written.MeteorologyTempOffset;
+    EXPECT_EQ(read, written);
+}
+
+// Options another project hands over are taken whole, but the identifier
+// that names the project stays the reader's.
+TEST_F(OptionsXmlTest, AnImportTakesEveryOptionButTheIdentifier)
+{
+    const TProjektOptions written = ChangedOptions();
+    XmlDocument doc;
+    const XmlNode root = Written(doc, written);
+    TProjektOptions read(Defaults);
+    const QString own = read.UUIDString;
+    ASSERT_NE(own, written.UUIDString);
+    ASSERT_TRUE(read.ImportXML(root));
+    EXPECT_EQ(read.UUIDString, own);
+    TProjektOptions expected = written;
+    expected.UUIDString = own;
+    expected.MeteorologyTempOffset = read.MeteorologyTempOffset;
+    EXPECT_FLOAT_EQ(read.MeteorologyTempOffset, written.MeteorologyTempOffset);
+    EXPECT_EQ(read, expected);
 }
 
 TEST_F(OptionsXmlTest, FloatsKeepFiveSignificantDigits)

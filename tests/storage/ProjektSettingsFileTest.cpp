@@ -37,6 +37,7 @@ TEST_F(SettingsFileTest, ASavedFileReadsBackThroughBothReaders)
     TProjektOptions viaScanner(Defaults);
     ASSERT_TRUE(ApplyProjektSettingsFile(viaScanner, file));
     TProjektOptions viaDocument(Defaults);
+    const QString own = viaDocument.UUIDString;
     ASSERT_TRUE(LoadProjektSettingsFile(viaDocument, file, &error)) << error.toStdString();
 
     for (TProjektOptions *read : {&viaScanner, &viaDocument}) {
@@ -55,10 +56,11 @@ TEST_F(SettingsFileTest, ASavedFileReadsBackThroughBothReaders)
         EXPECT_EQ(read->NormalSection, written.NormalSection);
         EXPECT_EQ(read->Point, written.Point);
         EXPECT_EQ(read->EnergySources, written.EnergySources);
+        EXPECT_EQ(read->Romanian, written.Romanian);
     }
-    // The document reader takes the identifier; the start-up reader never
-    // finds one where it looks and makes a new one.
-    EXPECT_EQ(viaDocument.UUIDString, written.UUIDString);
+    // Neither reader takes the identifier of the options saved: the
+    // dialog's keeps the project's own, the start-up reader makes a new one.
+    EXPECT_EQ(viaDocument.UUIDString, own);
     EXPECT_NE(viaScanner.UUIDString, written.UUIDString);
     EXPECT_EQ(viaScanner.UUIDString.size(), 36);
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
@@ -274,6 +276,39 @@ TEST_F(SettingsFileTest, TheDocumentLoadRequiresTheSettingsRoot)
                                          &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(o.Panel, before.Panel);
+}
+
+// The dialog loads the options of every document the program writes them
+// in: a settings file and a project export (the project XML export and the
+// native text export); any other document changes nothing.
+TEST_F(SettingsFileTest, TheDocumentLoadTakesTheOptionsOfEveryDocumentTheProgramWritesThemIn)
+{
+    const QByteArray options = "<Kalvend32ProjektOptions UUIDString='0f8fad5b-d9cb-469f-a165-70867728950e'>"
+                               "<Panel OutSideTemp='5'/></Kalvend32ProjektOptions>";
+    struct Case {
+        const char *Name;
+        QByteArray Document;
+        bool Read;
+    };
+    const Case cases[] = {
+        {"settings", "<KalvendProjektSettings>" + options + "</KalvendProjektSettings>", true},
+        {"export", "<Kalvend32Project Type='NativeExport'><ProjektData/><Kalvend32Room/>" + options
+                       + "</Kalvend32Project>",
+         true},
+        {"export without options", "<Kalvend32Project Type='NativeExport'><ProjektData/></Kalvend32Project>", false},
+        {"the element alone", options, false},
+        {"another document", "<Other>" + options + "</Other>", false},
+    };
+    for (const Case &c : cases) {
+        TProjektOptions o(Defaults);
+        const QString own = o.UUIDString;
+        QString error;
+        const QString file = WriteFile(QString::fromLatin1(c.Name) + QStringLiteral(".xml"), c.Document);
+        EXPECT_EQ(LoadProjektSettingsFile(o, file, &error), c.Read) << c.Name;
+        EXPECT_EQ(o.Panel.OutSideTemp, c.Read ? 5.0f : TProjektOptions(Defaults).Panel.OutSideTemp) << c.Name;
+        EXPECT_EQ(o.UUIDString, own) << c.Name;
+        EXPECT_EQ(error.isEmpty(), c.Read) << c.Name;
+    }
 }
 
 TEST_F(SettingsFileTest, AClimateDataFileFillsTheOwnClimateSetWithoutSwitchingItOn)

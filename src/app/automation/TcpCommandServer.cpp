@@ -21,6 +21,7 @@
 #include "storage/MeteorologyData.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
+#include "storage/ProjektSettingsFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -1953,13 +1954,15 @@ TcpCommandServer::Outcome TcpCommandServer::ReadProjectOptions(XmlNode command, 
     if (!project || !options)
         throw Exception(NotOpenedProject());
     XmlDocument document;
-    const XmlNode root = LoadNamedFile(document, data);
-    if (root.Name() != QLatin1String("KalvendProjektSettings"))
+    // A settings file, or the options of a project export; the project
+    // keeps its identifier.
+    const XmlNode element = ProjektOptionsElement(LoadNamedFile(document, data));
+    if (!element)
         throw Exception(Text("IDS_SERVERSETTINGSFILEERROR") + data);
     // Read into a copy: a file that fails part-way leaves the options as
     // they were.
     TProjektOptions read = *options;
-    read.ReadXML(root);
+    read.ImportXML(element);
     const TProjektOptions before = *options;
     *options = read;
     QStringList failed;

@@ -31,6 +31,8 @@
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 #include "storage/ProgramOptions.h"
+#include "storage/ProjektSettingsFile.h"
+#include "support/ChangedProjektOptions.h"
 #include "support/OlderRulesSystems.h"
 
 #include <QCoreApplication>
@@ -542,6 +544,47 @@ TEST_F(TcpCommandServerTest, ReadProjectOptionsStoresTheSettingsAsOneStep)
     ASSERT_EQ(answers[0].Errors.size(), 1);
     EXPECT_EQ(answers[0].Errors[0], "IDS_SERVERSETTINGSFILEERROR" + other);
     EXPECT_EQ(m_host.ProjektOptions()->Building.Height, 7.5f);
+}
+
+// The options one project writes, as a settings file (the options dialog's
+// save) or in its export (WriteResults), read into another project: every
+// option comes back, and the reading project keeps its identifier, so that
+// two projects never carry one identity.
+TEST_F(TcpCommandServerTest, ReadProjectOptionsTakesTheOptionsAnotherProjectWroteButNotItsIdentity)
+{
+    m_host.Create(QStringLiteral("a.kxp"));
+    *m_host.ProjektOptions() = ChangedOptions();
+    const TProjektOptions written = *m_host.ProjektOptions();
+    const QString settings = Path(QStringLiteral("a.kps"));
+    ASSERT_TRUE(SaveProjektSettingsFile(written, settings));
+    const QString exported = Path(QStringLiteral("a.xml"));
+    QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(exported));
+    ASSERT_EQ(answers[0].Status, "OK") << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+    m_host.Close();
+
+    int n = 0;
+    for (const QString &file : {settings, exported}) {
+        TDataModuleForm &project = m_host.Create(QStringLiteral("b%1.kxp").arg(++n));
+        const QString own = m_host.ProjektOptions()->UUIDString;
+        ASSERT_NE(own, written.UUIDString);
+        answers = Run(QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(file));
+        EXPECT_EQ(answers[0].Status, "OK") << file.toStdString() << ": "
+                                           << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+        TProjektOptions expected = written;
+        expected.UUIDString = own;
+        const TProjektOptions &read = *m_host.ProjektOptions();
+        EXPECT_FLOAT_EQ(read.MeteorologyTempOffset, written.MeteorologyTempOffset);
+        expected.MeteorologyTempOffset = read.MeteorologyTempOffset;
+        EXPECT_EQ(read.UUIDString, own) << file.toStdString();
+        EXPECT_EQ(read.Romanian, written.Romanian) << file.toStdString();
+        EXPECT_TRUE(read == expected) << file.toStdString();
+        // And so the project stores them.
+        TProjektOptions stored;
+        ASSERT_TRUE(stored.LoadFromProject(project));
+        stored.MeteorologyTempOffset = expected.MeteorologyTempOffset;
+        EXPECT_TRUE(stored == expected) << file.toStdString();
+        m_host.Close();
+    }
 }
 
 TEST_F(TcpCommandServerTest, WriteResultsWritesTheProjectAndSaysWhatTheFileLacks)

@@ -7,6 +7,7 @@
 
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
+#include "app/catalogue/SelectionTree.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
@@ -21,6 +22,7 @@
 #include "support/TestSupport.h"
 
 #include <QPointer>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -29,6 +31,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The export chooser takes every item, and the file choosers answer the
+// files in turn, none once they are used up.
+inline void TakeEveryItemAndTheFiles(QStringList &files)
+{
+    SetModalRunner([](QDialog &dialog) -> int {
+        auto *chooser = qobject_cast<TExportForm *>(&dialog);
+        if (!chooser)
+            return IDCANCEL;
+        chooser->AllButton->setChecked(true);
+        chooser->OKClick();
+        return chooser->result();
+    });
+    CatalogueServices services = CurrentCatalogueServices();
+    services.ChooseFile = [&files](const FileRequest &) -> std::optional<QString> {
+        if (files.isEmpty())
+            return std::nullopt;
+        return files.takeFirst();
+    };
+    SetCatalogueServices(services);
+}
 
 // The main window as far as the list windows need it: an ordered list of
 // child windows, of which the one a test names is active (otherwise the

@@ -270,6 +270,7 @@ TEST_F(FieldRangeTest, EveryNumberOfEveryStoredKindHasItsRow)
     table(QStringLiteral("OneTubeRound"), F::OneTubeRound());
     table(QStringLiteral("Consumer"), F::Consumer());
     table(QStringLiteral("HeatChanger"), F::Consumer());
+    table(QStringLiteral("Romanian"), F::Romanian());
     for (const Boundary::StoredFloat &f : Boundary::StoredFloats())
         fields.emplace(QStringLiteral("Boundary.") + QString::fromLatin1(f.Name), QStringLiteral("(stored float)"));
     for (const Panel::StoredFloat &f : Panel::StoredFloats())

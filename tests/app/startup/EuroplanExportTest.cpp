@@ -3,7 +3,6 @@
 
 #include "app/catalogue/ListWindowTestSupport.h"
 
-#include "app/catalogue/SelectionTree.h"
 #include "main/ProgramHooks.h"
 #include "core/Messages.h"
 #include "model/rooms/Room.h"
@@ -12,7 +11,6 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
-#include <QRadioButton>
 #include <QLocale>
 
 namespace {
@@ -30,21 +28,7 @@ protected:
         Languages().SelectLanguage(QStringLiteral("Magyar"));
         InstallProgramHooks();
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        SetModalRunner([](QDialog &dialog) -> int {
-            auto *chooser = qobject_cast<TExportForm *>(&dialog);
-            if (!chooser)
-                return IDCANCEL;
-            chooser->AllButton->setChecked(true);
-            chooser->OKClick();
-            return chooser->result();
-        });
-        CatalogueServices services = CurrentCatalogueServices();
-        services.ChooseFile = [this](const FileRequest &) -> std::optional<QString> {
-            if (ChosenFiles.isEmpty())
-                return std::nullopt;
-            return ChosenFiles.takeFirst();
-        };
-        SetCatalogueServices(services);
+        TakeEveryItemAndTheFiles(ChosenFiles);
     }
     ~EuroplanExportTest() override
     {

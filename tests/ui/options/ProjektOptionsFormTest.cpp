@@ -315,6 +315,8 @@ TEST_F(ProjektOptionsFormTest, SettingsFilesAreSavedAndLoadedThroughTheDialog)
     EXPECT_EQ(other.Building, saved.Building);
 
     Options = TProjektOptions{ProjektOptionsProgramDefaults{}};
+    const QString own = Options.UUIDString;
+    ASSERT_NE(own, saved.UUIDString);
     FileAnswers << QStringList{file} << QStringList{TempFile("nincs.kps")};
     ASSERT_TRUE(Run([&](QDialog &d) {
         Click(d, "LoadButton");
@@ -327,6 +329,8 @@ TEST_F(ProjektOptionsFormTest, SettingsFilesAreSavedAndLoadedThroughTheDialog)
     }));
     EXPECT_EQ(Options.Building, saved.Building);
     EXPECT_EQ(Options.Radiator, saved.Radiator);
+    // The project loading the file keeps its identity.
+    EXPECT_EQ(Options.UUIDString, own);
 }
 
 TEST_F(ProjektOptionsFormTest, PerMegajoulePricesAreShownAndReadInTheirUnit)
