@@ -155,4 +155,50 @@ TEST_F(ProjectXmlSampleTest, TheSampleReadsBackWhole)
     }
 }
 
+// The comparer itself: what it names, what it takes as the same.
+TEST(XmlComparisonTest, NamesTheFirstDifferenceAndTakesRenumberedItemsAsTheSame)
+{
+    const auto parse = [](const char *text) {
+        XmlDocument document;
+        EXPECT_TRUE(document.Parse(QByteArray(text)));
+        return document;
+    };
+    XmlComparison rules;
+    rules.References = {QStringLiteral("ItemHeader/ID"), QStringLiteral("BuildingRefID")};
+    const char *left = R"(<P><B><ItemHeader><ItemName>H</ItemName><ID>7</ID></ItemHeader></B>)"
+                       R"(<R><ItemHeader><ItemName>K</ItemName><ItemPath>F</ItemPath><ID>8</ID></ItemHeader>)"
+                       R"(<BuildingRefID>7</BuildingRefID><T A="1">2</T><T A="3"/></R></P>)";
+    const struct {
+        const char *Right;
+        const char *Difference;
+    } cases[] = {
+        // Other identifiers, the items in another order: the same.
+        {R"(<P><R><ItemHeader><ItemName>K</ItemName><ItemPath>F</ItemPath><ID>3</ID></ItemHeader>)"
+         R"(<BuildingRefID>2</BuildingRefID><T A="1">2</T><T A="3"/></R>)"
+         R"(<B><ItemHeader><ItemName>H</ItemName><ID>2</ID></ItemHeader></B></P>)",
+         ""},
+        {R"(<P><B><ItemHeader><ItemName>H</ItemName><ID>7</ID></ItemHeader></B>)"
+         R"(<R><ItemHeader><ItemName>K</ItemName><ItemPath>F</ItemPath><ID>8</ID></ItemHeader>)"
+         R"(<BuildingRefID>8</BuildingRefID><T A="1">2</T><T A="3"/></R></P>)",
+         "/P/R[F\\K]/BuildingRefID: {B:H} | {R:F\\K}"},
+        {R"(<P><B><ItemHeader><ItemName>H</ItemName><ID>7</ID></ItemHeader></B>)"
+         R"(<R><ItemHeader><ItemName>K</ItemName><ItemPath>F</ItemPath><ID>8</ID></ItemHeader>)"
+         R"(<BuildingRefID>7</BuildingRefID><T A="1">2</T><T A="4"/></R></P>)",
+         "/P/R[F\\K]/T[1]/@A: 3 | 4"},
+        {R"(<P><B><ItemHeader><ItemName>H</ItemName><ID>7</ID></ItemHeader></B>)"
+         R"(<R><ItemHeader><ItemName>K</ItemName><ItemPath>F</ItemPath><ID>8</ID></ItemHeader>)"
+         R"(<BuildingRefID>7</BuildingRefID><T A="1">2</T></R></P>)",
+         "/P/R[F\\K]/T[1]: present | missing"},
+    };
+    const XmlDocument l = parse(left);
+    for (const auto &c : cases) {
+        const XmlDocument r = parse(c.Right);
+        EXPECT_EQ(FirstXmlDifference(l.DocumentElement(), r.DocumentElement(), rules).toStdString(), c.Difference);
+    }
+    // An exact exclusion leaves out that path only.
+    rules.Exclusions.emplace(QStringLiteral("/P/R[F\\K]/T[1]/@A"), QStringLiteral("told"));
+    EXPECT_EQ(FirstXmlDifference(l.DocumentElement(), parse(cases[2].Right).DocumentElement(), rules), QString());
+    EXPECT_FALSE(FirstXmlDifference(l.DocumentElement(), parse(cases[3].Right).DocumentElement(), rules).isEmpty());
+}
+
 } // namespace
