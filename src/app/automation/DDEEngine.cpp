@@ -568,11 +568,12 @@ int TDDEEngine::SetProjectItems()
         const ProjectXmlReport report =
             ImportProjectXML(ProjectXmlTarget{*project, *data, *options}, document, ProjectXmlMode::Automation);
         m_host.ProjectItemsChanged();
-        // What the import left out goes back as the result.
-        if (!report.Problems.isEmpty()) {
+        // What the import left out, and what its calculation changed of the
+        // file's values, goes back as the result.
+        if (!report.Problems.isEmpty() || !report.Changed.isEmpty()) {
             // Each kind of problem once, however many items share it.
             ProblemTally problems;
-            for (const QString &problem : report.Problems)
+            for (const QString &problem : report.Problems + report.Changed)
                 problems.Add(QString(), problem, problem);
             TClipboardStream stream;
             for (const QString &text : problems.Texts())

@@ -94,10 +94,23 @@ void CalculateConsumerItem(DBItem &item)
         consumer->CalculateFlow(ProgramHydraulicContext());
 }
 
+// The calculation would switch each mode from the secondary flow, which
+// only the network calculation gives (0 in a file written before one ran):
+// the modes stay as the file gives them.
 void CalculateHeatChangerItem(DBItem &item)
 {
-    if (auto *changer = dynamic_cast<THeatChanger *>(&item))
-        changer->CalculateFlow(ProgramHydraulicContext());
+    auto *changer = dynamic_cast<THeatChanger *>(&item);
+    if (!changer)
+        return;
+    THydraulic *const sides[] = {&changer->Primer, &changer->Secunder};
+    qint16 modes[2][2] = {};
+    for (size_t s = 0; s < 2; ++s)
+        for (size_t m = 0; m < 2; ++m)
+            modes[s][m] = sides[s]->Modes[m].Active;
+    changer->CalculateFlow(ProgramHydraulicContext());
+    for (size_t s = 0; s < 2; ++s)
+        for (size_t m = 0; m < 2; ++m)
+            sides[s]->Modes[m].Active = modes[s][m];
 }
 
 // A building whose sum lacks a part is written without its figures; the
@@ -143,9 +156,9 @@ const ProjectItemKind kKinds[] = {
     {"Kalvend32FloorHeatingRound", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,
      FactoryType::FloorHeatingRound, true, CalculateFloorHeatingRoundItem, nullptr, false},
     {"Kalvend32Consumer", ItemCode::ConsumerGroup, ItemCode::Consumer, FactoryType::Consumer, true,
-     CalculateConsumerItem, nullptr, false},
+     CalculateConsumerItem, nullptr, false, nullptr, true},
     {"Kalvend32HeatChanger", ItemCode::HeatChangerGroup, ItemCode::HeatChanger, FactoryType::HeatChanger, true,
-     CalculateHeatChangerItem, nullptr, false},
+     CalculateHeatChangerItem, nullptr, false, nullptr, true},
     {"Kalvend32NormalSection", ItemCode::NormalSectionGroup, ItemCode::NormalSection, FactoryType::NormalSection,
      false, nullptr, nullptr, false},
     {"Kalvend32PressureLimiter", ItemCode::PressureLimiterGroup, ItemCode::PressureLimiter,

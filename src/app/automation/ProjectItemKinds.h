@@ -32,6 +32,11 @@ struct ProjectItemKind {
     // it lacks; none when nothing is left out. Null for the kinds whose
     // elements leave nothing out.
     QStringList (*FiguresLeftOut)(const DBItem &item) = nullptr;
+    // The element carries what the user gave beside what its calculation
+    // derives (the network's consumers and heat exchangers): a value of the
+    // file that the calculation after an import changes is named in the
+    // import's report. The other recalculated kinds carry results only.
+    bool TellsRecalculatedValues = false;
 };
 
 // The fifteen kinds in the order of the file: structures, rooms, buildings,

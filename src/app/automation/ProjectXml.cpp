@@ -29,9 +29,12 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -111,12 +114,96 @@ void StoreProjektOptions(TDataModuleForm &project, const TProjektOptions &option
     StoreRecord(project, TProjektOptions::ItemType, NoID, stream);
 }
 
+// An item's element field by field: "path" with its text, "path/@name" with
+// an attribute's; a repeated element's path counts its place among its
+// namesakes ("Valve[1]"). The header is left out.
+using XmlFields = std::vector<std::pair<QString, QString>>;
+
+XmlFields ElementXmlFields(const XmlNode &item)
+{
+    XmlFields fields;
+    std::function<void(const XmlNode &, const QString &)> walk = [&](const XmlNode &element, const QString &prefix) {
+        std::map<QString, int> seen;
+        for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
+            const QString name = child.Name();
+            if (prefix.isEmpty() && name == QLatin1String("ItemHeader"))
+                continue;
+            const int place = seen[name]++;
+            const QString path =
+                prefix + name + (place > 0 ? QLatin1Char('[') + QString::number(place) + QLatin1Char(']') : QString());
+            for (const QString &attribute : child.AttributeNames())
+                fields.emplace_back(path + QStringLiteral("/@") + attribute, child.Attribute(attribute));
+            if (child.FirstChildElement())
+                walk(child, path + QLatin1Char('/'));
+            else
+                fields.emplace_back(path, child.Text().trimmed());
+        }
+    };
+    walk(item, QString());
+    return fields;
+}
+
+XmlFields ItemXmlFields(DBItem &item)
+{
+    XmlDocument document;
+    document.Create(QStringLiteral("Item"));
+    item.WriteXML(document.DocumentElement(), item.GetPath());
+    const XmlNode element = document.DocumentElement().FirstChildElement();
+    return element ? ElementXmlFields(element) : XmlFields();
+}
+
+// The same value, a number written with other digits included (the writer
+// keeps five significant ones).
+bool SameXmlValue(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    bool numberA = false;
+    bool numberB = false;
+    const double x = a.toDouble(&numberA);
+    const double y = b.toDouble(&numberB);
+    return numberA && numberB && std::fabs(x - y) <= 5e-5 * std::max(std::fabs(x), std::fabs(y));
+}
+
+// The fields of the file that the item's calculation changed, as "path
+// old → new" (new "–" when it dropped one), at most twenty and then how many
+// more. A field the item held otherwise before it was calculated (an
+// identifier the merge translated, a result the item does not keep) is not
+// the calculation's doing.
+QString ChangedXmlFields(const XmlFields &file, const XmlFields &before, const XmlFields &after)
+{
+    const std::map<QString, QString> was(before.begin(), before.end());
+    const std::map<QString, QString> is(after.begin(), after.end());
+    const auto same = [](const std::map<QString, QString> &fields, const QString &path, const std::optional<QString> &v) {
+        const auto it = fields.find(path);
+        return it == fields.end() ? !v : v && SameXmlValue(it->second, *v);
+    };
+    QStringList changes;
+    for (const auto &[path, value] : file) {
+        const auto now = is.find(path);
+        const std::optional<QString> result = now == is.end() ? std::nullopt : std::optional<QString>(now->second);
+        if (same(is, path, value) || same(was, path, result))
+            continue;
+        changes << path + QLatin1Char(' ') + value + QStringLiteral(" → ") + result.value_or(QStringLiteral("–"));
+    }
+    constexpr qsizetype shown = 20;
+    if (changes.size() <= shown)
+        return changes.join(QStringLiteral("; "));
+    return changes.mid(0, shown).join(QStringLiteral("; ")) + QStringLiteral("; ") +
+           Text("IDS_XMLRECALCMORE", {int(changes.size() - shown)});
+}
+
+// What the file carried of each item it stored, by item type and identifier.
+using FileFieldsByItem = std::map<std::pair<qint16, qint32>, XmlFields>;
+
 // One item read from the file and not stored yet.
 struct NewItem {
     const ProjectItemKind *Kind = nullptr;
     QString Path;
     std::unique_ptr<DBItem> Item;
     QString OptionsText;
+    // The element's fields as the file gives them.
+    XmlFields FileFields;
 };
 
 class Merger {
@@ -176,6 +263,7 @@ public:
     }
 
     const IdMap &Ids() const { return m_ids; }
+    const FileFieldsByItem &FileFields() const { return m_fileFields; }
 
 private:
     void Place(NewItem &record, qint16 t)
@@ -197,6 +285,8 @@ private:
                 stored->SetPath(record.Path, group);
                 stored->CopySettings(*record.Item, TStringOptionsClass(record.OptionsText, QStringLiteral(",")));
                 record.Item = std::move(stored);
+                // The stored item is what it was, the settings aside.
+                record.FileFields.clear();
             }
         } else {
             newID = m_project.CreateItem(kind.ItemType, group, name);
@@ -205,12 +295,15 @@ private:
         m_ids.emplace(oldID, newID);
         record.Item->SetPath(record.Path, group);
         record.Item->SaveToDB(m_project);
+        if (!record.FileFields.empty())
+            m_fileFields[{kind.ItemType, newID}] = std::move(record.FileFields);
     }
 
     TDataModuleForm &m_project;
     ProjectXmlMode m_mode;
     ProjectXmlReport &m_report;
     IdMap m_ids;
+    FileFieldsByItem m_fileFields;
 };
 
 void RemapAfterImport(TDataModuleForm &project, const IdMap &ids)
@@ -232,7 +325,11 @@ void RemapAfterImport(TDataModuleForm &project, const IdMap &ids)
     }
 }
 
-void Recalculate(TDataModuleForm &project, ProjectXmlReport &report)
+// Every item of a recalculated kind is calculated from what it holds; where
+// that gives an item from the file of a kind that tells another value than
+// the file carried, or drops one, the report says which, from what and to
+// what.
+void Recalculate(TDataModuleForm &project, const FileFieldsByItem &fromFile, ProjectXmlReport &report)
 {
     int count = 0;
     const ProjectItemKind *kinds = ProjectItemKinds(&count);
@@ -248,9 +345,19 @@ void Recalculate(TDataModuleForm &project, ProjectXmlReport &report)
                 std::unique_ptr<DBItem> item = LoadStored(project, kind, ref);
                 if (!item)
                     continue;
+                const auto file = fromFile.find({kind.ItemType, ref.ID});
+                const XmlFields before = file != fromFile.end() ? ItemXmlFields(*item) : XmlFields();
                 kind.Recalculate(*item);
-                if (project.FindItem(kind.ItemType, ref.GroupID, ref.Name))
-                    item->SaveToDB(project);
+                if (!project.FindItem(kind.ItemType, ref.GroupID, ref.Name))
+                    continue;
+                item->SaveToDB(project);
+                // Compared as a later export writes it: what the item keeps.
+                if (file == fromFile.end())
+                    continue;
+                if (std::unique_ptr<DBItem> stored = LoadStored(project, kind, ref))
+                    if (const QString changed = ChangedXmlFields(file->second, before, ItemXmlFields(*stored));
+                        !changed.isEmpty())
+                        report.Changed << Text("IDS_XMLRECALCCHANGED", {ref.Name, changed});
             } catch (const Exception &e) {
                 report.Problems << Text("IDS_XMLRECALCERROR", {ref.Name}) + e.Message();
             }
@@ -477,6 +584,8 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                 }
                 structures.Keep(*item);
                 record.Item = std::move(item);
+                if (kind->TellsRecalculatedValues)
+                    record.FileFields = ElementXmlFields(child);
                 items.push_back(std::move(record));
             } else if (name == QLatin1String("Kalvend32Network")) {
                 networks << child;
@@ -502,7 +611,7 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
         // The solar caches hold the sun of the settings before the document's.
         if (optionsRead)
             ClearClimateCaches();
-        Recalculate(project, report);
+        Recalculate(project, merger.FileFields(), report);
     } catch (...) {
         project.AbortSession();
         target.Data = dataBefore;

@@ -35,6 +35,9 @@ enum class ProjectXmlMode {
 // What an export or an import could not carry, one line for the user each.
 struct ProjectXmlReport {
     QStringList Problems;
+    // What an import's calculation changed of the values the file gave, one
+    // line for each item: which, from what and to what.
+    QStringList Changed;
 };
 
 // The hydraulic networks of a project in the file, given by the network

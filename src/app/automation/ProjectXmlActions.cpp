@@ -25,12 +25,16 @@ QString SamePathForm(const QString &fileName)
 
 void ShowProblems(AutomationHost &host, const ProjectXmlReport &report)
 {
-    if (report.Problems.isEmpty())
+    if (report.Problems.isEmpty() && report.Changed.isEmpty())
         return;
-    ShowMessageBox(host.Window(),
-                   Languages().TextOrKey(QStringLiteral("IDS_XMLPROBLEMS")) + QLatin1Char('\n') +
-                       report.Problems.join(QLatin1Char('\n')),
-                   MB_ICONEXCLAMATION | MB_OK);
+    QStringList parts;
+    if (!report.Problems.isEmpty())
+        parts << Languages().TextOrKey(QStringLiteral("IDS_XMLPROBLEMS")) + QLatin1Char('\n') +
+                     report.Problems.join(QLatin1Char('\n'));
+    if (!report.Changed.isEmpty())
+        parts << Languages().TextOrKey(QStringLiteral("IDS_XMLRECALCHEADING")) + QLatin1Char('\n') +
+                     report.Changed.join(QLatin1Char('\n'));
+    ShowMessageBox(host.Window(), parts.join(QStringLiteral("\n\n")), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void ShowError(AutomationHost &host, const QString &text)

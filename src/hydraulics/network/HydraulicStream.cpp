@@ -491,12 +491,12 @@ void THydraulic::WriteXML(XmlNode parent) const
         WriteXmlAttrText(isolation, QStringLiteral("Size"), Isolation.Size);
         WriteXmlAttrText(isolation, QStringLiteral("RecommendedSize"), Isolation.RecommendedSize);
     }
+    // A mode that is off is written too, marked so, with what it holds: its
+    // medium and pressures are the user's and come back with it.
     for (int m = 0; m < 2; ++m) {
         const ModeData &d = Modes[m];
-        if (d.Active == 0)
-            continue;
         XmlNode mode = node.AddChild(m == 0 ? QStringLiteral("Heating") : QStringLiteral("Cooling"));
-        mode.SetAttribute(QStringLiteral("Active"), QStringLiteral("yes"));
+        mode.SetAttribute(QStringLiteral("Active"), d.Active != 0 ? QStringLiteral("yes") : QStringLiteral("no"));
         AddNumberChild(mode, "Volume", d.Volume);
         AddNumberChild(mode, "Power", d.Power);
         AddNumberChild(mode, "TotalPressureLoss", d.TotalPressureLoss);
@@ -570,8 +570,9 @@ bool THydraulic::ReadXML(const XmlNode &node)
             ReadXmlAttrText(child, QStringLiteral("RecommendedSize"), Isolation.RecommendedSize);
         } else if (name == QLatin1String("Heating") || name == QLatin1String("Cooling")) {
             ModeData &d = Modes[name == QLatin1String("Heating") ? 0 : 1];
-            // The writer leaves out inactive modes and marks the written
-            // ones, so a new element's inactive cooling comes back active.
+            // Files written before left inactive modes out (a mode the file
+            // lacks keeps the new element's setting) and marked the written
+            // ones active.
             if (child.HasAttribute(QStringLiteral("Active")))
                 d.Active = child.Attribute(QStringLiteral("Active")) == QLatin1String("yes") ? 1 : 0;
             const struct {

@@ -308,6 +308,7 @@ protected:
                          {"IDS_XMLMISSINGREFERENCE", "missing reference: %s"},
                          {"IDS_XMLKINDSKIPPED", "skipped %s: %d"},
                          {"IDS_XMLNETWORKSSKIPPED", "networks skipped: %d"},
+                         {"IDS_XMLRECALCCHANGED", "%s recalculated: %s"},
                          {"IDS_NORMALWATER", "Water"}});
         m_languages.Install();
         ProjektOptionsProgramDefaults defaults;

@@ -10,6 +10,8 @@
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DeviceDBRecordCheck.h"
 #include "devicedb/items/DeviceDBServer.h"
+#include "hydraulics/network/HeatChanger.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "platform/DdeClient.h"
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
@@ -17,6 +19,7 @@
 #include "platform/Xml.h"
 #include "storage/ContainerFileIO.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/ProjectContext.h"
 #include "ui/network/macros/ProjectTemplateMakers.h"
 #include "model/rooms/RoomMakro.h"
 
@@ -327,6 +330,27 @@ TEST_F(DDEEngineTest, SetProjectItemsMergesANativeProjectDocument)
     EXPECT_FLOAT_EQ(stored.HeatingTemp, 21.5f);
     EXPECT_FLOAT_EQ(stored.CoolingTemp, 25.5f);
     EXPECT_EQ(stored.PartFlags, makro.PartFlags);
+
+    // A heat exchanger whose vessel the calculation after the import sizes
+    // anew from its medium: the result names the value it changed, from
+    // what to what.
+    RegisterHydraulicNetwork();
+    THeatChanger exchanger(CurrentProjectContext().ProjektOptions);
+    exchanger.SetName(QStringLiteral("HCS1"));
+    exchanger.Secunder.Modes[0].Medium.MediumType = QStringLiteral("Víz");
+    exchanger.ExpansionTank.CalculateExpansionCoefficient = true;
+    exchanger.ExpansionTank.ExpansionCoefficient = 4.3f;
+    XmlDocument exchangerFile;
+    exchangerFile.Create(QStringLiteral("Kalvend32Project"));
+    exchanger.WriteXML(exchangerFile.DocumentElement(), QString());
+    m_client.Poke(QStringLiteral("Data"), exchangerFile.Save());
+    EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    const std::optional<QString> told = Result();
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->contains(QStringLiteral("ErrorItem")) && told->contains(QStringLiteral("HCS1 recalculated: ")) &&
+                told->contains(QStringLiteral("ExpansionTank/ExpansionCoeffitient 4.3 → ")))
+        << told->toStdString();
 }
 
 // The main window's closing: a project with changes asks to save them; Yes

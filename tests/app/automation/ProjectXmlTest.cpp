@@ -421,6 +421,12 @@ TEST_F(ProjectXmlTest, ConsumersAndHeatExchangersAreCalculatedAfterAnImport)
     target.Create(QStringLiteral("target.kxp"));
     const ProjectXmlReport report = ImportProjectXML(Target(target), exported, ProjectXmlMode::User);
     EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join('\n').toStdString();
+    // Each names the stale values the calculation replaced.
+    ASSERT_EQ(report.Changed.size(), 2) << report.Changed.join('\n').toStdString();
+    EXPECT_TRUE(report.Changed[0].startsWith(QStringLiteral("R1 recalculated: ")));
+    EXPECT_TRUE(report.Changed[0].contains(QStringLiteral("Hydraulic/Heating/Volume 999 → ")));
+    EXPECT_TRUE(report.Changed[1].startsWith(QStringLiteral("HCS1 recalculated: ")));
+    EXPECT_TRUE(report.Changed[1].contains(QStringLiteral("Heating/NetworkPressureRequest -1 → ")));
 
     TDataModuleForm &project = *target.Project();
     const auto load = [&project](qint16 itemType, DBItem &item) {

@@ -3828,6 +3828,12 @@ TEST_F(TcpResultsTest, AnExportCarriesNoFigureOfASumThatLacksAPartAndSaysWhatItL
         const ProjectXmlReport report =
             ImportProjectXML(ProjectXmlTarget{project, *m_host.ProjektData(), options}, written, ProjectXmlMode::User);
         EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+        // The calculation changes only the heat exchanger's vessel, which the
+        // test's catalogue has no medium to size, the first time it is read
+        // back.
+        EXPECT_LE(report.Changed.size(), 1) << report.Changed.join(QLatin1Char('|')).toStdString();
+        for (const QString &line : report.Changed)
+            EXPECT_TRUE(line.endsWith(QStringLiteral(": ExpansionTank/ExpansionCoeffitient 4.3 → 0"))) << line.toStdString();
         Building read(&options);
         ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
         read.SetNameAndID(ref.Name, ref.ID);

@@ -308,6 +308,25 @@ TEST_F(HydraulicDataTest, XmlRoundTripsAndLeavesOutWhatTheKindHasNot)
         resist.Error = 0;
     EXPECT_EQ(back, expected);
 
+    // A mode that is off is written too, marked so, with what it holds (its
+    // medium and pressures), and comes back off and whole.
+    THydraulic off = FilledHydraulic();
+    off.Modes[0].Active = 0;
+    XmlDocument odoc;
+    odoc.Create(QStringLiteral("Kalvend32Consumer"));
+    off.WriteXML(odoc.DocumentElement());
+    const XmlNode onode = odoc.DocumentElement().ChildElement(QStringLiteral("Hydraulic"));
+    EXPECT_EQ(onode.ChildElement(QStringLiteral("Heating")).Attribute(QStringLiteral("Active")), QStringLiteral("no"));
+    THydraulic offBack;
+    offBack.Kind = KindConsumer;
+    offBack.Modes[0].Active = 1;
+    ASSERT_TRUE(offBack.ReadXML(onode));
+    THydraulic offExpected = off;
+    offExpected.CalcErrors = 0;
+    for (TResist &resist : offExpected.Resists)
+        resist.Error = 0;
+    EXPECT_EQ(offBack, offExpected);
+
     // A limiter: no tube, valves without mode, modes with three values.
     THydraulic limiter = FilledHydraulic();
     limiter.Kind = KindPressureLimiter;
@@ -317,7 +336,7 @@ TEST_F(HydraulicDataTest, XmlRoundTripsAndLeavesOutWhatTheKindHasNot)
     limiter.WriteXML(ldoc.DocumentElement());
     const XmlNode lnode = ldoc.DocumentElement().ChildElement(QStringLiteral("Hydraulic"));
     EXPECT_FALSE(lnode.ChildElement(QStringLiteral("Tube")));
-    EXPECT_FALSE(lnode.ChildElement(QStringLiteral("Cooling")));
+    EXPECT_EQ(lnode.ChildElement(QStringLiteral("Cooling")).Attribute(QStringLiteral("Active")), QStringLiteral("no"));
     const XmlNode valve = lnode.ChildElement(QStringLiteral("Valve"));
     ASSERT_TRUE(valve);
     EXPECT_FALSE(valve.HasAttribute(QStringLiteral("Mode")));
