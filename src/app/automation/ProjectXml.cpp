@@ -590,7 +590,9 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
             } else if (name == QLatin1String("Kalvend32Network")) {
                 networks << child;
             } else if (name == QLatin1String("Kalvend32ProjektOptions")) {
-                target.Options.ReadXML(child);
+                // Another project's options, not its identity: two projects
+                // never carry one identifier.
+                target.Options.ImportXML(child);
                 optionsRead = true;
             }
         }

@@ -102,6 +102,8 @@ XmlComparison SampleComparison()
     for (const ToldChange &c : kToldChanges)
         rules.Exclusions.emplace(QStringLiteral("/Kalvend32Project/%1/%2").arg(QString::fromUtf8(c.Item), QString::fromUtf8(c.Field)),
                                  QString::fromUtf8(c.Reason));
+    rules.Exclusions.emplace(QStringLiteral("/Kalvend32Project/Kalvend32ProjektOptions/@UUIDString"),
+                             QStringLiteral("the project's identity stays the target's own"));
     return rules;
 }
 
@@ -148,6 +150,13 @@ TEST_F(ProjectXmlSampleTest, TheSampleReadsBackWhole)
         }
         XmlDocument again;
         WriteProjectXML(HostTarget(target), again);
+        const QString identity = again.DocumentElement()
+                                     .ChildElement(QStringLiteral("Kalvend32ProjektOptions"))
+                                     .Attribute(QStringLiteral("UUIDString"));
+        EXPECT_EQ(identity, target.ProjektOptions()->UUIDString) << "round " << round;
+        EXPECT_NE(identity,
+                  first.DocumentElement().ChildElement(QStringLiteral("Kalvend32ProjektOptions")).Attribute(QStringLiteral("UUIDString")))
+            << "round " << round;
         EXPECT_EQ(FirstXmlDifference(first.DocumentElement(), again.DocumentElement(), SampleComparison()).toStdString(),
                   "")
             << "round " << round;

@@ -59,7 +59,7 @@ ProjectXmlTarget Target(TestHost &host)
 }
 
 // The document's text without the items' identifiers, which a merge into
-// another project renews.
+// another project renews, nor the project's own, which a merge keeps.
 QByteArray WithoutIDs(XmlDocument &document)
 {
     QList<XmlNode> headers;
@@ -67,6 +67,8 @@ QByteArray WithoutIDs(XmlDocument &document)
         for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
             if (c.Name() == QLatin1String("ItemHeader"))
                 headers << c;
+            else if (c.Name() == QLatin1String("Kalvend32ProjektOptions") && c.HasAttribute(QStringLiteral("UUIDString")))
+                c.SetAttribute(QStringLiteral("UUIDString"), QStringLiteral("*"));
             else
                 walk(c);
         }
@@ -320,7 +322,10 @@ TEST_F(ProjectXmlTest, ProjectRoundTripsIntoAnEmptyProject)
     EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join('\n').toStdString();
     EXPECT_EQ(Contents(*target.Project()), contents);
     EXPECT_EQ(target.ProjektData()->ConstructionCity, QStringLiteral("Győr"));
-    EXPECT_EQ(target.ProjektOptions()->UUIDString, sourceOptions.UUIDString);
+    // The options come over, the identity stays the target's own.
+    EXPECT_FALSE(target.ProjektOptions()->UUIDString.isEmpty());
+    EXPECT_NE(target.ProjektOptions()->UUIDString, sourceOptions.UUIDString);
+    EXPECT_EQ(target.ProjektOptions()->Panel.OutSideTemp, sourceOptions.Panel.OutSideTemp);
     EXPECT_EQ(target.Project()->UndoList().size(), 1);
 
     // The merged project writes the same document, identifiers aside.
