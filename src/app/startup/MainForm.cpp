@@ -2,6 +2,7 @@
 
 #include "CertificateErrorList.h"
 #include "StaleBoundaryErrorList.h"
+#include "StoredSizeErrorList.h"
 
 #include "ConfigFile.h"
 #include "DebugForm.h"
@@ -234,6 +235,7 @@ TMainForm::~TMainForm()
         GlobalMessages().NetworkShown = {};
         GlobalMessages().CertificateProblems = {};
         GlobalMessages().StaleBoundaries = {};
+        GlobalMessages().StoredSizeGaps = {};
         GlobalMessages().ResetAll();
     }
     ReplaceCurrentProjektOptions(nullptr);
@@ -613,6 +615,7 @@ void TMainForm::InstallHooks()
     GlobalMessages().NetworkShown = [this] { return NetworkMode; };
     InstallCertificateErrorList();
     InstallStaleBoundaryErrorList();
+    InstallStoredSizeErrorList();
     m_hooksInstalled = true;
 }
 

@@ -1,0 +1,160 @@
+#include "StoredSizes.h"
+
+#include "HeatChanger.h"
+#include "Hydraulic.h"
+
+#include "core/DBItem.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "core/SafeFormat.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/ItemCaches.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektOptions.h"
+
+#include <memory>
+
+namespace {
+
+// The network elements that carry hydraulic data.
+constexpr qint16 ElementCodes[] = {ItemCode::NormalSection,     ItemCode::Consumer,        ItemCode::HeatChanger,
+                                   ItemCode::FloorHeatingRound, ItemCode::OneTubeRound,    ItemCode::PressureLimiter,
+                                   ItemCode::PressureDifference};
+
+// The fields a gap names (IDS_STOREDSIZEFIELD+n).
+enum Field { PipeDN = 0, PipeSize = 1, PipeRecommendedSize = 2, ConnectionDN = 3, SmallestDN = 4 };
+
+QString DNList(const QList<qint16> &dns)
+{
+    QStringList texts;
+    for (qint16 dn : dns)
+        texts << QString::number(dn);
+    return texts.join(QStringLiteral(", "));
+}
+
+// The pipe type of that name; null when the catalogue has none or its
+// record does not read (the calculation tells that of the element).
+const TubeDBItem *PipeType(const QString &type)
+{
+    if (type.isEmpty())
+        return nullptr;
+    try {
+        return TubeCache().Get(type);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+QList<qint16> TypeDNs(const TubeDBItem &tube)
+{
+    QList<qint16> dns;
+    for (const TubeSubType &size : tube.Sizes)
+        if (!dns.contains(size.DN))
+            dns << size.DN;
+    return dns;
+}
+
+QString TypeSizeNames(const TubeDBItem &tube)
+{
+    QStringList names;
+    for (const TubeSubType &size : tube.Sizes)
+        if (!names.contains(size.GetSizeName()))
+            names << size.GetSizeName();
+    return names.join(QStringLiteral(", "));
+}
+
+class GapFinder {
+public:
+    explicit GapFinder(QList<qint16> catalogueDNs) : m_catalogueDNs(std::move(catalogueDNs)) {}
+
+    std::vector<StoredSizeGap> Found;
+
+    // One line: "<side><field>: “<value>” is not among the sizes of <whose> (<sizes>)".
+    void Add(const StoredSizeGap &where, const QString &side, const QString &field, const QString &value,
+             const QString &whose, const QString &sizes)
+    {
+        StoredSizeGap gap = where;
+        gap.Text = SafeFormat(Tr(QStringLiteral("IDS_STOREDSIZEGAP")), {side, field, value, whose, sizes});
+        Found.push_back(std::move(gap));
+    }
+
+    QString CatalogueWhose() const { return Tr(QStringLiteral("IDS_STOREDSIZEOWNER+1")); }
+    QString CatalogueSizes() const { return DNList(m_catalogueDNs); }
+    bool CatalogueHas(qint16 dn) const { return m_catalogueDNs.contains(dn); }
+
+    void Pipe(const StoredSizeGap &where, const THydraulic &h, const QString &side)
+    {
+        const auto field = [](Field f) { return Tr(QStringLiteral("IDS_STOREDSIZEFIELD+") + QString::number(int(f))); };
+        if (const TubeDBItem *tube = PipeType(h.Tube.Type)) {
+            const QString whose = SafeFormat(Tr(QStringLiteral("IDS_STOREDSIZEOWNER+0")), {h.Tube.Type});
+            const QList<qint16> dns = TypeDNs(*tube);
+            if (h.Tube.DN != 0 && !dns.contains(h.Tube.DN))
+                Add(where, side, field(PipeDN), QString::number(h.Tube.DN), whose, DNList(dns));
+            const std::pair<Field, const QString *> names[] = {{PipeSize, &h.Tube.Size},
+                                                               {PipeRecommendedSize, &h.Tube.RecommendedSize}};
+            for (const auto &[f, name] : names)
+                if (!name->isEmpty() && tube->FindSubType(*name) < 0)
+                    Add(where, side, field(f), *name, whose, TypeSizeNames(*tube));
+        } else if (h.Tube.DN != 0 && !CatalogueHas(h.Tube.DN)) {
+            Add(where, side, field(PipeDN), QString::number(h.Tube.DN), CatalogueWhose(), CatalogueSizes());
+        }
+        for (const TConnectionPoint &point : h.ConnectionPoint)
+            if (point.Size > 0 && !CatalogueHas(point.Size))
+                Add(where, side, SafeFormat(field(ConnectionDN), {point.Name}), QString::number(point.Size),
+                    CatalogueWhose(), CatalogueSizes());
+    }
+
+private:
+    QList<qint16> m_catalogueDNs;
+};
+
+} // namespace
+
+std::vector<StoredSizeGap> FindStoredSizeGaps(TDataModuleForm &project, const TProjektOptions *options)
+{
+    if (!Program().DeviceDatabase)
+        return {};
+    DeviceDBHierarchy pipes;
+    pipes.SetType(DeviceDBType::Tube);
+    pipes.Load(*Program().DeviceDatabase);
+    // Every pipe type the catalogue holds, those out of production too.
+    GapFinder finder(CatalogueTubeDNs(pipes.ComboNames(true, true)));
+    for (qint16 code : ElementCodes) {
+        const DBItemKind *kind = FindKindByItemCode(code);
+        if (!kind || !FindDBItemMaker(kind->FactoryType))
+            continue;
+        QList<Reference> references;
+        project.ListItems(code, references);
+        for (const Reference &ref : references) {
+            if (!project.FindItem(code, ref.GroupID, ref.Name))
+                continue;
+            std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+            item->SetNameAndID(ref.Name, project.CurrentItemID());
+            item->SetPath(QString(), ref.GroupID);
+            // A record that does not read is told as such.
+            if (!item->LoadFromRecord(project))
+                continue;
+            const StoredSizeGap where{code, ref.GroupID, ref.Name,
+                                      project.GetGroupPath(qint16(code - 1), ref.GroupID, QStringLiteral("\\"), false),
+                                      QString()};
+            if (const auto *changer = dynamic_cast<const THeatChanger *>(item.get())) {
+                finder.Pipe(where, changer->Primer, Tr(QStringLiteral("ID_HEATCHANGER1")) + QStringLiteral(" – "));
+                finder.Pipe(where, changer->Secunder, Tr(QStringLiteral("ID_HEATCHANGER4")) + QStringLiteral(" – "));
+            } else if (const auto *h = dynamic_cast<const THydraulic *>(item->GetHydraulic())) {
+                finder.Pipe(where, *h, QString());
+            }
+        }
+    }
+    if (options)
+        for (int k = 0; k < HydraulicOptionsKindCount; ++k) {
+            const qint16 dn = options->Hydraulic(HydraulicOptionsKind(k)).TubeSizeMinimum;
+            if (dn != 0 && !finder.CatalogueHas(dn))
+                finder.Add({TProjektOptions::ItemType, 0, Tr(QStringLiteral("IDS_HYDRAULICOPTIONSPAGE+") + QString::number(k)),
+                            QString(), QString()},
+                           QString(), Tr(QStringLiteral("IDS_STOREDSIZEFIELD+") + QString::number(int(SmallestDN))),
+                           QString::number(dn), finder.CatalogueWhose(), finder.CatalogueSizes());
+        }
+    return std::move(finder.Found);
+}
