@@ -18,11 +18,6 @@
 
 namespace {
 
-// The network elements that carry hydraulic data.
-constexpr qint16 ElementCodes[] = {ItemCode::NormalSection,     ItemCode::Consumer,        ItemCode::HeatChanger,
-                                   ItemCode::FloorHeatingRound, ItemCode::OneTubeRound,    ItemCode::PressureLimiter,
-                                   ItemCode::PressureDifference};
-
 // The fields a gap names (IDS_STOREDSIZEFIELD+n).
 enum Field { PipeDN = 0, PipeSize = 1, PipeRecommendedSize = 2, ConnectionDN = 3, SmallestDN = 4 };
 
@@ -32,19 +27,6 @@ QString DNList(const QList<qint16> &dns)
     for (qint16 dn : dns)
         texts << QString::number(dn);
     return texts.join(QStringLiteral(", "));
-}
-
-// The pipe type of that name; null when the catalogue has none or its
-// record does not read (the calculation tells that of the element).
-const TubeDBItem *PipeType(const QString &type)
-{
-    if (type.isEmpty())
-        return nullptr;
-    try {
-        return TubeCache().Get(type);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
 }
 
 QList<qint16> TypeDNs(const TubeDBItem &tube)
@@ -87,7 +69,8 @@ public:
     void Pipe(const StoredSizeGap &where, const THydraulic &h, const QString &side)
     {
         const auto field = [](Field f) { return Tr(QStringLiteral("IDS_STOREDSIZEFIELD+") + QString::number(int(f))); };
-        if (const TubeDBItem *tube = PipeType(h.Tube.Type)) {
+        // A pipe type the catalogue lacks the calculation tells of the element.
+        if (const TubeDBItem *tube = FindCataloguePipe(h.Tube.Type)) {
             const QString whose = SafeFormat(Tr(QStringLiteral("IDS_STOREDSIZEOWNER+0")), {h.Tube.Type});
             const QList<qint16> dns = TypeDNs(*tube);
             if (h.Tube.DN != 0 && !dns.contains(h.Tube.DN))
@@ -121,9 +104,11 @@ std::vector<StoredSizeGap> FindStoredSizeGaps(TDataModuleForm &project, const TP
     pipes.Load(*Program().DeviceDatabase);
     // Every pipe type the catalogue holds, those out of production too.
     GapFinder finder(CatalogueTubeDNs(pipes.ComboNames(true, true)));
-    for (qint16 code : ElementCodes) {
-        const DBItemKind *kind = FindKindByItemCode(code);
-        if (!kind || !FindDBItemMaker(kind->FactoryType))
+    int kindCount = 0;
+    const DBItemKind *kinds = DBItemKinds(&kindCount);
+    for (const DBItemKind *kind = kinds; kind != kinds + kindCount; ++kind) {
+        const qint16 code = kind->ItemCode;
+        if (!IsNetworkElementCode(code) || !FindDBItemMaker(kind->FactoryType))
             continue;
         QList<Reference> references;
         project.ListItems(code, references);

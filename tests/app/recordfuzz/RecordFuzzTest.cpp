@@ -1561,25 +1561,6 @@ TEST_F(RecordFuzzTest, AnEntryListedTwiceOrARoomCutOffAfterItsOwnChunksIsRefused
 
 namespace {
 
-// The types of a network's elements, whatever their kind: a project gives
-// each new one the next identifier of one counter.
-bool FuzzNetworkElement(qint16 type)
-{
-    switch (type) {
-    case ItemCode::FloorHeatingRound:
-    case ItemCode::OneTubeRound:
-    case ItemCode::Consumer:
-    case ItemCode::HeatChanger:
-    case ItemCode::NormalSection:
-    case ItemCode::NormalPoint:
-    case ItemCode::PressureLimiter:
-    case ItemCode::PressureDifference:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What a reopened project shows: every live entry with its place and the
 // XML export of its record as its kind reads it.
 QByteArray FuzzProjectExport(TDataModuleForm &project)
@@ -1770,10 +1751,10 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
     // agrees with the damage and in one without the list: damage, never a
     // renumbering.
     for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].IsDeleted() || !FuzzNetworkElement(table[i].Type))
+        if (table[i].IsDeleted() || !IsNetworkElementCode(table[i].Type))
             continue;
         for (size_t j = 0; j < table.size(); ++j) {
-            if (table[j].IsDeleted() || table[j].Type == table[i].Type || !FuzzNetworkElement(table[j].Type))
+            if (table[j].IsDeleted() || table[j].Type == table[i].Type || !IsNetworkElementCode(table[j].Type))
                 continue;
             std::vector<TProjektDBTableItem> shared = table;
             shared[i].ID = table[j].ID;
@@ -1885,7 +1866,7 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
     };
     int k = 0;
     for (const TProjektDBTableItem &e : m_table) {
-        if (e.IsDeleted() || !FuzzNetworkElement(e.Type) || e.Length == 0)
+        if (e.IsDeleted() || !IsNetworkElementCode(e.Type) || e.Length == 0)
             continue;
         const DBItemKind *kind = FindKindByItemCode(e.Type);
         if (!kind || !FindDBItemMaker(kind->FactoryType))
