@@ -11,8 +11,8 @@ class TProjektOptions;
 // entry for: a network element's pipe DN, its pipe's chosen or recommended
 // size, a connection's size given as a DN, or the smallest pipe size of the
 // project options. The catalogue is a database of its own that the user
-// edits, so such a size is no damage of the file; it does not hold together
-// with the catalogue, and no result is worked out from it.
+// edits, so such a size is no damage of the file: it is input that does not
+// hold together with the catalogue, told from the opening on.
 struct StoredSizeGap {
     // The container type code of the item, its group, name and group path;
     // the options' entries name the options' page (ItemType 1, group 0).
