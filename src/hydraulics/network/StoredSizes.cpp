@@ -11,6 +11,7 @@
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
+#include "devicedb/items/TankDBItem.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 
@@ -19,7 +20,20 @@
 namespace {
 
 // The fields a gap names (IDS_STOREDSIZEFIELD+n).
-enum Field { PipeDN = 0, PipeSize = 1, PipeRecommendedSize = 2, ConnectionDN = 3, SmallestDN = 4 };
+enum Field {
+    PipeDN = 0,
+    PipeSize = 1,
+    PipeRecommendedSize = 2,
+    ConnectionDN = 3,
+    SmallestDN = 4,
+    VesselSize = 5,
+    VesselRecommendedSize = 6
+};
+
+QString FieldName(Field f)
+{
+    return Tr(QStringLiteral("IDS_STOREDSIZEFIELD+") + QString::number(int(f)));
+}
 
 QString DNList(const QList<qint16> &dns)
 {
@@ -38,10 +52,12 @@ QList<qint16> TypeDNs(const TubeDBItem &tube)
     return dns;
 }
 
-QString TypeSizeNames(const TubeDBItem &tube)
+// The size names of a catalogue item, each once, in its order.
+template <typename Item>
+QString SizeNames(const Item &item)
 {
     QStringList names;
-    for (const TubeSubType &size : tube.Sizes)
+    for (const auto &size : item.Sizes)
         if (!names.contains(size.GetSizeName()))
             names << size.GetSizeName();
     return names.join(QStringLiteral(", "));
@@ -68,25 +84,46 @@ public:
 
     void Pipe(const StoredSizeGap &where, const THydraulic &h, const QString &side)
     {
-        const auto field = [](Field f) { return Tr(QStringLiteral("IDS_STOREDSIZEFIELD+") + QString::number(int(f))); };
         // A pipe type the catalogue lacks the calculation tells of the element.
         if (const TubeDBItem *tube = FindCataloguePipe(h.Tube.Type)) {
             const QString whose = SafeFormat(Tr(QStringLiteral("IDS_STOREDSIZEOWNER+0")), {h.Tube.Type});
             const QList<qint16> dns = TypeDNs(*tube);
             if (h.Tube.DN != 0 && !dns.contains(h.Tube.DN))
-                Add(where, side, field(PipeDN), QString::number(h.Tube.DN), whose, DNList(dns));
+                Add(where, side, FieldName(PipeDN), QString::number(h.Tube.DN), whose, DNList(dns));
             const std::pair<Field, const QString *> names[] = {{PipeSize, &h.Tube.Size},
                                                                {PipeRecommendedSize, &h.Tube.RecommendedSize}};
             for (const auto &[f, name] : names)
                 if (!name->isEmpty() && tube->FindSubType(*name) < 0)
-                    Add(where, side, field(f), *name, whose, TypeSizeNames(*tube));
+                    Add(where, side, FieldName(f), *name, whose, SizeNames(*tube));
         } else if (h.Tube.DN != 0 && !CatalogueHas(h.Tube.DN)) {
-            Add(where, side, field(PipeDN), QString::number(h.Tube.DN), CatalogueWhose(), CatalogueSizes());
+            Add(where, side, FieldName(PipeDN), QString::number(h.Tube.DN), CatalogueWhose(), CatalogueSizes());
         }
         for (const TConnectionPoint &point : h.ConnectionPoint)
             if (point.Size > 0 && !CatalogueHas(point.Size))
-                Add(where, side, SafeFormat(field(ConnectionDN), {point.Name}), QString::number(point.Size),
+                Add(where, side, SafeFormat(FieldName(ConnectionDN), {point.Name}), QString::number(point.Size),
                     CatalogueWhose(), CatalogueSizes());
+    }
+
+    // A vessel's chosen and recommended sizes against its tank type's; a
+    // tank type the catalogue lacks its calculation tells.
+    void Vessel(const StoredSizeGap &where, const TExpansionTank &tank, TDeviceDataModuleForm &store)
+    {
+        if (tank.Type.isEmpty())
+            return;
+        std::unique_ptr<TankDBItem> type;
+        try {
+            type = TankDBItem::Find(store, tank.Type);
+        } catch (const std::exception &) {
+            return;
+        }
+        if (!type)
+            return;
+        const std::pair<Field, const QString *> names[] = {{VesselSize, &tank.Size},
+                                                           {VesselRecommendedSize, &tank.RecommendedSize}};
+        for (const auto &[f, name] : names)
+            if (!name->isEmpty() && type->FindSubType(*name) < 0)
+                Add(where, QString(), FieldName(f), *name,
+                    SafeFormat(Tr(QStringLiteral("IDS_STOREDSIZEOWNER+2")), {tank.Type}), SizeNames(*type));
     }
 
 private:
@@ -127,6 +164,8 @@ std::vector<StoredSizeGap> FindStoredSizeGaps(TDataModuleForm &project, const TP
             if (const auto *changer = dynamic_cast<const THeatChanger *>(item.get())) {
                 finder.Pipe(where, changer->Primer, Tr(QStringLiteral("ID_HEATCHANGER1")) + QStringLiteral(" – "));
                 finder.Pipe(where, changer->Secunder, Tr(QStringLiteral("ID_HEATCHANGER4")) + QStringLiteral(" – "));
+                if (changer->HasOwnTank())
+                    finder.Vessel(where, changer->ExpansionTank, *Program().DeviceDatabase);
             } else if (const auto *h = dynamic_cast<const THydraulic *>(item->GetHydraulic())) {
                 finder.Pipe(where, *h, QString());
             }
@@ -138,7 +177,7 @@ std::vector<StoredSizeGap> FindStoredSizeGaps(TDataModuleForm &project, const TP
             if (dn != 0 && !finder.CatalogueHas(dn))
                 finder.Add({TProjektOptions::ItemType, 0, Tr(QStringLiteral("IDS_HYDRAULICOPTIONSPAGE+") + QString::number(k)),
                             QString(), QString()},
-                           QString(), Tr(QStringLiteral("IDS_STOREDSIZEFIELD+") + QString::number(int(SmallestDN))),
+                           QString(), FieldName(SmallestDN),
                            QString::number(dn), finder.CatalogueWhose(), finder.CatalogueSizes());
         }
     return std::move(finder.Found);

@@ -9,10 +9,11 @@ class TProjektOptions;
 
 // A size stored in the project that the device database's catalogue has no
 // entry for: a network element's pipe DN, its pipe's chosen or recommended
-// size, a connection's size given as a DN, or the smallest pipe size of the
-// project options. The catalogue is a database of its own that the user
-// edits, so such a size is no damage of the file: it is input that does not
-// hold together with the catalogue, told from the opening on.
+// size, a connection's size given as a DN, a heat exchanger's expansion
+// vessel's size, or the smallest pipe size of the project options. The
+// catalogue is a database of its own that the user edits, so such a size is
+// no damage of the file: it is input that does not hold together with the
+// catalogue, told from the opening on.
 struct StoredSizeGap {
     // The container type code of the item, its group, name and group path;
     // the options' entries name the options' page (ItemType 1, group 0).
@@ -31,5 +32,7 @@ struct StoredSizeGap {
 // database lacks: a pipe's DN and chosen or recommended size against its
 // pipe type's sizes (the catalogue's pipe DNs where its type is not in the
 // catalogue), a connection's DN and the options' smallest pipe sizes
-// against the DNs of the catalogue's pipes. None without a device database.
+// against the DNs of the catalogue's pipes, a heat exchanger's vessel's
+// chosen and recommended sizes against its tank type's. None without a
+// device database.
 std::vector<StoredSizeGap> FindStoredSizeGaps(TDataModuleForm &project, const TProjektOptions *options);

@@ -1,7 +1,8 @@
 // The error list's entries of the sizes a project stores that the device
 // catalogue lacks: the sample, built with the starter catalogue, with a pipe
-// section's DN, a heat exchanger side's DN, a connection's size and an
-// options' smallest pipe size that no catalogue entry has, saved and opened
+// section's DN, a heat exchanger side's DN, a connection's size, the
+// exchanger's vessel's size and an options' smallest pipe size that no
+// catalogue entry has, saved and opened
 // again. Each is listed at the opening, before any calculation, naming the
 // element, the field, the value and the catalogue's sizes; the calculation
 // works out nothing from them.
@@ -179,6 +180,11 @@ TEST_F(StoredSizeErrors, ASizeTheCatalogueLacksIsListedAtOpeningAndNoResultComes
     changer.Secunder.Tube.DN = 11;
     ASSERT_GT(changer.Primer.ConnectionPoint[0].Size, 0) << "the sample's exchanger gives its connection's DN";
     changer.Primer.ConnectionPoint[0].Size = 255;
+    // Its vessel of the starter catalogue's closed line, of a size the line
+    // lacks.
+    ASSERT_TRUE(changer.HasOwnTank());
+    changer.ExpansionTank.Type = QStringLiteral("Zárt tágulási tartály");
+    changer.ExpansionTank.Size = QStringLiteral("255 l");
     ASSERT_NO_FATAL_FAILURE(Store(*m_project, ItemCode::HeatChanger, changerRef, changer));
     // The floor-heating circuits' smallest pipe size.
     m_options->Hydraulic(HydraulicOptionsKind::FloorHeating).TubeSizeMinimum = 33;
@@ -187,7 +193,7 @@ TEST_F(StoredSizeErrors, ASizeTheCatalogueLacksIsListedAtOpeningAndNoResultComes
     ASSERT_NO_FATAL_FAILURE(Reopen());
 
     const std::vector<TGlobalErrorItem> entries = GapEntries();
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     const auto entryOf = [&](qint16 type, const QString &part) -> const TGlobalErrorItem * {
         for (const TGlobalErrorItem &e : entries)
             if (e.ItemType == type && e.Text.contains(part))
@@ -217,6 +223,12 @@ TEST_F(StoredSizeErrors, ASizeTheCatalogueLacksIsListedAtOpeningAndNoResultComes
                                            .arg(changer.Primer.ConnectionPoint[0].Name)))
             << e->Text.toStdString();
     }
+    if (const TGlobalErrorItem *e = entryOf(ItemCode::HeatChanger, QStringLiteral("„255 l”"))) {
+        EXPECT_EQ(e->Name, changerRef.Name);
+        EXPECT_TRUE(e->Text.startsWith(QStringLiteral("A tágulási tartály választott mérete: „255 l” nincs a(z) „Zárt "
+                                                      "tágulási tartály” tartálytípus méretei között (8 l, 12 l,")))
+            << e->Text.toStdString();
+    }
     if (const TGlobalErrorItem *e = entryOf(TProjektOptions::ItemType, QStringLiteral("„33”"))) {
         EXPECT_EQ(e->Name, QStringLiteral("Projektbeállítások: padlófűtési körök"));
         EXPECT_TRUE(e->Text.startsWith(QStringLiteral("Legkisebb csőméret (DN): „33”"))) << e->Text.toStdString();
@@ -234,4 +246,5 @@ TEST_F(StoredSizeErrors, ASizeTheCatalogueLacksIsListedAtOpeningAndNoResultComes
     LoadFirst(*m_project, ItemCode::HeatChanger, reopened);
     EXPECT_EQ(reopened.Secunder.Tube.DN, 11);
     EXPECT_EQ(reopened.Primer.ConnectionPoint[0].Size, 255);
+    EXPECT_EQ(reopened.ExpansionTank.Size, QStringLiteral("255 l"));
 }

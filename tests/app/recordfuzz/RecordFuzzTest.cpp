@@ -50,6 +50,7 @@
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
+#include "devicedb/items/TankDBItem.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
@@ -1792,10 +1793,10 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
 
 // Sizes no catalogue has, stored in the sample built with the starter
 // catalogue: a network element's pipe DN (each side of a heat exchanger),
-// its pipe's chosen size, its connections' sizes given as DNs, and the
-// options' smallest pipe sizes, each set to a value none of the catalogue's
-// pipes has, in a file that otherwise holds together (its checksum list
-// agrees). The catalogue is a database of its own, so such a file opens;
+// its pipe's chosen size, its connections' sizes given as DNs, a heat
+// exchanger's vessel's size, and the options' smallest pipe sizes, each set
+// to a value none of the catalogue's pipes (or tank lines) has, in a file
+// that otherwise holds together (its checksum list agrees). The catalogue is a database of its own, so such a file opens;
 // each mutant must then be told: refused as damage, or named in the error
 // list's entries of stored sizes the catalogue lacks (the element or the
 // options' page and the value), and read back as stored, never taken or
@@ -1822,12 +1823,13 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
             values << v;
     ASSERT_GE(values.size(), 4);
 
-    // A mutant: the entry's record replaced, and where its value must show.
+    // A mutant: the entry's record replaced, and the value, as the error
+    // list quotes it, that the entry must show.
     struct SizeMutant {
         FuzzFileMutant File;
         qint16 Type = 0;
         QString Name;
-        qint16 Value = 0;
+        QString Shown;
         // Reads the value back from the opened project.
         std::function<QString(TDataModuleForm &, const TProjektOptions &)> Stored;
     };
@@ -1864,6 +1866,14 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
             }
         return item;
     };
+    // A tank line of the catalogue, for the exchangers' vessels.
+    DeviceDBHierarchy tanks;
+    tanks.SetType(DeviceDBType::Tank);
+    tanks.Load(*Program().DeviceDatabase);
+    ASSERT_FALSE(tanks.ComboNames(true, true).isEmpty());
+    const QString tankType = tanks.ComboNames(true, true).first();
+    const std::unique_ptr<TankDBItem> tankLine = TankDBItem::Find(*Program().DeviceDatabase, tankType);
+    ASSERT_NE(tankLine, nullptr);
     int k = 0;
     for (const TProjektDBTableItem &e : m_table) {
         if (e.IsDeleted() || !IsNetworkElementCode(e.Type) || e.Length == 0)
@@ -1873,29 +1883,36 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
             continue;
         const qint16 type = e.Type;
         const QString name = e.Name;
-        // One field of one side set to a value: the mutant, and how to read
-        // the field back.
-        const auto add = [&](const QString &what, qint16 value, const std::function<void(THydraulic &)> &set,
-                             const std::function<QString(const THydraulic &)> &get, size_t side) {
+        // One field of the item set: the mutant, and how to read the field
+        // back.
+        const auto add = [&](const QString &what, const QString &shown, const std::function<void(DBItem &)> &set,
+                             const std::function<QString(DBItem &)> &get) {
             std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
             item->SetNameAndID(name, e.ID);
             FuzzRecord record;
             record.Entry = m_image.mid(e.Offset, e.Length);
             ASSERT_TRUE(item->LoadFromRecord(record)) << name.toStdString();
-            set(*sidesOf(*item)[side].second);
+            set(*item);
             FuzzRecord changed;
             ASSERT_TRUE(item->WriteToRecord(changed));
             SizeMutant m;
-            m.File.What = QStringLiteral("%1 \"%2\" %3 %4").arg(kind->ClassName, name, sidesOf(*item)[side].first, what);
+            m.File.What = QStringLiteral("%1 \"%2\" %3").arg(kind->ClassName, name, what);
             m.File.Records = {{indexOf(type, name), changed.Entry}};
             m.Type = type;
             m.Name = name;
-            m.Value = value;
-            m.Stored = [=, &loaded, &sidesOf](TDataModuleForm &project, const TProjektOptions &) {
+            m.Shown = shown;
+            m.Stored = [=, &loaded](TDataModuleForm &project, const TProjektOptions &) {
                 std::unique_ptr<DBItem> read = loaded(project, type, name);
-                return read ? get(*sidesOf(*read)[side].second) : QStringLiteral("unread");
+                return read ? get(*read) : QStringLiteral("unread");
             };
             mutants.push_back(std::move(m));
+        };
+        // The same on one side's hydraulic data.
+        const auto addOnSide = [&](const QString &what, const QString &shown, size_t side,
+                                   const std::function<void(THydraulic &)> &set,
+                                   const std::function<QString(const THydraulic &)> &get) {
+            add(what, shown, [&](DBItem &item) { set(*sidesOf(item)[side].second); },
+                [=, &sidesOf](DBItem &item) { return get(*sidesOf(item)[side].second); });
         };
         std::unique_ptr<DBItem> probe(CreateDBItem(kind->FactoryType));
         {
@@ -1906,13 +1923,15 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
         const auto sides = sidesOf(*probe);
         for (size_t side = 0; side < sides.size(); ++side) {
             const THydraulic &h = *sides[side].second;
+            const QString at = sides[side].first.isEmpty() ? QString() : sides[side].first + QLatin1Char(' ');
             for (qint16 v : values) {
-                add(QStringLiteral("pipe DN = %1").arg(v), v, [v](THydraulic &x) { x.Tube.DN = v; },
-                    [](const THydraulic &x) { return QString::number(x.Tube.DN); }, side);
+                addOnSide(at + QStringLiteral("pipe DN = %1").arg(v), QString::number(v), side,
+                          [v](THydraulic &x) { x.Tube.DN = v; },
+                          [](const THydraulic &x) { return QString::number(x.Tube.DN); });
                 const size_t point = size_t(k++ % 2);
-                add(QStringLiteral("connection %1 size = %2").arg(point).arg(v), v,
-                    [v, point](THydraulic &x) { x.ConnectionPoint[point].Size = v; },
-                    [point](const THydraulic &x) { return QString::number(x.ConnectionPoint[point].Size); }, side);
+                addOnSide(at + QStringLiteral("connection %1 size = %2").arg(point).arg(v), QString::number(v), side,
+                          [v, point](THydraulic &x) { x.ConnectionPoint[point].Size = v; },
+                          [point](const THydraulic &x) { return QString::number(x.ConnectionPoint[point].Size); });
             }
             // A chosen size of that name the pipe type lacks.
             if (!h.Tube.Type.isEmpty()) {
@@ -1920,10 +1939,25 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
                 ASSERT_NE(tube, nullptr) << h.Tube.Type.toStdString();
                 const QString size = QStringLiteral("DN%1").arg(values[k % values.size()]);
                 ASSERT_LT(tube->FindSubType(size), 0);
-                add(QStringLiteral("pipe size = %1").arg(size), values[k % values.size()],
-                    [size](THydraulic &x) { x.Tube.Size = size; }, [](const THydraulic &x) { return x.Tube.Size; }, side);
+                addOnSide(at + QStringLiteral("pipe size = %1").arg(size), size, side,
+                          [size](THydraulic &x) { x.Tube.Size = size; }, [](const THydraulic &x) { return x.Tube.Size; });
             }
         }
+        // An exchanger's vessel of a catalogue's tank line, of a size the
+        // line lacks.
+        if (const auto *changer = dynamic_cast<const THeatChanger *>(probe.get()); changer && changer->HasOwnTank())
+            for (qint16 v : values) {
+                const QString size = QStringLiteral("%1 l").arg(v);
+                if (tankLine->FindSubType(size) >= 0)
+                    continue;
+                add(QStringLiteral("vessel size = %1").arg(size), size,
+                    [&](DBItem &item) {
+                        auto &tank = dynamic_cast<THeatChanger &>(item).ExpansionTank;
+                        tank.Type = tankType;
+                        tank.Size = size;
+                    },
+                    [](DBItem &item) { return dynamic_cast<THeatChanger &>(item).ExpansionTank.Size; });
+            }
     }
     ASSERT_FALSE(HasFatalFailure());
     // The options' smallest pipe sizes.
@@ -1947,7 +1981,7 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
             m.File.Records = {{optionsIndex, out.Data()}};
             m.Type = TProjektOptions::ItemType;
             m.Name = Languages().TextOrKey(QStringLiteral("IDS_HYDRAULICOPTIONSPAGE+") + QString::number(page));
-            m.Value = v;
+            m.Shown = QString::number(v);
             m.Stored = [page](TDataModuleForm &, const TProjektOptions &opened) {
                 return QString::number(opened.Hydraulic(HydraulicOptionsKind(page)).TubeSizeMinimum);
             };
@@ -1995,14 +2029,13 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
             const bool optionsRead = options.LoadFromProject(*project);
             Program().Project = project.get();
             Program().ProjektOptions = &options;
-            const QString value = QString::number(m.Value);
-            const QString quoted = QStringLiteral("„%1”").arg(value);
+            const QString quoted = QStringLiteral("„%1”").arg(m.Shown);
             const std::vector<StoredSizeGap> gaps = FindStoredSizeGaps(*project, &options);
             const bool named = std::any_of(gaps.begin(), gaps.end(), [&](const StoredSizeGap &g) {
-                return g.ItemType == m.Type && g.Name == m.Name && (g.Text.contains(quoted) || g.Text.contains(QStringLiteral("„DN%1”").arg(value)));
+                return g.ItemType == m.Type && g.Name == m.Name && g.Text.contains(quoted);
             });
             const QString stored = optionsRead ? m.Stored(*project, options) : QStringLiteral("options unread");
-            const bool kept = stored == value || stored == QStringLiteral("DN") + value;
+            const bool kept = stored == m.Shown;
             if (named && kept) {
                 ++told;
             } else {
