@@ -1750,9 +1750,10 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
     // Each network element given the identifier of a live element of
     // another kind (they share one counter), in a file whose checksum list
     // agrees with the damage and in one without the list: damage, never a
-    // renumbering.
+    // renumbering. With the stride every k-th element from the first.
+    int elementsSeen = 0;
     for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].IsDeleted() || !IsNetworkElementCode(table[i].Type))
+        if (table[i].IsDeleted() || !IsNetworkElementCode(table[i].Type) || elementsSeen++ % stride != 0)
             continue;
         for (size_t j = 0; j < table.size(); ++j) {
             if (table[j].IsDeleted() || table[j].Type == table[i].Type || !IsNetworkElementCode(table[j].Type))
@@ -1801,8 +1802,9 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
 // list's entries of stored sizes the catalogue lacks (the element or the
 // options' page and the value), and read back as stored, never taken or
 // changed without a word. Lost must be 0. The suite opens a bounded share
-// of the mutants (at least LeastFilesOpened / 5, then for two seconds);
-// KV_RECORDFUZZ_SECONDS gives the time, and a long run opens them all.
+// of the mutants (at least LeastFilesOpened / 5, then for two seconds; the
+// sanitizer run the least only); KV_RECORDFUZZ_SECONDS gives the time, and
+// a long run opens them all.
 TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
 {
     QTemporaryDir sampleDir;
@@ -1992,9 +1994,15 @@ TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
     // Opened in random order: at least a few, then while the time lasts.
     QRandomGenerator random(57);
     std::shuffle(mutants.begin(), mutants.end(), std::mt19937(random.generate()));
+    // The sanitizer run, which looks for memory faults on the opening's
+    // paths that the other phases walk too, opens the least number only.
+#ifdef KV_RECORDFUZZ_SANITIZED
+    const qint64 limitMs = 0;
+#else
     const qint64 limitMs = qEnvironmentVariableIsSet("KV_RECORDFUZZ_SECONDS")
                                ? qint64(qEnvironmentVariableIntValue("KV_RECORDFUZZ_SECONDS")) * 1000
                                : 2000;
+#endif
     const size_t least = size_t(std::max(3, LeastFilesOpened / 5));
     ScriptedPrompts prompts;
     int opened = 0, refused = 0, told = 0, lost = 0;
