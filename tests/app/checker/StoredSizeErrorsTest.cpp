@@ -2,10 +2,9 @@
 // catalogue lacks: the sample, built with the starter catalogue, with a pipe
 // section's DN, a heat exchanger side's DN, a connection's size, the
 // exchanger's vessel's size and an options' smallest pipe size that no
-// catalogue entry has, saved and opened
-// again. Each is listed at the opening, before any calculation, naming the
-// element, the field, the value and the catalogue's sizes; the calculation
-// works out nothing from them.
+// catalogue entry has, saved and opened again. Each is listed at the
+// opening, before any calculation, naming the element, the field, the value
+// and the catalogue's sizes; the calculation works out nothing from them.
 
 #include "support/SampleFiles.h"
 #include "support/SampleKinds.h"
