@@ -56,3 +56,20 @@ const DBItemKind *FindKindByItemCode(qint16 itemCode)
             return &k;
     return nullptr;
 }
+
+bool IsNetworkElementCode(qint16 itemCode)
+{
+    switch (itemCode) {
+    case ItemCode::FloorHeatingRound:
+    case ItemCode::OneTubeRound:
+    case ItemCode::Consumer:
+    case ItemCode::HeatChanger:
+    case ItemCode::NormalSection:
+    case ItemCode::NormalPoint:
+    case ItemCode::PressureLimiter:
+    case ItemCode::PressureDifference:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -68,3 +68,8 @@ struct DBItemKind {
 const DBItemKind *DBItemKinds(int *count);
 const DBItemKind *FindKindByFactoryType(qint16 factoryType);
 const DBItemKind *FindKindByItemCode(qint16 itemCode);
+// Whether items of the code are a network's elements (floor-heating and
+// one-pipe rounds, consumers, heat changers, pipe sections, points and
+// pressure regulators): a project gives each new one, of whatever kind, the
+// next identifier of one counter.
+bool IsNetworkElementCode(qint16 itemCode);

@@ -88,7 +88,6 @@
 #include "energy/reports/BuildingPrintKinds.h"
 #include "energy/reports/CertificateReportMaker.h"
 
-#include <set>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -160,6 +159,9 @@ void InstallDeviceDatabaseWindow()
         // What was loaded or deleted reaches the choosers' set, however the
         // window was closed.
         emitterforms::ReloadChooserDeviceSet();
+        // The project's stored sizes are held against what the catalogue
+        // holds now.
+        GlobalMessages().CatalogueChanged();
     });
 }
 
@@ -199,20 +201,7 @@ public:
         }
         return modes;
     }
-    QList<qint16> TubeSizeDNs() const override
-    {
-        std::set<qint16> dns;
-        for (const QString &type : TubeNames()) {
-            // A pipe whose record does not read has no sizes to offer.
-            try {
-                if (const TubeDBItem *tube = TubeCache().Get(type))
-                    for (const TubeSubType &size : tube->Sizes)
-                        dns.insert(size.DN);
-            } catch (const std::exception &) {
-            }
-        }
-        return QList<qint16>(dns.begin(), dns.end());
-    }
+    QList<qint16> TubeSizeDNs() const override { return CatalogueTubeDNs(TubeNames()); }
 
 private:
     DeviceDBHierarchy m_lists[4];

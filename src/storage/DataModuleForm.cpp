@@ -1208,21 +1208,7 @@ TableKinds TDataModuleForm::KindsOfTable() const
     // A network's elements, of whatever kind, were each given an identifier
     // of their own.
     if (project)
-        kinds.SharesIdentifiers = [](qint16 type) {
-            switch (type) {
-            case ItemCode::FloorHeatingRound:
-            case ItemCode::OneTubeRound:
-            case ItemCode::Consumer:
-            case ItemCode::HeatChanger:
-            case ItemCode::NormalSection:
-            case ItemCode::NormalPoint:
-            case ItemCode::PressureLimiter:
-            case ItemCode::PressureDifference:
-                return true;
-            default:
-                return false;
-            }
-        };
+        kinds.SharesIdentifiers = IsNetworkElementCode;
     return kinds;
 }
 

@@ -359,6 +359,10 @@ void TGlobalMessages::CrossCheck()
     if (StaleBoundaries && Program().Project)
         for (const TGlobalErrorItem &e : StaleBoundaries())
             AddError(StaleBoundaryKind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
+    // Sizes the catalogue lacks.
+    if (StoredSizeGaps && Program().Project)
+        for (const TGlobalErrorItem &e : StoredSizeGaps())
+            AddError(StoredSizeGapKind, e.ItemType, e.GroupID, e.Name, e.Path, e.Text);
     AddCertificateErrors();
     DoneFlags |= CrossChecked;
 }
@@ -785,7 +789,8 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, NetworkTubeSizeKind, NetworkTubeSizeUnknownKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,
-                                              RoomSizeGapKind, StaleBoundaryKind, BoundaryGapKind, UnreadableKind, CertificateKind};
+                                              RoomSizeGapKind, StaleBoundaryKind, BoundaryGapKind, UnreadableKind, StoredSizeGapKind,
+                                              CertificateKind};
     return order;
 }
 

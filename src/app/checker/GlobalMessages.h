@@ -247,6 +247,14 @@ public:
     // date, which the shell installs; the cross-check lists each under
     // StaleBoundaryKind (the entry names the room, its text the boundary).
     std::function<std::vector<TGlobalErrorItem>()> StaleBoundaries;
+    // The sizes stored in the project that the device catalogue lacks (pipe
+    // DNs and sizes, connection sizes, the options' smallest pipe sizes),
+    // which the shell installs; the cross-check lists each under
+    // StoredSizeGapKind, from the opening on.
+    std::function<std::vector<TGlobalErrorItem>()> StoredSizeGaps;
+    // After the device catalogue may have changed: the next look at the
+    // list checks the stored sizes against it again.
+    void CatalogueChanged() { DoneFlags &= quint16(~CrossChecked); }
 
     // The kinds of the cross-check and the network calculation.
     static constexpr qint32 ErrorKindCount = 39;
@@ -284,6 +292,9 @@ public:
     // A room without the floor area or the volume its heat loss needs
     // (Room::MissingSizeInputs).
     static constexpr qint32 RoomSizeGapKind = 50;
+    // A size stored in the project that the device catalogue has no entry
+    // for (StoredSizeGaps).
+    static constexpr qint32 StoredSizeGapKind = 56;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.

@@ -2,6 +2,7 @@
 
 #include "CertificateErrorList.h"
 #include "StaleBoundaryErrorList.h"
+#include "StoredSizeErrorList.h"
 
 #include "ConfigFile.h"
 #include "DebugForm.h"
@@ -235,6 +236,7 @@ TMainForm::~TMainForm()
         GlobalMessages().NetworkShown = {};
         GlobalMessages().CertificateProblems = {};
         GlobalMessages().StaleBoundaries = {};
+        GlobalMessages().StoredSizeGaps = {};
         GlobalMessages().ResetAll();
     }
     ReplaceCurrentProjektOptions(nullptr);
@@ -614,6 +616,7 @@ void TMainForm::InstallHooks()
     GlobalMessages().NetworkShown = [this] { return NetworkMode; };
     InstallCertificateErrorList();
     InstallStaleBoundaryErrorList();
+    InstallStoredSizeErrorList();
     m_hooksInstalled = true;
 }
 

@@ -25,6 +25,13 @@ inline TDBCacheMap<TubeDBItem> &TubeCache()
 {
     return ProgramCache<TubeDBItem>(TDeviceDataModuleForm::Cache::Pipes);
 }
+// The DNs of the sizes of the named pipe types of the program's device
+// database, each once, smallest first; a type that is not there, or whose
+// record does not read, has none to give.
+QList<qint16> CatalogueTubeDNs(const QStringList &types);
+// The pipe type of that name in the program's device database; null for no
+// name, none of that name, or one whose record does not read.
+const TubeDBItem *FindCataloguePipe(const QString &type);
 inline TDBCacheMap<MediumDBItem> &MediumCache()
 {
     return ProgramCache<MediumDBItem>(TDeviceDataModuleForm::Cache::Media);

@@ -7,8 +7,10 @@
 // code holds, an index just and far past the end of its list, a float set to
 // a size no input gives, any two bytes
 // overwritten), and the item table's fields are damaged (an identifier
-// turned into another entry's of the same type, a group its own parent and
-// a group and its parent that exchanged their identifiers among them).
+// turned into another entry's of the same type, or a network element's into
+// that of an element of another kind, a group its own parent and a group
+// and its parent that exchanged their identifiers among them). A size no
+// catalogue has, stored where the catalogue decides the sizes, must be told.
 //
 // The opening checks a record first against the file's checksum list
 // (storage/ContainerFormat.h, which every save and commit writes), then by
@@ -31,11 +33,13 @@
 // and fewer (the sanitizer run of scripts/test): KV_RECORDFUZZ_SECONDS=5
 // and KV_RECORDFUZZ_TABLE_STRIDE=4, every fourth entry of the item table.
 
+#include "support/SampleFiles.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
 
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
+#include "core/ItemKinds.h"
 #include "core/FieldRanges.h"
 #include "core/ItemContainer.h"
 #include "core/Languages.h"
@@ -43,8 +47,14 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/ItemCaches.h"
+#include "devicedb/items/TankDBItem.h"
+#include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/StoredSizes.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
@@ -1581,11 +1591,13 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
 {
     QByteArray image;
     QByteArray original;
+    std::vector<TProjektDBTableItem> table;
     QTemporaryDir folder;
     {
         SampleProject sample;
         ASSERT_TRUE(sample.Open());
         image = sample.Project->Image();
+        table = sample.Project->Table();
         original = FuzzProjectExport(*sample.Project);
         Program().Project = nullptr;
     }
@@ -1604,7 +1616,7 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
     const Field fields[] = {{"state", 0, 1}, {"type", 1, 2}, {"group", 3, 4}, {"name", 7, 2},
                             {"id", 73, 4},   {"offset", 77, 4}, {"length", 81, 4}};
     QRandomGenerator random(79);
-    int mutants = 0, refused = 0, readWhole = 0, lost = 0, renamed = 0, moved = 0, renumbered = 0;
+    int mutants = 0, refused = 0, readWhole = 0, lost = 0, renamed = 0, moved = 0, renumbered = 0, sharedIds = 0;
     QStringList lostCases;
     // What a changed field may be that the table cannot tell from a real
     // change: a name turned into another, an entry moved into another
@@ -1735,6 +1747,33 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
         }
     }
     EXPECT_GT(ownAncestors, 0) << "the sample has no group";
+    // Each network element given the identifier of a live element of
+    // another kind (they share one counter), in a file whose checksum list
+    // agrees with the damage and in one without the list: damage, never a
+    // renumbering. With the stride every k-th element from the first.
+    int elementsSeen = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].IsDeleted() || !IsNetworkElementCode(table[i].Type) || elementsSeen++ % stride != 0)
+            continue;
+        for (size_t j = 0; j < table.size(); ++j) {
+            if (table[j].IsDeleted() || table[j].Type == table[i].Type || !IsNetworkElementCode(table[j].Type))
+                continue;
+            std::vector<TProjektDBTableItem> shared = table;
+            shared[i].ID = table[j].ID;
+            for (bool withTheList : {true, false}) {
+                if (!withTheList)
+                    std::erase_if(shared, [](const TProjektDBTableItem &e) { return IsRecordChecksumsEntry(e); });
+                std::vector<TProjektDBTableItem> compact;
+                tryFile(BuildCompactImage(ContainerKind::Project, image, shared, compact, withTheList),
+                        QStringLiteral("\"%1\" (type %2) given the id of \"%3\" (type %4), %5")
+                            .arg(table[i].Name).arg(table[i].Type).arg(table[j].Name).arg(table[j].Type)
+                            .arg(withTheList ? QStringLiteral("the list computed again") : QStringLiteral("without the list")),
+                        Kind::Damage);
+                ++sharedIds;
+            }
+            break;
+        }
+    }
     // The header's table offset, and the file cut.
     for (qint32 offset : {0, 19, 21, 4096, qint32(image.size()), qint32(image.size()) + 100, -1}) {
         QByteArray file = image;
@@ -1746,7 +1785,282 @@ TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
     std::cout << "tables: mutants " << mutants << ", refused " << refused << ", read whole " << readWhole
               << " (a name turned into another " << renamed << ", moved into another group or to the top level " << moved
               << ", an identifier turned into a free one " << renumbered << "), lost " << lost
-              << "; of them groups their own ancestors " << ownAncestors << "\n";
+              << "; of them groups their own ancestors " << ownAncestors << ", network elements of two kinds with one id "
+              << sharedIds << "\n";
+    EXPECT_GT(sharedIds, 0) << "the sample has no network elements of two kinds";
     EXPECT_GT(refused, mutants / 2);
     EXPECT_EQ(lost, 0) << lostCases.join(QLatin1Char('\n')).toStdString();
+}
+
+// Sizes no catalogue has, stored in the sample built with the starter
+// catalogue: a network element's pipe DN (each side of a heat exchanger),
+// its pipe's chosen size, its connections' sizes given as DNs, a heat
+// exchanger's vessel's size, and the options' smallest pipe sizes, each set
+// to a value none of the catalogue's pipes (or tank lines) has, in a file
+// that otherwise holds together (its checksum list agrees). The catalogue is a database of its own, so such a file opens;
+// each mutant must then be told: refused as damage, or named in the error
+// list's entries of stored sizes the catalogue lacks (the element or the
+// options' page and the value), and read back as stored, never taken or
+// changed without a word. Lost must be 0. The suite opens a bounded share
+// of the mutants (at least LeastFilesOpened / 5, then for two seconds; the
+// sanitizer run the least only); KV_RECORDFUZZ_SECONDS gives the time, and
+// a long run opens them all.
+TEST_F(RecordFuzzTest, NoSizeTheCatalogueLacksOpensUntold)
+{
+    QTemporaryDir sampleDir;
+    std::unique_ptr<TDataModuleForm> sample;
+    std::unique_ptr<TProjektOptions> sampleOptions;
+    ASSERT_TRUE(OpenSampleIn(sampleDir.path() + QStringLiteral("/s/"), sample, sampleOptions));
+    ASSERT_TRUE(FindStoredSizeGaps(*sample, sampleOptions.get()).empty()) << "the sample holds the catalogue's sizes";
+    m_image = sample->Image();
+    m_table = sample->Table();
+    DeviceDBHierarchy pipes;
+    pipes.SetType(DeviceDBType::Tube);
+    pipes.Load(*Program().DeviceDatabase);
+    const QList<qint16> catalogueDNs = CatalogueTubeDNs(pipes.ComboNames(true, true));
+    ASSERT_FALSE(catalogueDNs.isEmpty());
+    QList<qint16> values;
+    for (qint16 v : {qint16(7), qint16(11), qint16(33), qint16(99), qint16(300), qint16(3999)})
+        if (!catalogueDNs.contains(v))
+            values << v;
+    ASSERT_GE(values.size(), 4);
+
+    // A mutant: the entry's record replaced, and the value, as the error
+    // list quotes it, that the entry must show.
+    struct SizeMutant {
+        FuzzFileMutant File;
+        qint16 Type = 0;
+        QString Name;
+        QString Shown;
+        // Reads the value back from the opened project.
+        std::function<QString(TDataModuleForm &, const TProjektOptions &)> Stored;
+    };
+    std::vector<SizeMutant> mutants;
+    const auto indexOf = [&](qint16 type, const QString &name) {
+        for (size_t i = 0; i < m_table.size(); ++i)
+            if (m_table[i].Type == type && m_table[i].Name == name && !m_table[i].IsDeleted())
+                return i;
+        ADD_FAILURE() << name.toStdString();
+        return size_t(0);
+    };
+    // Each side of an element: its hydraulic data in a loaded item.
+    const auto sidesOf = [](DBItem &item) {
+        std::vector<std::pair<QString, THydraulic *>> sides;
+        if (auto *changer = dynamic_cast<THeatChanger *>(&item)) {
+            sides.push_back({QStringLiteral("primary"), &changer->Primer});
+            sides.push_back({QStringLiteral("secondary"), &changer->Secunder});
+        } else if (auto *h = dynamic_cast<THydraulic *>(item.GetHydraulic())) {
+            sides.push_back({QString(), h});
+        }
+        return sides;
+    };
+    // The item of the entry, as the opened project holds it.
+    const auto loaded = [](TDataModuleForm &project, qint16 type, const QString &name) {
+        std::unique_ptr<DBItem> item;
+        QList<Reference> references;
+        project.ListItems(type, references);
+        for (const Reference &ref : references)
+            if (ref.Name == name && project.FindItem(type, ref.GroupID, ref.Name)) {
+                item.reset(CreateDBItem(FindKindByItemCode(type)->FactoryType));
+                item->SetNameAndID(ref.Name, project.CurrentItemID());
+                if (!item->LoadFromRecord(project))
+                    item.reset();
+            }
+        return item;
+    };
+    // A tank line of the catalogue, for the exchangers' vessels.
+    DeviceDBHierarchy tanks;
+    tanks.SetType(DeviceDBType::Tank);
+    tanks.Load(*Program().DeviceDatabase);
+    ASSERT_FALSE(tanks.ComboNames(true, true).isEmpty());
+    const QString tankType = tanks.ComboNames(true, true).first();
+    const std::unique_ptr<TankDBItem> tankLine = TankDBItem::Find(*Program().DeviceDatabase, tankType);
+    ASSERT_NE(tankLine, nullptr);
+    int k = 0;
+    for (const TProjektDBTableItem &e : m_table) {
+        if (e.IsDeleted() || !IsNetworkElementCode(e.Type) || e.Length == 0)
+            continue;
+        const DBItemKind *kind = FindKindByItemCode(e.Type);
+        if (!kind || !FindDBItemMaker(kind->FactoryType))
+            continue;
+        const qint16 type = e.Type;
+        const QString name = e.Name;
+        // One field of the item set: the mutant, and how to read the field
+        // back.
+        const auto add = [&](const QString &what, const QString &shown, const std::function<void(DBItem &)> &set,
+                             const std::function<QString(DBItem &)> &get) {
+            std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+            item->SetNameAndID(name, e.ID);
+            FuzzRecord record;
+            record.Entry = m_image.mid(e.Offset, e.Length);
+            ASSERT_TRUE(item->LoadFromRecord(record)) << name.toStdString();
+            set(*item);
+            FuzzRecord changed;
+            ASSERT_TRUE(item->WriteToRecord(changed));
+            SizeMutant m;
+            m.File.What = QStringLiteral("%1 \"%2\" %3").arg(kind->ClassName, name, what);
+            m.File.Records = {{indexOf(type, name), changed.Entry}};
+            m.Type = type;
+            m.Name = name;
+            m.Shown = shown;
+            m.Stored = [=, &loaded](TDataModuleForm &project, const TProjektOptions &) {
+                std::unique_ptr<DBItem> read = loaded(project, type, name);
+                return read ? get(*read) : QStringLiteral("unread");
+            };
+            mutants.push_back(std::move(m));
+        };
+        // The same on one side's hydraulic data.
+        const auto addOnSide = [&](const QString &what, const QString &shown, size_t side,
+                                   const std::function<void(THydraulic &)> &set,
+                                   const std::function<QString(const THydraulic &)> &get) {
+            add(what, shown, [&](DBItem &item) { set(*sidesOf(item)[side].second); },
+                [=, &sidesOf](DBItem &item) { return get(*sidesOf(item)[side].second); });
+        };
+        std::unique_ptr<DBItem> probe(CreateDBItem(kind->FactoryType));
+        {
+            FuzzRecord record;
+            record.Entry = m_image.mid(e.Offset, e.Length);
+            ASSERT_TRUE(probe->LoadFromRecord(record)) << name.toStdString();
+        }
+        const auto sides = sidesOf(*probe);
+        for (size_t side = 0; side < sides.size(); ++side) {
+            const THydraulic &h = *sides[side].second;
+            const QString at = sides[side].first.isEmpty() ? QString() : sides[side].first + QLatin1Char(' ');
+            for (qint16 v : values) {
+                addOnSide(at + QStringLiteral("pipe DN = %1").arg(v), QString::number(v), side,
+                          [v](THydraulic &x) { x.Tube.DN = v; },
+                          [](const THydraulic &x) { return QString::number(x.Tube.DN); });
+                const size_t point = size_t(k++ % 2);
+                addOnSide(at + QStringLiteral("connection %1 size = %2").arg(point).arg(v), QString::number(v), side,
+                          [v, point](THydraulic &x) { x.ConnectionPoint[point].Size = v; },
+                          [point](const THydraulic &x) { return QString::number(x.ConnectionPoint[point].Size); });
+            }
+            // A chosen size of that name the pipe type lacks.
+            if (!h.Tube.Type.isEmpty()) {
+                const TubeDBItem *tube = TubeCache().Get(h.Tube.Type);
+                ASSERT_NE(tube, nullptr) << h.Tube.Type.toStdString();
+                const QString size = QStringLiteral("DN%1").arg(values[k % values.size()]);
+                ASSERT_LT(tube->FindSubType(size), 0);
+                addOnSide(at + QStringLiteral("pipe size = %1").arg(size), size, side,
+                          [size](THydraulic &x) { x.Tube.Size = size; }, [](const THydraulic &x) { return x.Tube.Size; });
+            }
+        }
+        // An exchanger's vessel of a catalogue's tank line, of a size the
+        // line lacks.
+        if (const auto *changer = dynamic_cast<const THeatChanger *>(probe.get()); changer && changer->HasOwnTank())
+            for (qint16 v : values) {
+                const QString size = QStringLiteral("%1 l").arg(v);
+                if (tankLine->FindSubType(size) >= 0)
+                    continue;
+                add(QStringLiteral("vessel size = %1").arg(size), size,
+                    [&](DBItem &item) {
+                        auto &tank = dynamic_cast<THeatChanger &>(item).ExpansionTank;
+                        tank.Type = tankType;
+                        tank.Size = size;
+                    },
+                    [](DBItem &item) { return dynamic_cast<THeatChanger &>(item).ExpansionTank.Size; });
+            }
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    // The options' smallest pipe sizes.
+    const size_t optionsIndex = [&] {
+        for (size_t i = 0; i < m_table.size(); ++i)
+            if (m_table[i].Type == TProjektOptions::ItemType && !m_table[i].IsDeleted())
+                return i;
+        return size_t(-1);
+    }();
+    ASSERT_NE(optionsIndex, size_t(-1));
+    for (int page = 0; page < HydraulicOptionsKindCount; ++page)
+        for (qint16 v : values) {
+            TProjektOptions options(CurrentProjektOptionsDefaults());
+            MyMemoryStream in(m_image.mid(m_table[optionsIndex].Offset, m_table[optionsIndex].Length));
+            ASSERT_TRUE(options.ReadFromStream(in));
+            options.Hydraulic(HydraulicOptionsKind(page)).TubeSizeMinimum = v;
+            MyMemoryStream out;
+            options.WriteToStream(out);
+            SizeMutant m;
+            m.File.What = QStringLiteral("options page %1 smallest pipe size = %2").arg(page).arg(v);
+            m.File.Records = {{optionsIndex, out.Data()}};
+            m.Type = TProjektOptions::ItemType;
+            m.Name = Languages().TextOrKey(QStringLiteral("IDS_HYDRAULICOPTIONSPAGE+") + QString::number(page));
+            m.Shown = QString::number(v);
+            m.Stored = [page](TDataModuleForm &, const TProjektOptions &opened) {
+                return QString::number(opened.Hydraulic(HydraulicOptionsKind(page)).TubeSizeMinimum);
+            };
+            mutants.push_back(std::move(m));
+        }
+    Program().Project = nullptr;
+
+    // Opened in random order: at least a few, then while the time lasts.
+    QRandomGenerator random(57);
+    std::shuffle(mutants.begin(), mutants.end(), std::mt19937(random.generate()));
+    // The sanitizer run, which looks for memory faults on the opening's
+    // paths that the other phases walk too, opens the least number only.
+#ifdef KV_RECORDFUZZ_SANITIZED
+    const qint64 limitMs = 0;
+#else
+    const qint64 limitMs = qEnvironmentVariableIsSet("KV_RECORDFUZZ_SECONDS")
+                               ? qint64(qEnvironmentVariableIntValue("KV_RECORDFUZZ_SECONDS")) * 1000
+                               : 2000;
+#endif
+    const size_t least = size_t(std::max(3, LeastFilesOpened / 5));
+    ScriptedPrompts prompts;
+    int opened = 0, refused = 0, told = 0, lost = 0;
+    QStringList lostCases;
+    QElapsedTimer clock;
+    clock.start();
+    for (const SizeMutant &m : mutants) {
+        if (clock.elapsed() >= limitMs && size_t(opened) >= least)
+            break;
+        ++opened;
+        const QString file = QStringLiteral("z%1.kxp").arg(opened);
+        {
+            QFile f(m_folder.filePath(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray bytes = FileOf(m.File, true);
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        prompts.Messages.clear();
+        std::unique_ptr<TDataModuleForm> project;
+        try {
+            project = std::make_unique<TDataModuleForm>(m_folder.path() + QLatin1Char('/'), file, false,
+                                                        ContainerKind::Project);
+        } catch (const Exception &) {
+            ++refused;
+            QFile::remove(m_folder.filePath(file));
+            continue;
+        }
+        if (project->IsReadOnly() || !CheckAndMarkContainerRecords(*project).empty() || !project->TableDamage().isEmpty()) {
+            ++refused;
+        } else {
+            TProjektOptions options(CurrentProjektOptionsDefaults());
+            const bool optionsRead = options.LoadFromProject(*project);
+            Program().Project = project.get();
+            Program().ProjektOptions = &options;
+            const QString quoted = QStringLiteral("„%1”").arg(m.Shown);
+            const std::vector<StoredSizeGap> gaps = FindStoredSizeGaps(*project, &options);
+            const bool named = std::any_of(gaps.begin(), gaps.end(), [&](const StoredSizeGap &g) {
+                return g.ItemType == m.Type && g.Name == m.Name && g.Text.contains(quoted);
+            });
+            const QString stored = optionsRead ? m.Stored(*project, options) : QStringLiteral("options unread");
+            const bool kept = stored == m.Shown;
+            if (named && kept) {
+                ++told;
+            } else {
+                ++lost;
+                if (lostCases.size() < 20)
+                    lostCases << m.File.What + (named ? QStringLiteral(": reads back as ") + stored : QStringLiteral(": not told"));
+            }
+            Program().Project = nullptr;
+            Program().ProjektOptions = &m_options;
+        }
+        project->DiscardChanges();
+        project.reset();
+        QFile::remove(m_folder.filePath(file));
+    }
+    std::cout << "sizes the catalogue lacks: mutants " << mutants.size() << ", opened " << opened << ", refused "
+              << refused << ", told " << told << ", lost " << lost << ", " << clock.elapsed() << " ms\n";
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(lost, 0) << lostCases.join(QLatin1Char('\n')).toStdString();
+    sample.reset();
 }

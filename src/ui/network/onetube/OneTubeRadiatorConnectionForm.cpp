@@ -40,16 +40,6 @@ using elementforms::ErrorText;
 using elementforms::ReadField;
 using emitterforms::General;
 
-const TubeDBItem *FindPipe(const QString &type)
-{
-    if (type.isEmpty())
-        return nullptr;
-    try {
-        return TubeCache().Get(type);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-}
 
 // The translated entries of a numbered text list.
 void FillNumberedTexts(QComboBox *box, const QString &key, int count)
@@ -230,7 +220,7 @@ void TOneTubeRadiatorConnectionForm::FillPipeSizes(int branch, bool readFirst)
     if (readFirst)
         size = box->currentText();
     box->clear();
-    if (const TubeDBItem *pipe = FindPipe(type)) {
+    if (const TubeDBItem *pipe = FindCataloguePipe(type)) {
         QStringList entries;
         const int index = pipe->FillSizeCombo(entries, false, size);
         box->addItems(entries);
