@@ -25,9 +25,13 @@ struct ExpansionVesselSizing {
         // recommended rather than one too small.
         NoSizeLargeEnough = 256,
         // The size chosen for the vessel is not a size of its tank line.
-        ChosenSizeNotInLine = 512
+        ChosenSizeNotInLine = 512,
+        // The coefficient is to be calculated, but the owner's medium gives no
+        // densities at the vessel's temperatures (not in the catalogue, or
+        // the catalogue's medium has none there): the coefficient is kept.
+        CoefficientMediumUnknown = 1024
     };
-    static constexpr int ErrorBitCount = 10;
+    static constexpr int ErrorBitCount = 11;
 
     // Inputs. BuildType follows TankBuildType (0 open ... 3 with pump).
     qint16 BuildType = 0;
