@@ -57,7 +57,8 @@ struct ExpansionVesselSizing {
     qint16 ErrorBits = 0;
 
     // The medium gives the densities at both temperatures (the coefficient
-    // is kept as given without one); operatingDensity (kg/m³) is the
+    // is kept as given without one, and kept with CoefficientMediumUnknown
+    // when it has no density there); operatingDensity (kg/m³) is the
     // medium's at the network's temperatures, for the static pressure. True
     // when no error bit is set.
     bool Calculate(const MediumDBItem *medium, double operatingDensity, TDeviceDataModuleForm &store);
