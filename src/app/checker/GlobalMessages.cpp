@@ -40,7 +40,8 @@ constexpr qint32 NetworkKinds[] = {5,  6,  7,  8,  9,  10, 11, 15, 16, 17, 18, 1
                                    28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 39, 12, 13, 14,
                                    TGlobalMessages::NetworkMediumKind, TGlobalMessages::NetworkNotConvergedKind,
                                    TGlobalMessages::NetworkPresettingKind, TGlobalMessages::NetworkTubeSizeKind,
-                                   TGlobalMessages::NetworkTubeSizeUnknownKind};
+                                   TGlobalMessages::NetworkTubeSizeUnknownKind,
+                                   TGlobalMessages::NetworkTankCoefficientKind};
 
 // Makes an empty item of the kind; null when its module has not registered
 // it, or when the kind does not take part in the checks (no interface).
@@ -787,7 +788,7 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
     static const std::vector<qint32> order = {1,  2,  RoundFieldNotComputedKind, RoundRoomShortKind,
                                               RadiatorRoomShortKind, 3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
-                                              12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, NetworkTubeSizeKind, NetworkTubeSizeUnknownKind, 28, 30, 15,
+                                              12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, NetworkTubeSizeKind, NetworkTubeSizeUnknownKind, NetworkTankCoefficientKind, 28, 30, 15,
                                               16, 21, 22, NetworkPresettingKind, NetworkNotConvergedKind, CalcFailedKind,
                                               RoomSizeGapKind, StaleBoundaryKind, BoundaryGapKind, UnreadableKind, StoredSizeGapKind,
                                               CertificateKind};

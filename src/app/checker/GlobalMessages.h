@@ -269,6 +269,9 @@ public:
     static constexpr qint32 NetworkTubeSizeKind = 54;
     // A network pipe whose size is not a size of its pipe type.
     static constexpr qint32 NetworkTubeSizeUnknownKind = 55;
+    // An expansion vessel whose coefficient its medium cannot give; it keeps
+    // the coefficient it had.
+    static constexpr qint32 NetworkTankCoefficientKind = 57;
     // A network calculation that came to no end stores nothing.
     static constexpr qint32 NetworkNotConvergedKind = 42;
     // A line of the certificate checks of a building's certification unit.

@@ -20,17 +20,21 @@ double ExpansionCoefficientPercent(double rhoMax, double rhoMin, double safetyFa
 bool ExpansionVesselSizing::Calculate(const MediumDBItem *medium, double operatingDensity,
                                       TDeviceDataModuleForm &store)
 {
+    bool unknown = false;
     if (CalculateExpansionCoefficient && medium) {
         try {
             const double rhoMax = medium->GetProperties(TemperatureMax).Density;
             const double rhoMin = medium->GetProperties(TemperatureMin).Density;
             ExpansionCoefficient = float(ExpansionCoefficientPercent(rhoMax, rhoMin, SafetyFactor));
         } catch (const Exception &) {
-            // A medium that gives no density there: no expansion volume follows.
-            ExpansionCoefficient = 0;
+            // A medium that gives no density there: the coefficient is kept.
+            unknown = true;
         }
     }
-    return SizeVessel(operatingDensity, &store);
+    const bool sized = SizeVessel(operatingDensity, &store);
+    if (unknown)
+        ErrorBits |= CoefficientMediumUnknown;
+    return sized && !unknown;
 }
 
 bool ExpansionVesselSizing::SizeVessel(double operatingDensity, TDeviceDataModuleForm *store, const QString &chosenSize)

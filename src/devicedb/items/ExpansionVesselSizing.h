@@ -25,9 +25,13 @@ struct ExpansionVesselSizing {
         // recommended rather than one too small.
         NoSizeLargeEnough = 256,
         // The size chosen for the vessel is not a size of its tank line.
-        ChosenSizeNotInLine = 512
+        ChosenSizeNotInLine = 512,
+        // The coefficient is to be calculated, but the owner's medium gives no
+        // densities at the vessel's temperatures (not in the catalogue, or
+        // the catalogue's medium has none there): the coefficient is kept.
+        CoefficientMediumUnknown = 1024
     };
-    static constexpr int ErrorBitCount = 10;
+    static constexpr int ErrorBitCount = 11;
 
     // Inputs. BuildType follows TankBuildType (0 open ... 3 with pump).
     qint16 BuildType = 0;
@@ -53,7 +57,8 @@ struct ExpansionVesselSizing {
     qint16 ErrorBits = 0;
 
     // The medium gives the densities at both temperatures (the coefficient
-    // is kept as given without one); operatingDensity (kg/m³) is the
+    // is kept as given without one, and kept with CoefficientMediumUnknown
+    // when it has no density there); operatingDensity (kg/m³) is the
     // medium's at the network's temperatures, for the static pressure. True
     // when no error bit is set.
     bool Calculate(const MediumDBItem *medium, double operatingDensity, TDeviceDataModuleForm &store);

@@ -7,6 +7,7 @@
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
+#include "core/SafeFormat.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/StringResources.h"
@@ -80,22 +81,39 @@ TExpansionTank &TExpansionTank::Assign(const TExpansionTank &other)
 
 bool TExpansionTank::Calculate(TMedium &medium)
 {
+    bool unknown = false;
     if (CalculateExpansionCoefficient && !medium.MediumType.isEmpty()) {
         try {
             medium.Calculate();
+            // Both densities come from the catalogue or the coefficient is
+            // not calculated: a medium it lacks would give the stored density
+            // twice, and so no expansion.
             TMedium probe = medium;
             probe.ForwardTemperature = probe.BackwardTemperature = TemperatureMax;
-            probe.Calculate();
+            const bool atMax = probe.Calculate();
             const double rhoMax = probe.Ro;
             probe.ForwardTemperature = probe.BackwardTemperature = TemperatureMin;
-            probe.Calculate();
-            ExpansionCoefficient = float(ExpansionCoefficientPercent(rhoMax, probe.Ro, SafetyFactor));
+            const bool atMin = probe.Calculate();
+            if (atMax && atMin)
+                ExpansionCoefficient = float(ExpansionCoefficientPercent(rhoMax, probe.Ro, SafetyFactor));
+            else
+                unknown = true;
         } catch (const Exception &) {
-            // A medium the catalogue cannot give: no expansion (bit 1).
-            ExpansionCoefficient = 0;
+            // A catalogue medium without a density there.
+            unknown = true;
         }
     }
-    return SizeVessel(medium.Ro, Program().DeviceDatabase.get(), Size);
+    const bool sized = SizeVessel(medium.Ro, Program().DeviceDatabase.get(), Size);
+    if (unknown)
+        ErrorBits |= CoefficientMediumUnknown;
+    return sized && !unknown;
+}
+
+QString TExpansionTank::CoefficientNote(const QString &owner, const QString &medium) const
+{
+    if (!(ErrorBits & CoefficientMediumUnknown))
+        return {};
+    return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_TANKCOEFFICIENTKEPT")), {owner, medium});
 }
 
 void TExpansionTank::ReadFromStream(MyMemoryStream &stream)

@@ -40,10 +40,15 @@ public:
     // Sizes the vessel with its owner's medium: when the coefficient is
     // calculated and the medium is a catalogue one, the medium's properties
     // are brought up to date at its own temperatures and the expansion is
-    // taken from its densities at the two vessel temperatures (a medium that
-    // cannot be calculated gives 0, and the "no expansion" bit follows). True
-    // when no error bit is set.
+    // taken from its densities at the two vessel temperatures. A medium that
+    // gives no densities there (not in the catalogue) leaves the coefficient
+    // as it was and sets CoefficientMediumUnknown; the vessel is sized with
+    // the coefficient it keeps. True when no error bit is set.
     bool Calculate(TMedium &medium);
+    // The error list's line of a vessel whose coefficient its medium could
+    // not give, naming the vessel's owner and the medium; empty without
+    // that bit.
+    QString CoefficientNote(const QString &owner, const QString &medium) const;
 
     // The fixed record inside the owner's record, in the owner's string
     // format.

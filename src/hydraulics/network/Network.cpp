@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/PrintfStringStream.h"
@@ -774,6 +775,16 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
         if (const THeatChanger *changer = TNetworkGraf::FindHeatChanger(items, HeatChangerGroup, HeatChangerName))
             tankMedium = changer->Secunder.Modes[0].Medium;
     ExpansionTank.Calculate(tankMedium);
+    // A secondary network's vessel is its heat changer's: the entry names it.
+    Reference owner;
+    if (!IsPrimary()) {
+        owner.TypeCode = quint16(ItemCode::HeatChanger);
+        owner.GroupID = HeatChangerGroup;
+        owner.Name = HeatChangerName;
+    }
+    if (const QString note = ExpansionTank.CoefficientNote(IsPrimary() ? Name : HeatChangerName, tankMedium.MediumType);
+        !note.isEmpty())
+        context.Checker().AddError(GraphItemMessage(context, MsgTankCoefficient, owner, note));
     NarrowedSections.clear();
     Graf.FindNarrowings(items, NarrowedSections);
     return CalculationState::Calculated;

@@ -11,7 +11,8 @@ QString NetworkErrorNote(qint32 kind, const QList<FormatArg> &facts)
 
 bool IsNetworkCalculationKind(qint32 kind)
 {
-    return (kind >= 12 && kind <= 39) || kind == 41 || kind == MsgNotConverged || kind == MsgPresettingImbalance;
+    return (kind >= 12 && kind <= 39) || kind == 41 || kind == MsgNotConverged || kind == MsgPresettingImbalance ||
+           kind == MsgTankCoefficient;
 }
 
 void NetworkMessageList::AddError(const NetworkMessage &message)

@@ -33,6 +33,9 @@ enum NetworkMessageKind : qint32 {
     // A presetting leaves more of the pressure to throttle unbalanced than
     // its tolerance.
     MsgPresettingImbalance = 45,
+    // A vessel whose coefficient its medium cannot give keeps the one it had
+    // (TExpansionTank::CoefficientMediumUnknown).
+    MsgTankCoefficient = 57,
 };
 
 // A graph record that a checker entry names, held by value: which network of
@@ -72,7 +75,8 @@ struct NetworkMessage {
 QString NetworkErrorNote(qint32 kind, const QList<FormatArg> &facts = {});
 
 // Whether a kind is one of the calculation's (12 to 39, the medium kind, the
-// non-convergence kind and the presetting's imbalance): those go at the start of every calculation of a
+// non-convergence kind, the presetting's imbalance and the vessel's
+// coefficient): those go at the start of every calculation of a
 // primary network, the structural ones of the graph build stay.
 bool IsNetworkCalculationKind(qint32 kind);
 

@@ -331,26 +331,70 @@ TEST_F(DDEEngineTest, SetProjectItemsMergesANativeProjectDocument)
     EXPECT_FLOAT_EQ(stored.CoolingTemp, 25.5f);
     EXPECT_EQ(stored.PartFlags, makro.PartFlags);
 
-    // A heat exchanger whose vessel the calculation after the import sizes
-    // anew from its medium: the result names the value it changed, from
-    // what to what.
+}
+
+// A heat exchanger whose vessel the calculation after the import sizes anew
+// from its medium: the result names the coefficient it changed, from what to
+// what. A medium the catalogue lacks gives no coefficient: the file's stays,
+// nothing is told of it, and the vessel says why.
+TEST_F(DDEEngineTest, SetProjectItemsTellsTheVesselCoefficientItsMediumGives)
+{
+    TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
     RegisterHydraulicNetwork();
-    THeatChanger exchanger(CurrentProjectContext().ProjektOptions);
-    exchanger.SetName(QStringLiteral("HCS1"));
-    exchanger.Secunder.Modes[0].Medium.MediumType = QStringLiteral("Víz");
-    exchanger.ExpansionTank.CalculateExpansionCoefficient = true;
-    exchanger.ExpansionTank.ExpansionCoefficient = 4.3f;
-    XmlDocument exchangerFile;
-    exchangerFile.Create(QStringLiteral("Kalvend32Project"));
-    exchanger.WriteXML(exchangerFile.DocumentElement(), QString());
-    m_client.Poke(QStringLiteral("Data"), exchangerFile.Save());
-    EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack);
-    EXPECT_EQ(Status(), "ok");
-    const std::optional<QString> told = Result();
-    ASSERT_TRUE(told);
-    EXPECT_TRUE(told->contains(QStringLiteral("ErrorItem")) && told->contains(QStringLiteral("HCS1 recalculated: ")) &&
-                told->contains(QStringLiteral("ExpansionTank/ExpansionCoeffitient 4.3 → ")))
-        << told->toStdString();
+    QTemporaryDir folder;
+    {
+        TDeviceDataModuleForm store(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("d.kxd"));
+        ASSERT_TRUE(LoadCatalogueSources(store, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")}).Ok());
+        ASSERT_TRUE(store.Save());
+    }
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("d.kxd"));
+    Program().DeviceDatabase->ClearCaches();
+    const struct {
+        const char *Name, *Medium;
+        // The told change, empty: none.
+        const char *Told;
+        float Stored;
+        qint16 Bits;
+    } cases[] = {
+        // Water between 0 and 100 °C with the safety factor 1.1.
+        {"HCS1", "Víz", "ExpansionTank/ExpansionCoeffitient 4.3 → 4.6618", 4.6618f, 1},
+        {"HCS2", "Nincs ilyen", "", 4.3f, 1 | ExpansionVesselSizing::CoefficientMediumUnknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeatChanger exchanger(CurrentProjectContext().ProjektOptions);
+        exchanger.SetName(QString::fromUtf8(c.Name));
+        exchanger.Secunder.Modes[0].Medium.MediumType = QString::fromUtf8(c.Medium);
+        exchanger.ExpansionTank.CalculateExpansionCoefficient = true;
+        exchanger.ExpansionTank.ExpansionCoefficient = 4.3f;
+        XmlDocument exchangerFile;
+        exchangerFile.Create(QStringLiteral("Kalvend32Project"));
+        exchanger.WriteXML(exchangerFile.DocumentElement(), QString());
+        m_client.Poke(QStringLiteral("Data"), exchangerFile.Save());
+        EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack);
+        EXPECT_EQ(Status(), "ok");
+        const QString told = Result().value_or(QString());
+        if (*c.Told)
+            EXPECT_TRUE(told.contains(QStringLiteral("ErrorItem")) &&
+                        told.contains(QString::fromUtf8(c.Name) + QStringLiteral(" recalculated: ")) &&
+                        told.contains(QString::fromUtf8(c.Told)))
+                << told.toStdString();
+        else
+            EXPECT_FALSE(told.contains(QStringLiteral("ExpansionCoeffitient"))) << told.toStdString();
+        QList<Reference> list;
+        project.ListItems(ItemCode::HeatChanger, list);
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [&](const Reference &r) { return r.Name == QString::fromUtf8(c.Name); });
+        ASSERT_NE(found, list.end());
+        THeatChanger stored(CurrentProjectContext().ProjektOptions);
+        ASSERT_TRUE(project.FindItem(ItemCode::HeatChanger, found->GroupID, found->Name));
+        stored.SetNameAndID(found->Name, found->ID);
+        ASSERT_TRUE(stored.LoadFromRecord(project));
+        EXPECT_NEAR(stored.ExpansionTank.ExpansionCoefficient, c.Stored, 5e-5);
+        EXPECT_EQ(stored.ExpansionTank.ErrorBits, c.Bits);
+    }
+    Program().DeviceDatabase.reset();
 }
 
 // The main window's closing: a project with changes asks to save them; Yes

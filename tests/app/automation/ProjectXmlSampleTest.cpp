@@ -61,60 +61,16 @@ ProjectXmlTarget HostTarget(TestHost &host)
     return ProjectXmlTarget{*host.Project(), *host.ProjektData(), *host.ProjektOptions()};
 }
 
-// What the import calculates anew of the sample, which carries its consumer
-// and its heat exchanger as never calculated; the import names each of
-// these, and nothing else changes.
-struct ToldChange {
-    const char *Item;
-    const char *Field;
-    const char *Reason;
-};
-
-const char *const kConsumerPipe = "the consumer's pipe is sized and its losses follow from its flow";
-const char *const kCoolingMedium =
-    "an inactive cooling mode's medium properties follow from its medium type and temperatures";
-const ToldChange kToldChanges[] = {
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Tube/@RecommendedSize", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Tube/@DN", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Tube/@ValveDN", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Heating/TotalPressureLoss", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Heating/TubePressureLoss", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Heating/Speed", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Heating/dpProMeter", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Heating/Pdin", kConsumerPipe},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Cooling/Medium/Ro", kCoolingMedium},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Cooling/Medium/Nu", kCoolingMedium},
-    {"Kalvend32Consumer[Fűtés\\Padlófűtés]", "Hydraulic/Cooling/Medium/SpecificHeat", kCoolingMedium},
-    {"Kalvend32HeatChanger[Fűtés\\Hőcserélő]", "Secunder/Hydraulic/Cooling/Medium/Ro", kCoolingMedium},
-    {"Kalvend32HeatChanger[Fűtés\\Hőcserélő]", "Secunder/Hydraulic/Cooling/Medium/Nu", kCoolingMedium},
-    {"Kalvend32HeatChanger[Fűtés\\Hőcserélő]", "Secunder/Hydraulic/Cooling/Medium/SpecificHeat", kCoolingMedium},
-    {"Kalvend32HeatChanger[Fűtés\\Hőcserélő]", "ExpansionTank/ExpansionCoeffitient",
-     "the vessel's coefficient is calculated (its switch is on) from water between 0 and 100 °C, "
-     "safety factor 1.1; the sample's 4.3 is not what that gives"},
-};
-
 // What names an item by its identifier in the file: the item headers and a
-// room's building. Left out: the told changes.
+// room's building. Left out: the project's identity, which stays the
+// target's.
 XmlComparison SampleComparison()
 {
     XmlComparison rules;
     rules.References = {QStringLiteral("ItemHeader/ID"), QStringLiteral("BuildingRefID")};
-    for (const ToldChange &c : kToldChanges)
-        rules.Exclusions.emplace(QStringLiteral("/Kalvend32Project/%1/%2").arg(QString::fromUtf8(c.Item), QString::fromUtf8(c.Field)),
-                                 QString::fromUtf8(c.Reason));
     rules.Exclusions.emplace(QStringLiteral("/Kalvend32Project/Kalvend32ProjektOptions/@UUIDString"),
                              QStringLiteral("the project's identity stays the target's own"));
     return rules;
-}
-
-// The report's line of what the calculation changed of the item, empty when
-// it has none.
-QString LineOf(const ProjectXmlReport &report, const QString &name)
-{
-    for (const QString &line : report.Changed)
-        if (line.startsWith(name + QStringLiteral(": ")))
-            return line;
-    return QString();
 }
 
 TEST_F(ProjectXmlSampleTest, TheSampleReadsBackWhole)
@@ -126,8 +82,7 @@ TEST_F(ProjectXmlSampleTest, TheSampleReadsBackWhole)
     EXPECT_TRUE(written.Problems.isEmpty()) << written.Problems.join('\n').toStdString();
     source.Close();
 
-    // Twice: what a second merge reads is what the first one wrote, and it
-    // changes nothing.
+    // Twice: what a second merge reads is what the first one wrote.
     XmlDocument previous;
     for (int round = 1; round <= 2; ++round) {
         TestHost target(m_dir.path());
@@ -135,19 +90,9 @@ TEST_F(ProjectXmlSampleTest, TheSampleReadsBackWhole)
         const ProjectXmlReport report =
             ImportProjectXML(HostTarget(target), round == 1 ? first : previous, ProjectXmlMode::User);
         EXPECT_TRUE(report.Problems.isEmpty()) << round << ": " << report.Problems.join('\n').toStdString();
-        if (round == 1) {
-            EXPECT_EQ(report.Changed.size(), 2) << report.Changed.join('\n').toStdString();
-            for (const ToldChange &c : kToldChanges) {
-                const QString item = QString::fromUtf8(c.Item);
-                const QString name = item.section(QLatin1Char('\\'), -1).chopped(1);
-                EXPECT_TRUE(LineOf(report, name).contains(QString::fromUtf8(c.Field) + QLatin1Char(' ')))
-                    << c.Item << " " << c.Field << " is not told";
-            }
-            EXPECT_TRUE(LineOf(report, QStringLiteral("Hőcserélő"))
-                            .contains(QStringLiteral("ExpansionTank/ExpansionCoeffitient 4.3 → 4.6618")));
-        } else {
-            EXPECT_TRUE(report.Changed.isEmpty()) << report.Changed.join('\n').toStdString();
-        }
+        // The sample carries what its calculations give: the import's
+        // calculation changes nothing, the first time or the second.
+        EXPECT_TRUE(report.Changed.isEmpty()) << round << ": " << report.Changed.join('\n').toStdString();
         XmlDocument again;
         WriteProjectXML(HostTarget(target), again);
         const QString identity = again.DocumentElement()

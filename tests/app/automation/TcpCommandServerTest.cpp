@@ -34,6 +34,7 @@
 #include "storage/ProjektSettingsFile.h"
 #include "support/ChangedProjektOptions.h"
 #include "support/OlderRulesSystems.h"
+#include "support/SampleFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -3483,12 +3484,15 @@ protected:
         BuildingColumnHooks() = {};
         TcpCommandServerTest::TearDown();
     }
+    // The sample as the build makes it, with the starter catalogue open as
+    // the program's device database, as the program opens it.
     QString Sample()
     {
         const QString file = Path(QStringLiteral("Minta.kxp"));
-        const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), file,
-                                                               ContainerKind::Project, PrepareStarterItem);
-        EXPECT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(BuildSampleFiles(Path(QStringLiteral("Kalvend32.kxd")), file));
+        Program().DeviceDatabase =
+            std::make_shared<TDeviceDataModuleForm>(nullptr, Path(QString()), QStringLiteral("Kalvend32.kxd"));
+        Program().DeviceDatabase->ClearCaches();
         return file;
     }
     // Runs one command and asserts its OK.
@@ -3828,12 +3832,9 @@ TEST_F(TcpResultsTest, AnExportCarriesNoFigureOfASumThatLacksAPartAndSaysWhatItL
         const ProjectXmlReport report =
             ImportProjectXML(ProjectXmlTarget{project, *m_host.ProjektData(), options}, written, ProjectXmlMode::User);
         EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
-        // The calculation changes only the heat exchanger's vessel, which the
-        // test's catalogue has no medium to size, the first time it is read
-        // back.
-        EXPECT_LE(report.Changed.size(), 1) << report.Changed.join(QLatin1Char('|')).toStdString();
-        for (const QString &line : report.Changed)
-            EXPECT_TRUE(line.endsWith(QStringLiteral(": ExpansionTank/ExpansionCoeffitient 4.3 → 0"))) << line.toStdString();
+        // The calculation changes nothing: the sample carries what its
+        // consumer's and heat exchanger's calculations give.
+        EXPECT_TRUE(report.Changed.isEmpty()) << report.Changed.join(QLatin1Char('|')).toStdString();
         Building read(&options);
         ASSERT_TRUE(project.FindItem(ItemCode::Building, ref.GroupID, ref.Name));
         read.SetNameAndID(ref.Name, ref.ID);

@@ -471,8 +471,10 @@ TEST_F(CheckerTest, TheErrorListKeepsOneEntryPerProblemAndSeparatesTheNetworkKin
     // The network elements' medium error is cleared with the network's, the
     // failed calculations are not.
     EXPECT_TRUE(TGlobalMessages::IsNetworkKind(TGlobalMessages::NetworkMediumKind));
-    // So are the pipe size kinds, each once in the category tree.
-    for (const qint32 kind : {TGlobalMessages::NetworkTubeSizeKind, TGlobalMessages::NetworkTubeSizeUnknownKind}) {
+    // So are the pipe size kinds and the vessel's coefficient, each once in
+    // the category tree.
+    for (const qint32 kind : {TGlobalMessages::NetworkTubeSizeKind, TGlobalMessages::NetworkTubeSizeUnknownKind,
+                              TGlobalMessages::NetworkTankCoefficientKind}) {
         EXPECT_TRUE(TGlobalMessages::IsNetworkKind(kind)) << kind;
         EXPECT_EQ(std::count(TGlobalMessages::KindTreeOrder().begin(), TGlobalMessages::KindTreeOrder().end(), kind), 1);
     }

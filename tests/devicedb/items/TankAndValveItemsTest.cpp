@@ -409,14 +409,16 @@ TEST_F(TankAndValveItemsTest, TheVesselSizingFollowsItsWorkedExamples)
     s.BuildType = TankClosed;
     EXPECT_FALSE(s.Calculate(nullptr, 977.8, Store()));
     EXPECT_EQ(s.ErrorBits, ExpansionVesselSizing::TankTypeNotFound);
-    // A medium without densities gives no coefficient, hence no expansion.
+    // A medium without densities gives no coefficient: the one it had stays,
+    // and the vessel says why.
     MediumDBItem noDensity(QStringLiteral("M"), QString());
     s.CalculateExpansionCoefficient = true;
-    EXPECT_FALSE(s.Calculate(&noDensity, 977.8, Store()));
-    EXPECT_EQ(s.ExpansionCoefficient, 0);
-    EXPECT_EQ(s.ErrorBits & ExpansionVesselSizing::NoExpansionVolume, ExpansionVesselSizing::NoExpansionVolume);
-    s.CalculateExpansionCoefficient = false;
     s.ExpansionCoefficient = 4.3f;
+    EXPECT_FALSE(s.Calculate(&noDensity, 977.8, Store()));
+    EXPECT_FLOAT_EQ(s.ExpansionCoefficient, 4.3f);
+    EXPECT_EQ(s.ErrorBits & ExpansionVesselSizing::CoefficientMediumUnknown,
+              ExpansionVesselSizing::CoefficientMediumUnknown);
+    s.CalculateExpansionCoefficient = false;
     s.BuildType = TankOpened; // no catalogue choice at all
     EXPECT_TRUE(s.Calculate(nullptr, 977.8, Store()));
     EXPECT_EQ(s.RecommendedSize, QString());

@@ -176,14 +176,26 @@ TEST_F(ExpansionTankTest, CatalogueWaterExpandsAsIAPWSGivesIt)
         EXPECT_EQ(water.ForwardTemperature, 70);
     }
 
-    // A name the catalogue does not know gives no densities: no expansion.
+    // A name the catalogue does not know gives no densities: the coefficient
+    // is not calculated, it keeps its value, the vessel is sized with it and
+    // says why; the error list's line names the owner and the medium.
     TMedium unknown;
     unknown.MediumType = QStringLiteral("Nincs ilyen");
     TExpansionTank t;
+    t.BuildType = TankConstPressure;
     t.NetworkVolume = 1000;
+    t.ExpansionCoefficient = 4.3f;
     EXPECT_FALSE(t.Calculate(unknown));
-    EXPECT_EQ(t.ExpansionCoefficient, 0);
-    EXPECT_EQ(t.ErrorBits, ExpansionVesselSizing::NoExpansionVolume);
+    EXPECT_FLOAT_EQ(t.ExpansionCoefficient, 4.3f);
+    EXPECT_FLOAT_EQ(t.ExpansionVolume, 43.0f);
+    EXPECT_EQ(t.ErrorBits, ExpansionVesselSizing::CoefficientMediumUnknown);
+    EXPECT_EQ(t.CoefficientNote(QStringLiteral("HCS1"), unknown.MediumType),
+              QStringLiteral("tank of HCS1: Nincs ilyen"));
+    // Without the switch the coefficient is the user's: nothing to say.
+    t.CalculateExpansionCoefficient = false;
+    EXPECT_TRUE(t.Calculate(unknown));
+    EXPECT_TRUE(t.CoefficientNote(QStringLiteral("HCS1"), unknown.MediumType).isEmpty());
+    t.CalculateExpansionCoefficient = true;
     // A user-defined medium keeps the coefficient as it is.
     TMedium user = UserMedium(990);
     t.ExpansionCoefficient = 4.3f;

@@ -219,9 +219,17 @@ TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestA
     ASSERT_TRUE(n.Prepare(context, nullptr));
     ASSERT_TRUE(n.Calculate(context));
     // The test catalogue holds valves but no "Víz": the network goes on with
-    // the medium's stored properties, and the list says so once.
-    ASSERT_EQ(context.OwnMessages.Entries.size(), 1u);
+    // the medium's stored properties, and the list says so once. Its vessel
+    // gets no densities either: the coefficient keeps its 4.3 %, and the
+    // list names the network and the medium.
+    ASSERT_EQ(context.OwnMessages.Entries.size(), 2u);
     EXPECT_EQ(context.OwnMessages.Count(MediumErrorCheckerKind), 1);
+    EXPECT_FLOAT_EQ(n.ExpansionTank.ExpansionCoefficient, 4.3f);
+    EXPECT_TRUE(n.ExpansionTank.ErrorBits & ExpansionVesselSizing::CoefficientMediumUnknown);
+    const NetworkMessage *tank = context.OwnMessages.First(MsgTankCoefficient);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(tank->Text, n.ExpansionTank.CoefficientNote(n.Name, QString::fromUtf8("Víz")));
+    EXPECT_TRUE(tank->Text.contains(n.Name) && tank->Text.contains(QString::fromUtf8("Víz"))) << tank->Text.toStdString();
 
     // Flows from power / (c·ΔT): 214.286 and 128.571 kg/h.
     const double m1 = 5000.0 / (4200 * 20) * 3600, m2 = 3000.0 / (4200 * 20) * 3600;
@@ -410,9 +418,18 @@ TEST_F(NetworkCalcTest, ASecondaryNetworkIsCalculatedFirstAndFeedsItsHeatChanger
     ASSERT_TRUE(n.Prepare(context, nullptr));
     ASSERT_EQ(n.GetSubNetworkCount(), 1);
     ASSERT_TRUE(n.Calculate(context));
-    // The medium lacking from the test catalogue, said for each network.
+    // The medium lacking from the test catalogue, said for each network, and
+    // for each vessel, which keeps its coefficient: the secondary network's
+    // is its heat changer's, and its entry names the heat changer.
     EXPECT_FALSE(context.OwnMessages.Entries.empty());
-    EXPECT_EQ(context.OwnMessages.Count(MediumErrorCheckerKind), int(context.OwnMessages.Entries.size()));
+    EXPECT_EQ(context.OwnMessages.Count(MsgTankCoefficient), 2);
+    EXPECT_EQ(context.OwnMessages.Count(MediumErrorCheckerKind) + context.OwnMessages.Count(MsgTankCoefficient),
+              int(context.OwnMessages.Entries.size()));
+    bool heatChangerNamed = false;
+    for (const NetworkMessage &m : context.OwnMessages.Entries)
+        heatChangerNamed |= m.Kind == MsgTankCoefficient && m.Name == QStringLiteral("HX") &&
+                            m.ItemType == ItemCode::HeatChanger;
+    EXPECT_TRUE(heatChangerNamed);
 
     // Secondary: 2000 W at 50/40 °C is 171.43 kg/h.
     const TNetwork &s = n.GetSubNetwork(0);

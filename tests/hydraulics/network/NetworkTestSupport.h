@@ -65,6 +65,7 @@ inline void AddNetworkTexts(TLanguage &lang)
         {"ID_TANK15", "Tartaly"},
         {"IDS_TANKERRORS+1", "no type"},
         {"IDS_TANKERRORS+8", "no size"},
+        {"IDS_TANKCOEFFICIENTKEPT", "tank of %s: %s"},
     };
     for (const auto &[key, value] : texts)
         lang.SetText(QString::fromLatin1(key), QString::fromUtf8(value));
