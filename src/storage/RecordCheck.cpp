@@ -12,6 +12,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "platform/Xml.h"
 
@@ -539,8 +540,7 @@ DamagedRecord DamagedEntry(const TDataModuleForm &container, const TProjektDBTab
     record.Kind = kind;
     record.Offset = e.Offset;
     record.Length = e.Length;
-    record.Message = problem + QLatin1Char('\n') + container.GetFileName(false)
-                     + QStringLiteral(", %1 @ %2 (%3 bytes)").arg(kind).arg(e.Offset).arg(e.Length);
+    record.Message = problem + QLatin1Char('\n') + RecordPlaceInFile(container.GetFileName(false), kind, e.Offset, e.Length);
     return record;
 }
 
@@ -652,6 +652,11 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QSt
         return CompareKeys(a.Type, a.GroupID, a.Name, b.Type, b.GroupID, b.Name) < 0;
     });
     return damaged;
+}
+
+QString RecordPlaceInFile(const QString &file, const QString &record, qint64 offset, qint64 length)
+{
+    return SafeFormat(Text("IDS_RECORDPLACEINFILE"), {file, record, offset, length});
 }
 
 QString RecordDamagedText(const TDataModuleForm &container)

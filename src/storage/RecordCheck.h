@@ -135,6 +135,11 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 // chunks their kind does not read (a newer program's data).
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QStringList *unreadData = nullptr);
 
+// The line that says where a damaged record lies: the file, the record's
+// kind and name, its offset in the file and its length, in the interface's
+// words (IDS_RECORDPLACEINFILE).
+QString RecordPlaceInFile(const QString &file, const QString &record, qint64 offset, qint64 length);
+
 // The words before a damaged record's message: the file opens read-only,
 // named as a database or a project as the container is.
 QString RecordDamagedText(const TDataModuleForm &container);

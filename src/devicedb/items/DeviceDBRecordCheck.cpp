@@ -12,6 +12,7 @@
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/RecordCheck.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -92,9 +93,7 @@ DeviceDBRecordFindings CheckAndMarkDeviceDBRecords(TDeviceDataModuleForm &store)
             findings.Unread << kind;
             continue;
         }
-        const QString message =
-            problem + QLatin1Char('\n') + file
-            + QStringLiteral(", %1 @ %2 (%3 bytes)").arg(kind).arg(entry.Offset).arg(entry.Size);
+        const QString message = problem + QLatin1Char('\n') + RecordPlaceInFile(file, kind, entry.Offset, entry.Size);
         store.MarkRecordDamaged(entry.Type, entry.Name, message);
         findings.Damaged << message;
     }

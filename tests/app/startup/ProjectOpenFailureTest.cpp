@@ -244,6 +244,7 @@ TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensRe
 {
     const QString file = OneRoomProject(QStringLiteral("Más.kxp"));
     QByteArray bytes = Bytes(file);
+    QString where;
     {
         TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Más.kxp"), false,
                                 ContainerKind::Project);
@@ -261,6 +262,8 @@ TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensRe
         ASSERT_GE(at, room->Offset);
         ASSERT_LT(at, room->Offset + room->Length);
         bytes[at] = char(bytes[at] ^ 0x01);
+        // Where the room lies, in the interface's words (its unit too).
+        where = QStringLiteral("\n%1, Room @ %2 (%3 bájt)").arg(QDir::toNativeSeparators(file)).arg(room->Offset).arg(room->Length);
         project.DiscardChanges();
     }
     {
@@ -274,10 +277,10 @@ TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensRe
     EXPECT_TRUE(Program().Project->IsReadOnly());
     EXPECT_TRUE(std::any_of(UnreadableRecords().begin(), UnreadableRecords().end(),
                             [](const UnreadableRecord &r) { return r.Name == QLatin1String("Nappali"); }));
-    EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [](const auto &m) {
+    EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [&where](const auto &m) {
         return m.Text.contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDDAMAGED")))
                && m.Text.contains(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMMISMATCH")))
-               && m.Text.contains(QLatin1String("Room @ "));
+               && m.Text.endsWith(where);
     })) << Shown().join(QLatin1Char('|')).toStdString();
     m_form->SaveProjektExecute();
     EXPECT_TRUE(m_form->QueryCloseProject());

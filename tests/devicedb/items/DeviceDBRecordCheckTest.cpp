@@ -78,6 +78,44 @@ TEST_F(DeviceDBRecordCheckTest, ADamagedItemIsToldWhenTheDeviceDatabaseOpens)
     EXPECT_EQ(prompts.Messages.size(), 1);
 }
 
+// The line that says where the damaged item lies is in the interface's
+// language, its unit too: a Hungarian box says "bájt", not "bytes".
+TEST_F(DeviceDBRecordCheckTest, WhereADamagedItemLiesIsToldInTheInterfacesLanguage)
+{
+    struct Case {
+        const char *File;
+        const char *Language;
+        const char *Length;
+    };
+    for (const Case &c : {Case{"Magyar.xml", "Magyar", "(8 bájt)"}, Case{"English.xml", "English", "(8 bytes)"}}) {
+        SCOPED_TRACE(c.Language);
+        ASSERT_TRUE(SelectShippedLanguage(QString::fromLatin1(c.File), QString::fromLatin1(c.Language)));
+        // A database of its own: the one before opened read-only.
+        const QString name = QString::fromLatin1(c.Language) + QStringLiteral(".kxd");
+        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), name);
+        std::unique_ptr<TubeDBItem> tube = SampleTube();
+        tube->Store(Store());
+        ASSERT_TRUE(Store().FindItem(tube->Type, tube->Name()));
+        TMemoryStream cut(QByteArray(8, '\0'));
+        Store().WriteCurrentItem(cut);
+        ASSERT_TRUE(Store().Save());
+
+        ScriptedPrompts prompts;
+        Program().DeviceDatabase.reset();
+        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), name);
+        TDeviceDataModuleForm &store = Store();
+        ASSERT_EQ(CheckAndMarkDeviceDBRecords(store).Damaged.size(), 1);
+        ASSERT_TRUE(store.FindItem(tube->Type, tube->Name()));
+        const TDeviceDBTableItem &entry = store.Directory().at(store.CurrentIndex());
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        const QString where = QStringLiteral("\n%1, TubeDBItem \"%2\" @ %3 %4")
+                                  .arg(QDir::toNativeSeparators(store.GetFileName()), tube->Name())
+                                  .arg(entry.Offset)
+                                  .arg(QString::fromUtf8(c.Length));
+        EXPECT_TRUE(prompts.Messages[0].Text.endsWith(where)) << qPrintable(prompts.Messages[0].Text);
+    }
+}
+
 // Many damaged items are one box still: the first ten in full, the rest
 // counted, so that the box fits the screen.
 TEST_F(DeviceDBRecordCheckTest, ManyDamagedItemsAreListedTenInFullAndTheRestCounted)
