@@ -228,7 +228,7 @@ void TErrorMDIForm::MarkCategories()
         QFont font = base;
         font.setBold(StandsOut((*it)->text(0)));
         (*it)->setFont(0, font);
-        // Read whole where the user has narrowed the tree.
+        // Read whole where the tree is too narrow for it.
         (*it)->setToolTip(0, (*it)->text(0));
     }
 }

@@ -1,8 +1,8 @@
 // The error window offscreen over the checker's fixture project: the counted
 // category tree of the base language's kind texts, the rows of a chosen kind,
 // opening an entry's item or network element with the refresh after it, and
-// the column dialog with the stored column layout, and the tree's stored
-// width.
+// the column dialog with the stored column layout, the tree as wide as its
+// nodes within a share of the window, and the width the user gave it stored.
 
 #include "CheckerTestKinds.h"
 
