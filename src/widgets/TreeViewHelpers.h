@@ -49,7 +49,3 @@ private:
 // program's StreamSave.
 int SaveTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave());
 bool RestoreTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave());
-
-// The dialogs call this with their tree views when they are destroyed; there
-// is nothing to do for a Qt tree.
-inline void AdjustTreeView(QTreeWidget *) {}

@@ -92,5 +92,4 @@ TEST(TreeViewHelpers, InvalidSnapshotLeavesTheTree)
     const int e = SaveTreeSnapshot(&empty, -1, store);
     EXPECT_TRUE(RestoreTreeSnapshot(&target, e, store));
     EXPECT_EQ(target.topLevelItemCount(), 0);
-    AdjustTreeView(&target);
 }

@@ -10,7 +10,6 @@
 #include "core/Messages.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
-#include "widgets/TreeViewHelpers.h"
 #include "widgets/listview/ListHeader.h"
 #include "platform/Registry.h"
 #include "storage/DataModuleForm.h"
@@ -29,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 
 namespace {
@@ -98,7 +98,6 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     layout->addWidget(Splitter1);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({220, 500});
 
     ChangeColumn = new QAction(QStringLiteral("Fejléc átméretezés..."), this);
     ChangeColumn->setObjectName(QStringLiteral("ChangeColumn"));
@@ -129,11 +128,13 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     // takes what the others leave (FitRemarkColumn).
     header->setSectionResizeMode(QHeaderView::Interactive);
 
-    // The tree's width, in pixels as it was stored.
+    // The tree's width the user chose, in pixels as it was stored.
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
-        if (const std::optional<qint32> width = reg.ReadInteger(SplitPositionName()); width && *width > 0)
+        if (const std::optional<qint32> width = reg.ReadInteger(SplitPositionName()); width && *width > 0) {
+            m_chosenTreeWidth = *width;
             Splitter1->setSizes({*width, qMax(200, 3 * *width)});
+        }
 
     SelectedText.clear();
     SelectedKind = 0;
@@ -142,7 +143,10 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     checker.CheckCertificates();
     checker.CountKinds(TreeView);
     MarkCategories();
+    FitTreeView();
 
+    connect(Splitter1, &QSplitter::splitterMoved, this,
+            [this] { m_chosenTreeWidth = std::max(1, Splitter1->sizes().value(0)); });
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { Guarded(this, [&] { OnChange(node); }); });
     connect(ItemsView, &QTreeWidget::itemDoubleClicked, this, [this] { Guarded(this, [&] { ItemModify(); }); });
@@ -170,10 +174,14 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
 
 TErrorMDIForm::~TErrorMDIForm()
 {
-    AdjustTreeView(TreeView);
+    // A width of the fit's own is not stored: the next opening fits the
+    // tree to what it then holds.
+    const int width = TreeView->width();
+    if (m_chosenTreeWidth == 0 && width == m_fittedTreeWidth)
+        return;
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
-        reg.WriteInteger(SplitPositionName(), TreeView->width());
+        reg.WriteInteger(SplitPositionName(), width);
 }
 
 TListHeaderFormat TErrorMDIForm::ErrorTitleFormat()
@@ -220,7 +228,49 @@ void TErrorMDIForm::MarkCategories()
         QFont font = base;
         font.setBold(StandsOut((*it)->text(0)));
         (*it)->setFont(0, font);
+        // Read whole where the tree is too narrow for it.
+        (*it)->setToolTip(0, (*it)->text(0));
     }
+}
+
+int TErrorMDIForm::TreeContentWidth() const
+{
+    // Collapsed nodes count too: expanding one does not make the tree jump.
+    const QAbstractItemModel *model = TreeView->model();
+    QAbstractItemDelegate *delegate = TreeView->itemDelegate();
+    QStyleOptionViewItem option;
+    option.initFrom(TreeView);
+    option.font = TreeView->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.decorationSize = TreeView->iconSize();
+    const int rootLevel = TreeView->rootIsDecorated() ? 1 : 0;
+    int widest = 0;
+    const std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (TreeView->isRowHidden(row, parent))
+                continue;
+            const QModelIndex index = model->index(row, 0, parent);
+            widest = std::max(widest, (depth + rootLevel) * TreeView->indentation()
+                                          + delegate->sizeHint(option, index).width());
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    // The vertical scroll bar is allowed for: the expanded tree is taller
+    // than the window.
+    return widest + 2 * TreeView->frameWidth() + TreeView->verticalScrollBar()->sizeHint().width();
+}
+
+void TErrorMDIForm::FitTreeView()
+{
+    if (m_chosenTreeWidth > 0)
+        return;
+    const int total = Splitter1->width() - Splitter1->handleWidth();
+    const int width = std::min(TreeContentWidth(), int(TreeWidthShare * total));
+    if (width <= 0)
+        return;
+    Splitter1->setSizes({width, std::max(0, total - width)});
+    m_fittedTreeWidth = TreeView->width();
 }
 
 void TErrorMDIForm::UpdateCaption()
@@ -319,6 +369,7 @@ void TErrorMDIForm::RefreshView()
         GlobalMessages().CountKinds(TreeView);
     }
     MarkCategories();
+    FitTreeView();
     if (selected)
         SelectedText = selected->text(0);
     UpdateCaption();
@@ -383,6 +434,13 @@ bool TErrorMDIForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TErrorMDIForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A larger window leaves the tree room for more of its widest node.
+    FitTreeView();
 }
 
 void TErrorMDIForm::keyPressEvent(QKeyEvent *event)

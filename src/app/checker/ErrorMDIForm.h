@@ -43,7 +43,7 @@ public:
     // Without a frame the window refreshes only itself and no network is
     // taken as shown.
     TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::unique_ptr<ErrorWindowFrame> frame = nullptr);
-    // Stores the tree's width.
+    // Stores the tree's width when the user has chosen it.
     ~TErrorMDIForm() override;
 
     QSplitter *Splitter1 = nullptr;
@@ -77,10 +77,14 @@ public:
     // "[0]".
     static bool StandsOut(const QString &nodeText);
     // The registry names: the list's column layout and, under
-    // "SplitPositions", the tree's width.
+    // "SplitPositions", the tree's width the user has chosen.
     static QString ListName() { return QStringLiteral("ErrorList"); }
     static QString SplitPositionName() { return QStringLiteral("ErrorListTreeView"); }
     static constexpr int HelpContext = 13;
+    // Until the user drags the splitter the tree is as wide as its widest
+    // node needs, at most this share of the window, so that the list keeps
+    // the rest.
+    static constexpr double TreeWidthShare = 0.45;
 
 public slots:
     // Counts again and refills the list of the selected kind; the main
@@ -90,6 +94,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void OnChange(QTreeWidgetItem *node);
@@ -100,7 +105,19 @@ private:
     void FitRemarkColumn();
     int RemarkColumn() const;
     void UpdateCaption();
+    // Bold for the categories that hold entries; each node's whole text is
+    // its tooltip.
     void MarkCategories();
+    // The width at which no shown node's text is cut, expanded or not.
+    int TreeContentWidth() const;
+    // Gives the tree its content's width within its bounds, unless the
+    // user has chosen one.
+    void FitTreeView();
 
     std::unique_ptr<ErrorWindowFrame> m_frame;
+    // The width the user gave the tree (stored or dragged), 0 for none.
+    int m_chosenTreeWidth = 0;
+    // The width FitTreeView gave it last: a different one at the end was
+    // set by the user.
+    int m_fittedTreeWidth = 0;
 };

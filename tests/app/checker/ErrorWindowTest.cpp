@@ -1,8 +1,8 @@
 // The error window offscreen over the checker's fixture project: the counted
 // category tree of the base language's kind texts, the rows of a chosen kind,
 // opening an entry's item or network element with the refresh after it, and
-// the column dialog with the stored column layout, and the tree's stored
-// width.
+// the column dialog with the stored column layout, the tree as wide as its
+// nodes within a share of the window, and the width the user gave it stored.
 
 #include "CheckerTestKinds.h"
 
@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -474,6 +475,87 @@ TEST_F(ErrorWindowTest, TheRemarkTakesTheFreeWidthAndShowsWholeInItsTooltip)
     EXPECT_GT(header->sectionSize(2), before);
     EXPECT_TRUE(filled());
     EXPECT_GE(rowHeight(0), wrappedHeight()) << "the rows follow the wider column";
+}
+
+// The tree is as wide as its widest node needs, expanded or not, within a
+// share of the window that leaves the list the rest; it follows the window
+// as it grows, and each node's whole text is its tooltip wherever the tree is
+// too narrow. A width of the fit's own is not stored as the user's.
+TEST_F(ErrorWindowTest, TheTreeIsAsWideAsItsWidestNodeWithinAShareOfTheWindow)
+{
+    C.CollectMissing();
+    C.AddError(TGlobalMessages::StoredSizeGapKind, ItemCode::NormalSection,
+               GroupOf(ItemCode::NormalSection, QStringLiteral("S-1")), QStringLiteral("S-1"), QStringLiteral("Supply\\"),
+               QStringLiteral("Legkisebb csőméret (DN): „33”"));
+    TErrorMDIForm &window = Open();
+    QTreeWidget *tree = window.TreeView;
+    const QString longest = QStringLiteral("A katalógusban nem szereplő tárolt méret [1]");
+    ASSERT_EQ(KindNode(TGlobalMessages::StoredSizeGapKind)->text(0), longest);
+    ASSERT_EQ(KindNode(TGlobalMessages::StoredSizeGapKind)->parent()->text(0), QStringLiteral("Tárolt adatok [1]"));
+    tree->expandAll();
+    QApplication::processEvents();
+
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    // How far past the column's visible edge a node's text reaches (<= 0:
+    // whole); the node starts after its level's indentation.
+    const auto overflow = [&](QTreeWidgetItem *node) {
+        const QRect rect = tree->visualItemRect(node);
+        return rect.x() + QFontMetrics(node->font(0)).horizontalAdvance(node->text(0)) + margin
+               - tree->viewport()->width();
+    };
+    const auto shown = [](const QTreeWidgetItem *node) {
+        for (; node; node = node->parent())
+            if (node->isHidden())
+                return false;
+        return true;
+    };
+    const auto uncut = [&](const char *size) {
+        for (QTreeWidgetItem *node : AllNodes(tree))
+            if (shown(node)) {
+                EXPECT_LE(overflow(node), 0) << size << ": " << node->text(0).toStdString();
+            }
+    };
+    const auto tipsWhole = [&] {
+        for (QTreeWidgetItem *node : AllNodes(tree))
+            EXPECT_EQ(node->toolTip(0).toStdString(), node->text(0).toStdString());
+    };
+    tipsWhole();
+    uncut("1000 px");
+    EXPECT_LE(tree->width(), TErrorMDIForm::TreeWidthShare * window.width());
+    const int fitted = tree->width();
+
+    // A narrow window: the list keeps its share, the tree's cut nodes read
+    // whole in their tips.
+    window.resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_LE(tree->width(), TErrorMDIForm::TreeWidthShare * 600);
+    EXPECT_GT(overflow(KindNode(TGlobalMessages::StoredSizeGapKind)), 0);
+    EXPECT_EQ(KindNode(TGlobalMessages::StoredSizeGapKind)->toolTip(0), longest);
+    EXPECT_GE(window.Panel1->width(), (1 - TErrorMDIForm::TreeWidthShare) * 600 - window.Splitter1->handleWidth());
+
+    // Maximised on a laptop: the tree grows back to its content's width,
+    // no wider, and the list takes the rest.
+    window.resize(1366 - 16, 700);
+    QApplication::processEvents();
+    uncut("1350 px");
+    EXPECT_EQ(tree->width(), fitted);
+
+    // The counts change the texts: the tips and the width follow.
+    for (int i = 1; i <= 10; ++i)
+        C.AddError(TGlobalMessages::StoredSizeGapKind, ItemCode::NormalSection, 0, QStringLiteral("S-%1").arg(i + 1),
+                   QStringLiteral("Supply\\"), QStringLiteral("Legkisebb csőméret (DN): „33”"));
+    window.RefreshView();
+    QApplication::processEvents();
+    EXPECT_EQ(KindNode(TGlobalMessages::StoredSizeGapKind)->text(0),
+              QStringLiteral("A katalógusban nem szereplő tárolt méret [11]"));
+    tipsWhole();
+    uncut("[11]");
+
+    Close();
+    TRegistry reg;
+    ASSERT_TRUE(OpenProductRegistryKey(reg));
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("SplitPositions"), false)
+                 && reg.ReadInteger(TErrorMDIForm::SplitPositionName()).has_value());
 }
 
 TEST_F(ErrorWindowTest, TheListOpensOnTheFirstCategoryThatHoldsEntries)
