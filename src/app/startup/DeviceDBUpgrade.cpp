@@ -1,5 +1,6 @@
 #include "DeviceDBUpgrade.h"
 
+#include "core/ItemKinds.h"
 #include "core/Exception.h"
 #include "core/MultiLanguageString.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
@@ -91,7 +92,7 @@ DeviceDBUpgradeResult UpgradeDeviceDatabase(TDeviceDataModuleForm &store, const 
             continue;
         std::unique_ptr<DeviceDBItem> item = CreateDeviceDBItem(entry.Type, entry.Name);
         if (!item) {
-            result.Problems << GetDeviceDBClassName(entry.Type) + QStringLiteral(" \"") + entry.Name +
+            result.Problems << RecordKindName(GetDeviceDBClassName(entry.Type)) + QStringLiteral(" \"") + entry.Name +
                                    QLatin1Char('"');
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "DeviceDBHierarchy.h"
 
+#include "core/ItemKinds.h"
 #include "core/Codecs.h"
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
@@ -175,7 +176,7 @@ void DeviceDBItem::Load(TDeviceDataModuleForm &store)
         ReadStream(data);
         CheckValues();
     } catch (Exception &e) {
-        e.AddRecord(GetDeviceDBClassName(Type) + QStringLiteral(" \"") + Name() + QLatin1Char('"'));
+        e.AddRecord(RecordKindName(GetDeviceDBClassName(Type)) + QStringLiteral(" \"") + Name() + QLatin1Char('"'));
         throw;
     }
 }
