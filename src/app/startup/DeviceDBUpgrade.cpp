@@ -1,7 +1,7 @@
 #include "DeviceDBUpgrade.h"
 
-#include "core/ItemKinds.h"
 #include "core/Exception.h"
+#include "core/ItemKinds.h"
 #include "core/MultiLanguageString.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBItem.h"

@@ -2,11 +2,11 @@
 
 #include "DeviceDBHierarchy.h"
 
-#include "core/ItemKinds.h"
 #include "core/Codecs.h"
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Lzw.h"
 #include "core/ParseValue.h"

@@ -341,8 +341,9 @@ QString TNetwork::CheckListRecord(const QByteArray &bytes)
     if (again != bytes)
         throw Exception(Tr(QStringLiteral("IDS_RECORDNOTWHOLE"))).SetOffset(FirstDifference(bytes, again));
     // Every network's values within their ranges.
+    const QString kindName = RecordKindName(NetworkClassName);
     for (const TNetwork &network : list)
-        if (QString problem = CheckXmlFormRanges(RecordKindName(NetworkClassName) + QStringLiteral(" \"") + network.Name + QLatin1Char('"'),
+        if (QString problem = CheckXmlFormRanges(kindName + QStringLiteral(" \"") + network.Name + QLatin1Char('"'),
                                                  [&](XmlNode root) { network.WriteXML(root); });
             !problem.isEmpty())
             return problem;
@@ -350,7 +351,7 @@ QString TNetwork::CheckListRecord(const QByteArray &bytes)
     // out once in it: one listed twice is a repeated list element.
     std::set<QString> names;
     for (const TNetwork &network : list) {
-        const QString kind = RecordKindName(NetworkClassName) + QStringLiteral(" \"") + network.Name + QLatin1Char('"');
+        const QString kind = kindName + QStringLiteral(" \"") + network.Name + QLatin1Char('"');
         if (!names.insert(network.Name).second)
             throw Exception(Tr(QStringLiteral("IDS_RECORDLISTEDTWICE")) + QStringLiteral(" (network)")).AddRecord(kind);
         const QSet<QString> disabled(network.DisabledConnectionName.begin(), network.DisabledConnectionName.end());
