@@ -1,5 +1,7 @@
 #include "ItemKinds.h"
 
+#include "Languages.h"
+
 namespace {
 
 const DBItemKind kKinds[] = {
@@ -55,6 +57,11 @@ const DBItemKind *FindKindByItemCode(qint16 itemCode)
         if (k.ItemCode == itemCode)
             return &k;
     return nullptr;
+}
+
+QString RecordKindName(const QString &className)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_RECORDKIND+") + className.toUpper());
 }
 
 bool IsNetworkElementCode(qint16 itemCode)

@@ -68,6 +68,10 @@ struct DBItemKind {
 const DBItemKind *DBItemKinds(int *count);
 const DBItemKind *FindKindByFactoryType(qint16 factoryType);
 const DBItemKind *FindKindByItemCode(qint16 itemCode);
+// The name a user reads for a record of the stored class ("Building" gives
+// "Épület" / "Building", "ValveDBItem" "Szelep" / "Valve"), in the
+// interface's language: what tells of a record names it so, never by class.
+QString RecordKindName(const QString &className);
 // Whether items of the code are a network's elements (floor-heating and
 // one-pipe rounds, consumers, heat changers, pipe sections, points and
 // pressure regulators): a project gives each new one, of whatever kind, the

@@ -90,6 +90,12 @@ QString Problem(const QString &message, const QString &kind, qint64 offset)
     return e.Text();
 }
 
+// A record's place with the version its record claims.
+QString VersionPlace(const QString &kind, qint16 version)
+{
+    return kind + QStringLiteral(", ") + RecordVersionText(version);
+}
+
 qint16 VersionWord(const QByteArray &bytes)
 {
     return bytes.size() >= 2 ? qFromLittleEndian<qint16>(bytes.constData()) : qint16(0);
@@ -121,11 +127,11 @@ namespace {
 // next save. Empty for a well-formed record of that version.
 QString OlderVersionProblem(const ChunkReadWatch &watch, qint64 unknownChunkAt, const QString &kind, qint16 stored)
 {
-    const QString place = stored < 0 ? kind : kind + QStringLiteral(", version %1").arg(stored);
+    const QString place = stored < 0 ? kind : VersionPlace(kind, stored);
     if (!watch.LeftUnread.empty()) {
         const ChunkLeftUnread &c = watch.LeftUnread.front();
         return Problem(Text("IDS_RECORDOLDVERSIONNOTWHOLE"),
-                       place + QStringLiteral(" / chunk %1").arg(c.Tag), c.ReadTo);
+                       SafeFormat(Text("IDS_RECORDCHUNKPLACE"), {place, c.Tag}), c.ReadTo);
     }
     if (unknownChunkAt >= 0)
         return Problem(Text("IDS_RECORDOLDVERSIONNOTWHOLE"), place, unknownChunkAt);
@@ -224,7 +230,8 @@ namespace {
 QString CheckItem(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes, QStringList *unread)
 {
     const DBItemKind *kind = FindKindByFactoryType(factoryType);
-    QString kindName = (kind ? QString::fromLatin1(kind->ClassName) : QString::number(factoryType))
+    QString kindName = (kind ? RecordKindName(QString::fromLatin1(kind->ClassName))
+                             : SafeFormat(Text("IDS_RECORDKINDOFTYPE"), {factoryType}))
                        + QStringLiteral(" \"") + name + QLatin1Char('"');
     if (bytes.isEmpty())
         return Problem(Text("IDS_EMPTYRECORD"), kindName, 0);
@@ -234,8 +241,8 @@ QString CheckItem(qint16 factoryType, const QString &name, qint32 id, const QByt
     // record was read, else asked of an empty item.
     const auto placeVersion = [&](qint16 current) {
         const bool older = bytes.size() >= 2 && stored != current;
-        if (older && !kindName.endsWith(QStringLiteral(", version %1").arg(stored)))
-            kindName += QStringLiteral(", version %1").arg(stored);
+        if (older && !kindName.endsWith(VersionPlace(QString(), stored)))
+            kindName = VersionPlace(kindName, stored);
         return older;
     };
     QuietPrompts quiet;
@@ -334,16 +341,16 @@ QString CheckProjectRecordBytes(qint16 type, const QByteArray &bytes)
     const auto it = ProjectRecordChecks().find(type);
     if (it == ProjectRecordChecks().end())
         return QString();
+    const QString kind = RecordKindName(it->second.Kind);
     if (bytes.isEmpty())
-        return Problem(Text("IDS_EMPTYRECORD"), it->second.Kind, 0);
+        return Problem(Text("IDS_EMPTYRECORD"), kind, 0);
     QuietPrompts quiet;
     const ScopedPromptService scope(&quiet);
     try {
         const QString problem = it->second.Check(bytes);
-        return problem.isEmpty() || problem.contains(it->second.Kind) ? problem : Problem(problem, it->second.Kind, -1);
+        return problem.isEmpty() || problem.contains(kind) ? problem : Problem(problem, kind, -1);
     } catch (const Exception &e) {
-        return Problem(e.Message(), e.Record().isEmpty() ? it->second.Kind : it->second.Kind + QStringLiteral(", ") + e.Record(),
-                       e.Offset());
+        return Problem(e.Message(), e.Record().isEmpty() ? kind : kind + QStringLiteral(", ") + e.Record(), e.Offset());
     }
 }
 
@@ -396,8 +403,7 @@ QString CheckWholeRecord(const QByteArray &bytes, const QString &kindOnly, qint1
     const qint16 stored = VersionWord(bytes);
     // Whatever is wrong with a record of an older version, its place says
     // which version it claims.
-    const QString kind = bytes.size() >= 2 && stored != version ? kindOnly + QStringLiteral(", version %1").arg(stored)
-                                                                : kindOnly;
+    const QString kind = bytes.size() >= 2 && stored != version ? VersionPlace(kindOnly, stored) : kindOnly;
     QuietPrompts quiet;
     const ScopedPromptService scope(&quiet);
     try {
@@ -473,7 +479,7 @@ std::vector<QByteArray> SplitChunks(const QByteArray &run)
 QString CheckDataRecord(const QByteArray &bytes, QStringList *unread)
 {
     return CheckWholeRecord<TProjektData>(
-        bytes, QStringLiteral("ProjektData"), TProjektData::StreamVersion,
+        bytes, RecordKindName(QStringLiteral("ProjektData")), TProjektData::StreamVersion,
         [](TProjektData &data, MyMemoryStream &stream) { return data.ReadStream(stream); },
         [](const TProjektData &data, MyMemoryStream &stream) { data.WriteStream(stream); },
         [](TProjektData &data) {
@@ -487,7 +493,7 @@ QString CheckDataRecord(const QByteArray &bytes, QStringList *unread)
 QString CheckOptionsRecord(const QByteArray &bytes, QStringList *unread)
 {
     return CheckWholeRecord<TProjektOptions>(
-        bytes, QStringLiteral("ProjektOptions"), TProjektOptions::StreamVersion,
+        bytes, RecordKindName(QStringLiteral("ProjektOptions")), TProjektOptions::StreamVersion,
         [](TProjektOptions &options, MyMemoryStream &stream) { return options.ReadFromStream(stream); },
         [](const TProjektOptions &options, MyMemoryStream &stream) { options.WriteToStream(stream); },
         [](TProjektOptions &options) {
@@ -512,7 +518,7 @@ QString CheckProjektOptionsRecord(const QByteArray &bytes)
 
 namespace {
 
-// The kind's class name of an entry, or its type code.
+// The kind's class name of an entry, or empty where no kind takes its type.
 QString EntryKindName(const TDataModuleForm &container, const TProjektDBTableItem &e)
 {
     const bool project = container.Kind() == ContainerKind::Project;
@@ -526,7 +532,18 @@ QString EntryKindName(const TDataModuleForm &container, const TProjektDBTableIte
         return registered->second.Kind;
     if (const DBItemKind *kind = FindKindByItemCode(e.Type))
         return QString::fromLatin1(kind->ClassName);
-    return QStringLiteral("type %1").arg(e.Type);
+    return QString();
+}
+
+// The kind of an entry's type as a user reads it, from its class name.
+QString KindWords(const QString &kind, qint16 type)
+{
+    return kind.isEmpty() ? SafeFormat(Text("IDS_RECORDKINDOFTYPE"), {type}) : RecordKindName(kind);
+}
+
+QString EntryKindWords(const TDataModuleForm &container, const TProjektDBTableItem &e)
+{
+    return KindWords(EntryKindName(container, e), e.Type);
 }
 
 DamagedRecord DamagedEntry(const TDataModuleForm &container, const TProjektDBTableItem &e, const QString &kind,
@@ -540,7 +557,8 @@ DamagedRecord DamagedEntry(const TDataModuleForm &container, const TProjektDBTab
     record.Kind = kind;
     record.Offset = e.Offset;
     record.Length = e.Length;
-    record.Message = problem + QLatin1Char('\n') + RecordPlaceInFile(container.GetFileName(false), kind, e.Offset, e.Length);
+    record.Message = problem + QLatin1Char('\n')
+                     + RecordPlaceInFile(container.GetFileName(false), KindWords(kind, e.Type), e.Offset, e.Length);
     return record;
 }
 
@@ -559,40 +577,37 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
     if (!findings.ListDamage.isEmpty()) {
         damaged.push_back(DamagedEntry(container, *listEntry, RecordChecksumsName(),
                                        Problem(Text("IDS_RECORDCHECKSUMSDAMAGED") + findings.ListDamage,
-                                               RecordChecksumsName(), -1)));
+                                               RecordKindName(RecordChecksumsName()), -1)));
         return damaged;
     }
     for (const RecordChecksumFindings::Mismatch &m : findings.Mismatches) {
         const TProjektDBTableItem &e = *m.Entry;
-        const QString kind = EntryKindName(container, e);
         const QString what = Text("IDS_RECORDCHECKSUMMISMATCH")
                              + (m.ListedLength != e.Length
-                                    ? QStringLiteral(" (%1 → %2 bytes)").arg(m.ListedLength).arg(e.Length)
+                                    ? SafeFormat(Text("IDS_RECORDLENGTHCHANGE"), {m.ListedLength, e.Length})
                                     : QString());
-        damaged.push_back(
-            DamagedEntry(container, e, kind, Problem(what, kind + QStringLiteral(" \"") + e.Name + QLatin1Char('"'), -1)));
+        damaged.push_back(DamagedEntry(
+            container, e, EntryKindName(container, e),
+            Problem(what, EntryKindWords(container, e) + QStringLiteral(" \"") + e.Name + QLatin1Char('"'), -1)));
     }
     if (!findings.Missing.empty()) {
         QStringList lacking;
         for (const RecordChecksum &c : findings.Missing)
-            lacking << QStringLiteral("type %1, group %2, id %3 (%4 bytes)").arg(c.Type).arg(c.GroupID).arg(c.ID).arg(c.Length);
+            lacking << SafeFormat(Text("IDS_RECORDCHECKSUMENTRY"), {c.Type, c.GroupID, c.ID, c.Length});
         damaged.push_back(DamagedEntry(container, *listEntry, RecordChecksumsName(),
                                        Problem(Text("IDS_RECORDCHECKSUMMISSING") + QLatin1Char(' ')
                                                    + lacking.join(QStringLiteral("; ")),
-                                               RecordChecksumsName(), -1)));
+                                               RecordKindName(RecordChecksumsName()), -1)));
     }
     if (!findings.Unlisted.empty()) {
         QStringList unlisted;
         for (const TProjektDBTableItem *e : findings.Unlisted)
-            unlisted << QStringLiteral("%1 \"%2\" (type %3, group %4, id %5)")
-                            .arg(EntryKindName(container, *e), e->Name)
-                            .arg(e->Type)
-                            .arg(e->GroupID)
-                            .arg(e->ID);
+            unlisted << SafeFormat(Text("IDS_RECORDCHECKSUMUNLISTEDENTRY"),
+                                   {EntryKindWords(container, *e), e->Name, e->Type, e->GroupID, e->ID});
         damaged.push_back(DamagedEntry(container, *listEntry, RecordChecksumsName(),
                                        Problem(Text("IDS_RECORDCHECKSUMUNLISTED") + QLatin1Char(' ')
                                                    + unlisted.join(QStringLiteral("; ")),
-                                               RecordChecksumsName(), -1)));
+                                               RecordKindName(RecordChecksumsName()), -1)));
     }
     return damaged;
 }
@@ -652,6 +667,11 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QSt
         return CompareKeys(a.Type, a.GroupID, a.Name, b.Type, b.GroupID, b.Name) < 0;
     });
     return damaged;
+}
+
+QString RecordVersionText(qint16 version)
+{
+    return SafeFormat(Text("IDS_RECORDVERSION"), {version});
 }
 
 QString RecordPlaceInFile(const QString &file, const QString &record, qint64 offset, qint64 length)

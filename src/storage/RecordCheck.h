@@ -35,7 +35,7 @@ struct DamagedRecord {
     qint32 GroupID = 0;
     qint32 ID = 0;
     QString Name;
-    QString Kind;    // the kind's class name ("Room", "ProjektData", ...)
+    QString Kind;    // the kind's class name ("Room", "ProjektData", ...), empty for a type no kind takes
     qint32 Offset = 0; // of the record in the file
     qint32 Length = 0;
     QString Message; // what is wrong, then where
@@ -134,6 +134,9 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 // Where unreadData is given, it gets the records that are whole but hold
 // chunks their kind does not read (a newer program's data).
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container, QStringList *unreadData = nullptr);
+
+// The version a record claims, as its place tells it ("változat 12").
+QString RecordVersionText(qint16 version);
 
 // The line that says where a damaged record lies: the file, the record's
 // kind and name, its offset in the file and its length, in the interface's

@@ -245,6 +245,7 @@ TEST_F(ChecksumListTest, AListOfAnotherVersionIsDamageOfTheFile)
 // in the list of today.
 TEST_F(ChecksumListTest, AListWithoutTheLineOfALiveEntryIsDamageOfTheFile)
 {
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
     const QString unlisted = Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMUNLISTED"));
     const struct {
         const char *what;

@@ -87,7 +87,7 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     ItemsView->setItemDelegate(new TWrappedCellDelegate(ItemsView));
     ItemsView->setSelectionMode(QAbstractItemView::SingleSelection);
     ItemsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ItemsView->header()->setToolTip(QStringLiteral("Átrendezéshez kattintson a fejlécen."));
+    ItemsView->header()->setToolTip(Languages().GetLanguageText(QStringLiteral("IDS_LISTHEADERSORTHINT")));
     ItemsView->header()->setSectionsClickable(true);
     ItemsView->header()->setStretchLastSection(false);
     auto *panelLayout = new QVBoxLayout(Panel1);

@@ -1,6 +1,7 @@
 #include "DeviceDBUpgrade.h"
 
 #include "core/Exception.h"
+#include "core/ItemKinds.h"
 #include "core/MultiLanguageString.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBItem.h"
@@ -91,7 +92,7 @@ DeviceDBUpgradeResult UpgradeDeviceDatabase(TDeviceDataModuleForm &store, const 
             continue;
         std::unique_ptr<DeviceDBItem> item = CreateDeviceDBItem(entry.Type, entry.Name);
         if (!item) {
-            result.Problems << GetDeviceDBClassName(entry.Type) + QStringLiteral(" \"") + entry.Name +
+            result.Problems << RecordKindName(GetDeviceDBClassName(entry.Type)) + QStringLiteral(" \"") + entry.Name +
                                    QLatin1Char('"');
             continue;
         }

@@ -6,6 +6,7 @@
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Lzw.h"
 #include "core/ParseValue.h"
@@ -175,7 +176,7 @@ void DeviceDBItem::Load(TDeviceDataModuleForm &store)
         ReadStream(data);
         CheckValues();
     } catch (Exception &e) {
-        e.AddRecord(GetDeviceDBClassName(Type) + QStringLiteral(" \"") + Name() + QLatin1Char('"'));
+        e.AddRecord(RecordKindName(GetDeviceDBClassName(Type)) + QStringLiteral(" \"") + Name() + QLatin1Char('"'));
         throw;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/DBItem.h"
 #include "core/Exception.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Lzw.h"
 #include "core/Messages.h"
@@ -83,7 +84,8 @@ DeviceDBRecordFindings CheckAndMarkDeviceDBRecords(TDeviceDataModuleForm &store)
         } catch (const Exception &e) {
             problem = e.Text();
         }
-        const QString kind = GetDeviceDBClassName(entry.Type) + QStringLiteral(" \"") + entry.Name + QLatin1Char('"');
+        const QString kind =
+            RecordKindName(GetDeviceDBClassName(entry.Type)) + QStringLiteral(" \"") + entry.Name + QLatin1Char('"');
         // A newer program's record: this version cannot read it, nor is it
         // damage; its bytes stay as they are.
         auto known = current.find(entry.Type);

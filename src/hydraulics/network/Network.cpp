@@ -329,11 +329,11 @@ QString TNetwork::CheckListRecord(const QByteArray &bytes)
     } catch (Exception &e) {
         // A record of an older version says which one it claims.
         if (version != CurrentVersion && version != 0)
-            e.AddRecord(QStringLiteral("version %1").arg(version));
+            e.AddRecord(RecordVersionText(version));
         throw;
     }
     if (version != CurrentVersion)
-        return OlderVersionRecordProblem(watch, NetworkClassName, version);
+        return OlderVersionRecordProblem(watch, RecordKindName(NetworkClassName), version);
     // Written anew from what was read, the list is the record as stored:
     // anything else (a part missing, repeated, moved) would change the
     // project's networks with the next save.
@@ -341,8 +341,9 @@ QString TNetwork::CheckListRecord(const QByteArray &bytes)
     if (again != bytes)
         throw Exception(Tr(QStringLiteral("IDS_RECORDNOTWHOLE"))).SetOffset(FirstDifference(bytes, again));
     // Every network's values within their ranges.
+    const QString kindName = RecordKindName(NetworkClassName);
     for (const TNetwork &network : list)
-        if (QString problem = CheckXmlFormRanges(NetworkClassName + QStringLiteral(" \"") + network.Name + QLatin1Char('"'),
+        if (QString problem = CheckXmlFormRanges(kindName + QStringLiteral(" \"") + network.Name + QLatin1Char('"'),
                                                  [&](XmlNode root) { network.WriteXML(root); });
             !problem.isEmpty())
             return problem;
@@ -350,7 +351,7 @@ QString TNetwork::CheckListRecord(const QByteArray &bytes)
     // out once in it: one listed twice is a repeated list element.
     std::set<QString> names;
     for (const TNetwork &network : list) {
-        const QString kind = NetworkClassName + QStringLiteral(" \"") + network.Name + QLatin1Char('"');
+        const QString kind = kindName + QStringLiteral(" \"") + network.Name + QLatin1Char('"');
         if (!names.insert(network.Name).second)
             throw Exception(Tr(QStringLiteral("IDS_RECORDLISTEDTWICE")) + QStringLiteral(" (network)")).AddRecord(kind);
         const QSet<QString> disabled(network.DisabledConnectionName.begin(), network.DisabledConnectionName.end());
@@ -380,7 +381,7 @@ bool TNetwork::LoadList(TDataModuleForm &container, std::vector<TNetwork> &list)
         // Nothing of a list read in part is taken: the caller refuses to go
         // on, and the user learns where the record broke off.
         list.clear();
-        e.AddRecord(NetworkClassName).SetFile(container.GetFileName(false));
+        e.AddRecord(RecordKindName(NetworkClassName)).SetFile(container.GetFileName(false));
         ShowMessageBox(nullptr, e.Text(), MB_ICONEXCLAMATION | MB_OK);
         return false;
     }

@@ -899,7 +899,7 @@ TEST_F(DamagedProjectTest, ADamagedChecksumListIsToldAndEveryRecordStillReads)
     EXPECT_EQ(damaged[0].Kind, RecordChecksumsName());
     EXPECT_TRUE(damaged[0].Message.startsWith(Languages().TextOrKey(QStringLiteral("IDS_RECORDCHECKSUMMISSING"))))
         << damaged[0].Message.toStdString();
-    EXPECT_TRUE(damaged[0].Message.contains(QStringLiteral("id %1").arg(m_table[room].ID)));
+    EXPECT_TRUE(damaged[0].Message.contains(QStringLiteral("azonosító %1").arg(m_table[room].ID)));
     EXPECT_TRUE(project->IsReadOnly());
 }
 
@@ -1075,7 +1075,7 @@ TEST_F(DamagedProjectTest, ALoweredVersionWordWithASecondDamageIsRefusedInEveryK
         }
         const QString what = QStringLiteral("type %1 \"%2\", version lowered, chunk at %3 damaged").arg(e.Type).arg(e.Name).arg(at);
         const QString problem = CheckRecord(i, damaged);
-        EXPECT_TRUE(problem.contains(QStringLiteral("version %1").arg(DmgShort(lowered, 0)))) << what.toStdString() << ": "
+        EXPECT_TRUE(problem.contains(QStringLiteral("változat %1").arg(DmgShort(lowered, 0)))) << what.toStdString() << ": "
                                                                                                << problem.toStdString();
         ExpectRefused(i, WithRecord(i, damaged), what);
         if (HasFailure())
@@ -1106,7 +1106,7 @@ TEST_F(DamagedProjectTest, AProjectDataRecordOfTodaysTextsUnderAnOlderWordIsNeve
     retyped[accent + 1] = 'a'; // no longer UTF-8 there
     for (const auto &[what, damaged] : {std::pair{"a chunk repeated", repeated}, std::pair{"a text's byte changed", retyped}}) {
         ExpectRefused(index, WithRecord(index, damaged), QString::fromLatin1(what), "IDS_RECORDOLDVERSIONTEXT");
-        EXPECT_TRUE(CheckRecord(index, damaged).contains(QStringLiteral("version 12"))) << what;
+        EXPECT_TRUE(CheckRecord(index, damaged).contains(QStringLiteral("Projektadatok, változat 12"))) << what;
     }
 }
 

@@ -601,7 +601,9 @@ TEST_F(ImpossibleValueTest, AnImpossibleStoredValueIsDamageWithKindNameFieldAndV
             if (damaged.size() != 1)
                 continue;
             EXPECT_EQ(damaged[0].Type, c.Type);
-            EXPECT_TRUE(damaged[0].Message.contains(damaged[0].Kind)) << damaged[0].Message.toStdString();
+            // Named by the kind's words, not its class.
+            EXPECT_NE(RecordKindName(damaged[0].Kind), damaged[0].Kind);
+            EXPECT_TRUE(damaged[0].Message.contains(RecordKindName(damaged[0].Kind))) << damaged[0].Message.toStdString();
             message = damaged[0].Message;
         } else {
             message = CheckRecord(index, record);
@@ -748,7 +750,9 @@ TEST_F(ImpossibleValueTest, TheRangeFindingOfARecordNamesKindFieldAndValueInTheR
         ASSERT_NE(index, size_t(-1));
         c.Change(*loaded);
         const QString name = m_table[index].Name;
-        const QString kind = QStringLiteral("%1 \"%2\"").arg(QLatin1String(FindKindByItemCode(c.Type)->ClassName), name);
+        const QString words = RecordKindName(QLatin1String(FindKindByItemCode(c.Type)->ClassName));
+        EXPECT_NE(words, QLatin1String(FindKindByItemCode(c.Type)->ClassName));
+        const QString kind = QStringLiteral("%1 \"%2\"").arg(words, name);
         if (c.Newer) {
             // Its codes against their stored word alone.
             const std::optional<QString> finding = CheckWrittenFieldRanges(
@@ -830,8 +834,7 @@ TEST_F(ImpossibleValueTest, AnIndexPastItsListIsDamageWithKindNameFieldAndValue)
         const size_t index = FirstOf<DBItem>(ItemCode::Building, [](DBItem &) { return true; }, loaded);
         ASSERT_NE(index, size_t(-1));
         c.Change(*loaded);
-        const QString kind = QStringLiteral("%1 \"%2\"")
-                                 .arg(QLatin1String(FindKindByItemCode(ItemCode::Building)->ClassName), m_table[index].Name);
+        const QString kind = QStringLiteral("Épület \"%1\"").arg(m_table[index].Name);
         const QString finding = CheckRecord(index, Written(*loaded));
         EXPECT_EQ(finding, *c.Finding ? outOfRange + QLatin1Char(' ') + QString::fromUtf8(c.Finding)
                                             + QStringLiteral("\nrekord ") + kind

@@ -230,7 +230,7 @@ TEST_F(ProjectOpenFailureTest, AProjectWithAnEmptiedRecordOpensReadOnlyAndItsSav
     EXPECT_TRUE(std::any_of(UnreadableRecords().begin(), UnreadableRecords().end(),
                             [](const UnreadableRecord &r) { return r.Name == QLatin1String("Nappali"); }));
     EXPECT_TRUE(std::any_of(m_prompts.Messages.begin(), m_prompts.Messages.end(), [](const auto &m) {
-        return m.Text.contains(Languages().TextOrKey(QStringLiteral("IDS_EMPTYRECORD"))) && m.Text.contains(QLatin1String("Room"));
+        return m.Text.contains(Languages().TextOrKey(QStringLiteral("IDS_EMPTYRECORD"))) && m.Text.contains(QStringLiteral("Helyiség \"Nappali\""));
     })) << Shown().join(QLatin1Char('|')).toStdString();
     m_form->SaveProjektExecute();
     EXPECT_TRUE(m_form->QueryCloseProject());
@@ -263,7 +263,7 @@ TEST_F(ProjectOpenFailureTest, ARoomWhoseRecordNoLongerMatchesItsChecksumOpensRe
         ASSERT_LT(at, room->Offset + room->Length);
         bytes[at] = char(bytes[at] ^ 0x01);
         // Where the room lies, in the interface's words (its unit too).
-        where = QStringLiteral("\n%1, Room @ %2 (%3 bájt)").arg(QDir::toNativeSeparators(file)).arg(room->Offset).arg(room->Length);
+        where = QStringLiteral("\n%1, Helyiség @ %2 (%3 bájt)").arg(QDir::toNativeSeparators(file)).arg(room->Offset).arg(room->Length);
         project.DiscardChanges();
     }
     {
@@ -431,9 +431,9 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
                     + Languages().TextOrKey(QStringLiteral("IDS_FOLDERNOTWRITABLE")) + folder;
          }},
         {"Újabb adat.kxp", [](const QString &file) { PutUnknownChunk(file, ItemCode::ProjektData); },
-         [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nProjektData"); }},
+         [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nProjektadatok"); }},
         {"Újabb szoba.kxp", [](const QString &file) { PutUnknownChunk(file, ItemCode::Room); },
-         [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nRoom \"Nappali\""); }},
+         [](const QString &) { return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nHelyiség \"Nappali\""); }},
         // The sample's building: its check reads the project's building
         // tree, the building itself among them, to judge its record.
         {"Újabb épület.kxp",
@@ -445,7 +445,7 @@ TEST_F(ProjectOpenFailureTest, AProjectThatOpensReadOnlySaysWhyEverywhereAndItsC
              PutUnknownChunk(file, ItemCode::Building);
          },
          [](const QString &) {
-             return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nBuilding \"Családi ház\"");
+             return Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAREADONLY")) + QStringLiteral("\nÉpület \"Családi ház\"");
          }},
     };
     const QString readOnly = Languages().TextOrKey(QStringLiteral("IDS_CONTAINERREADONLY"));

@@ -59,7 +59,8 @@ TEST_F(DeviceDBRecordCheckTest, ADamagedItemIsToldWhenTheDeviceDatabaseOpens)
     ASSERT_EQ(prompts.Messages.size(), 1);
     const QString text = prompts.Messages[0].Text;
     EXPECT_TRUE(text.startsWith(Words("IDS_RECORDDAMAGEDDB") + QLatin1Char('\n'))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("RadiatorDBItem \"") + radiator->Name() + QLatin1Char('"'))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Radiator \"") + radiator->Name() + QLatin1Char('"'))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("RadiatorDBItem"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(store.GetFileName()))) << qPrintable(text);
     EXPECT_FALSE(text.contains(tube->Name())) << qPrintable(text);
     EXPECT_EQ(store.DamageNotices(), QStringList{text});
@@ -85,9 +86,10 @@ TEST_F(DeviceDBRecordCheckTest, WhereADamagedItemLiesIsToldInTheInterfacesLangua
     struct Case {
         const char *File;
         const char *Language;
+        const char *Kind;
         const char *Length;
     };
-    for (const Case &c : {Case{"Magyar.xml", "Magyar", "(8 bájt)"}, Case{"English.xml", "English", "(8 bytes)"}}) {
+    for (const Case &c : {Case{"Magyar.xml", "Magyar", "Cső", "(8 bájt)"}, Case{"English.xml", "English", "Pipe", "(8 bytes)"}}) {
         SCOPED_TRACE(c.Language);
         ASSERT_TRUE(SelectShippedLanguage(QString::fromLatin1(c.File), QString::fromLatin1(c.Language)));
         // A database of its own: the one before opened read-only.
@@ -108,8 +110,8 @@ TEST_F(DeviceDBRecordCheckTest, WhereADamagedItemLiesIsToldInTheInterfacesLangua
         ASSERT_TRUE(store.FindItem(tube->Type, tube->Name()));
         const TDeviceDBTableItem &entry = store.Directory().at(store.CurrentIndex());
         ASSERT_EQ(prompts.Messages.size(), 1);
-        const QString where = QStringLiteral("\n%1, TubeDBItem \"%2\" @ %3 %4")
-                                  .arg(QDir::toNativeSeparators(store.GetFileName()), tube->Name())
+        const QString where = QStringLiteral("\n%1, %2 \"%3\" @ %4 %5")
+                                  .arg(QDir::toNativeSeparators(store.GetFileName()), QString::fromUtf8(c.Kind), tube->Name())
                                   .arg(entry.Offset)
                                   .arg(QString::fromUtf8(c.Length));
         EXPECT_TRUE(prompts.Messages[0].Text.endsWith(where)) << qPrintable(prompts.Messages[0].Text);
@@ -167,7 +169,7 @@ TEST_F(DeviceDBRecordCheckTest, ANewerItemRecordIsKeptAndToldAsTheDatabases)
     TDeviceDataModuleForm &store = Reopen();
     const DeviceDBRecordFindings found = CheckAndMarkDeviceDBRecords(store);
     EXPECT_TRUE(found.Damaged.isEmpty());
-    EXPECT_EQ(found.Unread, QStringList{QStringLiteral("TubeDBItem \"") + tube->Name() + QLatin1Char('"')});
+    EXPECT_EQ(found.Unread, QStringList{QStringLiteral("Pipe \"") + tube->Name() + QLatin1Char('"')});
     EXPECT_FALSE(store.IsReadOnly());
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_TRUE(prompts.Messages[0].Text.startsWith(Words("IDS_UNREADDATAKEPTDB") + QLatin1Char('\n')))

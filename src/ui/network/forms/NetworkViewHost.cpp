@@ -42,7 +42,7 @@ void SetUpNetworkList(QTreeWidget *list, TListHeader *header, const QString &reg
         w->setFont(font);
     }
     header->setObjectName(QStringLiteral("ListHeader1"));
-    header->setToolTip(QStringLiteral("Átrendezéshez kattintson a fejlécen."));
+    header->setToolTip(Tr(QStringLiteral("IDS_LISTHEADERSORTHINT")));
     header->SetFormatName(QStringLiteral("NetworkConsumerTitle"));
     header->RegistryName = registryName;
     header->StyleChanged();
