@@ -84,4 +84,26 @@ TEST(RecordKindNameTest, ADamagedRecordIsToldByItsKindsNameInTheInterfacesLangua
     Languages().ClearLanguages();
 }
 
+// Every kind a project or the device database stores has its name in both
+// languages: a kind added without one would show its key when damaged.
+TEST(RecordKindNameTest, EveryStoredKindHasItsNameInBothLanguages)
+{
+    QStringList classes;
+    int count = 0;
+    const DBItemKind *kinds = DBItemKinds(&count);
+    for (int k = 0; k < count; ++k)
+        classes << QString::fromLatin1(kinds[k].ClassName);
+    for (const int type : AllDeviceDBTypes())
+        classes << GetDeviceDBClassName(type);
+    ASSERT_GT(classes.size(), 20);
+    for (const char *language : {"Magyar", "English"}) {
+        ASSERT_TRUE(SelectShippedLanguage(QString::fromLatin1(language) + QStringLiteral(".xml"), QString::fromLatin1(language)));
+        for (const QString &c : classes) {
+            const QString words = RecordKindName(c);
+            EXPECT_FALSE(words.isEmpty() || words.startsWith(QStringLiteral("IDS_"))) << language << " " << c.toStdString();
+        }
+    }
+    Languages().ClearLanguages();
+}
+
 } // namespace
