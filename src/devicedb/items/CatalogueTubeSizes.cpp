@@ -18,8 +18,8 @@ QList<qint16> CatalogueTubeDNs(const QStringList &types)
     std::set<qint16> dns;
     for (const QString &type : types) {
         if (const TubeDBItem *tube = FindCataloguePipe(type))
-            for (const TubeSubType &size : tube->Sizes)
-                dns.insert(size.DN);
+            for (const qint16 dn : tube->DNs())
+                dns.insert(dn);
     }
     return QList<qint16>(dns.begin(), dns.end());
 }

@@ -369,6 +369,15 @@ qint16 TubeDBItem::GetSizeDN(const QString &name) const
     return s ? s->DN : 0;
 }
 
+QList<qint16> TubeDBItem::DNs() const
+{
+    QList<qint16> dns;
+    for (const TubeSubType &s : Sizes)
+        if (!dns.contains(s.DN))
+            dns << s.DN;
+    return dns;
+}
+
 qint16 TubeDBItem::GetDszByName(const QString &name) const
 {
     const TubeSubType *s = GetSubType(name);

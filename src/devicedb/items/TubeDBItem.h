@@ -102,6 +102,8 @@ public:
     int FindSubType(const QString &name) const;
     const TubeSubType *GetSubType(const QString &name) const;
     qint16 GetSizeDN(const QString &name) const;
+    // The DNs of the sizes, each once, in the sizes' order.
+    QList<qint16> DNs() const;
     qint16 GetDszByName(const QString &name) const;
     int GetOuterDiameterMM(const QString &name) const;
     float GetSpeedLimit(const QString &name) const;

@@ -43,15 +43,6 @@ QString DNList(const QList<qint16> &dns)
     return texts.join(QStringLiteral(", "));
 }
 
-QList<qint16> TypeDNs(const TubeDBItem &tube)
-{
-    QList<qint16> dns;
-    for (const TubeSubType &size : tube.Sizes)
-        if (!dns.contains(size.DN))
-            dns << size.DN;
-    return dns;
-}
-
 // The size names of a catalogue item, each once, in its order.
 template <typename Item>
 QString SizeNames(const Item &item)
@@ -87,7 +78,7 @@ public:
         // A pipe type the catalogue lacks the calculation tells of the element.
         if (const TubeDBItem *tube = FindCataloguePipe(h.Tube.Type)) {
             const QString whose = SafeFormat(Tr(QStringLiteral("IDS_STOREDSIZEOWNER+0")), {h.Tube.Type});
-            const QList<qint16> dns = TypeDNs(*tube);
+            const QList<qint16> dns = tube->DNs();
             if (h.Tube.DN != 0 && !dns.contains(h.Tube.DN))
                 Add(where, side, FieldName(PipeDN), QString::number(h.Tube.DN), whose, DNList(dns));
             const std::pair<Field, const QString *> names[] = {{PipeSize, &h.Tube.Size},
